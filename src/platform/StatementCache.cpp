@@ -1,0 +1,79 @@
+#include "platform/StatementCache.h"
+
+#include "platform/DbError.h"
+
+#include <sqlite3.h>
+
+StatementCache::~StatementCache()
+{
+    close();
+}
+
+sqlite3_stmt* StatementCache::acquire(const QString& sql)
+{
+    if (!m_db)
+        throw DbError(DbError::GeneralFailure, QStringLiteral("The database connection is closed."));
+    auto it = m_idle.find(sql);
+    if (it != m_idle.end() && !it->isEmpty()) {
+        sqlite3_stmt* stmt = it->takeLast();
+        --m_idleCount;
+        return stmt;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(stmt);
+        throw DbError::fromSqlite(sqlite3_extended_errcode(m_db), message, sql);
+    }
+    if (tail) {
+        for (const char* p = tail; *p; ++p) {
+            if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';') {
+                sqlite3_finalize(stmt);
+                DbError e(DbError::CommandError,
+                          QStringLiteral("Characters found after end of SQL statement."));
+                e.setContext(sql);
+                throw e;
+            }
+        }
+    }
+    if (!stmt) { // only blanks or comments
+        DbError e(DbError::CommandError, QStringLiteral("The SQL statement is empty."));
+        e.setContext(sql);
+        throw e;
+    }
+    return stmt;
+}
+
+void StatementCache::release(const QString& sql, sqlite3_stmt* stmt)
+{
+    if (!stmt)
+        return;
+    if (!m_db || m_idleCount >= MaxIdle) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    m_idle[sql].append(stmt);
+    ++m_idleCount;
+}
+
+void StatementCache::close()
+{
+    for (auto& list : m_idle) {
+        for (sqlite3_stmt* stmt : list)
+            sqlite3_finalize(stmt);
+    }
+    m_idle.clear();
+    m_idleCount = 0;
+    if (m_db) {
+        // close_v2 defers the close until statements still held by
+        // recordsets are finalized.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
