@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+// The program's clock. Everything that reads the date, the time or a tick
+// count goes through here, so a test can fix the time and move it by hand.
+class Clock {
+public:
+    static QDateTime now();       // local date and time
+    static QDate today();
+    static QTime time();
+    // Milliseconds on a monotonic counter (never goes back, does not wrap);
+    // only differences between two readings mean anything.
+    static qint64 tickCountMs();
+
+    // Fixes now() at `now`; the tick count goes on from where it stands and
+    // from then on moves only with advance().
+    static void setFake(const QDateTime& now);
+    // Moves the fake date, time and tick count forward by `ms`.
+    static void advance(qint64 ms);
+    static void clearFake();
+    static bool isFake();
+};
