@@ -1,0 +1,466 @@
+#include "platform/FlexGridModel.h"
+
+#include <QBrush>
+#include <QIcon>
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+const QString& emptyText()
+{
+    static const QString empty;
+    return empty;
+}
+} // namespace
+
+bool FlexGridModel::CellExtra::isEmpty() const
+{
+    return !foreColor.isValid() && !backColor.isValid() && picture.isNull() && alignment < 0
+        && !hasKey;
+}
+
+FlexGridModel::FlexGridModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+FlexGridModel::Row FlexGridModel::makeRow() const
+{
+    Row r;
+    r.text.resize(static_cast<size_t>(m_cols));
+    return r;
+}
+
+// ---------------------------------------------------------------- size ----
+
+void FlexGridModel::setRows(int newRows)
+{
+    newRows = std::max(newRows, 0);
+    const int oldRows = rows();
+    if (newRows == oldRows)
+        return;
+    const int oldView = std::max(0, oldRows - m_fixedRows);
+    const int newView = std::max(0, newRows - m_fixedRows);
+    if (newView > oldView)
+        beginInsertRows(QModelIndex(), oldView, newView - 1);
+    else if (newView < oldView)
+        beginRemoveRows(QModelIndex(), newView, oldView - 1);
+
+    if (newRows > oldRows) {
+        m_data.reserve(static_cast<size_t>(newRows));
+        for (int i = oldRows; i < newRows; ++i)
+            m_data.push_back(makeRow());
+    } else {
+        m_data.erase(m_data.begin() + newRows, m_data.end());
+    }
+
+    if (newView > oldView)
+        endInsertRows();
+    else if (newView < oldView)
+        endRemoveRows();
+    if (std::min(oldRows, newRows) < m_fixedRows && m_fixedCols > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+}
+
+void FlexGridModel::setCols(int newCols)
+{
+    newCols = std::max(newCols, 0);
+    const int oldCols = m_cols;
+    if (newCols == oldCols)
+        return;
+    const int oldView = std::max(0, oldCols - m_fixedCols);
+    const int newView = std::max(0, newCols - m_fixedCols);
+    if (newView > oldView)
+        beginInsertColumns(QModelIndex(), oldView, newView - 1);
+    else if (newView < oldView)
+        beginRemoveColumns(QModelIndex(), newView, oldView - 1);
+
+    m_cols = newCols;
+    for (Row& r : m_data) {
+        r.text.resize(static_cast<size_t>(newCols));
+        if (newCols < oldCols) {
+            r.extras.erase(std::remove_if(r.extras.begin(), r.extras.end(),
+                                          [newCols](const CellExtra& e) { return e.col >= newCols; }),
+                           r.extras.end());
+        }
+    }
+    m_colAlignment.resize(static_cast<size_t>(newCols), -1);
+    m_fixedAlignment.resize(static_cast<size_t>(newCols), -1);
+
+    if (newView > oldView)
+        endInsertColumns();
+    else if (newView < oldView)
+        endRemoveColumns();
+}
+
+void FlexGridModel::setFixedRows(int fixedRows)
+{
+    fixedRows = std::clamp(fixedRows, 0, 1);
+    if (fixedRows == m_fixedRows)
+        return;
+    beginResetModel();
+    m_fixedRows = fixedRows;
+    endResetModel();
+}
+
+void FlexGridModel::setFixedCols(int fixedCols)
+{
+    fixedCols = std::clamp(fixedCols, 0, 1);
+    if (fixedCols == m_fixedCols)
+        return;
+    beginResetModel();
+    m_fixedCols = fixedCols;
+    endResetModel();
+}
+
+void FlexGridModel::insertGridRow(int index)
+{
+    index = std::clamp(index, 0, rows());
+    const int viewRow = index - m_fixedRows;
+    const bool announce = viewRow >= 0;
+    if (announce)
+        beginInsertRows(QModelIndex(), viewRow, viewRow);
+    m_data.insert(m_data.begin() + index, makeRow());
+    if (announce)
+        endInsertRows();
+    else
+        emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+}
+
+void FlexGridModel::removeGridRow(int index)
+{
+    if (index < 0 || index >= rows())
+        return;
+    const int viewRow = index - m_fixedRows;
+    const bool announce = viewRow >= 0;
+    if (announce)
+        beginRemoveRows(QModelIndex(), viewRow, viewRow);
+    m_data.erase(m_data.begin() + index);
+    if (announce)
+        endRemoveRows();
+    else
+        emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+}
+
+// --------------------------------------------------------------- cells ----
+
+const QString& FlexGridModel::text(int row, int col) const
+{
+    if (!validCell(row, col))
+        return emptyText();
+    return m_data[static_cast<size_t>(row)].text[static_cast<size_t>(col)];
+}
+
+void FlexGridModel::setText(int row, int col, const QString& text)
+{
+    if (validCell(row, col))
+        m_data[static_cast<size_t>(row)].text[static_cast<size_t>(col)] = text;
+}
+
+void FlexGridModel::setText(int row, int col, QString&& text)
+{
+    if (validCell(row, col))
+        m_data[static_cast<size_t>(row)].text[static_cast<size_t>(col)] = std::move(text);
+}
+
+const FlexGridModel::CellExtra* FlexGridModel::extraAt(int row, int col) const
+{
+    if (!validCell(row, col))
+        return nullptr;
+    for (const CellExtra& e : m_data[static_cast<size_t>(row)].extras) {
+        if (e.col == col)
+            return &e;
+        if (e.col > col)
+            break;
+    }
+    return nullptr;
+}
+
+FlexGridModel::CellExtra& FlexGridModel::extraFor(int row, int col)
+{
+    auto& extras = m_data[static_cast<size_t>(row)].extras;
+    auto it = std::lower_bound(extras.begin(), extras.end(), col,
+                               [](const CellExtra& e, int c) { return e.col < c; });
+    if (it != extras.end() && it->col == col)
+        return *it;
+    CellExtra fresh;
+    fresh.col = col;
+    return *extras.insert(it, std::move(fresh));
+}
+
+void FlexGridModel::dropEmptyExtra(int row, int col)
+{
+    auto& extras = m_data[static_cast<size_t>(row)].extras;
+    extras.erase(std::remove_if(extras.begin(), extras.end(),
+                                [col](const CellExtra& e) { return e.col == col && e.isEmpty(); }),
+                 extras.end());
+}
+
+QColor FlexGridModel::foreColorAt(int row, int col) const
+{
+    const CellExtra* e = extraAt(row, col);
+    return e ? e->foreColor : QColor();
+}
+
+void FlexGridModel::setForeColorAt(int row, int col, const QColor& color)
+{
+    if (!validCell(row, col))
+        return;
+    extraFor(row, col).foreColor = color;
+    dropEmptyExtra(row, col);
+}
+
+QColor FlexGridModel::backColorAt(int row, int col) const
+{
+    const CellExtra* e = extraAt(row, col);
+    return e ? e->backColor : QColor();
+}
+
+void FlexGridModel::setBackColorAt(int row, int col, const QColor& color)
+{
+    if (!validCell(row, col))
+        return;
+    extraFor(row, col).backColor = color;
+    dropEmptyExtra(row, col);
+}
+
+QPixmap FlexGridModel::pictureAt(int row, int col) const
+{
+    const CellExtra* e = extraAt(row, col);
+    return e ? e->picture : QPixmap();
+}
+
+void FlexGridModel::setPictureAt(int row, int col, const QPixmap& picture)
+{
+    if (!validCell(row, col))
+        return;
+    extraFor(row, col).picture = picture;
+    dropEmptyExtra(row, col);
+}
+
+int FlexGridModel::alignmentAt(int row, int col) const
+{
+    const CellExtra* e = extraAt(row, col);
+    return e ? e->alignment : -1;
+}
+
+void FlexGridModel::setAlignmentAt(int row, int col, int code)
+{
+    if (!validCell(row, col))
+        return;
+    extraFor(row, col).alignment = (code >= 0 && code <= 9) ? code : -1;
+    dropEmptyExtra(row, col);
+}
+
+bool FlexGridModel::hasKeyAt(int row, int col) const
+{
+    const CellExtra* e = extraAt(row, col);
+    return e && e->hasKey;
+}
+
+QString FlexGridModel::keyAt(int row, int col) const
+{
+    const CellExtra* e = extraAt(row, col);
+    return e ? e->key : QString();
+}
+
+void FlexGridModel::setKeyAt(int row, int col, const QString& key)
+{
+    if (!validCell(row, col))
+        return;
+    CellExtra& e = extraFor(row, col);
+    e.key = key;
+    e.hasKey = true;
+}
+
+void FlexGridModel::clearKeyAt(int row, int col)
+{
+    if (!validCell(row, col))
+        return;
+    CellExtra& e = extraFor(row, col);
+    e.key.clear();
+    e.hasKey = false;
+    dropEmptyExtra(row, col);
+}
+
+void FlexGridModel::clearCells()
+{
+    for (Row& r : m_data) {
+        for (QString& t : r.text)
+            t.clear();
+        r.extras.clear();
+    }
+}
+
+void FlexGridModel::permuteRows(int first, const std::vector<int>& order)
+{
+    std::vector<Row> moved;
+    moved.reserve(order.size());
+    for (int from : order)
+        moved.push_back(std::move(m_data[static_cast<size_t>(from)]));
+    for (size_t i = 0; i < moved.size(); ++i)
+        m_data[static_cast<size_t>(first) + i] = std::move(moved[i]);
+}
+
+// ------------------------------------------------------------- columns ----
+
+int FlexGridModel::colAlignment(int col) const
+{
+    return (col >= 0 && col < m_cols) ? m_colAlignment[static_cast<size_t>(col)] : -1;
+}
+
+void FlexGridModel::setColAlignment(int col, int code)
+{
+    if (col >= 0 && col < m_cols)
+        m_colAlignment[static_cast<size_t>(col)] = (code >= 0 && code <= 9) ? code : -1;
+}
+
+int FlexGridModel::fixedAlignment(int col) const
+{
+    return (col >= 0 && col < m_cols) ? m_fixedAlignment[static_cast<size_t>(col)] : -1;
+}
+
+void FlexGridModel::setFixedAlignment(int col, int code)
+{
+    if (col >= 0 && col < m_cols)
+        m_fixedAlignment[static_cast<size_t>(col)] = (code >= 0 && code <= 9) ? code : -1;
+}
+
+int FlexGridModel::effectiveAlignment(int row, int col) const
+{
+    const int own = alignmentAt(row, col);
+    if (own >= 0)
+        return own;
+    const bool fixed = row < m_fixedRows || col < m_fixedCols;
+    if (fixed && fixedAlignment(col) >= 0)
+        return fixedAlignment(col);
+    if (colAlignment(col) >= 0)
+        return colAlignment(col);
+    return 9;
+}
+
+Qt::Alignment FlexGridModel::toQtAlignment(int code, bool numeric)
+{
+    switch (code) {
+    case 0: return Qt::AlignLeft | Qt::AlignTop;
+    case 1: return Qt::AlignLeft | Qt::AlignVCenter;
+    case 2: return Qt::AlignLeft | Qt::AlignBottom;
+    case 3: return Qt::AlignHCenter | Qt::AlignTop;
+    case 4: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case 5: return Qt::AlignHCenter | Qt::AlignBottom;
+    case 6: return Qt::AlignRight | Qt::AlignTop;
+    case 7: return Qt::AlignRight | Qt::AlignVCenter;
+    case 8: return Qt::AlignRight | Qt::AlignBottom;
+    default:
+        return (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+}
+
+bool FlexGridModel::looksNumeric(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    QLocale::c().toDouble(t, &ok);
+    return ok;
+}
+
+// ----------------------------------------------------------------- look ----
+
+void FlexGridModel::setHighlight(const QRect& gridRect)
+{
+    m_highlight = gridRect;
+}
+
+void FlexGridModel::setColors(const QColor& fore, const QColor& back, const QColor& foreSel,
+                              const QColor& backSel, const QColor& foreFixed,
+                              const QColor& backFixed)
+{
+    m_fore = fore;
+    m_back = back;
+    m_foreSel = foreSel;
+    m_backSel = backSel;
+    m_foreFixed = foreFixed;
+    m_backFixed = backFixed;
+}
+
+// -------------------------------------------------------- model access ----
+
+int FlexGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(0, rows() - m_fixedRows);
+}
+
+int FlexGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(0, m_cols - m_fixedCols);
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::NoItemFlags;
+}
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    return cellData(index.row() + m_fixedRows, index.column() + m_fixedCols, role);
+}
+
+QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (m_fixedRows == 0)
+            return {};
+        return cellData(0, section + m_fixedCols, role);
+    }
+    if (m_fixedCols == 0)
+        return {};
+    return cellData(section + m_fixedRows, 0, role);
+}
+
+QVariant FlexGridModel::cellData(int row, int col, int role) const
+{
+    if (!validCell(row, col))
+        return {};
+    const bool fixed = row < m_fixedRows || col < m_fixedCols;
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(row, col);
+    case Qt::TextAlignmentRole: {
+        const int code = effectiveAlignment(row, col);
+        const bool numeric = code == 9 && looksNumeric(text(row, col));
+        return QVariant::fromValue(toQtAlignment(code, numeric));
+    }
+    case Qt::ForegroundRole: {
+        const bool lit = !fixed && m_highlight.contains(col, row);
+        if (lit && m_foreSel.isValid())
+            return QBrush(m_foreSel);
+        const QColor own = foreColorAt(row, col);
+        if (own.isValid())
+            return QBrush(own);
+        const QColor& base = fixed ? m_foreFixed : m_fore;
+        return base.isValid() ? QVariant(QBrush(base)) : QVariant();
+    }
+    case Qt::BackgroundRole: {
+        const bool lit = !fixed && m_highlight.contains(col, row);
+        if (lit && m_backSel.isValid())
+            return QBrush(m_backSel);
+        const QColor own = backColorAt(row, col);
+        if (own.isValid())
+            return QBrush(own);
+        const QColor& base = fixed ? m_backFixed : m_back;
+        return base.isValid() ? QVariant(QBrush(base)) : QVariant();
+    }
+    case Qt::DecorationRole: {
+        const CellExtra* e = extraAt(row, col);
+        if (e && !e->picture.isNull())
+            return e->picture;
+        return {};
+    }
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+// Storage behind FlexGrid. Every cell is addressed by grid row and column,
+// the fixed heading row and fixed row-number column included. Each row keeps
+// its cell texts in one vector, plus a short list of per-cell extras (text
+// colour, back colour, picture, alignment, sort key) that only the cells
+// which have them pay for. Extras belong to their row, so they move with it
+// when the rows are sorted.
+//
+// Towards the view the model shows only the scrolling cells: view row r is
+// grid row r + fixedRows, view column c is grid column c + fixedCols; the
+// fixed row and column are served as header data.
+//
+// Changing a cell's text or extras does not emit dataChanged (a fill writes
+// a million cells); the owning grid repaints instead. Changes of the row or
+// column count are announced to the view as usual.
+class FlexGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct CellExtra {
+        int col = 0;
+        QColor foreColor;    // invalid: the grid's text colour
+        QColor backColor;    // invalid: the grid's back colour
+        QPixmap picture;     // null: no picture
+        int alignment = -1;  // -1: the column's alignment
+        QString key;         // stored value used for sorting (e.g. an ISO date)
+        bool hasKey = false;
+        bool isEmpty() const;
+    };
+    struct Row {
+        std::vector<QString> text;
+        std::vector<CellExtra> extras; // ordered by col
+    };
+
+    explicit FlexGridModel(QObject* parent = nullptr);
+
+    // --- size -------------------------------------------------------------
+    int rows() const { return static_cast<int>(m_data.size()); }
+    int cols() const { return m_cols; }
+    int fixedRows() const { return m_fixedRows; }
+    int fixedCols() const { return m_fixedCols; }
+    void setRows(int rows);
+    void setCols(int cols);
+    void setFixedRows(int fixedRows);
+    void setFixedCols(int fixedCols);
+    void insertGridRow(int index);  // empty row before index (index == rows appends)
+    void removeGridRow(int index);
+
+    bool validCell(int row, int col) const
+    {
+        return row >= 0 && row < rows() && col >= 0 && col < m_cols;
+    }
+
+    // --- cells (grid coordinates; out-of-range reads give empty values) ---
+    const QString& text(int row, int col) const;
+    void setText(int row, int col, const QString& text);
+    void setText(int row, int col, QString&& text);
+
+    QColor foreColorAt(int row, int col) const;
+    void setForeColorAt(int row, int col, const QColor& color);
+    QColor backColorAt(int row, int col) const;
+    void setBackColorAt(int row, int col, const QColor& color);
+    QPixmap pictureAt(int row, int col) const;
+    void setPictureAt(int row, int col, const QPixmap& picture);
+    int alignmentAt(int row, int col) const; // -1 when the cell has none of its own
+    void setAlignmentAt(int row, int col, int code);
+    bool hasKeyAt(int row, int col) const;
+    QString keyAt(int row, int col) const;
+    void setKeyAt(int row, int col, const QString& key);
+    void clearKeyAt(int row, int col);
+
+    // Empties every cell's text and extras; sizes stay.
+    void clearCells();
+
+    // Rows first..first+order.size()-1 are replaced by the rows named in
+    // order (order[i] is the grid row that goes to position first + i).
+    void permuteRows(int first, const std::vector<int>& order);
+
+    // --- columns ----------------------------------------------------------
+    int colAlignment(int col) const;       // -1 when not set
+    void setColAlignment(int col, int code);
+    int fixedAlignment(int col) const;     // -1 when not set
+    void setFixedAlignment(int col, int code);
+    // The alignment a cell is drawn with, as a platform code 0..9.
+    int effectiveAlignment(int row, int col) const;
+
+    // --- look -------------------------------------------------------------
+    // Cells inside rect (grid coordinates, inclusive; empty for none) are
+    // drawn in the selection colours.
+    void setHighlight(const QRect& gridRect);
+    QRect highlight() const { return m_highlight; }
+    void setColors(const QColor& fore, const QColor& back, const QColor& foreSel,
+                   const QColor& backSel, const QColor& foreFixed, const QColor& backFixed);
+
+    static Qt::Alignment toQtAlignment(int code, bool numeric);
+    static bool looksNumeric(const QString& text);
+
+    // --- QAbstractTableModel ----------------------------------------------
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Data of one grid cell for a role, as the view or a header shows it.
+    QVariant cellData(int row, int col, int role) const;
+
+private:
+    const CellExtra* extraAt(int row, int col) const;
+    CellExtra& extraFor(int row, int col);
+    void dropEmptyExtra(int row, int col);
+    Row makeRow() const;
+
+    std::vector<Row> m_data;
+    int m_cols = 0;
+    int m_fixedRows = 0;
+    int m_fixedCols = 0;
+    std::vector<int> m_colAlignment;
+    std::vector<int> m_fixedAlignment;
+    QRect m_highlight;
+    QColor m_fore, m_back, m_foreSel, m_backSel, m_foreFixed, m_backFixed;
+};

@@ -1,0 +1,637 @@
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "platform/FlexGrid.h"
+#include "platform/Twips.h"
+
+namespace {
+
+// Records the grid's events by name, in the order they come.
+struct EventLog {
+    QStringList names;
+    int rowAtMouseDown = -1;
+    int colAtMouseDown = -1;
+    int downX = -1, downY = -1;
+
+    explicit EventLog(FlexGrid& g)
+    {
+        QObject::connect(&g, &FlexGrid::LeaveCell, [this] { names << "LeaveCell"; });
+        QObject::connect(&g, &FlexGrid::EnterCell, [this] { names << "EnterCell"; });
+        QObject::connect(&g, &FlexGrid::RowColChange, [this] { names << "RowColChange"; });
+        QObject::connect(&g, &FlexGrid::SelChange, [this] { names << "SelChange"; });
+        QObject::connect(&g, &FlexGrid::MouseDown, [this, &g](int, int, int x, int y) {
+            names << "MouseDown";
+            rowAtMouseDown = g.row();
+            colAtMouseDown = g.col();
+            downX = x;
+            downY = y;
+        });
+        QObject::connect(&g, &FlexGrid::MouseUp, [this](int, int, int, int) { names << "MouseUp"; });
+        QObject::connect(&g, &FlexGrid::Click, [this] { names << "Click"; });
+        QObject::connect(&g, &FlexGrid::DblClick, [this] { names << "DblClick"; });
+    }
+    // The mouse events only, without the cell events.
+    QStringList mouse() const
+    {
+        QStringList out;
+        for (const QString& n : names)
+            if (n.startsWith("Mouse") || n == "Click" || n == "DblClick")
+                out << n;
+        return out;
+    }
+};
+
+QPixmap solid(const QColor& c)
+{
+    QPixmap p(16, 16);
+    p.fill(c);
+    return p;
+}
+
+// A point inside a cell, in the coordinates of the widget that receives
+// mouse events there (the data area, or a heading).
+QPoint centreIn(FlexGrid& g, int row, int col, QWidget** target)
+{
+    const QRect r = g.cellRect(row, col);
+    QWidget* w = g.viewport();
+    if (row < g.fixedRows() && col >= g.fixedCols())
+        w = g.horizontalHeader()->viewport();
+    else if (col < g.fixedCols() && row >= g.fixedRows())
+        w = g.verticalHeader()->viewport();
+    *target = w;
+    return w->mapFrom(&g, r.center());
+}
+
+void fillColumn(FlexGrid& g, int col, const QStringList& texts)
+{
+    g.setRows(g.fixedRows() + int(texts.size()));
+    for (int i = 0; i < texts.size(); ++i)
+        g.setTextMatrix(g.fixedRows() + i, col, texts.at(i));
+}
+
+QStringList columnTexts(const FlexGrid& g, int col)
+{
+    QStringList out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        out << g.textMatrix(r, col);
+    return out;
+}
+
+} // namespace
+
+class tst_FlexGrid : public QObject {
+    Q_OBJECT
+
+private:
+    void makeShown(FlexGrid& g, int rows, int cols)
+    {
+        g.resize(500, 300);
+        g.setCols(cols);
+        g.setRows(rows);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                g.setTextMatrix(r, c, QString("%1:%2").arg(r).arg(c));
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+    }
+
+private Q_SLOTS:
+    void defaults()
+    {
+        FlexGrid g;
+        QCOMPARE(g.rows(), 2);
+        QCOMPARE(g.cols(), 2);
+        QCOMPARE(g.fixedRows(), 1);
+        QCOMPARE(g.fixedCols(), 1);
+        QCOMPARE(g.row(), 1);
+        QCOMPARE(g.col(), 1);
+        QCOMPARE(g.tag(), QString());
+        g.setTag("05,03");
+        QCOMPARE(g.property("Tag").toString(), QString("05,03"));
+    }
+
+    void pressAndReleaseGiveDownUpClick()
+    {
+        FlexGrid g;
+        makeShown(g, 10, 4);
+        EventLog log(g);
+        QWidget* target = nullptr;
+        const QPoint p = centreIn(g, 3, 2, &target);
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, p);
+
+        QCOMPARE(log.mouse(), (QStringList{"MouseDown", "MouseUp", "Click"}));
+        // The pressed cell is current before MouseDown is raised.
+        QVERIFY(log.names.indexOf("RowColChange") >= 0);
+        QVERIFY(log.names.indexOf("RowColChange") < log.names.indexOf("MouseDown"));
+        QCOMPARE(log.rowAtMouseDown, 3);
+        QCOMPARE(log.colAtMouseDown, 2);
+        QCOMPARE(g.row(), 3);
+        QCOMPARE(g.col(), 2);
+        QCOMPARE(g.mouseRow(), 3);
+        QCOMPARE(g.mouseCol(), 2);
+        // Coordinates are twips inside the grid; the cell's own position
+        // tells where it is.
+        QVERIFY(log.downX >= g.colPos(2) && log.downX < g.colPos(2) + g.colWidth(2));
+        QVERIFY(log.downY >= g.rowPos(3) && log.downY < g.rowPos(3) + g.rowHeight(3));
+        QVERIFY(log.downY >= g.rowHeight(0)); // not a heading click
+    }
+
+    void rightButtonKeepsCurrentCell()
+    {
+        FlexGrid g;
+        makeShown(g, 10, 4);
+        g.setRow(2);
+        EventLog log(g);
+        QWidget* target = nullptr;
+        const QPoint p = centreIn(g, 5, 3, &target);
+        QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, p);
+        QCOMPARE(log.mouse(), (QStringList{"MouseDown", "MouseUp"}));
+        QCOMPARE(g.row(), 2);
+    }
+
+    void doubleClickGivesDblClick()
+    {
+        FlexGrid g;
+        makeShown(g, 10, 4);
+        EventLog log(g);
+        QWidget* target = nullptr;
+        const QPoint p = centreIn(g, 4, 1, &target);
+        // What the window system delivers for a double click.
+        auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, p, target->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(target, &e);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        QCOMPARE(log.mouse(), (QStringList{"MouseDown", "MouseUp", "Click", "DblClick", "MouseUp"}));
+        QCOMPARE(g.row(), 4);
+    }
+
+    void settingRowFromCodeRaisesRowColChangeAtOnce()
+    {
+        FlexGrid g;
+        g.setCols(5);
+        g.setRows(20);
+        int changes = 0;
+        int rowSeen = -1;
+        connect(&g, &FlexGrid::RowColChange, this, [&] { ++changes; rowSeen = g.row(); });
+        g.setRow(7);
+        QCOMPARE(changes, 1); // synchronously, before setRow returns
+        QCOMPARE(rowSeen, 7);
+        g.setRow(7);
+        QCOMPARE(changes, 1); // no change, no event
+        g.setCol(3);
+        QCOMPARE(changes, 2);
+        g.setCurrentCell(9, 4);
+        QCOMPARE(changes, 3);
+
+        // Row and Col collapse the selection; RowSel/ColSel widen it.
+        g.setCol(1);
+        g.setColSel(4);
+        g.setRowSel(12);
+        QCOMPARE(g.colSel(), 4);
+        QCOMPARE(g.rowSel(), 12);
+        g.setRow(3);
+        QCOMPARE(g.rowSel(), 3);
+        QCOMPARE(g.colSel(), 1);
+
+        // Shrinking the grid under the current row moves it, and says so.
+        changes = 0;
+        g.setRow(19);
+        g.setRows(10);
+        QCOMPARE(g.row(), 9);
+        QCOMPARE(changes, 2);
+
+        // Out-of-range values are refused.
+        g.setRow(50);
+        QCOMPARE(g.row(), 9);
+    }
+
+    void headingPressMakesColumnCurrentAndKeepsRow()
+    {
+        FlexGrid g;
+        makeShown(g, 12, 5);
+        g.setRow(6);
+        EventLog log(g);
+        QWidget* target = nullptr;
+        const QPoint p = centreIn(g, 0, 3, &target);
+        QCOMPARE(target, g.horizontalHeader()->viewport());
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, p);
+        QCOMPARE(g.row(), 6);
+        QCOMPARE(g.col(), 3);
+        QCOMPARE(g.mouseRow(), 0);
+        QCOMPARE(g.mouseCol(), 3);
+        QCOMPARE(log.colAtMouseDown, 3);
+        QCOMPARE(log.mouse(), (QStringList{"MouseDown", "MouseUp", "Click"}));
+        QVERIFY(log.downY < g.rowHeight(0)); // the windows' heading test
+
+        // The top-left heading makes the row-number column current.
+        QWidget* corner = nullptr;
+        for (auto* b : g.findChildren<QAbstractButton*>())
+            corner = b;
+        QVERIFY(corner);
+        QTest::mouseClick(corner, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QCOMPARE(g.col(), 0);
+        QCOMPARE(g.row(), 6);
+        QVERIFY(log.downX < g.colWidth(0));
+    }
+
+    void rowNumberPressSelectsWholeRow()
+    {
+        FlexGrid g;
+        makeShown(g, 12, 5);
+        QWidget* target = nullptr;
+        const QPoint p = centreIn(g, 4, 0, &target);
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, p);
+        QCOMPARE(g.row(), 4);
+        QCOMPARE(g.rowSel(), 4);
+        QCOMPARE(g.col(), 1);
+        QCOMPARE(g.colSel(), 4);
+    }
+
+    void sortTable_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<QStringList>("expected");
+
+        const QStringList words{"pear", "Apple", "banana", "apple", "Banana"};
+        QTest::newRow("text ascending (7)")
+            << 7 << words << QStringList{"Apple", "apple", "Banana", "banana", "pear"};
+        QTest::newRow("text descending (8)")
+            << 8 << words << QStringList{"pear", "banana", "Banana", "apple", "Apple"};
+        QTest::newRow("text with blanks (7)")
+            << 7 << QStringList{"b", "", "a"} << QStringList{"", "a", "b"};
+
+        const QStringList numbers{"10", "9", "-2", "100", "", "1.5", "abc", "0.00"};
+        QTest::newRow("numbers ascending (3)")
+            << 3 << numbers << QStringList{"", "abc", "-2", "0.00", "1.5", "9", "10", "100"};
+        QTest::newRow("numbers descending (4)")
+            << 4 << numbers << QStringList{"100", "10", "9", "1.5", "0.00", "-2", "", "abc"};
+        QTest::newRow("amounts (3)")
+            << 3 << QStringList{"1234.50", "999.99", "1234.5", "0.01", "-0.01", "12345678901234.99"}
+            << QStringList{"-0.01", "0.01", "999.99", "1234.50", "1234.5", "12345678901234.99"};
+        QTest::newRow("row numbers (3) not as text")
+            << 3 << QStringList{"2", "11", "1", "10"} << QStringList{"1", "2", "10", "11"};
+        QTest::newRow("row numbers (4)")
+            << 4 << QStringList{"2", "11", "1", "10"} << QStringList{"11", "10", "2", "1"};
+        QTest::newRow("case-insensitive (5)")
+            << 5 << QStringList{"b", "B", "a"} << QStringList{"a", "b", "B"};
+    }
+
+    void sortTable()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, input);
+        QFETCH(QStringList, expected);
+
+        FlexGrid g;
+        g.setCols(3);
+        g.setTextMatrix(0, 2, "Key");
+        fillColumn(g, 2, input);
+        // A second column tells whether whole rows moved.
+        for (int i = 0; i < input.size(); ++i)
+            g.setTextMatrix(g.fixedRows() + i, 1, "row of " + input.at(i));
+        g.setRow(2);   // the sort takes all data rows, wherever the current row is
+        g.setCol(2);
+        g.setSort(code);
+
+        QCOMPARE(columnTexts(g, 2), expected);
+        for (int r = 1; r < g.rows(); ++r)
+            QCOMPARE(g.textMatrix(r, 1), "row of " + g.textMatrix(r, 2));
+        QCOMPARE(g.textMatrix(0, 2), QString("Key")); // the heading stays put
+        QCOMPARE(g.row(), 2);
+        QCOMPARE(g.col(), 2);
+    }
+
+    void sortByRowNumberColumnRestoresLoadOrder()
+    {
+        FlexGrid g;
+        g.setCols(3);
+        g.setRows(13);
+        for (int r = 1; r < 13; ++r) {
+            g.setTextMatrix(r, 0, QString::number(r));
+            g.setTextMatrix(r, 1, QString(QChar('a' + (r * 7) % 12)));
+        }
+        const QStringList loaded = columnTexts(g, 1);
+        g.setCol(1);
+        g.setSort(FlexGrid::SortStringAscending);
+        QVERIFY(columnTexts(g, 1) != loaded);
+        g.setCol(0);
+        g.setSort(FlexGrid::SortNumericAscending);
+        QCOMPARE(columnTexts(g, 1), loaded);
+        g.setSort(FlexGrid::SortNumericDescending);
+        QCOMPARE(columnTexts(g, 0).first(), QString("12"));
+    }
+
+    void picturesColoursAndKeysMoveWithTheirRows()
+    {
+        FlexGrid g;
+        g.setCols(4);
+        const QStringList names{"delta", "alpha", "charlie", "bravo"};
+        fillColumn(g, 2, names);
+        const QPixmap ticked = solid(Qt::black);
+        const QPixmap unticked = solid(Qt::white);
+        for (int r = 1; r < g.rows(); ++r) {
+            const bool odd = names.at(r - 1) == "alpha" || names.at(r - 1) == "charlie";
+            g.setCellPictureAt(r, 3, odd ? ticked : unticked);
+            if (odd)
+                g.setCellForeColorAt(r, 2, Qt::red);
+            g.setCellKeyAt(r, 1, "key " + names.at(r - 1));
+            g.setCellAlignmentAt(r, 2, odd ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter);
+        }
+        g.setCol(2);
+        g.setSort(FlexGrid::SortStringAscending);
+        QCOMPARE(columnTexts(g, 2), (QStringList{"alpha", "bravo", "charlie", "delta"}));
+        for (int r = 1; r < g.rows(); ++r) {
+            const QString name = g.textMatrix(r, 2);
+            const bool odd = name == "alpha" || name == "charlie";
+            QCOMPARE(g.cellPictureAt(r, 3).cacheKey(), (odd ? ticked : unticked).cacheKey());
+            QCOMPARE(g.cellForeColorAt(r, 2), odd ? QColor(Qt::red) : QColor());
+            QCOMPARE(g.cellKeyAt(r, 1), "key " + name);
+            QCOMPARE(g.cellAlignmentAt(r, 2),
+                     odd ? int(FlexGrid::AlignRightCenter) : int(FlexGrid::AlignLeftCenter));
+        }
+        // The current-cell forms read the same store.
+        g.setRow(1);
+        g.setCol(3);
+        QCOMPARE(g.cellPicture().cacheKey(), ticked.cacheKey());
+        g.setCellPicture(unticked);
+        QCOMPARE(g.cellPictureAt(1, 3).cacheKey(), unticked.cacheKey());
+    }
+
+    void clearEmptiesCellsButKeepsShape()
+    {
+        FlexGrid g;
+        g.setCols(3);
+        g.setRows(4);
+        g.setColWidth(2, 1500);
+        g.setColAlignment(2, FlexGrid::AlignRightCenter);
+        g.setTextMatrix(2, 2, "x");
+        g.setCellForeColorAt(2, 2, Qt::red);
+        g.setCellPictureAt(2, 1, solid(Qt::black));
+        g.clear();
+        QCOMPARE(g.rows(), 4);
+        QCOMPARE(g.cols(), 3);
+        QCOMPARE(g.textMatrix(2, 2), QString());
+        QVERIFY(!g.cellForeColorAt(2, 2).isValid());
+        QVERIFY(g.cellPictureAt(2, 1).isNull());
+        QCOMPARE(g.colWidth(2), 1500);
+        QCOMPARE(g.colAlignment(2), int(FlexGrid::AlignRightCenter));
+    }
+
+    void columnWidthZeroHides()
+    {
+        FlexGrid g;
+        makeShown(g, 5, 5);
+        g.setColWidth(2, 1500);
+        QCOMPARE(g.colWidth(2), 1500);
+        QCOMPARE(g.columnWidth(1), 100); // pixels of view column 1 = grid column 2
+        QVERIFY(g.colIsVisible(2));
+
+        g.setColWidth(2, 0);
+        QCOMPARE(g.colWidth(2), 0);
+        QVERIFY(g.isColumnHidden(1));
+        QVERIFY(!g.colIsVisible(2));
+        QVERIFY(g.cellRect(1, 2).isEmpty());
+        QCOMPARE(g.colPos(3), g.colPos(2)); // the next column starts where it was
+
+        g.setColWidth(2, 900);
+        QVERIFY(!g.isColumnHidden(1));
+        QCOMPARE(g.colPos(3), g.colPos(2) + 900);
+
+        // The row-number column too.
+        g.setColWidth(0, 300);
+        QCOMPARE(g.verticalHeader()->width(), 20);
+        QCOMPARE(g.colPos(1), 300);
+        g.setColWidth(0, 0);
+        QVERIFY(g.verticalHeader()->isHidden());
+        QCOMPARE(g.colPos(1), 0);
+        QVERIFY(!g.colIsVisible(0));
+
+        // Widths survive a change of the column count.
+        g.setColWidth(3, 0);
+        g.setCols(8);
+        QCOMPARE(g.colWidth(3), 0);
+        QVERIFY(g.isColumnHidden(2));
+        QCOMPARE(g.colWidth(7), int(FlexGrid::DefaultColWidth));
+    }
+
+    void cellGeometryForAChooserOverACell()
+    {
+        FlexGrid g;
+        makeShown(g, 8, 4);
+        g.setColWidth(0, 300);
+        g.setColWidth(1, 1200);
+        g.setColWidth(2, 1500);
+        g.setRowHeightMin(330);
+        g.setRow(3);
+        g.setCol(2);
+        QCOMPARE(g.cellLeft(), 300 + 1200);
+        QCOMPARE(g.cellWidth(), 1500);
+        QCOMPARE(g.cellHeight(), 330);
+        QCOMPARE(g.rowHeight(0), 330);
+        QCOMPARE(g.cellTop(), g.rowHeight(0) + 2 * 330);
+        const QRect r = g.cellRect(3, 2);
+        QCOMPARE(r.width(), 100);
+        QCOMPARE(r.height(), 22);
+        // The rectangle is where a press lands on that cell.
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          g.viewport()->mapFrom(&g, r.topLeft() + QPoint(2, 2)));
+        QCOMPARE(g.row(), 3);
+        QCOMPARE(g.col(), 2);
+    }
+
+    void noFixedColumnGrid()
+    {
+        // A ledger-style grid: a heading row and no row-number column.
+        FlexGrid g;
+        g.setFixedCols(0);
+        g.setCols(9);
+        g.setRows(3);
+        g.setTextMatrix(0, 0, "TransID");
+        g.setTextMatrix(0, 1, "Date");
+        g.setTextMatrix(1, 0, "17");
+        QCOMPARE(g.fixedCols(), 0);
+        QCOMPARE(g.model()->columnCount(), 9);
+        QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QString("Date"));
+        QCOMPARE(g.model()->data(g.model()->index(0, 0)).toString(), QString("17"));
+        g.setRows(1); // heading only
+        QCOMPARE(g.rows(), 1);
+        QCOMPARE(g.model()->rowCount(), 0);
+    }
+
+    void addAndRemoveItems()
+    {
+        FlexGrid g;
+        g.setCols(3);
+        g.setRows(1);
+        g.addItem("1\tone\tx");
+        g.addItem("2\ttwo");
+        g.addItem("0\tzero\tz", 1);
+        QCOMPARE(g.rows(), 4);
+        QCOMPARE(columnTexts(g, 1), (QStringList{"zero", "one", "two"}));
+        QCOMPARE(g.textMatrix(1, 2), QString("z"));
+        g.removeItem(2);
+        QCOMPARE(columnTexts(g, 1), (QStringList{"zero", "two"}));
+        g.removeItem(0); // the heading row is not an item
+        QCOMPARE(g.rows(), 3);
+    }
+
+    void hundredThousandRowsFill()
+    {
+        FlexGrid g;
+        const int n = 100000;
+        g.setCols(7);
+        g.setRows(n + 1);
+        for (int r = 1; r <= n; ++r) {
+            g.setTextMatrix(r, 0, QString::number(r));
+            g.setTextMatrix(r, 1, QString::number(n - r));
+            g.setTextMatrix(r, 2, QStringLiteral("Client %1").arg(r % 977));
+            g.setTextMatrix(r, 3, QStringLiteral("%1.%2").arg(r / 100).arg(r % 100, 2, 10, QLatin1Char('0')));
+        }
+        QCOMPARE(g.rows(), n + 1);
+        QCOMPARE(g.model()->rowCount(), n);
+        QCOMPARE(g.textMatrix(1, 0), QString("1"));
+        QCOMPARE(g.textMatrix(n, 0), QString::number(n));
+        QCOMPARE(g.textMatrix(n, 1), QString("0"));
+        QCOMPARE(g.textMatrix(54321, 3), QString("543.21"));
+        QCOMPARE(g.textMatrix(54321, 2), QStringLiteral("Client %1").arg(54321 % 977));
+
+        g.setCol(1);
+        g.setSort(FlexGrid::SortNumericAscending);
+        QCOMPARE(g.textMatrix(1, 1), QString("0"));
+        QCOMPARE(g.textMatrix(1, 0), QString::number(n));
+        QCOMPARE(g.textMatrix(n, 1), QString::number(n - 1));
+        bool ordered = true;
+        for (int r = 2; r <= n && ordered; ++r)
+            ordered = g.textMatrix(r - 1, 1).toInt() < g.textMatrix(r, 1).toInt();
+        QVERIFY(ordered);
+
+        g.resize(600, 400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setTopRow(90000);
+        QCOMPARE(g.topRow(), 90000);
+        QVERIFY(g.rowIsVisible(90000));
+        QVERIFY(!g.rowIsVisible(10));
+    }
+
+    void wheelScrollsAPage()
+    {
+        FlexGrid g;
+        makeShown(g, 101, 3);
+        const int rh = g.rowHeight(0);
+        QVERIFY(rh > 0);
+        int page = Twips::fromPixels(g.height()) / rh;
+        while (page > 1 && !g.rowIsVisible(1 + page))
+            --page;
+        QVERIFY(page > 2);
+
+        QCOMPARE(g.topRow(), 1);
+        auto wheel = [&](int delta) {
+            const QPoint at = g.viewport()->rect().center();
+            QWheelEvent e(at, g.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(g.viewport(), &e);
+        };
+        int scrolls = 0;
+        connect(&g, &FlexGrid::Scroll, this, [&] { ++scrolls; });
+        wheel(-120); // towards the user: down
+        QCOMPARE(g.topRow(), 1 + page);
+        QVERIFY(scrolls > 0);
+        wheel(120);
+        QCOMPARE(g.topRow(), 1);
+        wheel(120); // at the top it stays at row 1
+        QCOMPARE(g.topRow(), 1);
+        // Half notches gather into one page.
+        wheel(-60);
+        QCOMPARE(g.topRow(), 1);
+        wheel(-60);
+        QCOMPARE(g.topRow(), 1 + page);
+        // Far down it stops at the end.
+        for (int i = 0; i < 50; ++i)
+            wheel(-120);
+        QVERIFY(g.rowIsVisible(100));
+        QVERIFY(g.topRow() > 80);
+        // A sideways wheel does not move the rows.
+        const int top = g.topRow();
+        QWheelEvent side(QPointF(5, 5), g.viewport()->mapToGlobal(QPoint(5, 5)), QPoint(),
+                         QPoint(-120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(g.viewport(), &side);
+        QCOMPARE(g.topRow(), top);
+    }
+
+    void wheelLeavesAGridThatFits()
+    {
+        FlexGrid g;
+        makeShown(g, 4, 3);
+        g.scrollByWheel(-1);
+        QCOMPARE(g.topRow(), 1);
+        // A grid too low to show one row still terminates.
+        g.resize(200, 10);
+        g.scrollByWheel(-1);
+        g.scrollByWheel(1);
+        QCOMPARE(g.topRow(), 1);
+    }
+
+    void keyboardMovesTheCurrentCell()
+    {
+        FlexGrid g;
+        makeShown(g, 10, 4);
+        g.setCurrentCell(2, 1);
+        int downs = 0;
+        int lastCode = 0;
+        connect(&g, &FlexGrid::KeyDown, this, [&](int code, int) {
+            if (code == 16 || code == 17) // the Shift and Ctrl keys themselves
+                return;
+            ++downs;
+            lastCode = code;
+        });
+        QTest::keyClick(&g, Qt::Key_Down);
+        QCOMPARE(g.row(), 3);
+        QCOMPARE(lastCode, 40);
+        QTest::keyClick(&g, Qt::Key_Right);
+        QCOMPARE(g.col(), 2);
+        QTest::keyClick(&g, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(g.row(), 3);
+        QCOMPARE(g.rowSel(), 2);
+        QTest::keyClick(&g, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(g.row(), 9);
+        QCOMPARE(downs, 4);
+        g.setColWidth(2, 0);
+        g.setCurrentCell(5, 1);
+        QTest::keyClick(&g, Qt::Key_Right); // hidden columns are skipped
+        QCOMPARE(g.col(), 3);
+    }
+
+    void headingsAndRowNumbersAreDrawnFixed()
+    {
+        FlexGrid g;
+        makeShown(g, 6, 4);
+        g.setTextMatrix(0, 0, "Sr");
+        g.setColAlignment(0, FlexGrid::AlignRightCenter);
+        g.setTextMatrix(0, 2, "Name");
+        QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QString("Name"));
+        QCOMPARE(g.model()->headerData(2, Qt::Vertical).toString(), QString("3:0"));
+        QCOMPARE(g.model()->headerData(2, Qt::Vertical, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::AlignRight | Qt::AlignVCenter);
+        g.setForeColor(FlexGrid::fromOleColor(0x800000));
+        QCOMPARE(g.foreColor(), QColor(0, 0, 128));
+        QCOMPARE(FlexGrid::toOleColor(Qt::red), quint32(255));
+        const QImage shot = g.grab().toImage();
+        QVERIFY(!shot.isNull());
+        const QString out = qEnvironmentVariable("FLEXGRID_SHOT");
+        if (!out.isEmpty())
+            shot.save(out);
+    }
+};
+
+QTEST_MAIN(tst_FlexGrid)
+#include "tst_FlexGrid.moc"
