@@ -322,6 +322,8 @@ QStringList Catalogue::views() const
 
 bool Catalogue::hasTable(const QString& name) const
 {
+    if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        return false; // SQLite's own tables, as tables() leaves them out
     return !objectName(name, "table").isEmpty();
 }
 

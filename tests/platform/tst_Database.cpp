@@ -1,0 +1,551 @@
+#include <QtTest>
+
+#include "platform/Currency.h"
+#include "platform/Database.h"
+#include "platform/DbTransaction.h"
+
+#include <random>
+#include <stdexcept>
+#include <unistd.h>
+
+class tst_Database : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+
+    QString freshPath() { return m_dir.filePath(QStringLiteral("db%1.mdb").arg(++m_counter)); }
+
+    // A database with a small table shaped like the program's client table.
+    std::unique_ptr<Database> makeDb()
+    {
+        auto db = Database::create(freshPath());
+        db->execute(QStringLiteral(
+            "CREATE TABLE People (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT(50) COLLATE NOCASE, "
+            "City TEXT(50) COLLATE NOCASE, Memo LONGTEXT COLLATE NOCASE, Amount CURRENCY NOT NULL DEFAULT 0, "
+            "Opened DATETIME, Active BOOLEAN NOT NULL DEFAULT 0, Pos REAL)"));
+        return db;
+    }
+
+    static qint64 count(Database& db, const QString& table)
+    {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // ---- opening --------------------------------------------------------
+
+    void openMissingFileFailsAndCreatesNothing_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("file") << QStringLiteral("missing.mdb");
+        QTest::newRow("in missing folder") << QStringLiteral("nofolder/missing.mdb");
+    }
+    void openMissingFileFailsAndCreatesNothing()
+    {
+        QFETCH(QString, relative);
+        const QString path = m_dir.filePath(relative);
+        try {
+            Database::open(path);
+            QFAIL("opening a missing file succeeded");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::FileNotFound);
+            QVERIFY(e.description().contains(path));
+        }
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+    }
+
+    void openRefusesFileThatIsNoDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text") << QByteArray("This is a letter to the bank, not a database.\r\n");
+        QTest::newRow("long text") << QByteArray(8192, 'x');
+        QTest::newRow("empty") << QByteArray();
+    }
+    void openRefusesFileThatIsNoDatabase()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = freshPath();
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        try {
+            Database::open(path);
+            QFAIL("a file that is no database was opened");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::NotADatabase);
+            QVERIFY(!e.description().isEmpty());
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content); // left as it was
+    }
+
+    void openRefusesWriteProtectedFile()
+    {
+        if (::geteuid() == 0)
+            QSKIP("the superuser may write any file");
+        const QString path = freshPath();
+        { auto db = Database::create(path); db->execute(QStringLiteral("CREATE TABLE T (x)")); }
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        try {
+            Database::open(path);
+            QFAIL("a write-protected file was opened");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::AccessDenied);
+        }
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void createRefusesExistingFile()
+    {
+        const QString path = freshPath();
+        { auto db = Database::create(path); db->execute(QStringLiteral("CREATE TABLE T (x)")); db->execute(QStringLiteral("INSERT INTO T VALUES (1)")); }
+        try {
+            Database::create(path);
+            QFAIL("create() overwrote a file");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::FileExists);
+        }
+        auto db = Database::open(path);
+        QCOMPARE(count(*db, QStringLiteral("T")), 1);
+        QCOMPARE(db->path(), path);
+        QVERIFY(db->handle());
+    }
+
+    // ---- text: apostrophes and case ---------------------------------------
+
+    void apostrophesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("name") << QStringLiteral("O'Brien") << QStringLiteral("O'Brien-D'Arcy") << QStringLiteral("'Bri");
+        QTest::newRow("memo") << QStringLiteral("Client's retainer") << QStringLiteral("Clients' retainers") << QStringLiteral("t's r");
+        QTest::newRow("city") << QStringLiteral("Coeur d'Alene") << QStringLiteral("Coeur d'Alene's") << QStringLiteral("d'Al");
+        QTest::newRow("quotes and semicolon") << QStringLiteral("x'); DROP TABLE People; --") << QStringLiteral("\"a\" 'b'") << QStringLiteral("');");
+    }
+    void apostrophesRoundTrip()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, changed);
+        QFETCH(QString, fragment);
+        auto db = makeDb();
+        QCOMPARE(db->execute(QStringLiteral("INSERT INTO People (Name, City, Memo) VALUES (?, ?, ?)"), {value, value, value}), 1);
+        const qint64 id = db->lastInsertId();
+
+        Recordset eq = db->query(QStringLiteral("SELECT ID, Name, City, Memo FROM People WHERE Name = ?"), {value});
+        QVERIFY(!eq.eof());
+        QCOMPARE(eq.integer(QStringLiteral("ID")), id);
+        QCOMPARE(eq.text(QStringLiteral("Name")), value);
+        QCOMPARE(eq.text(QStringLiteral("city")), value);
+        QCOMPARE(eq.text(QStringLiteral("MEMO")), value);
+
+        Recordset like = db->query(QStringLiteral("SELECT Name FROM People WHERE Memo LIKE ?"),
+                                   {QStringLiteral("%") + fragment + QStringLiteral("%")});
+        QVERIFY(!like.eof());
+        QCOMPARE(like.text(0), value);
+
+        QCOMPARE(db->execute(QStringLiteral("UPDATE People SET Name = ?, City = ? WHERE Name = ?"), {changed, changed, value}), 1);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Name FROM People WHERE ID = ?"), {id}).toString(), changed);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM People WHERE City = ?"), {changed}).toLongLong(), 1);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM People WHERE Name = ?"), {value}).toLongLong(), 0);
+        QCOMPARE(count(*db, QStringLiteral("People")), 1); // nothing was dropped or added
+    }
+
+    void textComparesIgnoringCase()
+    {
+        auto db = makeDb();
+        db->execute(QStringLiteral("INSERT INTO People (Name, City) VALUES (?, ?)"), {QStringLiteral("Smith"), QStringLiteral("Boise")});
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM People WHERE Name = ?"), {QStringLiteral("SMITH")}).toLongLong(), 1);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM People WHERE Name = 'smith'")).toLongLong(), 1);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM People WHERE City IN (?)"), {QStringLiteral("bOISE")}).toLongLong(), 1);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM People WHERE Name LIKE ?"), {QStringLiteral("sm%")}).toLongLong(), 1);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM People WHERE Name = ?"), {QStringLiteral("Smyth")}).toLongLong(), 0);
+        // Grouping and ordering ignore case too.
+        db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('SMITH')"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(DISTINCT Name) FROM People")).toLongLong(), 1);
+    }
+
+    // ---- money ---------------------------------------------------------------
+
+    void millionAmountsSumExactly()
+    {
+        auto db = Database::create(freshPath());
+        db->execute(QStringLiteral("CREATE TABLE Trans (TransID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                   "Debit CURRENCY NOT NULL DEFAULT 0, Deposit CURRENCY NOT NULL DEFAULT 0)"));
+        std::mt19937_64 rng(20240611);
+        // Whole cents up to 99,999.99, as 1/10000 units.
+        std::uniform_int_distribution<qint64> cents(1, 9999999);
+        std::bernoulli_distribution isDeposit(0.4);
+        qint64 deposits = 0;
+        qint64 debits = 0;
+        const int n = 1000000;
+        {
+            DbTransaction tx(*db);
+            const QString insertDeposit = QStringLiteral("INSERT INTO Trans (Deposit) VALUES (?)");
+            const QString insertDebit = QStringLiteral("INSERT INTO Trans (Debit) VALUES (?)");
+            for (int i = 0; i < n; ++i) {
+                const Currency amount = Currency::fromUnits(cents(rng) * 100);
+                if (isDeposit(rng)) {
+                    deposits += amount.units();
+                    db->execute(insertDeposit, {QVariant::fromValue(amount)});
+                } else {
+                    debits += amount.units();
+                    db->execute(insertDebit, {QVariant::fromValue(amount)});
+                }
+            }
+            tx.commit();
+        }
+        QCOMPARE(count(*db, QStringLiteral("Trans")), qint64(n));
+        Recordset rs = db->query(QStringLiteral("SELECT Sum(Deposit), Sum(Debit), Sum(Deposit) - Sum(Debit) AS Balance FROM Trans"));
+        QCOMPARE(rs.currency(0).units(), deposits);
+        QCOMPARE(rs.currency(1).units(), debits);
+        QCOMPARE(rs.currency(QStringLiteral("balance")).units(), deposits - debits);
+        QCOMPARE(rs.value(2).metaType().id(), QMetaType::LongLong); // an exact integer, not a real
+        // Unwritten currency columns read 0, never Null.
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Trans WHERE Debit IS NULL OR Deposit IS NULL")).toLongLong(), 0);
+    }
+
+    void currencyReadRefusesInexactValues()
+    {
+        auto db = makeDb();
+        Recordset rs = db->query(QStringLiteral("SELECT 12.5 AS a, 'abc' AS b, NULL AS c, 1.0e4 AS d"));
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.currency(0));
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.currency(1));
+        QCOMPARE(rs.currency(2).units(), 0);
+        QCOMPARE(rs.currency(3).units(), 10000);
+    }
+
+    // ---- parameters and typed reads --------------------------------------------
+
+    void bindsAndReadsEveryType()
+    {
+        auto db = makeDb();
+        const QDate opened(2023, 2, 28);
+        db->execute(QStringLiteral("INSERT INTO People (Name, City, Memo, Amount, Opened, Active, Pos) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {QString(), QVariant(), QStringLiteral("line 1\r\nline 2"), QVariant::fromValue(Currency::fromUnits(-123456)),
+                     opened, true, 1234.5});
+        Recordset rs = db->query(QStringLiteral("SELECT * FROM People"));
+        QVERIFY(!rs.isEmpty());
+        QVERIFY(!rs.isNull(QStringLiteral("Name")));                 // a null QString is empty text
+        QCOMPARE(rs.value(QStringLiteral("Name")).toString(), QString());
+        QVERIFY(rs.isNull(QStringLiteral("City")));                  // an invalid QVariant is NULL
+        QCOMPARE(rs.text(QStringLiteral("City")), QString());
+        QCOMPARE(rs.text(QStringLiteral("Memo")), QStringLiteral("line 1\r\nline 2"));
+        QCOMPARE(rs.currency(QStringLiteral("Amount")), Currency::fromUnits(-123456));
+        QCOMPARE(rs.value(QStringLiteral("Opened")).toString(), QStringLiteral("2023-02-28"));
+        QCOMPARE(rs.date(QStringLiteral("Opened")), opened);
+        QCOMPARE(rs.boolean(QStringLiteral("Active")), true);
+        QCOMPARE(rs.value(QStringLiteral("Active")).toLongLong(), 1);
+        QCOMPARE(rs.real(QStringLiteral("Pos")), 1234.5);
+        const int amount = rs.fieldIndex(QStringLiteral("amount"));
+        QCOMPARE(rs.declaredType(amount), QStringLiteral("CURRENCY"));
+        QCOMPARE(rs.typedValue(amount).value<Currency>(), Currency::fromUnits(-123456));
+        QCOMPARE(rs.typedValue(rs.fieldIndex(QStringLiteral("Opened"))).toDate(), opened);
+        QCOMPARE(rs.typedValue(rs.fieldIndex(QStringLiteral("Active"))).toBool(), true);
+        QCOMPARE(rs.declaredType(rs.fieldIndex(QStringLiteral("Name"))), QStringLiteral("TEXT(50)"));
+        QCOMPARE(rs.declaredType(rs.fieldIndex(QStringLiteral("Memo"))), QStringLiteral("LONGTEXT"));
+
+        const QDateTime at(QDate(2024, 12, 31), QTime(23, 59, 58));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT ?"), {at}).toString(), QStringLiteral("2024-12-31 23:59:58"));
+        Recordset t = db->query(QStringLiteral("SELECT ? AS at, ? AS d, ? AS big, ? AS no, ? AS none"),
+                                {at, QDate(), qint64(9007199254740993LL), false, QVariant::fromValue(nullptr)});
+        QCOMPARE(t.dateTime(0), at);
+        QCOMPARE(t.date(0), at.date());
+        QVERIFY(t.isNull(1));
+        QVERIFY(!t.date(1).isValid());
+        QCOMPARE(t.integer(2), qint64(9007199254740993LL)); // no detour through double
+        QCOMPARE(t.value(3).toLongLong(), 0);
+        QVERIFY(t.isNull(4));
+        QCOMPARE(t.declaredType(0), QString()); // an expression has no declared type
+    }
+
+    void refusesWrongParameters()
+    {
+        auto db = makeDb();
+        try {
+            db->execute(QStringLiteral("INSERT INTO People (Name, City) VALUES (?, ?)"), {QStringLiteral("only one")});
+            QFAIL("a missing parameter was accepted");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::ParameterMismatch);
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, db->execute(QStringLiteral("INSERT INTO People (Name) VALUES (?)"),
+                                                      {QStringLiteral("a"), QStringLiteral("b")}));
+        QVERIFY_THROWS_EXCEPTION(DbError, db->execute(QStringLiteral("INSERT INTO People (Name) VALUES (?)"),
+                                                      {QVariant::fromValue(QStringList{QStringLiteral("x")})}));
+        QCOMPARE(count(*db, QStringLiteral("People")), 0);
+        // The statement stays usable after a refused binding.
+        QCOMPARE(db->execute(QStringLiteral("INSERT INTO People (Name) VALUES (?)"), {QStringLiteral("a")}), 1);
+    }
+
+    void sqlFailuresCarryNumberAndDescription()
+    {
+        auto db = makeDb();
+        try {
+            db->query(QStringLiteral("SELEC * FROM People"));
+            QFAIL("bad SQL was accepted");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::CommandError);
+            QVERIFY(e.description().contains(QStringLiteral("syntax error")));
+            QCOMPARE(QString::fromUtf8(e.what()), e.description());
+        }
+        try {
+            db->execute(QStringLiteral("SELECT * FROM NoSuchTable"));
+            QFAIL("a missing table was accepted");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::CommandError);
+            QVERIFY(e.description().contains(QStringLiteral("NoSuchTable")));
+        }
+        try {
+            db->execute(QStringLiteral("INSERT INTO People (ID, Name) VALUES (1, 'a')"));
+            db->execute(QStringLiteral("INSERT INTO People (ID, Name) VALUES (1, 'b')"));
+            QFAIL("a duplicate key was accepted");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::IntegrityViolation);
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('a'); DELETE FROM People")));
+        QCOMPARE(count(*db, QStringLiteral("People")), 1);
+    }
+
+    void executeCountsChangedRows()
+    {
+        auto db = makeDb();
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(db->execute(QStringLiteral("INSERT INTO People (Name) VALUES (?)"), {QStringLiteral("n%1").arg(i)}), 1);
+        QCOMPARE(db->execute(QStringLiteral("UPDATE People SET Active = 1 WHERE ID > 2")), 3);
+        QCOMPARE(db->execute(QStringLiteral("CREATE TABLE Other (x)")), 0);
+        QCOMPARE(db->execute(QStringLiteral("DELETE FROM People WHERE ID = -1")), 0);
+        QCOMPARE(db->execute(QStringLiteral("DELETE FROM People")), 5);
+    }
+
+    // ---- AutoNumber ----------------------------------------------------------
+
+    void autoNumberIsNotReused()
+    {
+        auto db = makeDb();
+        QList<qint64> ids;
+        for (int i = 0; i < 3; ++i) {
+            db->execute(QStringLiteral("INSERT INTO People (Name) VALUES (?)"), {QStringLiteral("c%1").arg(i)});
+            ids.append(db->lastInsertId());
+        }
+        QCOMPARE(ids, (QList<qint64>{1, 2, 3}));
+        db->execute(QStringLiteral("DELETE FROM People WHERE ID = ?"), {ids.last()});
+        db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('d')"));
+        QCOMPARE(db->lastInsertId(), 4);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT max(ID) FROM People")).toLongLong(), 4);
+        db->execute(QStringLiteral("DELETE FROM People"));
+        db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('e')"));
+        QCOMPARE(db->lastInsertId(), 5);
+        // And across connections.
+        const QString path = db->path();
+        db.reset();
+        auto again = Database::open(path);
+        again->execute(QStringLiteral("DELETE FROM People"));
+        again->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('f')"));
+        QCOMPARE(again->lastInsertId(), 6);
+    }
+
+    // ---- transactions -----------------------------------------------------------
+
+    void transactionRollsBackOnException()
+    {
+        auto db = makeDb();
+        try {
+            DbTransaction tx(*db);
+            db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('a')"));
+            db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('b')"));
+            throw std::runtime_error("failure in the middle of a save");
+        } catch (const std::runtime_error&) {
+        }
+        QVERIFY(!db->inTransaction());
+        QCOMPARE(count(*db, QStringLiteral("People")), 0);
+
+        // A failing statement inside a save: nothing of the save lands.
+        try {
+            DbTransaction tx(*db);
+            db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('a')"));
+            db->execute(QStringLiteral("INSERT INTO People (Amount) VALUES (NULL)")); // NOT NULL
+            tx.commit();
+            QFAIL("the failing insert did not throw");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::IntegrityViolation);
+        }
+        QCOMPARE(count(*db, QStringLiteral("People")), 0);
+
+        {
+            DbTransaction tx(*db);
+            QVERIFY(db->inTransaction());
+            db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('kept')"));
+            tx.commit();
+        }
+        QCOMPARE(count(*db, QStringLiteral("People")), 1);
+    }
+
+    void nestedTransactionsUseSavepoints()
+    {
+        auto db = makeDb();
+        {
+            DbTransaction outer(*db);
+            db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('outer')"));
+            {
+                DbTransaction inner(*db);
+                QVERIFY(inner.isNested());
+                db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('inner, undone')"));
+            } // rolled back: only the inner row goes
+            {
+                DbTransaction inner(*db);
+                db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('inner, kept')"));
+                inner.commit();
+            }
+            QVERIFY(db->inTransaction());
+            outer.commit();
+        }
+        QCOMPARE(count(*db, QStringLiteral("People")), 2);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM People WHERE Name LIKE '%undone'")).toLongLong(), 0);
+
+        {
+            DbTransaction outer(*db);
+            DbTransaction inner(*db);
+            db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('x')"));
+            inner.commit(); // lands in the outer one, which is rolled back
+        }
+        QCOMPARE(count(*db, QStringLiteral("People")), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, [&] { db->begin(); db->begin(); }());
+        db->rollback();
+        QVERIFY(!db->inTransaction());
+    }
+
+    // ---- recordsets ---------------------------------------------------------------
+
+    void recordsetStandsOnFirstRow()
+    {
+        auto db = makeDb();
+        for (const char* n : {"Ann", "Bob", "Cy"})
+            db->execute(QStringLiteral("INSERT INTO People (Name) VALUES (?)"), {QString::fromLatin1(n)});
+        QStringList seen;
+        for (Recordset rs = db->query(QStringLiteral("SELECT Name FROM People ORDER BY ID")); !rs.eof(); rs.next())
+            seen << rs.text(0);
+        QCOMPARE(seen, (QStringList{QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cy")}));
+
+        Recordset empty = db->query(QStringLiteral("SELECT Name, ID AS Key FROM People WHERE ID < 0"));
+        QVERIFY(empty.eof());
+        QVERIFY(empty.isEmpty());
+        QCOMPARE(empty.fieldCount(), 2);
+        QCOMPARE(empty.fieldName(1), QStringLiteral("Key"));
+        QCOMPARE(empty.declaredType(0), QStringLiteral("TEXT(50)"));
+        QVERIFY(!empty.next());
+        try {
+            empty.value(0);
+            QFAIL("a value was read past the end");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::NoCurrentRecord);
+        }
+
+        // The slip `while (rs.next())` would skip the first row: refused.
+        Recordset slip = db->query(QStringLiteral("SELECT Name FROM People ORDER BY ID"));
+        QVERIFY_THROWS_EXCEPTION(DbError, slip.next());
+        QCOMPARE(slip.text(0), QStringLiteral("Ann")); // still on the first row
+        QVERIFY(slip.next());
+        QCOMPARE(slip.text(0), QStringLiteral("Bob"));
+    }
+
+    void fieldsByNameIgnoringCase()
+    {
+        auto db = makeDb();
+        db->execute(QStringLiteral("INSERT INTO People (Name, City) VALUES ('Ann', 'Reno')"));
+        Recordset rs = db->query(QStringLiteral("SELECT ID, Name, City AS TownName FROM People"));
+        QCOMPARE(rs.fieldIndex(QStringLiteral("townname")), 2);
+        QCOMPARE(rs.fieldIndex(QStringLiteral("NAME")), 1);
+        QCOMPARE(rs.fieldIndex(QStringLiteral("City")), -1);
+        QCOMPARE(rs.fieldNames(), (QStringList{QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("TownName")}));
+        QCOMPARE(rs.value(QStringLiteral("TOWNNAME")).toString(), QStringLiteral("Reno"));
+        try {
+            rs.value(QStringLiteral("City"));
+            QFAIL("an unknown field was read");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::ItemNotFound);
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.value(3));
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.value(-1));
+    }
+
+    void fetchAllAndMoves()
+    {
+        auto db = makeDb();
+        for (int i = 1; i <= 4; ++i)
+            db->execute(QStringLiteral("INSERT INTO People (Name, Amount) VALUES (?, ?)"),
+                        {QStringLiteral("n%1").arg(i), QVariant::fromValue(Currency::fromUnits(i * 10000))});
+        Recordset rs = db->query(QStringLiteral("SELECT Name, Amount FROM People ORDER BY ID"));
+        QCOMPARE(rs.text(0), QStringLiteral("n1"));
+        rs.next();
+        Recordset moved = std::move(rs);
+        QVERIFY(rs.eof());
+        const auto rows = moved.fetchAll(); // from the current row on
+        QCOMPARE(rows.size(), size_t(3));
+        QCOMPARE(rows[0].at(0).toString(), QStringLiteral("n2"));
+        QCOMPARE(rows[2].at(1).toLongLong(), 40000);
+        QVERIFY(moved.eof());
+    }
+
+    void sameStatementTwiceAtOnceAndWritesWhileReading()
+    {
+        auto db = makeDb();
+        for (int i = 0; i < 3; ++i)
+            db->execute(QStringLiteral("INSERT INTO People (Name) VALUES (?)"), {QStringLiteral("p%1").arg(i)});
+        const QString sql = QStringLiteral("SELECT ID, Name FROM People ORDER BY ID");
+        int pairs = 0;
+        for (Recordset a = db->query(sql); !a.eof(); a.next()) {
+            for (Recordset b = db->query(sql); !b.eof(); b.next())
+                ++pairs;
+            // Writing while a recordset is open, as the record forms do.
+            db->execute(QStringLiteral("UPDATE People SET Active = 1 WHERE ID = ?"), {a.integer(0)});
+        }
+        QCOMPARE(pairs, 9);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM People WHERE Active = 1")).toLongLong(), 3);
+    }
+
+    void recordsetMayOutliveItsDatabase()
+    {
+        Recordset rs;
+        {
+            auto db = makeDb();
+            db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('Ann')"));
+            rs = db->query(QStringLiteral("SELECT Name FROM People"));
+        }
+        QCOMPARE(rs.text(0), QStringLiteral("Ann"));
+        QVERIFY(!rs.next());
+    }
+
+    void secondConnectionSeesCommittedRows()
+    {
+        const QString path = freshPath();
+        { auto db = Database::create(path); db->execute(QStringLiteral("CREATE TABLE T (x INTEGER)")); }
+        auto a = Database::open(path);
+        auto b = Database::open(path);
+        a->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        QCOMPARE(count(*b, QStringLiteral("T")), 1);
+        // A writer waits for the other's lock, then fails with FileLocked.
+        a->begin();
+        a->execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+        b->setBusyTimeout(50);
+        try {
+            b->execute(QStringLiteral("INSERT INTO T VALUES (3)"));
+            QFAIL("a write passed another connection's lock");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), DbError::FileLocked);
+        }
+        a->commit();
+        b->execute(QStringLiteral("INSERT INTO T VALUES (3)"));
+        QCOMPARE(count(*a, QStringLiteral("T")), 3);
+    }
+};
+
+QTEST_MAIN(tst_Database)
+#include "tst_Database.moc"
