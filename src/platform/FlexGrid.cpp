@@ -242,6 +242,8 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
         return;
     }
     m_model->setText(row, col, text);
+    if (m_model->hasKeyAt(row, col))
+        m_model->clearKeyAt(row, col); // a new text makes the old sort value stale
     scheduleRepaint();
 }
 
@@ -1027,6 +1029,10 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
         QPainter p(m_corner);
         QStyleOptionHeader opt;
         opt.initFrom(m_corner);
+        // The corner button itself is disabled (it would select all); it is
+        // drawn as the grid is.
+        opt.palette = palette();
+        opt.palette.setCurrentColorGroup(isEnabled() ? QPalette::Active : QPalette::Disabled);
         opt.rect = m_corner->rect();
         opt.position = QStyleOptionHeader::OnlyOneSection;
         opt.orientation = Qt::Horizontal;

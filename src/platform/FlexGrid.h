@@ -157,7 +157,8 @@ public:
     QPixmap cellPictureAt(int row, int col) const;
     void setCellPictureAt(int row, int col, const QPixmap& picture);
     // A hidden value kept with the cell for sorting (for instance the stored
-    // ISO date behind a date shown in the user's format). Moves with its row.
+    // ISO date behind a date shown in the user's format). Moves with its row;
+    // setting the cell's text drops it, so set the text first.
     bool hasCellKeyAt(int row, int col) const;
     QString cellKeyAt(int row, int col) const;
     void setCellKeyAt(int row, int col, const QString& key);

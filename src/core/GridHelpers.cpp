@@ -1,0 +1,440 @@
+#include "core/GridHelpers.h"
+
+#include "platform/Currency.h"
+#include "platform/DateText.h"
+#include "platform/DbError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Recordset.h"
+
+#include <QLocale>
+#include <QtDebug>
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// --- the one place where the grid helpers report a failure ---------------
+// TODO(error reporter): hand these to Module1::ReportError (number,
+// description, source, parameters) once the error reporter exists. Until
+// then they only go to the debug log.
+void reportGridError(long number, const QString& description, const QString& source,
+                     const QString& parameters)
+{
+    qWarning().noquote() << "grid error" << number << "-" << description << "<" + source + ">"
+                         << parameters;
+}
+
+// VB's type-mismatch number, for values that are not what their column says.
+constexpr long TypeMismatchNumber = 13;
+
+enum class FieldKind { Money, Date, YesNo, Other };
+
+FieldKind kindOf(const QString& declaredType)
+{
+    if (declaredType.startsWith(QLatin1String("CURRENCY")) || declaredType.startsWith(QLatin1String("MONEY")))
+        return FieldKind::Money;
+    if (declaredType.startsWith(QLatin1String("DATE")))
+        return FieldKind::Date;
+    if (declaredType.startsWith(QLatin1String("BOOL")) || declaredType == QLatin1String("BIT")
+        || declaredType == QLatin1String("YESNO"))
+        return FieldKind::YesNo;
+    return FieldKind::Other;
+}
+
+// Whether a text reads as a number, as the platform's numeric test does for
+// the common forms ("1001", "-12.50", "1,234.00").
+bool readsAsNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (Currency::parse(t))
+        return true;
+    bool ok = false;
+    QLocale::c().toDouble(t, &ok);
+    return ok;
+}
+
+QString moneyText(const Currency& c) { return c.format(u"#0.00"); }
+
+// "#0.00" of a money column; a value that is not declared money (an
+// expression, a plain number) is read exactly from its text, or shown as it
+// stands when it is no number.
+QString moneyTextOf(const Recordset& rs, int field, FieldKind kind)
+{
+    if (kind == FieldKind::Money)
+        return moneyText(rs.currency(field));
+    const QString t = rs.text(field);
+    if (auto c = Currency::parseRounded(t.trimmed(), 4))
+        return moneyText(*c);
+    return t;
+}
+
+struct DateCell {
+    QString shown;
+    QString stored; // ISO, kept with the cell for sorting
+};
+
+DateCell dateCellOf(const Recordset& rs, int field, const QString& dateFormat)
+{
+    const QString stored = rs.text(field);
+    const QDateTime dt = DateText::fromIsoDateTime(stored);
+    if (!dt.isValid()) {
+        DbError e(DbError::TypeMismatch,
+                  QStringLiteral("\"%1\" in %2 is not a date").arg(stored, rs.fieldName(field)));
+        throw e;
+    }
+    DateCell cell;
+    cell.stored = stored;
+    cell.shown = dt.time() == QTime(0, 0) ? DateText::format(dt.date(), dateFormat)
+                                          : DateText::format(dt, dateFormat);
+    return cell;
+}
+
+QString plainText(const Recordset& rs, int field, FieldKind kind)
+{
+    if (kind == FieldKind::YesNo) {
+        const QVariant v = rs.value(field);
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double)
+            return rs.boolean(field) ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    return rs.text(field);
+}
+
+struct FillFailures {
+    int count = 0;
+    long firstNumber = 0;
+    QString firstDescription;
+    QString firstContext;
+    int firstLine = 0;
+
+    void add(long number, const QString& description, const QString& context, int line)
+    {
+        if (count++ == 0) {
+            firstNumber = number;
+            firstDescription = description;
+            firstContext = context;
+            firstLine = line;
+        }
+    }
+};
+
+QString fillParameters(const QString& source, bool transactionLayout, int line)
+{
+    return QStringLiteral("rs.source=") + source + QStringLiteral("\r\nTrabDB=")
+        + (transactionLayout ? QStringLiteral("True") : QStringLiteral("False"))
+        + QStringLiteral("Error Line:") + QString::number(line);
+}
+
+// Grid rows are added in growing steps while the recordset is read forward
+// (it does not know its row count); the count is made exact at the end.
+void makeRoomFor(FlexGrid& grid, int row)
+{
+    if (row < grid.rows())
+        return;
+    const int grown = std::max(row + 1, std::min(grid.rows() * 2, grid.rows() + 65536));
+    grid.setRows(grown);
+}
+
+} // namespace
+
+namespace Module1 {
+
+bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs, bool transactionLayout, bool markInactive,
+                      const QPixmap& picture, const QString& dateFormat)
+{
+    const QString tagBefore = grid.tag();
+    int line = 0;
+    int fieldCount = 0;
+    // Reshaping the grid may move its current cell; the fill marker is up
+    // from the start so that no row-change handler acts on half-built rows.
+    grid.setTag(QString::fromLatin1(FillingTag));
+    try {
+        line = 2;
+        fieldCount = rs.fieldCount();
+        grid.setFixedCols(1);
+        grid.setColWidth(0, 300);
+        grid.setCols(fieldCount + 1);
+        grid.setRows(2);
+        grid.clear();
+        for (int c = 0; c < grid.cols(); ++c) {
+            grid.setColAlignment(c, -1);
+            grid.setFixedAlignment(c, -1);
+        }
+        line = 3;
+        grid.setFixedRows(1);
+        for (int i = 0; i < fieldCount; ++i)
+            grid.setTextMatrix(0, i + 1, rs.fieldName(i));
+        grid.setTextMatrix(0, 0, QStringLiteral("Sr"));
+        grid.setColAlignment(0, FlexGrid::AlignRightCenter);
+        line = 4;
+        if (rs.eof()) {
+            grid.setTag(tagBefore);
+            return false;
+        }
+    } catch (const DbError& e) {
+        reportGridError(e.number(), e.description(), QStringLiteral("Module1.PopulateFlexGrid"),
+                        fillParameters(e.context(), transactionLayout, line));
+        grid.setTag(tagBefore);
+        return false;
+    }
+
+    // What each field is, looked up once.
+    std::vector<FieldKind> kinds(static_cast<size_t>(fieldCount));
+    std::vector<char> moneyHeading(static_cast<size_t>(fieldCount), 0);
+    std::vector<char> chkNo(static_cast<size_t>(fieldCount), 0);
+    for (int j = 0; j < fieldCount; ++j) {
+        kinds[static_cast<size_t>(j)] = kindOf(rs.declaredType(j));
+        const QString heading = grid.textMatrix(0, j + 1);
+        moneyHeading[static_cast<size_t>(j)] = heading == QLatin1String("Debit") || heading == QLatin1String("Deposit");
+        chkNo[static_cast<size_t>(j)] = rs.fieldName(j) == QLatin1String("ChkNo");
+    }
+    int activeField = -1;
+    if (!transactionLayout && markInactive) {
+        activeField = rs.fieldIndex(QStringLiteral("Active"));
+        if (activeField < 0)
+            reportGridError(DbError::ItemNotFound,
+                            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                            QStringLiteral("Module1.PopulateFlexGrid"),
+                            fillParameters(QStringLiteral("(no field Active: inactive rows are not marked)"),
+                                           transactionLayout, 7));
+    }
+    // Transaction layout: a column's alignment follows its last non-Null value.
+    std::vector<int> lastAlignment(static_cast<size_t>(fieldCount), -1);
+    std::vector<char> alignmentSet(static_cast<size_t>(fieldCount), 0);
+    const QColor red = FlexGrid::fromOleColor(255);
+
+    FillFailures failures;
+    bool ranToEnd = true;
+    int r = 1;
+    try {
+        line = 6;
+        for (; !rs.eof(); rs.next(), ++r) {
+            line = 7;
+            makeRoomFor(grid, r);
+            grid.setTextMatrix(r, 0, QString::number(r));
+            bool inactive = false;
+            if (activeField >= 0) {
+                try {
+                    inactive = !rs.isNull(activeField) && !rs.boolean(activeField);
+                } catch (const DbError& e) {
+                    failures.add(e.number(), e.description(), e.context(), 75);
+                }
+            }
+            bool anyValue = false;
+            for (int j = 0; j < fieldCount; ++j) {
+                const int col = j + 1;
+                const size_t k = static_cast<size_t>(j);
+                try {
+                    if (rs.isNull(j))
+                        continue;
+                    anyValue = true;
+                    if (transactionLayout) {
+                        if (moneyHeading[k]) {
+                            grid.setTextMatrix(r, col, moneyTextOf(rs, j, kinds[k]));
+                            lastAlignment[k] = FlexGrid::AlignRightCenter;
+                        } else if (kinds[k] == FieldKind::Date) {
+                            const DateCell d = dateCellOf(rs, j, dateFormat);
+                            grid.setTextMatrix(r, col, d.shown);
+                            grid.setCellKeyAt(r, col, d.stored);
+                            lastAlignment[k] = FlexGrid::AlignLeftCenter; // a date is not a number
+                        } else if (kinds[k] == FieldKind::Money) {
+                            grid.setTextMatrix(r, col, rs.currency(j).toString());
+                            lastAlignment[k] = FlexGrid::AlignRightCenter;
+                        } else {
+                            const QVariant v = rs.value(j);
+                            const QString t = plainText(rs, j, kinds[k]);
+                            grid.setTextMatrix(r, col, t);
+                            const bool number = v.typeId() == QMetaType::LongLong
+                                || v.typeId() == QMetaType::Double || readsAsNumber(t);
+                            lastAlignment[k] = number ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter;
+                        }
+                    } else {
+                        switch (kinds[k]) {
+                        case FieldKind::Money:
+                            grid.setTextMatrix(r, col, moneyText(rs.currency(j)));
+                            break;
+                        case FieldKind::Date: {
+                            const DateCell d = dateCellOf(rs, j, dateFormat);
+                            grid.setTextMatrix(r, col, d.shown);
+                            grid.setCellKeyAt(r, col, d.stored);
+                            if (!alignmentSet[k])
+                                grid.setColAlignment(col, FlexGrid::AlignRightCenter);
+                            alignmentSet[k] = 1;
+                            break;
+                        }
+                        default:
+                            grid.setTextMatrix(r, col, plainText(rs, j, kinds[k]));
+                            if (!alignmentSet[k])
+                                grid.setColAlignment(col, chkNo[k] ? FlexGrid::AlignRightCenter
+                                                                   : FlexGrid::AlignLeftCenter);
+                            alignmentSet[k] = 1;
+                            break;
+                        }
+                        if (inactive)
+                            grid.setCellForeColorAt(r, col, red);
+                    }
+                } catch (const DbError& e) {
+                    // Shown as stored, never left out; reported once per fill.
+                    failures.add(e.number() == DbError::TypeMismatch ? TypeMismatchNumber : e.number(),
+                                 e.description(), e.context(), 7);
+                    try {
+                        grid.setTextMatrix(r, col, rs.text(j));
+                    } catch (const DbError&) {
+                    }
+                    if (inactive)
+                        grid.setCellForeColorAt(r, col, red);
+                }
+            }
+            if (transactionLayout && anyValue && !picture.isNull())
+                grid.setCellPictureAt(r, 3, picture);
+            line = 8;
+        }
+    } catch (const DbError& e) {
+        // Reading the next record failed: the rows read so far stay, the
+        // failure is reported and the fill counts as stopped early.
+        ranToEnd = false;
+        reportGridError(e.number(), e.description(), QStringLiteral("Module1.PopulateFlexGrid"),
+                        fillParameters(e.context(), transactionLayout, line));
+    }
+
+    line = 9;
+    grid.setRows(std::max(r, 2));
+    if (transactionLayout) {
+        for (int j = 0; j < fieldCount; ++j)
+            if (lastAlignment[static_cast<size_t>(j)] >= 0)
+                grid.setColAlignment(j + 1, lastAlignment[static_cast<size_t>(j)]);
+    }
+    if (failures.count > 0) {
+        QString description = failures.firstDescription;
+        if (failures.count > 1)
+            description += QStringLiteral(" (and %1 more values shown as stored)").arg(failures.count - 1);
+        reportGridError(failures.firstNumber, description, QStringLiteral("Module1.PopulateFlexGrid"),
+                        fillParameters(failures.firstContext, transactionLayout, failures.firstLine));
+    }
+
+    // Row 1 becomes current; handlers hear of it once, while the marker is
+    // still up (the client list ignores it, the transaction list positions
+    // its recordset on row 1).
+    const int rowBefore = grid.row();
+    grid.setRow(1);
+    if (grid.row() == rowBefore)
+        emit grid.RowColChange();
+    grid.setTag(QString());
+    return ranToEnd;
+}
+
+void SortDate(FlexGrid& grid, int column, bool& ascending, const QString& dateFormat)
+{
+    const QString source = QStringLiteral("Module1.SortDate Error Line:");
+    if (column < 0 || column >= grid.cols()) {
+        reportGridError(9, QStringLiteral("Subscript out of range"), source + QStringLiteral("2"), QString());
+        return;
+    }
+    const int keyColumn = grid.cols(); // where the platform put its hidden key column
+    const int first = grid.fixedRows();
+    const int n = grid.rows() - first;
+
+    constexpr qint64 Blank = std::numeric_limits<qint64>::min();
+    std::vector<qint64> keys(static_cast<size_t>(std::max(n, 0)), Blank);
+    int odd = 0;
+    QString firstOdd;
+    for (int i = 0; i < n; ++i) {
+        const int r = first + i;
+        const QString t = grid.textMatrix(r, column).trimmed();
+        if (t.isEmpty())
+            continue;
+        QDate d;
+        if (grid.hasCellKeyAt(r, column))
+            d = DateText::fromIso(grid.cellKeyAt(r, column));
+        if (!d.isValid() && !dateFormat.isEmpty())
+            d = DateText::parse(t, dateFormat);
+        if (!d.isValid())
+            d = DateText::readAsDate(t, dateFormat);
+        if (d.isValid()) {
+            keys[static_cast<size_t>(i)] = d.toJulianDay();
+        } else if (odd++ == 0) {
+            firstOdd = t;
+        }
+    }
+
+    const int code = NextHeadingSortCode(grid.tag(), keyColumn, FlexGrid::SortNumericAscending);
+    ascending = code == FlexGrid::SortNumericAscending;
+
+    std::vector<int> order(static_cast<size_t>(std::max(n, 0)));
+    std::iota(order.begin(), order.end(), first);
+    auto key = [&](int r) { return keys[static_cast<size_t>(r - first)]; };
+    if (ascending)
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+    else
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) > key(b); });
+    if (n > 1)
+        grid.reorderRows(order);
+    grid.setTag(SortTag(keyColumn, code));
+    if (grid.cols() > 0)
+        grid.setCol(grid.cols() - 1);
+
+    if (odd > 0) {
+        // Texts that are no date sort with the blank cells; one report per sort.
+        reportGridError(TypeMismatchNumber,
+                        QStringLiteral("Type mismatch: \"%1\" is not a date%2")
+                            .arg(firstOdd,
+                                 odd > 1 ? QStringLiteral(" (%1 cells in all)").arg(odd) : QString()),
+                        source + QStringLiteral("2"), QString());
+    }
+}
+
+HeadingSortKind ClassifyHeading(const QString& heading, const QStringList& dateHeadings,
+                                const QStringList& numericHeadings)
+{
+    const QString h = heading.toUpper();
+    if (dateHeadings.contains(h))
+        return HeadingSortKind::Date;
+    if (numericHeadings.contains(h))
+        return HeadingSortKind::Numeric;
+    return HeadingSortKind::Text;
+}
+
+int NextHeadingSortCode(const QString& tag, int column, int ascendingCode)
+{
+    bool columnOk = false;
+    const int tagColumn = tag.left(2).toInt(&columnOk);
+    if (!columnOk || tagColumn != column)
+        return ascendingCode;
+    bool codeOk = false;
+    const int tagCode = tag.mid(3, 2).toInt(&codeOk);
+    return (codeOk && tagCode == ascendingCode) ? ascendingCode + 1 : ascendingCode;
+}
+
+QString SortTag(int column, int code)
+{
+    return QStringLiteral("%1,%2").arg(column, 2, 10, QLatin1Char('0')).arg(code, 2, 10, QLatin1Char('0'));
+}
+
+bool SortByHeading(FlexGrid& grid, HeadingSortKind kind, const QString& dateFormat)
+{
+    const int column = grid.col();
+    if (kind == HeadingSortKind::Date) {
+        bool ascending = true;
+        SortDate(grid, column, ascending, dateFormat);
+        grid.setCol(column);
+        return ascending;
+    }
+    const int ascendingCode = kind == HeadingSortKind::Numeric ? FlexGrid::SortNumericAscending
+                                                               : FlexGrid::SortStringAscending;
+    const int code = NextHeadingSortCode(grid.tag(), column, ascendingCode);
+    grid.setSort(code);
+    grid.setTag(SortTag(column, code));
+    return code == ascendingCode;
+}
+
+QPoint SortArrowOffset(const FlexGrid& grid, int column, bool atRightEnd, int arrowHeight)
+{
+    const int x = grid.colPos(column) + (atRightEnd ? grid.colWidth(column) - 200 : 200);
+    const int y = grid.rowHeight(0) / 2 - arrowHeight / 2;
+    return QPoint(x, y);
+}
+
+} // namespace Module1

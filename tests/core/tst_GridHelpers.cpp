@@ -1,0 +1,511 @@
+#include <QtTest>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/DatabaseSchema.h"
+#include "core/GridHelpers.h"
+#include "platform/Currency.h"
+#include "platform/Database.h"
+#include "platform/DbTransaction.h"
+#include "platform/FlexGrid.h"
+#include "platform/Recordset.h"
+
+namespace {
+
+const QString ClientQuery = QStringLiteral(
+    "Select ClientID, FName, FileNo, Attorney, Active, Dateopened, DateClosed, Other from Client");
+const QString TransQuery = QStringLiteral("Select * from Trans Where ClientID = ? order by TransDate, ChkNo ASC");
+
+QStringList columnTexts(const FlexGrid& g, int col)
+{
+    QStringList out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        out << g.textMatrix(r, col);
+    return out;
+}
+
+QPixmap box(const QColor& c)
+{
+    QPixmap p(16, 16);
+    p.fill(c);
+    return p;
+}
+
+} // namespace
+
+class tst_GridHelpers : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_db;
+    int m_files = 0;
+
+    void freshDatabase()
+    {
+        m_db.reset();
+        m_db = Database::create(m_dir.filePath(QStringLiteral("grid%1.mdb").arg(++m_files)));
+        DatabaseSchema::createTables(*m_db);
+    }
+
+    qint64 addClient(const QString& name, const QString& fileNo, bool active, const QVariant& opened,
+                     const QVariant& closed = QVariant())
+    {
+        m_db->execute(QStringLiteral("INSERT INTO Client (FName, FileNo, Attorney, Active, DateOpened, DateClosed, Other) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {name, fileNo, QStringLiteral("Attorney of ") + name, active, opened, closed, QVariant()});
+        return m_db->lastInsertId();
+    }
+
+    void addTrans(qint64 client, const QDate& date, const QVariant& chkNo, const QString& payTo,
+                  Currency debit, Currency deposit, const QString& status = QStringLiteral("NC"))
+    {
+        m_db->execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, Debit, Deposit, Status) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {client, date, chkNo, QStringLiteral("F1"), QStringLiteral("Client"), payTo,
+                       QStringLiteral("details"), QVariant::fromValue(debit), QVariant::fromValue(deposit), status});
+    }
+
+    // Four clients with opening dates out of order, one archived, one still open.
+    void fourClients()
+    {
+        freshDatabase();
+        addClient(QStringLiteral("O'Brien, Pat"), QStringLiteral("120"), true, QDate(2021, 3, 5), QDate(2022, 1, 9));
+        addClient(QStringLiteral("adams, Lee"), QStringLiteral("7"), false, QDate(2020, 12, 31), QDate(2021, 6, 1));
+        addClient(QStringLiteral("Baker, Sam"), QStringLiteral("35"), true, QDate(2021, 1, 15));
+        addClient(QStringLiteral("Cole, Ann"), QStringLiteral("1000"), true, QDate(2021, 3, 4), QDate(2020, 2, 2));
+    }
+
+    bool fillClients(FlexGrid& g, const QString& dateFormat, bool markInactive = true)
+    {
+        Recordset rs = m_db->query(ClientQuery);
+        return Module1::PopulateFlexGrid(g, rs, false, markInactive, QPixmap(), dateFormat);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void clientListFill()
+    {
+        fourClients();
+        FlexGrid g;
+        g.setTag(QStringLiteral("03,07"));
+        QVERIFY(fillClients(g, QStringLiteral("MM/dd/yyyy")));
+
+        QCOMPARE(g.rows(), 5);
+        QCOMPARE(g.cols(), 9);
+        QCOMPARE(g.fixedRows(), 1);
+        QCOMPARE(g.fixedCols(), 1);
+        QCOMPARE(g.textMatrix(0, 0), QString("Sr"));
+        QCOMPARE(g.textMatrix(0, 2), QString("FName"));
+        QCOMPARE(g.textMatrix(0, 6).toUpper(), QString("DATEOPENED"));
+        QCOMPARE(g.colWidth(0), 300);
+        QCOMPARE(g.colAlignment(0), int(FlexGrid::AlignRightCenter));
+        QCOMPARE(columnTexts(g, 0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(columnTexts(g, 2),
+                 (QStringList{"O'Brien, Pat", "adams, Lee", "Baker, Sam", "Cole, Ann"}));
+        QCOMPARE(columnTexts(g, 5), (QStringList{"True", "False", "True", "True"}));
+        QCOMPARE(columnTexts(g, 6), (QStringList{"03/05/2021", "12/31/2020", "01/15/2021", "03/04/2021"}));
+        QCOMPARE(columnTexts(g, 7), (QStringList{"01/09/2022", "06/01/2021", "", "02/02/2020"}));
+        QCOMPARE(g.colAlignment(6), int(FlexGrid::AlignRightCenter));
+        QCOMPARE(g.colAlignment(2), int(FlexGrid::AlignLeftCenter));
+        QCOMPARE(g.colAlignment(1), int(FlexGrid::AlignLeftCenter));
+        QCOMPARE(g.tag(), QString());
+        QCOMPARE(g.row(), 1);
+
+        // The archived client's non-empty cells are red; the others keep the
+        // grid's colour; an empty cell gets no colour.
+        const QColor red(255, 0, 0);
+        for (int c = 1; c <= 7; ++c)
+            QCOMPARE(g.cellForeColorAt(2, c), red);
+        QVERIFY(!g.cellForeColorAt(2, 8).isValid()); // Other is Null
+        for (int c = 1; c <= 8; ++c)
+            QVERIFY(!g.cellForeColorAt(1, c).isValid());
+
+        // Without the marking (the archived view) nothing is red.
+        FlexGrid plain;
+        QVERIFY(fillClients(plain, QStringLiteral("MM/dd/yyyy"), false));
+        QVERIFY(!plain.cellForeColorAt(2, 2).isValid());
+    }
+
+    void noRowsLeavesHeadingsAndTag()
+    {
+        freshDatabase();
+        FlexGrid g;
+        g.setCols(4);
+        g.setRows(6);
+        g.setTextMatrix(3, 2, "old");
+        g.setTag(QStringLiteral("05,03"));
+        QVERIFY(!fillClients(g, QStringLiteral("MM/dd/yyyy")));
+        QCOMPARE(g.rows(), 2);
+        QCOMPARE(g.cols(), 9);
+        QCOMPARE(g.textMatrix(0, 2), QString("FName"));
+        QCOMPARE(g.textMatrix(0, 0), QString("Sr"));
+        for (int c = 0; c < g.cols(); ++c)
+            QCOMPARE(g.textMatrix(1, c), QString());
+        QCOMPARE(g.tag(), QString("05,03")); // the old sort state still counts
+    }
+
+    void markerIsUpWhileTheFillMovesTheCurrentCell()
+    {
+        fourClients();
+        FlexGrid g;
+        g.setCols(9);
+        g.setRows(30);
+        g.setRow(20); // the reshaping will move it
+        QStringList tagsSeen;
+        connect(&g, &FlexGrid::RowColChange, this, [&] { tagsSeen << g.tag(); });
+        QVERIFY(fillClients(g, QStringLiteral("MM/dd/yyyy")));
+        QVERIFY(!tagsSeen.isEmpty());
+        for (const QString& t : tagsSeen)
+            QCOMPARE(t, QString("****"));
+        QCOMPARE(g.tag(), QString());
+
+        // A fill that leaves row 1 where it was still says so once.
+        tagsSeen.clear();
+        QVERIFY(fillClients(g, QStringLiteral("MM/dd/yyyy")));
+        QCOMPARE(tagsSeen, QStringList{"****"});
+    }
+
+    void transactionLayout()
+    {
+        freshDatabase();
+        const qint64 id = addClient(QStringLiteral("Client"), QStringLiteral("1"), true, QDate(2021, 1, 1));
+        addTrans(id, QDate(2021, 2, 1), QVariant(), QStringLiteral("123"), Currency(), Currency::fromCents(100000));
+        addTrans(id, QDate(2021, 2, 2), QStringLiteral("1001"), QStringLiteral("Smith"),
+                 Currency::fromInt(5), Currency());
+        addTrans(id, QDate(2021, 2, 3), QStringLiteral("1002"), QStringLiteral("Jones"),
+                 Currency::fromUnits(12345678), Currency());
+        const QPixmap unticked = box(Qt::white);
+        FlexGrid g;
+        Recordset rs = m_db->query(TransQuery, {id});
+        QVERIFY(Module1::PopulateFlexGrid(g, rs, true, false, unticked, QStringLiteral("dd/MM/yyyy")));
+
+        QCOMPARE(g.cols(), 12);
+        QCOMPARE(g.textMatrix(0, 9), QString("Debit"));
+        QCOMPARE(g.textMatrix(0, 10), QString("Deposit"));
+        QCOMPARE(columnTexts(g, 9), (QStringList{"0.00", "5.00", "1234.57"}));
+        QCOMPARE(columnTexts(g, 10), (QStringList{"1000.00", "0.00", "0.00"}));
+        QCOMPARE(g.colAlignment(9), int(FlexGrid::AlignRightCenter));
+        QCOMPARE(g.colAlignment(10), int(FlexGrid::AlignRightCenter));
+        QCOMPARE(columnTexts(g, 3), (QStringList{"01/02/2021", "02/02/2021", "03/02/2021"}));
+        QCOMPARE(g.colAlignment(3), int(FlexGrid::AlignLeftCenter)); // a date is not a number
+        // Check numbers: Null for the deposit, numbers after it: right.
+        QCOMPARE(columnTexts(g, 4), (QStringList{"", "1001", "1002"}));
+        QCOMPARE(g.colAlignment(4), int(FlexGrid::AlignRightCenter));
+        // Payee: a number first, then names: the last value decides, left.
+        QCOMPARE(g.colAlignment(7), int(FlexGrid::AlignLeftCenter));
+        // One picture per row, in the Date column.
+        for (int r = 1; r < g.rows(); ++r)
+            QCOMPARE(g.cellPictureAt(r, 3).cacheKey(), unticked.cacheKey());
+        QVERIFY(g.cellPictureAt(1, 4).isNull());
+
+        // Without a picture, none is put.
+        FlexGrid bare;
+        Recordset again = m_db->query(TransQuery, {id});
+        QVERIFY(Module1::PopulateFlexGrid(bare, again, true, false, QPixmap(), QStringLiteral("dd/MM/yyyy")));
+        QVERIFY(bare.cellPictureAt(1, 3).isNull());
+    }
+
+    void generalLayoutFormatsMoneyByColumnType()
+    {
+        freshDatabase();
+        const qint64 id = addClient(QStringLiteral("Client"), QStringLiteral("1"), true, QDate(2021, 1, 1));
+        addTrans(id, QDate(2021, 2, 1), QStringLiteral("77"), QStringLiteral("Payee"),
+                 Currency::fromUnits(-50), Currency::fromInt(3));
+        FlexGrid g;
+        Recordset rs = m_db->query(QStringLiteral(
+            "SELECT TransDate as [Date], ChkNo, Debit, Deposit as Credit, PayTo FROM Trans"));
+        QVERIFY(Module1::PopulateFlexGrid(g, rs, false, false, QPixmap(), QStringLiteral("mmm dd, yyyy")));
+        QCOMPARE(g.textMatrix(0, 1), QString("Date"));
+        QCOMPARE(g.textMatrix(1, 1), QString("Feb 01, 2021"));
+        QCOMPARE(g.textMatrix(1, 3), QString("-0.01"));
+        QCOMPARE(g.textMatrix(1, 4), QString("3.00"));
+        QCOMPARE(g.colAlignment(2), int(FlexGrid::AlignRightCenter)); // ChkNo
+        QCOMPARE(g.colAlignment(3), int(FlexGrid::AlignGeneral));     // money: not set
+        QCOMPARE(g.colAlignment(5), int(FlexGrid::AlignLeftCenter));
+    }
+
+    void oddStoredValueIsShownAndReportedOnce()
+    {
+        freshDatabase();
+        const qint64 id = addClient(QStringLiteral("Client"), QStringLiteral("1"), true, QDate(2021, 1, 1));
+        addTrans(id, QDate(2021, 2, 1), QStringLiteral("1"), QStringLiteral("a"), Currency::fromInt(1), Currency());
+        addTrans(id, QDate(2021, 2, 2), QStringLiteral("2"), QStringLiteral("b"), Currency::fromInt(2), Currency());
+        m_db->execute(QStringLiteral("UPDATE Trans SET Debit = 'n/a', TransDate = 'someday'"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("grid error .*Module1.PopulateFlexGrid"));
+        FlexGrid g;
+        Recordset rs = m_db->query(QStringLiteral("SELECT TransDate, Debit FROM Trans ORDER BY ChkNo"));
+        QVERIFY(Module1::PopulateFlexGrid(g, rs, false, false, QPixmap(), QStringLiteral("MM/dd/yyyy")));
+        QCOMPARE(g.rows(), 3);
+        QCOMPARE(columnTexts(g, 1), (QStringList{"someday", "someday"}));
+        QCOMPARE(columnTexts(g, 2), (QStringList{"n/a", "n/a"}));
+    }
+
+    void moreRowsThanA16BitCounter()
+    {
+        freshDatabase();
+        const qint64 id = addClient(QStringLiteral("Client"), QStringLiteral("1"), true, QDate(2021, 1, 1));
+        const int n = 40000;
+        {
+            DbTransaction tx(*m_db);
+            for (int i = 0; i < n; ++i)
+                addTrans(id, QDate(2020, 1, 1).addDays(i % 700), QString::number(i), QStringLiteral("P"),
+                         Currency::fromCents(i), Currency());
+            tx.commit();
+        }
+        FlexGrid g;
+        Recordset rs = m_db->query(QStringLiteral("SELECT * FROM Trans ORDER BY TransID"));
+        QVERIFY(Module1::PopulateFlexGrid(g, rs, true, false, QPixmap(), QStringLiteral("MM/dd/yyyy")));
+        QCOMPARE(g.rows(), n + 1);
+        QCOMPARE(g.textMatrix(n, 0), QString::number(n));
+        QCOMPARE(g.textMatrix(n, 4), QString::number(n - 1));
+        QCOMPARE(g.textMatrix(n, 9), QString("399.99"));
+        QCOMPARE(g.textMatrix(32768, 4), QString("32767"));
+    }
+
+    void headingClicksAndTag()
+    {
+        fourClients();
+        FlexGrid g;
+        QVERIFY(fillClients(g, QStringLiteral("MM/dd/yyyy")));
+        using Module1::HeadingSortKind;
+
+        // "File #" (column 3) as numbers: ascending, descending, ascending.
+        g.setCol(3);
+        QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Numeric));
+        QCOMPARE(g.tag(), QString("03,03"));
+        QCOMPARE(columnTexts(g, 3), (QStringList{"7", "35", "120", "1000"}));
+        QVERIFY(!Module1::SortByHeading(g, HeadingSortKind::Numeric));
+        QCOMPARE(g.tag(), QString("03,04"));
+        QCOMPARE(columnTexts(g, 3), (QStringList{"1000", "120", "35", "7"}));
+        QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Numeric));
+        QCOMPARE(g.tag(), QString("03,03"));
+
+        // "Name" (column 2) as text: another column starts ascending.
+        g.setCol(2);
+        QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Text));
+        QCOMPARE(g.tag(), QString("02,07"));
+        QCOMPARE(columnTexts(g, 2),
+                 (QStringList{"adams, Lee", "Baker, Sam", "Cole, Ann", "O'Brien, Pat"}));
+        QVERIFY(!Module1::SortByHeading(g, HeadingSortKind::Text));
+        QCOMPARE(g.tag(), QString("02,08"));
+        // Rows moved whole: the serial number and id go with the name.
+        QCOMPARE(g.textMatrix(1, 2), QString("O'Brien, Pat"));
+        QCOMPARE(g.textMatrix(1, 0), QString("1"));
+
+        // "Sr" (column 0): ascending brings back the loaded order.
+        g.setCol(0);
+        QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Numeric));
+        QCOMPARE(g.tag(), QString("00,03"));
+        QCOMPARE(columnTexts(g, 0), (QStringList{"1", "2", "3", "4"}));
+
+        // A reload that finds rows forgets the sort: ascending again.
+        g.setCol(3);
+        QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Numeric));
+        QVERIFY(fillClients(g, QStringLiteral("MM/dd/yyyy")));
+        g.setCol(3);
+        QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Numeric));
+        QCOMPARE(g.tag(), QString("03,03"));
+    }
+
+    void toggleRule_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("ascendingCode");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("empty") << "" << 5 << 3 << 3;
+        QTest::newRow("filling") << "****" << 0 << 3 << 3;
+        QTest::newRow("same column ascending") << "05,03" << 5 << 3 << 4;
+        QTest::newRow("same column descending") << "05,04" << 5 << 3 << 3;
+        QTest::newRow("other column") << "04,03" << 5 << 3 << 3;
+        QTest::newRow("text same column") << "09,07" << 9 << 7 << 8;
+        QTest::newRow("numeric state, text click") << "09,03" << 9 << 7 << 7;
+        QTest::newRow("column 12") << "12,07" << 12 << 7 << 8;
+    }
+
+    void toggleRule()
+    {
+        QFETCH(QString, tag);
+        QFETCH(int, column);
+        QFETCH(int, ascendingCode);
+        QFETCH(int, expected);
+        QCOMPARE(Module1::NextHeadingSortCode(tag, column, ascendingCode), expected);
+        QCOMPARE(Module1::SortTag(column, expected).size(), 5);
+    }
+
+    void dateSort_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QStringList>("ascendingOpened");
+        QTest::newRow("MM/dd/yyyy") << "MM/dd/yyyy"
+                                    << QStringList{"12/31/2020", "01/15/2021", "03/04/2021", "03/05/2021"};
+        QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
+                                    << QStringList{"31/12/2020", "15/01/2021", "04/03/2021", "05/03/2021"};
+        QTest::newRow("mmm dd, yyyy") << "mmm dd, yyyy"
+                                      << QStringList{"Dec 31, 2020", "Jan 15, 2021", "Mar 04, 2021", "Mar 05, 2021"};
+        QTest::newRow("yyyy-mm-dd") << "yyyy-mm-dd"
+                                    << QStringList{"2020-12-31", "2021-01-15", "2021-03-04", "2021-03-05"};
+        QTest::newRow("d mmmm yyyy") << "d mmmm yyyy"
+                                     << QStringList{"31 December 2020", "15 January 2021", "4 March 2021", "5 March 2021"};
+    }
+
+    void dateSort()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QStringList, ascendingOpened);
+        fourClients();
+        FlexGrid g;
+        QVERIFY(fillClients(g, dateFormat));
+        using Module1::HeadingSortKind;
+
+        // "Opened" (column 6): ascending, then descending.
+        g.setCol(6);
+        QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Date, dateFormat));
+        QCOMPARE(columnTexts(g, 6), ascendingOpened);
+        QCOMPARE(g.tag(), QString("09,03")); // the key column's index: the column count
+        QCOMPARE(g.col(), 6);                // kept by the heading rule
+        QCOMPARE(columnTexts(g, 2),
+                 (QStringList{"adams, Lee", "Baker, Sam", "Cole, Ann", "O'Brien, Pat"}));
+
+        QVERIFY(!Module1::SortByHeading(g, HeadingSortKind::Date, dateFormat));
+        QCOMPARE(g.tag(), QString("09,04"));
+        QStringList descending = ascendingOpened;
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(columnTexts(g, 6), descending);
+
+        // All date columns share one toggle: "Closed" now sorts ascending
+        // (after a descending date sort), blanks first...
+        g.setCol(7);
+        QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Date, dateFormat));
+        QCOMPARE(columnTexts(g, 2),
+                 (QStringList{"Baker, Sam", "Cole, Ann", "adams, Lee", "O'Brien, Pat"}));
+        // ...and, sorted ascending, the next date click is descending, blanks last.
+        g.setCol(6);
+        QVERIFY(!Module1::SortByHeading(g, HeadingSortKind::Date, dateFormat));
+        QCOMPARE(columnTexts(g, 6), descending);
+        g.setCol(7);
+        QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Date, dateFormat));
+        QVERIFY(!Module1::SortByHeading(g, HeadingSortKind::Date, dateFormat));
+        QCOMPARE(columnTexts(g, 7).last(), QString());
+    }
+
+    void sortDateLeavesTheLastColumnCurrent()
+    {
+        fourClients();
+        FlexGrid g;
+        QVERIFY(fillClients(g, QStringLiteral("MM/dd/yyyy")));
+        g.setCol(6);
+        bool ascending = false;
+        int changes = 0;
+        connect(&g, &FlexGrid::RowColChange, this, [&] { ++changes; });
+        Module1::SortDate(g, 6, ascending, QStringLiteral("MM/dd/yyyy"));
+        QVERIFY(ascending);
+        QCOMPARE(g.col(), g.cols() - 1);
+        QCOMPARE(changes, 1);
+        QCOMPARE(g.cols(), 9); // no column left behind
+    }
+
+    void dateSortOfTypedCells()
+    {
+        // A grid filled by hand (no stored values): the texts are read by the
+        // date format, so day-first dates sort right; a text that is no date
+        // sorts with the blanks and is reported once.
+        FlexGrid g;
+        g.setCols(3);
+        const QStringList typed{"05/03/2021", "31/12/2020", "", "bad", "15/01/2021", "worse"};
+        g.setRows(1 + int(typed.size()));
+        for (int i = 0; i < typed.size(); ++i) {
+            g.setTextMatrix(i + 1, 1, typed.at(i));
+            g.setTextMatrix(i + 1, 2, QString::number(i));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("grid error 13 .*bad.*2 cells.*Module1.SortDate Error Line:"));
+        bool ascending = false;
+        Module1::SortDate(g, 1, ascending, QStringLiteral("dd/MM/yyyy"));
+        QVERIFY(ascending);
+        QCOMPARE(columnTexts(g, 1),
+                 (QStringList{"", "bad", "worse", "31/12/2020", "15/01/2021", "05/03/2021"}));
+        QCOMPARE(g.tag(), QString("03,03"));
+    }
+
+    void retypedCellDropsItsStoredDate()
+    {
+        fourClients();
+        FlexGrid g;
+        QVERIFY(fillClients(g, QStringLiteral("MM/dd/yyyy")));
+        QVERIFY(g.hasCellKeyAt(1, 6));
+        g.setTextMatrix(1, 6, QStringLiteral("01/01/1999"));
+        QVERIFY(!g.hasCellKeyAt(1, 6));
+        g.setCol(6);
+        QVERIFY(Module1::SortByHeading(g, Module1::HeadingSortKind::Date, QStringLiteral("MM/dd/yyyy")));
+        QCOMPARE(g.textMatrix(1, 6), QString("01/01/1999"));
+    }
+
+    void classification()
+    {
+        using Module1::HeadingSortKind;
+        const QStringList dates{"OPENED", "CLOSED"};
+        const QStringList numbers{"FILE #", "SR"};
+        QCOMPARE(Module1::ClassifyHeading("Opened", dates, numbers), HeadingSortKind::Date);
+        QCOMPARE(Module1::ClassifyHeading("File #", dates, numbers), HeadingSortKind::Numeric);
+        QCOMPARE(Module1::ClassifyHeading("Sr", dates, numbers), HeadingSortKind::Numeric);
+        QCOMPARE(Module1::ClassifyHeading("Name", dates, numbers), HeadingSortKind::Text);
+    }
+
+    void arrowPosition()
+    {
+        FlexGrid g;
+        g.resize(600, 200);
+        g.setCols(4);
+        g.setRows(3);
+        g.setColWidth(0, 300);
+        g.setColWidth(1, 1200);
+        g.setColWidth(2, 1500);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QPoint left = Module1::SortArrowOffset(g, 2, false, 75);
+        QCOMPARE(left.x(), 300 + 1200 + 200);
+        QCOMPARE(left.y(), g.rowHeight(0) / 2 - 37);
+        const QPoint right = Module1::SortArrowOffset(g, 2, true, 75);
+        QCOMPARE(right.x(), 300 + 1200 + 1500 - 200);
+    }
+
+    void screenshot()
+    {
+        const QString out = qEnvironmentVariable("GRID_SHOT");
+        if (out.isEmpty())
+            QSKIP("set GRID_SHOT to a PNG path to write a picture of a filled grid");
+        fourClients();
+        const qint64 id = addClient(QStringLiteral("Davis, Kim"), QStringLiteral("88"), true, QDate(2022, 5, 6));
+        for (int i = 0; i < 12; ++i)
+            addClient(QStringLiteral("Client %1").arg(i), QString::number(200 + i), i % 4 != 0,
+                      QDate(2019, 1, 1).addDays(i * 37));
+        Q_UNUSED(id);
+        FlexGrid g;
+        g.resize(640, 300);
+        g.setForeColor(FlexGrid::fromOleColor(0x800000));
+        QVERIFY(fillClients(g, QStringLiteral("MM/dd/yyyy")));
+        g.setTextMatrix(0, 2, "Name");
+        g.setTextMatrix(0, 3, "File #");
+        g.setTextMatrix(0, 4, "Attorney");
+        g.setTextMatrix(0, 6, "Opened");
+        g.setTextMatrix(0, 7, "Closed");
+        for (int c : {1, 5, 8})
+            g.setColWidth(c, 0);
+        for (int c : {2, 3, 4})
+            g.setColWidth(c, 2400);
+        g.setColWidth(6, 1200);
+        g.setColWidth(7, 1200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setRow(3);
+        g.setCol(1);
+        g.setColSel(g.cols() - 1);
+        g.grab().save(out);
+    }
+};
+
+QTEST_MAIN(tst_GridHelpers)
+#include "tst_GridHelpers.moc"
