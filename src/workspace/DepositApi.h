@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+// The deposit dialog (frmDeposit, caption "Deposit"). The workspace creates one for
+// each use, calls exactly one of AddNew or EditRecord, shows it modally
+// through ModalRunner with no owner and releases it.
+class DepositApi : public QDialog {
+    Q_OBJECT
+public:
+    // Prepares a new deposit of that client.
+    virtual void AddNew(long ClientID, const QString& ClientName, const QString& FileNo) = 0;
+    // Loads that Trans row for editing.
+    virtual void EditRecord(long TransID, long ClientID) = 0;
+
+Q_SIGNALS:
+    // After every successful save, while the dialog is still open; the
+    // argument is the deposit's client.
+    void DataIsSaved(long ClientID);
+
+protected:
+    explicit DepositApi(QWidget* parent = nullptr) : QDialog(parent) {}
+};
