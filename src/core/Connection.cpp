@@ -1,0 +1,113 @@
+#include "core/Connection.h"
+
+#include "core/AppReferences.h"
+#include "core/ErrorTrap.h"
+#include "core/MessageCatalogue.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "platform/Catalogue.h"
+#include "platform/Database.h"
+#include "platform/Prompts.h"
+
+#include <QFileInfo>
+
+namespace Module1 {
+
+QStringList TableNames;
+QString DbConnectionString;
+std::function<void(bool)> OnConnectionMenus;
+std::function<void(const QString&)> OnReportConnectionOpen;
+std::function<void()> OnReportConnectionClose;
+
+void SetConnection()
+{
+    auto trap = ErrorTrap::lineInParameters(QStringLiteral("Module1.SetConnection"), QStringLiteral("Error Line:"));
+    trap.step(10, [&] {
+        if (!DbConnection)
+            DbConnection = std::make_unique<SharedConnection>();
+    });
+    trap.step(20, [&] { DbConnectionString = Options.DatabasePath; });
+    trap.step(30, [&] {
+        if (DbConnection->isOpen())
+            DbConnection->close();
+    });
+    trap.step(40, [&] { DbConnection->open(DbConnectionString); });
+    if (trap.test(50, [&] { return !DbConnection->isOpen(); }))
+        Prompts::msgBox(LoadRES(704), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
+    trap.step(60, [&] {
+        if (OnReportConnectionOpen)
+            OnReportConnectionOpen(DbConnectionString);
+    });
+    trap.step(70, [&] {
+        if (OnConnectionMenus)
+            OnConnectionMenus(true);
+    });
+}
+
+void CloseConnection()
+{
+    if (!DbConnection)
+        return;
+    auto trap = ErrorTrap::lineInParameters(QStringLiteral("Module1.CloseConnection"), QStringLiteral("Error Line:"));
+    trap.step(20, [&] {
+        if (DbConnection->isOpen())
+            DbConnection->close();
+    });
+    trap.step(30, [&] {
+        if (OnReportConnectionClose)
+            OnReportConnectionClose();
+    });
+    trap.step(40, [&] {
+        if (OnConnectionMenus)
+            OnConnectionMenus(false);
+    });
+}
+
+void PopulateTableNames()
+{
+    TableNames = {QStringLiteral("Client"), QStringLiteral("Trans"), QStringLiteral("Users"),
+                  QStringLiteral("States")};
+}
+
+bool ValidateDatabase(const QString& DbPath)
+{
+    ErrorTrap trap(QStringLiteral("Module1.ValidateDatabase Error line:"));
+    if (TableNames.isEmpty())
+        PopulateTableNames();
+
+    // A missing file is only looked at, never created.
+    if (!QFileInfo(DbPath).isFile()) {
+        Prompts::msgBox(LoadRES(706), Vb::OKOnly | Vb::Information, Prompts::applicationTitle());
+        return false;
+    }
+
+    const QString notProper = LoadRES(705) + u'\n';
+    std::unique_ptr<Database> db;
+    if (!trap.step(30, [&] { db = Database::open(DbPath); })) {
+        Prompts::msgBox(notProper, Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
+        return false;
+    }
+    for (const QString& name : std::as_const(TableNames)) {
+        const bool found = trap.value(50, [&] {
+            const Catalogue catalogue(*db);
+            return catalogue.hasTable(name) || catalogue.hasView(name);
+        }, false);
+        if (!found) {
+            Prompts::msgBox(notProper, Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
+            return false;
+        }
+    }
+    return true;
+}
+
+void WidenStateColumns()
+{
+    const std::unique_ptr<Database> db = Database::open(Options.DatabasePath);
+    Catalogue catalogue(*db);
+    if (catalogue.textSize(QStringLiteral("Client"), QStringLiteral("State")) != 50)
+        catalogue.widenTextColumn(QStringLiteral("Client"), QStringLiteral("State"), 50);
+    if (catalogue.textSize(QStringLiteral("States"), QStringLiteral("StateId")) != 50)
+        catalogue.widenTextColumn(QStringLiteral("States"), QStringLiteral("StateId"), 50);
+}
+
+} // namespace Module1

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The shared connection's opening and closing, and the checks made on a
+// database file before it is used. The shared connection itself is
+// Module1::DbConnection (AppReferences.h, SharedConnection.h).
+namespace Module1 {
+
+// The tables a database must hold to be accepted: "Client", "Trans",
+// "Users", "States" (filled by PopulateTableNames).
+extern QStringList TableNames;
+
+// The database path the shared connection was last opened on (set by
+// SetConnection). The preferences dialog opens the connection again on it
+// when it finds it closed.
+extern QString DbConnectionString;
+
+// Followers of the shared connection, installed by the windows that own
+// what they switch (empty functions are skipped):
+// - the main window enables "Master Ledger" and disables "Backup" and
+//   "Clients" while the connection is open (true), and the reverse when it
+//   closes (false);
+// - the reports' own second connection is opened on the same path after the
+//   shared one, and closed with it.
+extern std::function<void(bool connectionOpen)> OnConnectionMenus;
+extern std::function<void(const QString& databasePath)> OnReportConnectionOpen;
+extern std::function<void()> OnReportConnectionClose;
+
+// Opens the shared connection on Options.DatabasePath: makes the object at
+// the first call, closes an open connection first. A connection that does
+// not open is reported ("Module1.SetConnection", "Error Line:40") and
+// followed by message 704; the report connection and the menus are switched
+// all the same. Never throws.
+void SetConnection();
+// Closes the shared connection (the object stays for the next
+// SetConnection), then the report connection, then switches the menus.
+// Before any SetConnection it does nothing at all. Never throws.
+void CloseConnection();
+
+// Fills TableNames.
+void PopulateTableNames();
+
+// True when `DbPath` is a database file holding every table of TableNames
+// (names compared ignoring case; a view of that name counts). Otherwise
+// false after one message: 706 (information) when there is no file at the
+// path (nothing is created), 705 and a line break (critical) when a table is
+// missing. A file that does not open as a database gives one error report
+// ("Module1.ValidateDatabase Error line:30") and then 705. Never throws.
+bool ValidateDatabase(const QString& DbPath);
+
+// Widens Client.State and States.StateId of the database at
+// Options.DatabasePath to TEXT(50), keeping every row. A wider column is
+// left as it is. Works on a connection of its own. Has no error trap: a
+// missing file, a file that is no database, a missing table or column throws
+// DbError to the caller.
+void WidenStateColumns();
+
+} // namespace Module1
