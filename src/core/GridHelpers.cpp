@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QtDebug>
 #include <algorithm>
@@ -44,11 +45,16 @@ FieldKind kindOf(const QString& declaredType)
 }
 
 // Whether a text reads as a number, as the platform's numeric test does for
-// the common forms ("1001", "-12.50", "1,234.00").
-bool readsAsNumber(const QString& text)
+// the common forms ("1001", "-12.50", "1,234.00", "1e3"). Most texts of a
+// list (names, file numbers, "NC") fail on their first character, so that
+// is looked at before anything is converted.
+bool readsAsNumber(QStringView text)
 {
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     if (t.isEmpty())
+        return false;
+    const QChar first = t.front();
+    if (!(first.isDigit() || first == u'-' || first == u'+' || first == u'.'))
         return false;
     if (Currency::parse(t))
         return true;
@@ -77,30 +83,57 @@ struct DateCell {
     QString stored; // ISO, kept with the cell for sorting
 };
 
-DateCell dateCellOf(const Recordset& rs, int field, const QString& dateFormat)
-{
-    const QString stored = rs.text(field);
-    const QDateTime dt = DateText::fromIsoDateTime(stored);
-    if (!dt.isValid()) {
-        DbError e(DbError::TypeMismatch,
-                  QStringLiteral("\"%1\" in %2 is not a date").arg(stored, rs.fieldName(field)));
-        throw e;
-    }
-    DateCell cell;
-    cell.stored = stored;
-    cell.shown = dt.time() == QTime(0, 0) ? DateText::format(dt.date(), dateFormat)
-                                          : DateText::format(dt, dateFormat);
-    return cell;
-}
+// Dates of a list repeat (many items a day): each stored text is read and
+// formatted once per fill.
+class DateCells {
+public:
+    explicit DateCells(const QString& dateFormat) : m_format(dateFormat) {}
 
-QString plainText(const Recordset& rs, int field, FieldKind kind)
-{
-    if (kind == FieldKind::YesNo) {
-        const QVariant v = rs.value(field);
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double)
-            return rs.boolean(field) ? QStringLiteral("True") : QStringLiteral("False");
+    DateCell of(const Recordset& rs, int field)
+    {
+        DateCell cell;
+        cell.stored = rs.text(field);
+        auto it = m_shown.constFind(cell.stored);
+        if (it != m_shown.constEnd()) {
+            cell.shown = *it;
+            return cell;
+        }
+        // Read without local-time conversions: a date is shown as stored.
+        const QDate date = DateText::fromIso(cell.stored);
+        QTime time(0, 0);
+        if (cell.stored.size() > 10)
+            time = QTime::fromString(cell.stored.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        if (!date.isValid() || !time.isValid()) {
+            DbError e(DbError::TypeMismatch,
+                      QStringLiteral("\"%1\" in %2 is not a date").arg(cell.stored, rs.fieldName(field)));
+            throw e;
+        }
+        cell.shown = time == QTime(0, 0) ? DateText::format(date, m_format)
+                                         : DateText::format(QDateTime(date, time, Qt::UTC), m_format);
+        m_shown.insert(cell.stored, cell.shown);
+        return cell;
     }
-    return rs.text(field);
+
+private:
+    QString m_format;
+    QHash<QString, QString> m_shown;
+};
+
+// A value as text: Yes/No as "True"/"False", numbers as their decimal text.
+QString plainText(const QVariant& v, FieldKind kind)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        if (kind == FieldKind::YesNo)
+            return v.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        if (kind == FieldKind::YesNo)
+            return v.toDouble() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
+    }
 }
 
 struct FillFailures {
@@ -206,6 +239,7 @@ bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs, bool transactionLayout, boo
     std::vector<char> alignmentSet(static_cast<size_t>(fieldCount), 0);
     const QColor red = FlexGrid::fromOleColor(255);
 
+    DateCells dates(dateFormat);
     FillFailures failures;
     bool ranToEnd = true;
     int r = 1;
@@ -236,7 +270,7 @@ bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs, bool transactionLayout, boo
                             grid.setTextMatrix(r, col, moneyTextOf(rs, j, kinds[k]));
                             lastAlignment[k] = FlexGrid::AlignRightCenter;
                         } else if (kinds[k] == FieldKind::Date) {
-                            const DateCell d = dateCellOf(rs, j, dateFormat);
+                            const DateCell d = dates.of(rs, j);
                             grid.setTextMatrix(r, col, d.shown);
                             grid.setCellKeyAt(r, col, d.stored);
                             lastAlignment[k] = FlexGrid::AlignLeftCenter; // a date is not a number
@@ -245,7 +279,7 @@ bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs, bool transactionLayout, boo
                             lastAlignment[k] = FlexGrid::AlignRightCenter;
                         } else {
                             const QVariant v = rs.value(j);
-                            const QString t = plainText(rs, j, kinds[k]);
+                            const QString t = plainText(v, kinds[k]);
                             grid.setTextMatrix(r, col, t);
                             const bool number = v.typeId() == QMetaType::LongLong
                                 || v.typeId() == QMetaType::Double || readsAsNumber(t);
@@ -257,7 +291,7 @@ bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs, bool transactionLayout, boo
                             grid.setTextMatrix(r, col, moneyText(rs.currency(j)));
                             break;
                         case FieldKind::Date: {
-                            const DateCell d = dateCellOf(rs, j, dateFormat);
+                            const DateCell d = dates.of(rs, j);
                             grid.setTextMatrix(r, col, d.shown);
                             grid.setCellKeyAt(r, col, d.stored);
                             if (!alignmentSet[k])
@@ -266,7 +300,7 @@ bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs, bool transactionLayout, boo
                             break;
                         }
                         default:
-                            grid.setTextMatrix(r, col, plainText(rs, j, kinds[k]));
+                            grid.setTextMatrix(r, col, plainText(rs.value(j), kinds[k]));
                             if (!alignmentSet[k])
                                 grid.setColAlignment(col, chkNo[k] ? FlexGrid::AlignRightCenter
                                                                    : FlexGrid::AlignLeftCenter);

@@ -15,7 +15,7 @@ const QString& emptyText()
 
 bool FlexGridModel::CellExtra::isEmpty() const
 {
-    return !foreColor.isValid() && !backColor.isValid() && picture.isNull() && alignment < 0
+    return !foreColor.isValid() && !backColor.isValid() && picture < 0 && alignment < 0
         && !hasKey;
 }
 
@@ -224,17 +224,32 @@ void FlexGridModel::setBackColorAt(int row, int col, const QColor& color)
     dropEmptyExtra(row, col);
 }
 
+int FlexGridModel::pictureIndex(const QPixmap& picture)
+{
+    if (picture.isNull())
+        return -1;
+    const qint64 key = picture.cacheKey();
+    for (size_t i = 0; i < m_pictures.size(); ++i)
+        if (m_pictures[i].cacheKey() == key)
+            return static_cast<int>(i);
+    m_pictures.push_back(picture);
+    return static_cast<int>(m_pictures.size()) - 1;
+}
+
 QPixmap FlexGridModel::pictureAt(int row, int col) const
 {
     const CellExtra* e = extraAt(row, col);
-    return e ? e->picture : QPixmap();
+    return (e && e->picture >= 0) ? m_pictures[static_cast<size_t>(e->picture)] : QPixmap();
 }
 
 void FlexGridModel::setPictureAt(int row, int col, const QPixmap& picture)
 {
     if (!validCell(row, col))
         return;
-    extraFor(row, col).picture = picture;
+    const int index = pictureIndex(picture);
+    if (index < 0 && !extraAt(row, col))
+        return;
+    extraFor(row, col).picture = index;
     dropEmptyExtra(row, col);
 }
 
@@ -290,6 +305,7 @@ void FlexGridModel::clearCells()
             t.clear();
         r.extras.clear();
     }
+    m_pictures.clear();
 }
 
 void FlexGridModel::permuteRows(int first, const std::vector<int>& order)
@@ -456,8 +472,8 @@ QVariant FlexGridModel::cellData(int row, int col, int role) const
     }
     case Qt::DecorationRole: {
         const CellExtra* e = extraAt(row, col);
-        if (e && !e->picture.isNull())
-            return e->picture;
+        if (e && e->picture >= 0)
+            return m_pictures[static_cast<size_t>(e->picture)];
         return {};
     }
     default:

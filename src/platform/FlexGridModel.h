@@ -28,7 +28,7 @@ public:
         int col = 0;
         QColor foreColor;    // invalid: the grid's text colour
         QColor backColor;    // invalid: the grid's back colour
-        QPixmap picture;     // null: no picture
+        int picture = -1;    // index into the picture table; -1: none
         int alignment = -1;  // -1: the column's alignment
         QString key;         // stored value used for sorting (e.g. an ISO date)
         bool hasKey = false;
@@ -118,7 +118,12 @@ private:
     void dropEmptyExtra(int row, int col);
     Row makeRow() const;
 
+    int pictureIndex(const QPixmap& picture);
+
     std::vector<Row> m_data;
+    // The distinct pictures in use (a list shows one or two: the ticked and
+    // the unticked box); cells refer to them by index.
+    std::vector<QPixmap> m_pictures;
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;

@@ -1,0 +1,125 @@
+// Filling the list grids: the client grid with 10,000 clients and a
+// ledger-sized grid with 100,000 transactions, each beside the time it takes
+// only to read the same rows from the database into memory.
+// Target: a fill takes at most twice the plain read.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+#include <vector>
+
+#include "core/DatabaseSchema.h"
+#include "core/GridHelpers.h"
+#include "platform/Currency.h"
+#include "platform/Database.h"
+#include "platform/DbTransaction.h"
+#include "platform/FlexGrid.h"
+#include "platform/Recordset.h"
+
+namespace {
+
+void makeData(Database& db, int clients, int transactions)
+{
+    DbTransaction tx(db);
+    for (int i = 0; i < clients; ++i)
+        db.execute(QStringLiteral("INSERT INTO Client (FName, FileNo, Attorney, Active, DateOpened, DateClosed, Other) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {QStringLiteral("Client %1, Name").arg(i), QStringLiteral("F-%1").arg(i, 6, 10, QLatin1Char('0')),
+                    QStringLiteral("Attorney %1").arg(i % 40), i % 8 != 0, QDate(2017, 1, 1).addDays(i % 3000),
+                    i % 8 == 0 ? QVariant(QDate(2024, 1, 1).addDays(i % 300)) : QVariant(), QVariant()});
+    for (int t = 0; t < transactions; ++t) {
+        const bool deposit = t % 3 == 0;
+        db.execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, Debit, Deposit, Status) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {1 + t % clients, QDate(2017, 1, 1).addDays(t % 3000),
+                    deposit ? QVariant() : QVariant(QString::number(1000 + t)),
+                    QStringLiteral("F-%1").arg(t % clients, 6, 10, QLatin1Char('0')),
+                    QStringLiteral("Client %1, Name").arg(t % clients),
+                    deposit ? QVariant() : QVariant(QStringLiteral("Payee %1").arg(t % 500)),
+                    QStringLiteral("Details of item %1").arg(t),
+                    QVariant::fromValue(deposit ? Currency() : Currency::fromCents(1000 + t % 99999)),
+                    QVariant::fromValue(deposit ? Currency::fromCents(5000 + t % 99999) : Currency()),
+                    t % 5 == 0 ? QStringLiteral("NC") : QStringLiteral("C")});
+    }
+    tx.commit();
+}
+
+// The plain read: every field of every row as text, into memory.
+qint64 readOnly(Database& db, const QString& sql, qint64* rowsRead)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::vector<QString>> rows;
+    Recordset rs = db.query(sql);
+    const int n = rs.fieldCount();
+    for (; !rs.eof(); rs.next()) {
+        std::vector<QString> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j)
+            row.push_back(rs.text(j));
+        rows.push_back(std::move(row));
+    }
+    *rowsRead = qint64(rows.size());
+    return timer.nsecsElapsed();
+}
+
+qint64 fill(Database& db, const QString& sql, bool transactionLayout, bool markInactive, const QPixmap& picture,
+            int* rowsFilled)
+{
+    FlexGrid grid;
+    grid.resize(900, 500);
+    QElapsedTimer timer;
+    timer.start();
+    grid.hide(); // the windows hide a grid while they fill it
+    Recordset rs = db.query(sql);
+    Module1::PopulateFlexGrid(grid, rs, transactionLayout, markInactive, picture, QStringLiteral("MM/dd/yyyy"));
+    grid.show();
+    const qint64 ns = timer.nsecsElapsed();
+    *rowsFilled = grid.rows() - 1;
+    return ns;
+}
+
+void report(const char* what, qint64 readNs, qint64 readRows, qint64 fillNs, int fillRows)
+{
+    std::printf("%-34s read %8.1f ms (%lld rows)   fill %8.1f ms (%d rows)   fill/read %.2f\n", what,
+                readNs / 1e6, static_cast<long long>(readRows), fillNs / 1e6, fillRows,
+                double(fillNs) / double(readNs));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    auto db = Database::create(dir.filePath(QStringLiteral("bench.mdb")));
+    DatabaseSchema::createTables(*db);
+    QElapsedTimer setup;
+    setup.start();
+    makeData(*db, 10000, 100000);
+    std::printf("fixture: 10000 clients, 100000 transactions written in %.1f s\n", setup.elapsed() / 1000.0);
+
+    const QString clients = QStringLiteral(
+        "Select ClientID, FName, FileNo, Attorney, Active, Dateopened, DateClosed, Other from Client Order By FName");
+    const QString ledger = QStringLiteral("Select * from Trans order by TransDate, ChkNo ASC");
+    QPixmap box(16, 16);
+    box.fill(Qt::white);
+
+    for (int round = 0; round < 2; ++round) { // the first round warms the caches
+        qint64 readRows = 0;
+        int filled = 0;
+        const qint64 r1 = readOnly(*db, clients, &readRows);
+        const qint64 f1 = fill(*db, clients, false, true, QPixmap(), &filled);
+        if (round == 1)
+            report("client grid (10,000 clients)", r1, readRows, f1, filled);
+        const qint64 r2 = readOnly(*db, ledger, &readRows);
+        const qint64 f2 = fill(*db, ledger, true, false, box, &filled);
+        if (round == 1)
+            report("ledger-sized grid (100,000 rows)", r2, readRows, f2, filled);
+    }
+    return 0;
+}
