@@ -63,7 +63,41 @@ bool readsAsNumber(QStringView text)
     return ok;
 }
 
-QString moneyText(const Currency& c) { return c.format(u"#0.00"); }
+}  // namespace
+
+namespace Module1 {
+namespace detail {
+// Money as "#0.00": rounded half away from zero to cents, at least one
+// integer digit, a minus sign only when the rounded value is below zero.
+// The same text as Currency::format(u"#0.00"), written directly because a
+// fill formats two amounts a row.
+QString moneyText(const Currency& amount)
+{
+    const qint64 cents = amount.roundedToCents().units() / 100;
+    const bool negative = cents < 0;
+    const quint64 magnitude = negative ? quint64(-(cents + 1)) + 1 : quint64(cents);
+    char buffer[32];
+    int pos = sizeof(buffer);
+    quint64 rest = magnitude;
+    buffer[--pos] = char('0' + rest % 10);
+    rest /= 10;
+    buffer[--pos] = char('0' + rest % 10);
+    rest /= 10;
+    buffer[--pos] = '.';
+    do {
+        buffer[--pos] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative)
+        buffer[--pos] = '-';
+    return QString::fromLatin1(buffer + pos, int(sizeof(buffer)) - pos);
+}
+} // namespace detail
+} // namespace Module1
+
+namespace {
+
+using Module1::detail::moneyText;
 
 // "#0.00" of a money column; a value that is not declared money (an
 // expression, a plain number) is read exactly from its text, or shown as it

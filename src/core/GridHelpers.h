@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class Currency;
 class FlexGrid;
 class Recordset;
 
@@ -73,5 +74,10 @@ bool SortByHeading(FlexGrid& grid, HeadingSortKind kind, const QString& dateForm
 // the heading cell from its left, or 200 twips short of its right end
 // (atRightEnd, for text columns), centred on the heading row.
 QPoint SortArrowOffset(const FlexGrid& grid, int column, bool atRightEnd, int arrowHeight);
+
+namespace detail {
+// An amount as the fill shows money, "#0.00" (exposed for its test).
+QString moneyText(const Currency& amount);
+} // namespace detail
 
 } // namespace Module1

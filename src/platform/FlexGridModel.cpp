@@ -24,13 +24,6 @@ FlexGridModel::FlexGridModel(QObject* parent)
 {
 }
 
-FlexGridModel::Row FlexGridModel::makeRow() const
-{
-    Row r;
-    r.text.resize(static_cast<size_t>(m_cols));
-    return r;
-}
-
 // ---------------------------------------------------------------- size ----
 
 void FlexGridModel::setRows(int newRows)
@@ -46,13 +39,8 @@ void FlexGridModel::setRows(int newRows)
     else if (newView < oldView)
         beginRemoveRows(QModelIndex(), newView, oldView - 1);
 
-    if (newRows > oldRows) {
-        m_data.reserve(static_cast<size_t>(newRows));
-        for (int i = oldRows; i < newRows; ++i)
-            m_data.push_back(makeRow());
-    } else {
-        m_data.erase(m_data.begin() + newRows, m_data.end());
-    }
+    m_text.resize(static_cast<size_t>(newRows) * static_cast<size_t>(m_cols));
+    m_extras.resize(static_cast<size_t>(newRows));
 
     if (newView > oldView)
         endInsertRows();
@@ -75,14 +63,19 @@ void FlexGridModel::setCols(int newCols)
     else if (newView < oldView)
         beginRemoveColumns(QModelIndex(), newView, oldView - 1);
 
+    const size_t n = static_cast<size_t>(rows());
+    std::vector<QString> text(n * static_cast<size_t>(newCols));
+    const int keep = std::min(oldCols, newCols);
+    for (size_t r = 0; r < n; ++r)
+        for (int c = 0; c < keep; ++c)
+            text[r * newCols + c] = std::move(m_text[r * oldCols + c]);
+    m_text = std::move(text);
     m_cols = newCols;
-    for (Row& r : m_data) {
-        r.text.resize(static_cast<size_t>(newCols));
-        if (newCols < oldCols) {
-            r.extras.erase(std::remove_if(r.extras.begin(), r.extras.end(),
-                                          [newCols](const CellExtra& e) { return e.col >= newCols; }),
-                           r.extras.end());
-        }
+    if (newCols < oldCols) {
+        for (auto& extras : m_extras)
+            extras.erase(std::remove_if(extras.begin(), extras.end(),
+                                        [newCols](const CellExtra& e) { return e.col >= newCols; }),
+                         extras.end());
     }
     m_colAlignment.resize(static_cast<size_t>(newCols), -1);
     m_fixedAlignment.resize(static_cast<size_t>(newCols), -1);
@@ -120,7 +113,9 @@ void FlexGridModel::insertGridRow(int index)
     const bool announce = viewRow >= 0;
     if (announce)
         beginInsertRows(QModelIndex(), viewRow, viewRow);
-    m_data.insert(m_data.begin() + index, makeRow());
+    m_text.insert(m_text.begin() + static_cast<std::ptrdiff_t>(index) * m_cols,
+                  static_cast<size_t>(m_cols), QString());
+    m_extras.insert(m_extras.begin() + index, std::vector<CellExtra>());
     if (announce)
         endInsertRows();
     else
@@ -135,7 +130,9 @@ void FlexGridModel::removeGridRow(int index)
     const bool announce = viewRow >= 0;
     if (announce)
         beginRemoveRows(QModelIndex(), viewRow, viewRow);
-    m_data.erase(m_data.begin() + index);
+    const auto from = m_text.begin() + static_cast<std::ptrdiff_t>(index) * m_cols;
+    m_text.erase(from, from + m_cols);
+    m_extras.erase(m_extras.begin() + index);
     if (announce)
         endRemoveRows();
     else
@@ -148,26 +145,26 @@ const QString& FlexGridModel::text(int row, int col) const
 {
     if (!validCell(row, col))
         return emptyText();
-    return m_data[static_cast<size_t>(row)].text[static_cast<size_t>(col)];
+    return m_text[static_cast<size_t>(row) * m_cols + col];
 }
 
 void FlexGridModel::setText(int row, int col, const QString& text)
 {
     if (validCell(row, col))
-        m_data[static_cast<size_t>(row)].text[static_cast<size_t>(col)] = text;
+        m_text[static_cast<size_t>(row) * m_cols + col] = text;
 }
 
 void FlexGridModel::setText(int row, int col, QString&& text)
 {
     if (validCell(row, col))
-        m_data[static_cast<size_t>(row)].text[static_cast<size_t>(col)] = std::move(text);
+        m_text[static_cast<size_t>(row) * m_cols + col] = std::move(text);
 }
 
 const FlexGridModel::CellExtra* FlexGridModel::extraAt(int row, int col) const
 {
     if (!validCell(row, col))
         return nullptr;
-    for (const CellExtra& e : m_data[static_cast<size_t>(row)].extras) {
+    for (const CellExtra& e : m_extras[static_cast<size_t>(row)]) {
         if (e.col == col)
             return &e;
         if (e.col > col)
@@ -178,7 +175,7 @@ const FlexGridModel::CellExtra* FlexGridModel::extraAt(int row, int col) const
 
 FlexGridModel::CellExtra& FlexGridModel::extraFor(int row, int col)
 {
-    auto& extras = m_data[static_cast<size_t>(row)].extras;
+    auto& extras = m_extras[static_cast<size_t>(row)];
     auto it = std::lower_bound(extras.begin(), extras.end(), col,
                                [](const CellExtra& e, int c) { return e.col < c; });
     if (it != extras.end() && it->col == col)
@@ -190,7 +187,7 @@ FlexGridModel::CellExtra& FlexGridModel::extraFor(int row, int col)
 
 void FlexGridModel::dropEmptyExtra(int row, int col)
 {
-    auto& extras = m_data[static_cast<size_t>(row)].extras;
+    auto& extras = m_extras[static_cast<size_t>(row)];
     extras.erase(std::remove_if(extras.begin(), extras.end(),
                                 [col](const CellExtra& e) { return e.col == col && e.isEmpty(); }),
                  extras.end());
@@ -300,22 +297,30 @@ void FlexGridModel::clearKeyAt(int row, int col)
 
 void FlexGridModel::clearCells()
 {
-    for (Row& r : m_data) {
-        for (QString& t : r.text)
-            t.clear();
-        r.extras.clear();
-    }
+    for (QString& t : m_text)
+        t.clear();
+    for (auto& extras : m_extras)
+        extras.clear();
     m_pictures.clear();
 }
 
 void FlexGridModel::permuteRows(int first, const std::vector<int>& order)
 {
-    std::vector<Row> moved;
-    moved.reserve(order.size());
-    for (int from : order)
-        moved.push_back(std::move(m_data[static_cast<size_t>(from)]));
-    for (size_t i = 0; i < moved.size(); ++i)
-        m_data[static_cast<size_t>(first) + i] = std::move(moved[i]);
+    const size_t cols = static_cast<size_t>(m_cols);
+    std::vector<QString> text(order.size() * cols);
+    std::vector<std::vector<CellExtra>> extras(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const size_t from = static_cast<size_t>(order[i]);
+        for (size_t c = 0; c < cols; ++c)
+            text[i * cols + c] = std::move(m_text[from * cols + c]);
+        extras[i] = std::move(m_extras[from]);
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        const size_t to = static_cast<size_t>(first) + i;
+        for (size_t c = 0; c < cols; ++c)
+            m_text[to * cols + c] = std::move(text[i * cols + c]);
+        m_extras[to] = std::move(extras[i]);
+    }
 }
 
 // ------------------------------------------------------------- columns ----

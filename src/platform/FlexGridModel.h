@@ -8,10 +8,10 @@
 #include <vector>
 
 // Storage behind FlexGrid. Every cell is addressed by grid row and column,
-// the fixed heading row and fixed row-number column included. Each row keeps
-// its cell texts in one vector, plus a short list of per-cell extras (text
-// colour, back colour, picture, alignment, sort key) that only the cells
-// which have them pay for. Extras belong to their row, so they move with it
+// the fixed heading row and fixed row-number column included. The texts lie
+// in one flat vector, row after row; each row has a short list of per-cell
+// extras (text colour, back colour, picture, alignment, sort key) that only
+// the cells which have them pay for. Extras belong to their row, so they move with it
 // when the rows are sorted.
 //
 // Towards the view the model shows only the scrolling cells: view row r is
@@ -34,15 +34,11 @@ public:
         bool hasKey = false;
         bool isEmpty() const;
     };
-    struct Row {
-        std::vector<QString> text;
-        std::vector<CellExtra> extras; // ordered by col
-    };
 
     explicit FlexGridModel(QObject* parent = nullptr);
 
     // --- size -------------------------------------------------------------
-    int rows() const { return static_cast<int>(m_data.size()); }
+    int rows() const { return static_cast<int>(m_extras.size()); }
     int cols() const { return m_cols; }
     int fixedRows() const { return m_fixedRows; }
     int fixedCols() const { return m_fixedCols; }
@@ -116,11 +112,13 @@ private:
     const CellExtra* extraAt(int row, int col) const;
     CellExtra& extraFor(int row, int col);
     void dropEmptyExtra(int row, int col);
-    Row makeRow() const;
 
     int pictureIndex(const QPixmap& picture);
 
-    std::vector<Row> m_data;
+    // Cell texts row after row (rows() * cols()), and each row's extras
+    // ordered by column (mostly empty, which costs no allocation).
+    std::vector<QString> m_text;
+    std::vector<std::vector<CellExtra>> m_extras;
     // The distinct pictures in use (a list shows one or two: the ticked and
     // the unticked box); cells refer to them by index.
     std::vector<QPixmap> m_pictures;

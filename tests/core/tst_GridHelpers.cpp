@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <limits>
 #include <memory>
 
 #include "core/DatabaseSchema.h"
@@ -127,6 +128,23 @@ private Q_SLOTS:
         FlexGrid plain;
         QVERIFY(fillClients(plain, QStringLiteral("MM/dd/yyyy"), false));
         QVERIFY(!plain.cellForeColorAt(2, 2).isValid());
+    }
+
+    void moneyTextIsTheFormatOfTheCurrencyType()
+    {
+        QList<qint64> units{0, 1, 49, 50, 99, 100, 149, 150, 151, 9999, 10000, 12345678, 500000,
+                            -1, -49, -50, -51, -150, -12345678, -10000,
+                            std::numeric_limits<qint64>::max() - 60000,
+                            std::numeric_limits<qint64>::min() + 60000};
+        for (qint64 u = -300000; u <= 300000; u += 97)
+            units << u;
+        for (qint64 u : units) {
+            const Currency c = Currency::fromUnits(u);
+            QCOMPARE(Module1::detail::moneyText(c), c.format(u"#0.00"));
+        }
+        QCOMPARE(Module1::detail::moneyText(Currency::fromInt(5)), QString("5.00"));
+        QCOMPARE(Module1::detail::moneyText(Currency::fromUnits(-49)), QString("0.00"));
+        QCOMPARE(Module1::detail::moneyText(Currency::fromUnits(-50)), QString("-0.01"));
     }
 
     void noRowsLeavesHeadingsAndTag()
