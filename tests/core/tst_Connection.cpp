@@ -1,0 +1,334 @@
+#include "core/AppReferences.h"
+#include "core/Connection.h"
+#include "core/DatabaseSchema.h"
+#include "core/ErrorTrap.h"
+#include "core/MessageCatalogue.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "core/cLogger.h"
+#include "platform/Catalogue.h"
+#include "platform/Database.h"
+#include "platform/DbError.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+struct World {
+    TestApp app;
+    QStringList calls; // what the connection's followers were told
+    World()
+    {
+        Module1::ErrorLogger = std::make_unique<cLogger>();
+        Module1::DbConnection.reset();
+        Module1::Options = Settings();
+        Module1::PopulateTableNames();
+        Module1::OnConnectionMenus = [this](bool open) { calls << (open ? "menus open" : "menus closed"); };
+        Module1::OnReportConnectionOpen = [this](const QString& path) { calls << "report open " + path; };
+        Module1::OnReportConnectionClose = [this] { calls << "report close"; };
+    }
+    ~World()
+    {
+        Module1::OnConnectionMenus = nullptr;
+        Module1::OnReportConnectionOpen = nullptr;
+        Module1::OnReportConnectionClose = nullptr;
+        Module1::DbConnection.reset();
+        Module1::ErrorLogger.reset();
+    }
+    QString startingDatabase(const QString& name = "Quorvale.mdb")
+    {
+        const QString path = app.file(name);
+        DatabaseSchema::createStartingDatabase(path);
+        return path;
+    }
+};
+
+// A database with only the given CREATE statements.
+QString makeDatabase(const TestApp& app, const QString& name, const QStringList& statements)
+{
+    const QString path = app.file(name);
+    auto db = Database::create(path);
+    for (const QString& sql : statements)
+        db->execute(sql);
+    return path;
+}
+
+QString notProper() { return Module1::LoadRES(705) + "\n"; }
+
+} // namespace
+
+class tst_Connection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tableNames();
+    void validateAcceptsStartingDatabase();
+    void validateMissingFileShowsOnly706AndCreatesNothing_data();
+    void validateMissingFileShowsOnly706AndCreatesNothing();
+    void validateWithoutUsersShowsOne705();
+    void validateMatchesTableNamesIgnoringCase();
+    void validateJunkFileGivesOneReportAnd705_data();
+    void validateJunkFileGivesOneReportAnd705();
+
+    void widenKeepsRowsAndNeverNarrows();
+    void widenRunsOnlyWhereNeeded();
+    void widenFailureGoesToCaller();
+
+    void setAndCloseConnection();
+    void closeBeforeAnyOpenChangesNothing();
+    void setWhileOpenReopensOnCurrentPath();
+    void setOnMissingFileReportsThen704();
+    void dbThrowsWhileClosed();
+};
+
+void tst_Connection::tableNames()
+{
+    Module1::TableNames.clear();
+    Module1::PopulateTableNames();
+    QCOMPARE(Module1::TableNames, QStringList({"Client", "Trans", "Users", "States"}));
+}
+
+void tst_Connection::validateAcceptsStartingDatabase()
+{
+    World w;
+    ScriptedPrompts prompts;
+    QVERIFY(Module1::ValidateDatabase(w.startingDatabase()));
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+void tst_Connection::validateMissingFileShowsOnly706AndCreatesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << "NoSuch.mdb";
+    QTest::newRow("empty path") << "";
+    QTest::newRow("a folder") << "folder";
+}
+
+void tst_Connection::validateMissingFileShowsOnly706AndCreatesNothing()
+{
+    QFETCH(QString, name);
+    World w;
+    QVERIFY(QDir(w.app.folder()).mkdir("folder"));
+    const QString path = name.isEmpty() ? QString() : w.app.file(name);
+    const QStringList before = QDir(w.app.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Module1::LoadRES(706), Vb::OKOnly | Vb::Information, Vb::OK).withTitle("Quorvale");
+    QVERIFY(!Module1::ValidateDatabase(path));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(QDir(w.app.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void tst_Connection::validateWithoutUsersShowsOne705()
+{
+    World w;
+    const QString path = makeDatabase(w.app, "NoUsers.mdb",
+                                       {"CREATE TABLE Client(ClientID INTEGER PRIMARY KEY)",
+                                        "CREATE TABLE Trans(TransID INTEGER PRIMARY KEY)",
+                                        "CREATE TABLE States(ID INTEGER PRIMARY KEY)"});
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(notProper(), Vb::OKOnly | Vb::Critical, Vb::OK).withTitle("Quorvale");
+    QVERIFY(!Module1::ValidateDatabase(path));
+    QVERIFY(prompts.verifyDone());
+}
+
+void tst_Connection::validateMatchesTableNamesIgnoringCase()
+{
+    World w;
+    const QString path = makeDatabase(w.app, "Lower.mdb",
+                                      {"CREATE TABLE client(ClientID INTEGER PRIMARY KEY)",
+                                       "CREATE TABLE TRANS(TransID INTEGER PRIMARY KEY)",
+                                       "CREATE TABLE States(ID INTEGER PRIMARY KEY)",
+                                       "CREATE VIEW users AS SELECT 1 AS UserID"});
+    ScriptedPrompts prompts;
+    QVERIFY(Module1::ValidateDatabase(path));
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+void tst_Connection::validateJunkFileGivesOneReportAnd705_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("text file") << QByteArray("This is not a database at all.\r\n");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void tst_Connection::validateJunkFileGivesOneReportAnd705()
+{
+    QFETCH(QByteArray, content);
+    World w;
+    QVERIFY(w.app.writeFile("Junk.mdb", content));
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining("Module - <Module1.ValidateDatabase Error line:30>", Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Critical);
+    prompts.expectMsgBox(notProper(), Vb::OKOnly | Vb::Critical, Vb::OK);
+    QVERIFY(!Module1::ValidateDatabase(w.app.file("Junk.mdb")));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().size(), 2);
+    QVERIFY(prompts.msgBoxTexts().at(0).startsWith("Error : " + QString::number(DbError::NotADatabase) + " - "));
+    QFile f(w.app.file("Junk.mdb"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), content); // left as it was
+}
+
+void tst_Connection::widenKeepsRowsAndNeverNarrows()
+{
+    World w;
+    const QString path = makeDatabase(
+        w.app, "Narrow.mdb",
+        {"CREATE TABLE Client(ClientID INTEGER PRIMARY KEY AUTOINCREMENT, FName TEXT(50) COLLATE NOCASE, "
+         "State TEXT(10) COLLATE NOCASE)",
+         "CREATE TABLE States(ID INTEGER PRIMARY KEY AUTOINCREMENT, StateID TEXT(60) COLLATE NOCASE, "
+         "StateName TEXT(50) COLLATE NOCASE)",
+         "INSERT INTO Client(FName, State) VALUES ('O''Brien', 'MA')",
+         "INSERT INTO Client(FName, State) VALUES ('Smith', 'NY')",
+         "DELETE FROM Client WHERE FName = 'Smith'",
+         "INSERT INTO Client(FName, State) VALUES ('Jones', 'CA')",
+         "INSERT INTO States(StateID, StateName) VALUES ('MA', 'Massachusetts')"});
+    Module1::Options.DatabasePath = path;
+    Module1::WidenStateColumns();
+
+    auto db = Database::open(path);
+    Catalogue catalogue(*db);
+    QCOMPARE(catalogue.textSize("Client", "State"), 50);
+    QCOMPARE(catalogue.textSize("States", "StateID"), 60); // wider stays wider
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM Client").toInt(), 2);
+    QCOMPARE(db->scalar("SELECT State FROM Client WHERE ClientID = 1").toString(), QString("MA"));
+    QCOMPARE(db->scalar("SELECT FName FROM Client WHERE ClientID = 3").toString(), QString("Jones"));
+    // Ids are never reused after the rebuild.
+    db->execute("INSERT INTO Client(FName, State) VALUES ('New', ?)", {QString(40, u'x')});
+    QCOMPARE(db->lastInsertId(), 4);
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM States").toInt(), 1);
+}
+
+void tst_Connection::widenRunsOnlyWhereNeeded()
+{
+    World w;
+    const QString path = makeDatabase(
+        w.app, "Half.mdb",
+        {"CREATE TABLE Client(ClientID INTEGER PRIMARY KEY AUTOINCREMENT, State TEXT(50) COLLATE NOCASE)",
+         "CREATE TABLE States(ID INTEGER PRIMARY KEY AUTOINCREMENT, StateID TEXT(10) COLLATE NOCASE)",
+         "INSERT INTO States(StateID) VALUES ('MA')"});
+    Module1::Options.DatabasePath = path;
+    Module1::WidenStateColumns();
+    QString clientSql;
+    {
+        auto db = Database::open(path);
+        Catalogue catalogue(*db);
+        QCOMPARE(catalogue.textSize("Client", "State"), 50);
+        QCOMPARE(catalogue.textSize("States", "StateId"), 50);
+        QCOMPARE(db->scalar("SELECT StateID FROM States").toString(), QString("MA"));
+        clientSql = db->scalar("SELECT sql FROM sqlite_master WHERE name = 'Client'").toString();
+    }
+    Module1::WidenStateColumns(); // nothing left to do
+    auto db = Database::open(path);
+    QCOMPARE(db->scalar("SELECT sql FROM sqlite_master WHERE name = 'Client'").toString(), clientSql);
+}
+
+void tst_Connection::widenFailureGoesToCaller()
+{
+    World w;
+    ScriptedPrompts prompts; // it reports nothing itself
+    Module1::Options.DatabasePath = w.app.file("Missing.mdb");
+    QVERIFY_THROWS_EXCEPTION(DbError, Module1::WidenStateColumns());
+    QVERIFY(!QFile::exists(w.app.file("Missing.mdb")));
+
+    Module1::Options.DatabasePath =
+        makeDatabase(w.app, "NoStates.mdb", {"CREATE TABLE Client(ClientID INTEGER PRIMARY KEY, State TEXT(10))"});
+    try {
+        Module1::WidenStateColumns();
+        QFAIL("no failure");
+    } catch (const DbError& e) {
+        QCOMPARE(e.number(), DbError::ItemNotFound);
+    }
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+void tst_Connection::setAndCloseConnection()
+{
+    World w;
+    ScriptedPrompts prompts;
+    Module1::Options.DatabasePath = w.startingDatabase();
+    Module1::SetConnection();
+    QVERIFY(Module1::DbConnection);
+    QVERIFY(Module1::DbConnection->isOpen());
+    QCOMPARE(Module1::DbConnectionString, Module1::Options.DatabasePath);
+    QCOMPARE(Module1::Db().scalar("SELECT COUNT(*) FROM States").toInt() > 0, true);
+    QCOMPARE(w.calls, QStringList({"report open " + Module1::Options.DatabasePath, "menus open"}));
+
+    SharedConnection* object = Module1::DbConnection.get();
+    w.calls.clear();
+    Module1::CloseConnection();
+    QCOMPARE(Module1::DbConnection.get(), object); // kept for the next opening
+    QVERIFY(!Module1::DbConnection->isOpen());
+    QCOMPARE(w.calls, QStringList({"report close", "menus closed"}));
+
+    w.calls.clear();
+    Module1::SetConnection();
+    QCOMPARE(Module1::DbConnection.get(), object);
+    QVERIFY(Module1::DbConnection->isOpen());
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+void tst_Connection::closeBeforeAnyOpenChangesNothing()
+{
+    World w;
+    ScriptedPrompts prompts;
+    Module1::CloseConnection();
+    QVERIFY(!Module1::DbConnection);
+    QVERIFY(w.calls.isEmpty());
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+void tst_Connection::setWhileOpenReopensOnCurrentPath()
+{
+    World w;
+    ScriptedPrompts prompts;
+    Module1::Options.DatabasePath = w.startingDatabase("One.mdb");
+    Module1::SetConnection();
+    Module1::Options.DatabasePath = w.startingDatabase("Two.mdb");
+    Module1::SetConnection();
+    QVERIFY(Module1::DbConnection->isOpen());
+    QCOMPARE(Module1::DbConnection->path(), w.app.file("Two.mdb"));
+    QCOMPARE(Module1::Db().path(), w.app.file("Two.mdb"));
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+void tst_Connection::setOnMissingFileReportsThen704()
+{
+    World w;
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining("Module - <Module1.SetConnection>Parameters - Error Line:40", Vb::OK);
+    prompts.expectMsgBox(Module1::LoadRES(704), Vb::OKOnly | Vb::Exclamation, Vb::OK).withTitle("Quorvale");
+    Module1::Options.DatabasePath = w.app.file("Gone.mdb");
+    Module1::SetConnection();
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(Module1::DbConnection);
+    QVERIFY(!Module1::DbConnection->isOpen());
+    QVERIFY(!QFile::exists(w.app.file("Gone.mdb")));
+    // The followers are switched all the same.
+    QCOMPARE(w.calls, QStringList({"report open " + w.app.file("Gone.mdb"), "menus open"}));
+}
+
+void tst_Connection::dbThrowsWhileClosed()
+{
+    World w;
+    try {
+        Module1::Db();
+        QFAIL("no failure without a connection object");
+    } catch (const RaisedError& e) {
+        QCOMPARE(e.number(), 91);
+    }
+    Module1::DbConnection = std::make_unique<SharedConnection>();
+    try {
+        Module1::Db();
+        QFAIL("no failure on a closed connection");
+    } catch (const DbError& e) {
+        QCOMPARE(e.number(), 3704L);
+    }
+}
+
+QTEST_MAIN(tst_Connection)
+#include "tst_Connection.moc"
