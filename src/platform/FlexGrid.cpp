@@ -1,5 +1,6 @@
 #include "platform/FlexGrid.h"
 
+#include "platform/FlexGridDelegate.h"
 #include "platform/FlexGridModel.h"
 #include "platform/Twips.h"
 
@@ -124,6 +125,7 @@ FlexGrid::FlexGrid(QWidget* parent)
     vh->setDefaultSectionSize(defaultRowHeightPx());
 
     setModel(m_model);
+    setItemDelegate(new FlexGridDelegate(this));
 
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <limits>
@@ -522,6 +523,43 @@ private Q_SLOTS:
         g.setCol(1);
         g.setColSel(g.cols() - 1);
         g.grab().save(out);
+
+        // The transaction layout, with the tick box in the Date cells.
+        for (int i = 0; i < 8; ++i)
+            addTrans(id, QDate(2022, 5, 6).addDays(i * 3), i % 3 ? QVariant(QString::number(1000 + i)) : QVariant(),
+                     i % 3 ? QStringLiteral("Payee %1").arg(i) : QString(),
+                     i % 3 ? Currency::fromCents(12345 * i) : Currency(),
+                     i % 3 ? Currency() : Currency::fromCents(500000 + i));
+        QPixmap unticked(13, 13);
+        unticked.fill(Qt::white);
+        {
+            QPainter p(&unticked);
+            p.setPen(Qt::darkGray);
+            p.drawRect(0, 0, 12, 12);
+        }
+        FlexGrid t;
+        t.resize(640, 220);
+        t.setForeColor(FlexGrid::fromOleColor(0x800000));
+        Recordset rs = m_db->query(TransQuery, {id});
+        QVERIFY(Module1::PopulateFlexGrid(t, rs, true, false, unticked, QStringLiteral("MM/dd/yyyy")));
+        const QStringList headings{"Date", "Check #", "File #", "Client Name", "Payee", "Details", "Debit", "Credit", "Status"};
+        for (int i = 0; i < headings.size(); ++i)
+            t.setTextMatrix(0, 3 + i, headings.at(i));
+        t.setColAlignment(3, FlexGrid::AlignRightCenter);
+        for (int c : {1, 2, 5, 6})
+            t.setColWidth(c, 0);
+        for (int c : {4, 9, 10})
+            t.setColWidth(c, 1300);
+        t.setColWidth(3, 1500);
+        for (int c : {7, 8})
+            t.setColWidth(c, 2000);
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        t.setCol(1);
+        t.setColSel(t.cols() - 1);
+        QString transOut = out;
+        transOut.replace(QLatin1String(".png"), QLatin1String("-trans.png"));
+        t.grab().save(transOut);
     }
 };
 
