@@ -159,11 +159,25 @@ void createTables(Database& db)
                        "\"Left\" REAL, \"Top\" REAL, \"Height\" REAL, \"Width\" REAL)")
             .arg(memo),
         QStringLiteral("CREATE TABLE Search (TableName %1, \"Column\" %1, DisplayColumn %2)").arg(text(50), text(100)),
-        QStringLiteral("CREATE INDEX idx_Trans_ClientID ON Trans (ClientID)"),
-        QStringLiteral("CREATE INDEX idx_Trans_Status ON Trans (Status)"),
-        QStringLiteral("CREATE INDEX idx_Client_FileNo ON Client (FileNo)"),
-        QStringLiteral("CREATE INDEX idx_TemplateFields_TemplateID ON TemplateFields (TemplateID)"),
         QString::fromLatin1(CreateClientDetail1View),
+    };
+    DbTransaction tx(db);
+    for (const QString& sql : statements)
+        db.execute(sql);
+    createIndexes(db);
+    tx.commit();
+}
+
+void createIndexes(Database& db)
+{
+    // The client index carries the columns of the balance sums, so a
+    // client's balances (and every client's at once) are read from the index
+    // alone instead of from rows spread over the whole table.
+    const QStringList statements = {
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_ClientID ON Trans (ClientID, Status, Deposit, Debit)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_Status ON Trans (Status)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Client_FileNo ON Client (FileNo)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_TemplateFields_TemplateID ON TemplateFields (TemplateID)"),
     };
     DbTransaction tx(db);
     for (const QString& sql : statements)

@@ -64,6 +64,10 @@ const QList<QPair<QString, QString>>& transSearchCaptions();
 // Makes the tables, indexes and the view of the starting database in `db`
 // (which must not hold them yet), in one transaction.
 void createTables(Database& db);
+// Makes the indexes of Trans, Client and TemplateFields where they are
+// missing (also on databases made by older versions). Indexes change no
+// result, only speed.
+void createIndexes(Database& db);
 // Writes the starting rows (States, Search's Trans rows) in one transaction.
 void seedStartingRows(Database& db);
 

@@ -1,0 +1,156 @@
+// Per-client actual and cleared balances over a large trust account, read
+// through the data layer, beside the same SQL run by the sqlite3 command-line
+// tool on the same file.
+//
+//   bench_balances [clients] [transactions] [file]   (default 10000 1000000)
+//
+// Without a file the fixture is written to a temporary folder and removed
+// afterwards; a file given (which must not exist yet) is kept.
+
+#include "support/FixtureGenerator.h"
+
+#include "platform/Currency.h"
+#include "platform/Database.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const char* const BalanceSql =
+    "SELECT ClientID, Sum(Deposit) - Sum(Debit) AS Balance, "
+    "Sum(CASE WHEN Status = 'C' THEN Deposit ELSE 0 END) - Sum(CASE WHEN Status = 'C' THEN Debit ELSE 0 END) "
+    "AS ClearedBalance FROM Trans GROUP BY ClientID";
+
+struct Totals {
+    qint64 rows = 0;
+    qint64 balance = 0;
+    qint64 cleared = 0;
+};
+
+// Open, query, read every row into the program's types: what a window does.
+Totals throughDataLayer(const QString& path)
+{
+    Totals t;
+    std::unique_ptr<Database> db = Database::open(path);
+    std::vector<std::pair<qint64, Currency>> balances;
+    for (Recordset rs = db->query(QString::fromLatin1(BalanceSql)); !rs.eof(); rs.next()) {
+        const qint64 id = rs.integer(0);
+        const Currency balance = rs.currency(1);
+        const Currency cleared = rs.currency(2);
+        balances.emplace_back(id, balance);
+        ++t.rows;
+        t.balance += balance.units();
+        t.cleared += cleared.units();
+    }
+    return t;
+}
+
+bool throughCommandLine(const QString& tool, const QString& path, const QString& sql)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(tool, {QStringLiteral("-batch"), path, sql});
+    if (!p.waitForFinished(600000))
+        return false;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double msSince(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
+    const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
+    const int rounds = 7;
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    const QString path = args.size() > 3 ? args.at(3) : dir.filePath(QStringLiteral("bench.mdb"));
+
+    std::printf("bench_balances: %d clients, %lld transactions\n", clients, static_cast<long long>(transactions));
+    const FixtureGenerator::Summary s = FixtureGenerator::create(path, clients, transactions, 20240611);
+    std::printf("  fixture written in %.2f s (%lld deposits, %lld not cleared)\n", s.seconds,
+                static_cast<long long>(s.deposits), static_cast<long long>(s.notCleared));
+
+    // Correctness first: the sums must be exact.
+    const Totals check = throughDataLayer(path);
+    const qint64 expectBalance = s.depositUnits - s.debitUnits;
+    const qint64 expectCleared = s.clearedDepositUnits - s.clearedDebitUnits;
+    if (check.balance != expectBalance || check.cleared != expectCleared) {
+        std::fprintf(stderr, "WRONG SUMS: balance %lld (expected %lld), cleared %lld (expected %lld)\n",
+                     static_cast<long long>(check.balance), static_cast<long long>(expectBalance),
+                     static_cast<long long>(check.cleared), static_cast<long long>(expectCleared));
+        return 1;
+    }
+    std::printf("  %lld client balances; account balance %s, cleared %s (exact)\n",
+                static_cast<long long>(check.rows), qPrintable(Currency::fromUnits(check.balance).format(u"#,##0.00")),
+                qPrintable(Currency::fromUnits(check.cleared).format(u"#,##0.00")));
+
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    const QString sql = QString::fromLatin1(BalanceSql);
+    if (!tool.isEmpty())
+        throughCommandLine(tool, path, sql); // warm the file cache for both
+
+    std::vector<double> layer;
+    std::vector<double> cli;
+    std::vector<double> cliStart;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        throughDataLayer(path);
+        layer.push_back(msSince(t));
+        if (!tool.isEmpty()) {
+            t.restart();
+            if (!throughCommandLine(tool, path, sql))
+                return 1;
+            cli.push_back(msSince(t));
+            t.restart();
+            throughCommandLine(tool, path, QStringLiteral("SELECT 1"));
+            cliStart.push_back(msSince(t));
+        }
+    }
+
+    const double layerMs = median(layer);
+    std::printf("  data layer (open, query, read every row): median %.1f ms of %d runs\n", layerMs, rounds);
+    if (tool.isEmpty()) {
+        std::printf("  sqlite3 command-line tool not found: no comparison\n");
+        return 0;
+    }
+    const double cliMs = median(cli);
+    std::printf("  sqlite3 command-line tool (output to /dev/null): median %.1f ms of %d runs"
+                " (of which start-up with SELECT 1: %.1f ms)\n",
+                cliMs, rounds, median(cliStart));
+    const double ratio = layerMs / cliMs;
+    std::printf("  ratio data layer / command-line tool: %.2f (target: at most 1.20) %s\n", ratio,
+                ratio <= 1.2 ? "OK" : "SLOWER THAN TARGET");
+    return 0;
+}
