@@ -1,12 +1,18 @@
+#include "core/Startup.h"
+#include "platform/IdleInput.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Trust Account"));
-    w.resize(800, 600);
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Quorvale"));
+    QApplication::setOrganizationName(QStringLiteral("Quorvale"));
+    // The program ends itself through its main window's exit handler;
+    // closing the last window alone does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    IdleInput::install(app);
+
+    Module1::Main();
+    return QApplication::exec();
 }

@@ -1,0 +1,229 @@
+#include "core/Startup.h"
+
+#include "core/AppReferences.h"
+#include "core/Connection.h"
+#include "core/ErrorReporter.h"
+#include "core/ErrorTrap.h"
+#include "core/MessageCatalogue.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "core/cLogger.h"
+#include "platform/AppFolder.h"
+#include "platform/CommonDialog.h"
+#include "platform/FileDialogRequest.h"
+#include "platform/InstanceLock.h"
+#include "platform/ProgramEnded.h"
+#include "platform/Prompts.h"
+#include "platform/RaisedError.h"
+#include "platform/Twips.h"
+#include "workspace/LedgerSheetApi.h"
+#include "workspace/PrintEngineApi.h"
+#include "workspace/ServiceWindows.h"
+#include "workspace/frmParent.h"
+#include "workspace/mdiMain.h"
+
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace Module1 {
+
+namespace {
+
+std::unique_ptr<PrintEngineApi>& checkPrintSlot()
+{
+    static std::unique_ptr<PrintEngineApi> engine;
+    return engine;
+}
+
+std::unique_ptr<LedgerSheetApi>& ledgerSlot()
+{
+    static std::unique_ptr<LedgerSheetApi> ledger;
+    return ledger;
+}
+
+// Ends the program at once after the database pick was given up: the main
+// window (never shown) goes first.
+[[noreturn]] void endWithoutDatabase()
+{
+    delete MainWindow.data();
+    MainWindow = nullptr;
+    Prompts::endProgramNow(0);
+}
+
+void StartMainWindow()
+{
+    LoadOptions();
+
+    // A configured file that has gone: the database of the application
+    // folder takes its place (in memory; it is written to the settings once
+    // the workspace has it open).
+    if (!Options.DatabasePath.isEmpty() && !QFileInfo::exists(Options.DatabasePath))
+        Options.DatabasePath = AppFolder::file(QStringLiteral("Quorvale.mdb"));
+
+    PopulateTableNames();
+    // Widening the state columns is tried on the configured file only; a file
+    // it cannot work on is dealt with by the validation below.
+    ErrorTrap::ignore([] { WidenStateColumns(); });
+
+    if (MainWindow.isNull())
+        MainWindow = new mdiMain;
+
+    ErrorTrap trap(QStringLiteral("Module1.StartMainWindow Error Line:"));
+    while (!ValidateDatabase(Options.DatabasePath)) {
+        Prompts::msgBox(SelectValidDatabaseMessage(), Vb::OKOnly | Vb::Information, Prompts::applicationTitle());
+        CommonDialog& dlg = MainWindow->DLG();
+        dlg.InitDir = AppFolder::path();
+        dlg.CancelError = true;
+        dlg.Filter = mdiMain::databaseFilter();
+        dlg.FileName.clear();
+        try {
+            dlg.ShowOpen();
+        } catch (const RaisedError& e) {
+            if (e.number() != qint32(CancelErrorNumber))
+                trap.report(60, e.number(), e.description());
+            endWithoutDatabase();
+        } catch (const ProgramEnded&) {
+            throw;
+        } catch (const std::exception& e) {
+            trap.report(60, ErrorTrap::GenericError, QString::fromLocal8Bit(e.what()));
+            endWithoutDatabase();
+        }
+        // A dialog that answers without a file is given up like a cancel:
+        // asking again would only loop.
+        if (dlg.FileName.trimmed().isEmpty())
+            endWithoutDatabase();
+        Options.DatabasePath = dlg.FileName;
+    }
+
+    // A failure from here on does not stop the start.
+    ErrorTrap::ignore([] { MainWindow->LoadMDI(); });
+    ErrorTrap::ignore([] {
+        if (MainWindow)
+            MainWindow->show();
+    });
+}
+
+} // namespace
+
+void Main()
+{
+    ErrorLogger = std::make_unique<cLogger>();
+    ReportError(94, StartLogDescription(), StartLogSource(), QString());
+
+    if (!InstanceLock::application().tryAcquire()) {
+        Prompts::msgBox(LoadRES(701), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
+        Prompts::endProgramNow(0);
+    }
+
+    LoadOptions();
+    StartMainWindow();
+}
+
+void CenterForm(QWidget* Form, QWidget* Other, float Height, float Width)
+{
+    if (!Form || !Other)
+        throw ErrorTrap::vbError(91);
+
+    // Outer sizes: a top-level window's frame counts, a child's is its geometry.
+    auto outer = [](const QWidget* w) { return w->isWindow() ? w->frameGeometry().size() : w->size(); };
+    auto frameExtra = [&](const QWidget* w) { return outer(w) - w->size(); };
+
+    if (Height != 0.0f) {
+        const int h = Twips::toPixels(int(Height)) - frameExtra(Form).height();
+        Form->resize(Form->width(), qMax(0, h));
+    }
+    if (Width != 0.0f) {
+        const int w = Twips::toPixels(int(Width)) - frameExtra(Form).width();
+        Form->resize(qMax(0, w), Form->height());
+    }
+
+    const QSize own = outer(Form);
+    const QSize other = outer(Other);
+    const float left = (float(Twips::fromPixels(other.width())) - float(Twips::fromPixels(own.width()))) / 2.0f;
+    const float top =
+        (float(Twips::fromPixels(other.height())) - float(Twips::fromPixels(own.height()))) / 2.0f - 500.0f;
+    Form->move(Twips::toPixels(int(left)), Twips::toPixels(int(top)));
+}
+
+void DestroyObjects()
+{
+    ErrorTrap trap(QStringLiteral("Module1.DestroyObjects Error Line:"));
+
+    trap.step(10, [] {
+        if (ParentForm && ParentForm->isLoaded())
+            ParentForm->Form_Unload();
+    });
+    trap.step(20, [] {
+        if (ParentForm) {
+            frmParent* form = ParentForm.data();
+            ParentForm = nullptr;
+            if (auto* holder = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+                delete holder;   // takes the workspace with it
+            else
+                delete form;
+        }
+    });
+    trap.step(30, [] {
+        if (LedgerSheetApi* ledger = ledgerSlot().get())
+            ledger->hide();
+    });
+    trap.step(40, [] { ledgerSlot().reset(); });
+    trap.step(50, [] {
+        if (DbConnection && DbConnection->isOpen())
+            DbConnection->close();
+    });
+    trap.step(60, [] { DbConnection.reset(); });
+    trap.step(70, [] {
+        if (OnReportConnectionClose)
+            OnReportConnectionClose();
+    });
+    trap.step(80, [] { checkPrintSlot().reset(); });
+    // The error log goes last, so that every failure above is still written.
+    trap.step(90, [] { ErrorLogger.reset(); });
+}
+
+PrintEngineApi* CheckPrintEngine()
+{
+    return checkPrintSlot().get();
+}
+
+void SetCheckPrint(std::unique_ptr<PrintEngineApi> engine)
+{
+    checkPrintSlot() = std::move(engine);
+}
+
+void ReleaseCheckPrint()
+{
+    checkPrintSlot().reset();
+}
+
+LedgerSheetApi* LedgerWindow()
+{
+    return ledgerSlot().get();
+}
+
+LedgerSheetApi& EnsureLedgerWindow()
+{
+    if (!ledgerSlot())
+        ledgerSlot() = ServiceWindows::createLedgerSheet();
+    return *ledgerSlot();
+}
+
+void ReleaseLedgerWindow()
+{
+    ledgerSlot().reset();
+}
+
+void KeepOpenDatabasePath(const QString& openPath)
+{
+    if (openPath.isEmpty())
+        return;
+    Options.DatabasePath = openPath;
+    const QString file = PreferenceFilePath();
+    const QString section = QString::fromLatin1(PreferenceSection);
+    if (ReadIniValue(file, section, QStringLiteral("DatabasePath")) != openPath)
+        WriteIniValue(file, section, QStringLiteral("DatabasePath"), openPath);
+}
+
+} // namespace Module1

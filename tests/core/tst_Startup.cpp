@@ -1,0 +1,427 @@
+#include <QtTest>
+
+#include "core/AppReferences.h"
+#include "core/Connection.h"
+#include "core/DatabaseSchema.h"
+#include "core/MessageCatalogue.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "core/Startup.h"
+#include "core/cLogger.h"
+#include "core/SchemaUpkeep.h"
+#include "platform/AppFolder.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/IdleInput.h"
+#include "platform/IniFile.h"
+#include "platform/InstanceLock.h"
+#include "platform/PanelStatusBar.h"
+#include "platform/ProgramEnded.h"
+#include "platform/Twips.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestApp.h"
+#include "workspace/ServiceWindows.h"
+#include "workspace/frmParent.h"
+#include "workspace/mdiMain.h"
+#include "workspace/standins/StandInPrintEngine.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QSettings>
+
+namespace {
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+void makeDatabase(const QString& path, const QStringList& dropTables = {})
+{
+    DatabaseSchema::createStartingDatabase(path);
+    if (dropTables.isEmpty())
+        return;
+    auto db = Database::open(path);
+    for (const QString& table : dropTables)
+        db->execute(QStringLiteral("DROP TABLE %1").arg(table));
+}
+
+void addClient(const QString& path, const QString& fileNo, const QString& name)
+{
+    auto db = Database::open(path);
+    db->execute(QStringLiteral("INSERT INTO Client (FileNo, FName, Active, Cleared, State) VALUES (?, ?, 1, ' ', '1')"),
+                {fileNo, name});
+}
+
+// Everything a run of the program leaves behind in this process, dropped.
+void resetProgram()
+{
+    delete Module1::MainWindow.data();
+    Module1::MainWindow = nullptr;
+    delete Module1::ParentForm.data();
+    Module1::ParentForm = nullptr;
+    Module1::ReleaseLedgerWindow();
+    Module1::ReleaseCheckPrint();
+    Module1::DbConnection.reset();
+    Module1::ErrorLogger.reset();
+    Module1::DatabaseFound = false;
+    Module1::Options = Settings{};
+    Module1::OnConnectionMenus = nullptr;
+    InstanceLock::resetApplication();
+}
+
+} // namespace
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsOnTheConfiguredDatabase();
+    void missingConfiguredFileFallsBackWithoutAsking();
+    void secondCopyIsRefusedAndBothRunsLogTheirStart();
+    void databaseWithoutUsersAsksForAnotherFile();
+    void cancelledPickEndsWithoutShowingTheWindow();
+    void pickThatGivesNoFileEndsInsteadOfLooping();
+    void locatingAMissingFileAtLoadGoesToTheLegacyStore();
+    void decliningToLocateEndsThroughTheExitHandler();
+    void exitAsksForBackupAndWritesTheSixteenKeys();
+    void exitReleasesEverythingAndTheLoggerLast();
+
+    void centerFormPlacesAndLifts_data();
+    void centerFormPlacesAndLifts();
+    void destroyObjectsWithNothingOpenOnlyReleases();
+
+private:
+    std::unique_ptr<TestApp> m_app;
+    QTemporaryDir m_storeDir;
+    std::unique_ptr<ServiceWindows::ScopedFactory<PrintEngineApi>> m_printers;
+
+    QString db(const QString& name) const { return m_app->file(name); }
+    void writePreferences(const QString& databasePath)
+    {
+        QVERIFY(m_app->writeFile(QStringLiteral("Preference.ini"),
+                                 QStringLiteral("[Preference]\r\nDatabasePath=%1\r\n").arg(databasePath).toUtf8()));
+    }
+    QString logFile() const { return m_app->file(QStringLiteral("Quorvale_ErrorLog/") + cLogger::fileNameFor(Clock::today())); }
+};
+
+void tst_Startup::initTestCase()
+{
+    // The legacy per-user store of these tests lives in a temporary folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_storeDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_storeDir.path());
+}
+
+void tst_Startup::init()
+{
+    m_app = std::make_unique<TestApp>();
+    IdleInput::install(*QCoreApplication::instance());
+    // One printer, whatever the machine has.
+    m_printers = std::make_unique<ServiceWindows::ScopedFactory<PrintEngineApi>>(
+        [] { return std::make_unique<StandInPrintEngine>([] { return QStringList{QStringLiteral("Test Printer")}; }); });
+}
+
+void tst_Startup::cleanup()
+{
+    resetProgram();
+    m_printers.reset();
+    IdleInput::uninstall();
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvale"), QStringLiteral("Quorvale")).clear();
+    m_app.reset();
+}
+
+void tst_Startup::startsOnTheConfiguredDatabase()
+{
+    const QString path = db(QStringLiteral("Trust.mdb"));
+    makeDatabase(path);
+    addClient(path, QStringLiteral("F-1"), QStringLiteral("O'Brien"));
+    writePreferences(path);
+
+    ScriptedPrompts prompts;
+    Module1::Main();
+
+    QVERIFY(Module1::MainWindow);
+    mdiMain& mdi = *Module1::MainWindow;
+    QVERIFY(mdi.isVisible());
+    // The maximised workspace shows in the caption, as in every MDI frame.
+    QCOMPARE(mdi.windowTitle(), QStringLiteral("Trust Account - [Quorvale Accounts]"));
+    QCOMPARE(mdi.statusText(), QStringLiteral("Ready"));
+    QVERIFY(Module1::DatabaseFound);
+    QVERIFY(Module1::DbConnection && Module1::DbConnection->isOpen());
+    QCOMPARE(Module1::DbConnection->path(), path);
+    QVERIFY(Module1::ParentForm && Module1::ParentForm->isLoaded());
+    QVERIFY(mdi.workspaceWindow());
+    QVERIFY(mdi.workspaceWindow()->isMaximized());
+    QCOMPARE(Module1::ParentForm->currentClientID() > 0, true);
+    QVERIFY(Module1::CheckPrintEngine());
+    QCOMPARE(Module1::CheckPrintEngine()->PrintersInstalled(), QStringList{QStringLiteral("Test Printer")});
+    QVERIFY(InstanceLock::application().isHeld());
+    // The memo-phrase table is there for the check dialog.
+    QVERIFY(Module1::TableExists(path, QStringLiteral("tblDetails")));
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+void tst_Startup::missingConfiguredFileFallsBackWithoutAsking()
+{
+    const QString fallback = db(QStringLiteral("Quorvale.mdb"));
+    makeDatabase(fallback);
+    const QString missing = m_app->file(QStringLiteral("gone/Old.mdb"));
+    writePreferences(missing);
+
+    ScriptedPrompts prompts;   // nothing is asked
+    Module1::Main();
+
+    QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+    QCOMPARE(Module1::DbConnection->path(), fallback);
+    // While the fallback is open the settings name it, also after the
+    // workspace read the settings again, and the file says so too.
+    QCOMPARE(Module1::Options.DatabasePath, fallback);
+    QCOMPARE(Module1::ReadIniValue(Module1::PreferenceFilePath(), QStringLiteral("Preference"),
+                                   QStringLiteral("DatabasePath")),
+             fallback);
+    Module1::LoadOptions();
+    QCOMPARE(Module1::Options.DatabasePath, fallback);
+}
+
+void tst_Startup::secondCopyIsRefusedAndBothRunsLogTheirStart()
+{
+    const QString path = db(QStringLiteral("Quorvale.mdb"));
+    makeDatabase(path);
+    writePreferences(path);
+    {
+        ScriptedPrompts prompts;
+        Module1::Main();
+        QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+    }
+    // The first copy keeps running: its lock stays taken.
+    resetProgram();
+    InstanceLock running;
+    QVERIFY(running.tryAcquire());
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("One Instance of the Quorvale is already running!"), Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Exclamation)
+        .withTitle(QStringLiteral("Quorvale"));
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!Module1::MainWindow);
+    QVERIFY(!Module1::DbConnection);
+    QVERIFY(running.isHeld());
+
+    const QString log = readText(logFile());
+    QCOMPARE(log.count(QStringLiteral("Error : 94 - Application start Module - <Strat main> @@ Filtered @@ ")), 2);
+    QVERIFY(log.startsWith(QStringLiteral("Error : 94 - Application start")));
+}
+
+void tst_Startup::databaseWithoutUsersAsksForAnotherFile()
+{
+    const QString bad = db(QStringLiteral("NoUsers.mdb"));
+    makeDatabase(bad, {QStringLiteral("Users")});
+    const QString good = db(QStringLiteral("Good.mdb"));
+    makeDatabase(good);
+    writePreferences(bad);
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Module1::LoadRES(705) + u'\n', Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
+    prompts.expectMsgBox(QStringLiteral("Please select a valid Database !"), Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Information)
+        .withTitle(QStringLiteral("Quorvale"));
+    prompts.expectOpenFile(FileDialogResult::chosen(good));
+    Module1::Main();
+    QVERIFY(prompts.verifyDone());
+
+    const auto& open = prompts.records().at(2);
+    QCOMPARE(open.kind, ScriptedPrompts::Kind::OpenFile);
+    QCOMPARE(open.file.initDir, AppFolder::path());
+    QCOMPARE(open.file.filter, QStringLiteral("Quorvale database (*.mdb)|*.mdb|"));
+    QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+    QCOMPARE(Module1::DbConnection->path(), good);
+    QCOMPARE(Module1::Options.DatabasePath, good);
+}
+
+void tst_Startup::cancelledPickEndsWithoutShowingTheWindow()
+{
+    writePreferences(db(QStringLiteral("Missing.mdb")));   // and no Quorvale.mdb either
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Module1::LoadRES(706), Vb::OK).withStyle(Vb::OKOnly | Vb::Information);
+    prompts.expectMsgBox(QStringLiteral("Please select a valid Database !"), Vb::OK);
+    prompts.expectOpenFile(FileDialogResult::cancel());
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
+    QVERIFY(prompts.verifyDone());   // no backup question
+    QVERIFY(!Module1::MainWindow);
+    QVERIFY(!Module1::DbConnection);
+    // Nothing was created at the fallback path.
+    QVERIFY(!QFile::exists(db(QStringLiteral("Quorvale.mdb"))));
+}
+
+void tst_Startup::pickThatGivesNoFileEndsInsteadOfLooping()
+{
+    writePreferences(db(QStringLiteral("Missing.mdb")));
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Module1::LoadRES(706), Vb::OK);
+    prompts.expectMsgBox(QStringLiteral("Please select a valid Database !"), Vb::OK);
+    prompts.expectOpenFile(FileDialogResult::chosen(QString()));
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!Module1::MainWindow);
+}
+
+void tst_Startup::locatingAMissingFileAtLoadGoesToTheLegacyStore()
+{
+    // The file is validated, then disappears before the main window loads:
+    // the window's own check finds it missing and offers to locate it.
+    const QString path = db(QStringLiteral("Quorvale.mdb"));
+    makeDatabase(path);
+    const QString other = db(QStringLiteral("Other.mdb"));
+    makeDatabase(other);
+    writePreferences(path);
+    Module1::LoadOptions();
+    Module1::MainWindow = new mdiMain;
+    QFile::rename(path, db(QStringLiteral("Moved.mdb")));
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Could not find the file...\n") + path, Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Critical);
+    prompts.expectMsgBox(QStringLiteral("Would you like to locate the File manually?"), Vb::Yes)
+        .withStyle(Vb::YesNo | Vb::Question);
+    prompts.expectOpenFile(FileDialogResult::chosen(other));
+    Module1::MainWindow->LoadMDI();
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().at(2).file.filter,
+             QStringLiteral("Quorvale database (*.mdb)|*.mdb|All files (*.*)|*.*|"));
+    QVERIFY(Module1::DatabaseFound);
+    QCOMPARE(Module1::DbConnection->path(), other);
+    QCOMPARE(Module1::GetAppSetting(QStringLiteral("Preferences"), QStringLiteral("DatabasePath")), other);
+    QCOMPARE(Module1::Options.DatabasePath, other);
+}
+
+void tst_Startup::decliningToLocateEndsThroughTheExitHandler()
+{
+    writePreferences(db(QStringLiteral("Missing.mdb")));
+    Module1::LoadOptions();
+    Module1::ErrorLogger = std::make_unique<cLogger>();
+    Module1::MainWindow = new mdiMain;
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(QStringLiteral("Could not find the file..."), Vb::OK);
+    prompts.expectMsgBox(QStringLiteral("Would you like to locate the File manually?"), Vb::No);
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No)
+        .withTitle(QStringLiteral("Trust Account"));
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::MainWindow->LoadMDI());
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!Module1::DatabaseFound);
+    QVERIFY(!Module1::ParentForm);
+    QVERIFY(!Module1::MainWindow->isVisible());
+}
+
+void tst_Startup::exitAsksForBackupAndWritesTheSixteenKeys()
+{
+    const QString path = db(QStringLiteral("Quorvale.mdb"));
+    makeDatabase(path);
+    {
+        ScriptedPrompts prompts;
+        Module1::Main();   // first start: no Preference.ini at all
+    }
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No)
+        .withStyle(Vb::YesNo | Vb::Question)
+        .withTitle(QStringLiteral("Trust Account"));
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::MainWindow->mnuFileExit_Click());
+    QVERIFY(prompts.verifyDone());
+
+    IniFile ini(Module1::PreferenceFilePath());
+    QVERIFY(ini.load());
+    for (const QString& key : Module1::SettingKeys())
+        QVERIFY2(ini.contains(QStringLiteral("Preference"), key), qPrintable(key));
+    QCOMPARE(Module1::SettingKeys().size(), 16);
+    QCOMPARE(ini.value(QStringLiteral("Preference"), QStringLiteral("DatabasePath")), path);
+}
+
+void tst_Startup::exitReleasesEverythingAndTheLoggerLast()
+{
+    const QString path = db(QStringLiteral("Quorvale.mdb"));
+    makeDatabase(path);
+    writePreferences(path);
+    {
+        ScriptedPrompts prompts;
+        Module1::Main();
+    }
+    Module1::EnsureLedgerWindow();
+    QPointer<frmParent> workspace = Module1::ParentForm.data();
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::Yes);
+    // The workspace has closed the connection: the backup dialog opens.
+    prompts.expectDialog(QStringLiteral("frmBackup"), [](QDialog& d) {
+        QVERIFY(!Module1::DbConnection->isOpen());
+        d.reject();
+    });
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::MainWindow->close());
+    QVERIFY(prompts.verifyDone());
+
+    QVERIFY(workspace.isNull());
+    QVERIFY(!Module1::ParentForm);
+    QVERIFY(!Module1::LedgerWindow());
+    QVERIFY(!Module1::DbConnection);
+    QVERIFY(!Module1::CheckPrintEngine());
+    QVERIFY(!Module1::ErrorLogger);
+    QVERIFY(Module1::MainWindow->exiting());
+}
+
+void tst_Startup::centerFormPlacesAndLifts_data()
+{
+    QTest::addColumn<float>("height");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<QSize>("size");
+
+    // Sizes are whole pixels of 15 twips.
+    QTest::newRow("keep the size") << 0.0f << 0.0f << QSize(300, 200);
+    QTest::newRow("workspace size") << 7605.0f << 11655.0f << QSize(777, 507);
+    QTest::newRow("height only") << 1500.0f << 0.0f << QSize(300, 100);
+    QTest::newRow("width only") << 0.0f << 3000.0f << QSize(200, 200);
+}
+
+void tst_Startup::centerFormPlacesAndLifts()
+{
+    QFETCH(float, height);
+    QFETCH(float, width);
+    QFETCH(QSize, size);
+
+    QWidget other;
+    other.resize(1000, 800);
+    QWidget form(&other);
+    form.resize(300, 200);
+    Module1::CenterForm(&form, &other, height, width);
+    QCOMPARE(form.size(), size);
+    // Centred across, 500 twips above the middle.
+    QCOMPARE(form.x(), (1000 - size.width()) / 2);
+    QCOMPARE(form.y(), Twips::toPixels(int((Twips::fromPixels(800 - size.height())) / 2.0f - 500.0f)));
+}
+
+void tst_Startup::destroyObjectsWithNothingOpenOnlyReleases()
+{
+    Module1::ErrorLogger = std::make_unique<cLogger>();
+    Module1::DbConnection = std::make_unique<SharedConnection>();   // made, closed
+    ScriptedPrompts prompts;   // nothing to report
+    Module1::DestroyObjects();
+    QVERIFY(!Module1::DbConnection);
+    QVERIFY(!Module1::ErrorLogger);
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_Startup.moc"
