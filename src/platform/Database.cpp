@@ -54,7 +54,10 @@ Database::Database(const QString& path, sqlite3* db)
 
 Database::~Database()
 {
-    // A transaction left open is rolled back by the close.
+    // A transaction left open is undone now, so its lock does not outlive the
+    // connection while a recordset still holds a statement.
+    if (sqlite3* db = handle(); db && sqlite3_get_autocommit(db) == 0)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_cache->close();
 }
 
@@ -130,6 +133,8 @@ std::unique_ptr<Database> Database::openWith(const QString& path, int flags)
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
+    // References between tables are plain values: no foreign keys.
+    sqlite3_exec(db, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
 
     if (sqlite3_db_readonly(db, "main") == 1) {
         sqlite3_close_v2(db);

@@ -116,10 +116,15 @@ void Recordset::step()
     sqlite3_reset(m_stmt);
 }
 
+bool Recordset::connectionClosed() const
+{
+    return m_stmt && m_cache && !m_cache->isOpen();
+}
+
 bool Recordset::eof() const
 {
     m_looked = true;
-    return m_eof;
+    return m_eof || connectionClosed();
 }
 
 bool Recordset::isEmpty() const
@@ -139,6 +144,8 @@ bool Recordset::next()
         throw e;
     }
     m_fresh = false;
+    if (connectionClosed())
+        m_eof = true;
     if (m_eof)
         return false;
     step();
@@ -205,7 +212,7 @@ void Recordset::checkIndex(int index) const
 void Recordset::checkRow() const
 {
     m_looked = true;
-    if (m_eof) {
+    if (m_eof || connectionClosed()) {
         DbError e(DbError::NoCurrentRecord,
                   QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
         e.setContext(m_sql);
@@ -452,6 +459,8 @@ std::vector<QVariantList> Recordset::fetchAll()
     m_looked = true;
     m_fresh = false;
     std::vector<QVariantList> rows;
+    if (connectionClosed())
+        m_eof = true;
     while (!m_eof) {
         QVariantList row;
         row.reserve(m_columns);

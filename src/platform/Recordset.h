@@ -36,7 +36,8 @@ class StatementCache;
 // throws NoCurrentRecord.
 //
 // Movable, not copyable; owns its statement and returns it to the
-// connection's cache when destroyed. May outlive its Database.
+// connection's cache when destroyed. May outlive its Database safely: once
+// the Database is gone the recordset reads as ended (eof()).
 class Recordset {
 public:
     Recordset(); // an empty recordset: eof() at once, no fields
@@ -103,6 +104,7 @@ private:
     int indexOf(const QString& name) const; // throws ItemNotFound
     void checkRow() const;                  // throws NoCurrentRecord
     void checkIndex(int index) const;       // throws ItemNotFound
+    bool connectionClosed() const;
 
     std::shared_ptr<StatementCache> m_cache;
     QString m_sql;

@@ -17,6 +17,7 @@ sqlite3_stmt* StatementCache::acquire(const QString& sql)
     if (it != m_idle.end() && !it->isEmpty()) {
         sqlite3_stmt* stmt = it->takeLast();
         --m_idleCount;
+        m_leased.insert(stmt);
         return stmt;
     }
     const QByteArray utf8 = sql.toUtf8();
@@ -45,6 +46,7 @@ sqlite3_stmt* StatementCache::acquire(const QString& sql)
         e.setContext(sql);
         throw e;
     }
+    m_leased.insert(stmt);
     return stmt;
 }
 
@@ -52,6 +54,7 @@ void StatementCache::release(const QString& sql, sqlite3_stmt* stmt)
 {
     if (!stmt)
         return;
+    m_leased.remove(stmt);
     if (!m_db || m_idleCount >= MaxIdle) {
         sqlite3_finalize(stmt);
         return;
@@ -70,6 +73,8 @@ void StatementCache::close()
     }
     m_idle.clear();
     m_idleCount = 0;
+    for (sqlite3_stmt* stmt : std::as_const(m_leased))
+        sqlite3_reset(stmt);
     if (m_db) {
         // close_v2 defers the close until statements still held by
         // recordsets are finalized.

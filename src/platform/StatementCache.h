@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 struct sqlite3;
@@ -29,13 +30,16 @@ public:
     // next acquire() of the same text (or finalized when the cache is full or
     // closed).
     void release(const QString& sql, sqlite3_stmt* stmt);
-    // Finalizes every idle statement and closes the connection (statements
-    // still held by recordsets keep it alive until they are released).
+    // Finalizes every idle statement, resets the statements still held by
+    // recordsets (so no lock outlives the connection; those recordsets read
+    // as ended) and closes the connection. The handle itself lives on until
+    // the last of those statements is released.
     void close();
 
 private:
     static constexpr int MaxIdle = 128;
     sqlite3* m_db;
     QHash<QString, QList<sqlite3_stmt*>> m_idle;
+    QSet<sqlite3_stmt*> m_leased;
     int m_idleCount = 0;
 };

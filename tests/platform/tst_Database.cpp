@@ -519,8 +519,29 @@ private Q_SLOTS:
             db->execute(QStringLiteral("INSERT INTO People (Name) VALUES ('Ann')"));
             rs = db->query(QStringLiteral("SELECT Name FROM People"));
         }
-        QCOMPARE(rs.text(0), QStringLiteral("Ann"));
+        // The connection is gone: the recordset reads as ended, without a crash.
+        QVERIFY(rs.eof());
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.text(0));
         QVERIFY(!rs.next());
+        QCOMPARE(rs.fieldCount(), 1);
+    }
+
+    void closingUndoesAnOpenTransaction()
+    {
+        const QString path = freshPath();
+        { auto db = Database::create(path); db->execute(QStringLiteral("CREATE TABLE T (x INTEGER)")); }
+        Recordset kept;
+        {
+            auto a = Database::open(path);
+            a->begin();
+            a->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+            kept = a->query(QStringLiteral("SELECT x FROM T"));
+        } // closed with its transaction open and a recordset still alive
+        auto b = Database::open(path);
+        b->setBusyTimeout(50);
+        QCOMPARE(count(*b, QStringLiteral("T")), 0);   // never committed
+        b->execute(QStringLiteral("INSERT INTO T VALUES (2)")); // and no lock is left
+        QCOMPARE(count(*b, QStringLiteral("T")), 1);
     }
 
     void secondConnectionSeesCommittedRows()
