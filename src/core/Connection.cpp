@@ -19,6 +19,18 @@ std::function<void(bool)> OnConnectionMenus;
 std::function<void(const QString&)> OnReportConnectionOpen;
 std::function<void()> OnReportConnectionClose;
 
+namespace {
+
+// The connection object, or error 91 when it could not be made.
+SharedConnection& connection()
+{
+    if (!DbConnection)
+        throw ErrorTrap::vbError(91);
+    return *DbConnection;
+}
+
+} // namespace
+
 void SetConnection()
 {
     auto trap = ErrorTrap::lineInParameters(QStringLiteral("Module1.SetConnection"), QStringLiteral("Error Line:"));
@@ -28,11 +40,11 @@ void SetConnection()
     });
     trap.step(20, [&] { DbConnectionString = Options.DatabasePath; });
     trap.step(30, [&] {
-        if (DbConnection->isOpen())
-            DbConnection->close();
+        if (connection().isOpen())
+            connection().close();
     });
-    trap.step(40, [&] { DbConnection->open(DbConnectionString); });
-    if (trap.test(50, [&] { return !DbConnection->isOpen(); }))
+    trap.step(40, [&] { connection().open(DbConnectionString); });
+    if (trap.test(50, [&] { return !connection().isOpen(); }))
         Prompts::msgBox(LoadRES(704), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
     trap.step(60, [&] {
         if (OnReportConnectionOpen)

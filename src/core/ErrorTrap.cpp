@@ -45,7 +45,7 @@ std::pair<qint32, QString> ErrorTrap::describe(std::exception_ptr failure)
     } catch (const std::out_of_range&) {
         return {9, vbDescription(9)};
     } catch (const std::exception& e) {
-        return {GenericError, QString::fromLocal8Bit(e.what())};
+        return {GenericError, QString::fromUtf8(e.what())};
     } catch (...) {
         return {GenericError, vbDescription(GenericError)};
     }
