@@ -3,6 +3,8 @@
 #include "core/ErrorTrap.h"
 #include "core/SharedConnection.h"
 #include "core/cLogger.h"
+#include "workspace/LedgerSheetApi.h"
+#include "workspace/ReportFilterApi.h"
 
 namespace Module1 {
 
@@ -10,9 +12,9 @@ std::unique_ptr<SharedConnection> DbConnection;
 std::unique_ptr<cLogger> ErrorLogger;
 QPointer<mdiMain> MainWindow;
 QPointer<frmParent> ParentForm;
-QPointer<frmLedgerSheet> LedgerForm;
+QPointer<LedgerSheetApi> LedgerForm;
 cPrint* CheckPrint = nullptr;
-cFilter* ReportFilter = nullptr;
+ReportFilterApi* ReportFilter = nullptr;
 bool DatabaseFound = false;
 
 Database& Db()

@@ -15,10 +15,12 @@
 //   MainWindow    the main window, set when start-up creates it.
 //   ParentForm    the client workspace window, set by the main window when
 //                 it opens the workspace.
-//   LedgerForm    the master ledger window, set when it is first opened.
+//   LedgerForm    the master ledger window (through its interface), set
+//                 when it is first opened.
 //   CheckPrint    the check page and printer engine, made and initialised by
 //                 the main window's load; owned here (DestroyObjects deletes it).
-//   ReportFilter  the workspace's report filter, made by its print command;
+//   ReportFilter  the workspace's report filter (through its interface),
+//                 made by its print command;
 //                 owned here (the workspace's unload deletes it and sets it
 //                 to nullptr).
 //   DatabaseFound the database file was found, or located by the user, when
@@ -29,9 +31,9 @@
 // serve every file test, copy and deletion.
 class mdiMain;
 class frmParent;
-class frmLedgerSheet;
+class LedgerSheetApi;
 class cPrint;
-class cFilter;
+class ReportFilterApi;
 class cLogger;
 class SharedConnection;
 class Database;
@@ -42,9 +44,9 @@ extern std::unique_ptr<SharedConnection> DbConnection;
 extern std::unique_ptr<cLogger> ErrorLogger;
 extern QPointer<mdiMain> MainWindow;
 extern QPointer<frmParent> ParentForm;
-extern QPointer<frmLedgerSheet> LedgerForm;
+extern QPointer<LedgerSheetApi> LedgerForm;
 extern cPrint* CheckPrint;
-extern cFilter* ReportFilter;
+extern ReportFilterApi* ReportFilter;
 extern bool DatabaseFound;
 
 // The open shared database. Throws RaisedError 91 when DbConnection was never
