@@ -1,4 +1,6 @@
+#include "clients/ClientWindows.h"
 #include "core/Startup.h"
+#include "transactions/TransactionWindows.h"
 #include "platform/IdleInput.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     IdleInput::install(app);
 
+    registerClientWindows();
+    registerTransactionWindows();
     Module1::Main();
     return QApplication::exec();
 }

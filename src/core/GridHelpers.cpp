@@ -1,5 +1,7 @@
 #include "core/GridHelpers.h"
 
+#include "core/ErrorReporter.h"
+
 #include "platform/Currency.h"
 #include "platform/DateText.h"
 #include "platform/DbError.h"
@@ -8,7 +10,6 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QtDebug>
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -17,14 +18,10 @@
 namespace {
 
 // --- the one place where the grid helpers report a failure ---------------
-// TODO(error reporter): hand these to Module1::ReportError (number,
-// description, source, parameters) once the error reporter exists. Until
-// then they only go to the debug log.
 void reportGridError(long number, const QString& description, const QString& source,
                      const QString& parameters)
 {
-    qWarning().noquote() << "grid error" << number << "-" << description << "<" + source + ">"
-                         << parameters;
+    Module1::ReportError(static_cast<qint32>(number), description, source, parameters);
 }
 
 // VB's type-mismatch number, for values that are not what their column says.

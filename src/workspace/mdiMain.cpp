@@ -220,6 +220,12 @@ QMdiSubWindow* mdiMain::workspaceHolder(frmParent* form)
         m_workspaceWindow = sub;
         return sub;
     }
+    // A holder whose workspace was released (the preferences dialog does
+    // that) goes with it.
+    if (m_workspaceWindow && !m_workspaceWindow->widget()) {
+        m_mdiArea->removeSubWindow(m_workspaceWindow);
+        m_workspaceWindow->deleteLater();
+    }
     auto* sub = new QMdiSubWindow;
     sub->setObjectName(QStringLiteral("frmParentWindow"));
     // Closing the workspace hides it; the same window opens again later.
@@ -288,6 +294,11 @@ void mdiMain::followConnection(bool open)
         backup->setEnabled(!open);
     if (QAction* clients = menuItem(QStringLiteral("mnuAccClients")))
         clients->setEnabled(!open);
+}
+
+QMdiSubWindow* mdiMain::workspaceWindow() const
+{
+    return m_workspaceWindow.data();
 }
 
 QString mdiMain::statusText() const

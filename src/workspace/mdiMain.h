@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class BackupApi;
@@ -83,7 +84,7 @@ public:
     InactiveTimer* itmrClose() const { return m_itmrClose; }
     QMdiArea* mdiArea() const { return m_mdiArea; }
     // The MDI window holding the workspace (null before the first opening).
-    QMdiSubWindow* workspaceWindow() const { return m_workspaceWindow; }
+    QMdiSubWindow* workspaceWindow() const;
     // A menu item, menu or submenu by its design name (null when unknown).
     QAction* menuItem(const QString& name) const;
     QMenu* menu(const QString& name) const;
@@ -151,7 +152,7 @@ private:
     PanelStatusBar* m_statusBar = nullptr;
     InactiveTimer* m_itmrClose = nullptr;
     QMdiArea* m_mdiArea = nullptr;
-    QMdiSubWindow* m_workspaceWindow = nullptr;
+    QPointer<QMdiSubWindow> m_workspaceWindow;
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;
     std::unique_ptr<UpdateCheckApi> m_updateCheck;

@@ -1,0 +1,196 @@
+// The client workspace on a large database (10,000 clients, 1,000,000
+// transactions):
+//   1. filling the client grid with the 10,000 clients of the All view, beside
+//      the time to read the same rows from the database into memory;
+//   2. filling the transaction grid with 100,000 transactions (a ledger-sized
+//      list), beside the same read;
+//   3. opening the workspace (its load, then the main window's second load of
+//      the client list, as at start-up), beside the time of its queries alone.
+// Targets: a fill at most 2x the read; the opening at most 1.5x its queries.
+//
+// Usage: bench_workspace [clients] [transactions] [screenshot.png]
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "core/AppReferences.h"
+#include "core/Connection.h"
+#include "core/GridHelpers.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "core/cLogger.h"
+#include "platform/AppFolder.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/Recordset.h"
+#include "support/FixtureGenerator.h"
+#include "workspace/frmParent.h"
+
+namespace {
+
+double ms(qint64 ns) { return double(ns) / 1e6; }
+
+// Best of `runs` timings of `work`, in nanoseconds.
+qint64 best(int runs, const std::function<void()>& work)
+{
+    qint64 fastest = -1;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        const qint64 ns = t.nsecsElapsed();
+        if (fastest < 0 || ns < fastest)
+            fastest = ns;
+    }
+    return fastest;
+}
+
+// The plain read: every field of every row as text, into memory.
+int readAll(Database& db, const QString& sql, const QVariantList& params = {})
+{
+    std::vector<std::vector<QString>> rows;
+    Recordset rs = db.query(sql, params);
+    const int n = rs.fieldCount();
+    for (; !rs.eof(); rs.next()) {
+        std::vector<QString> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j)
+            row.push_back(rs.text(j));
+        rows.push_back(std::move(row));
+    }
+    return int(rows.size());
+}
+
+void line(const char* what, double fillMs, double readMs, double target)
+{
+    const double ratio = readMs > 0 ? fillMs / readMs : 0;
+    std::printf("%-44s %9.1f ms   read %8.1f ms   ratio %5.2f  (target <= %.1f) %s\n", what, fillMs, readMs, ratio,
+                target, ratio <= target ? "ok" : "OVER");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
+    const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
+    const QString screenshot = args.size() > 3 ? args.at(3) : QString();
+
+    QTemporaryDir dir;
+    AppFolder::setOverride(dir.path());
+    const QString dbPath = dir.filePath(QStringLiteral("Quorvale.mdb"));
+    QFile ini(dir.filePath(QStringLiteral("Preference.ini")));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write(QStringLiteral("[Preference]\r\nDatabasePath=%1\r\nDateFormat=MM/dd/yyyy\r\n").arg(dbPath).toUtf8());
+    ini.close();
+    Module1::ErrorLogger = std::make_unique<cLogger>();
+
+    std::printf("Writing %d clients and %lld transactions...\n", clients, static_cast<long long>(transactions));
+    std::fflush(stdout);
+    const FixtureGenerator::Summary made = FixtureGenerator::create(dbPath, clients, transactions);
+    std::printf("  written in %.1f s\n\n", made.seconds);
+
+    Module1::LoadOptions();
+    Module1::Options.DatabasePath = dbPath;
+    Module1::DatabaseFound = true;
+    Module1::SetConnection();
+    Database& db = Module1::Db();
+
+    // --- 1. the client grid, All view ------------------------------------------------
+    const QString allClients = frmParent::clientListSelect() + QStringLiteral(" Order By FName");
+    {
+        frmParent w;
+        w.resize(1600, 900);
+        w.Form_Load();
+        w.cmbClient->setCurrentIndex(frmParent::AllView);
+        int rows = 0;
+        const qint64 read = best(5, [&] { rows = readAll(db, allClients); });
+        const qint64 fill = best(5, [&] { w.SetMasterGrid(); });
+        const qint64 view = best(5, [&] {
+            w.SetMasterDB(frmParent::clientListSelect(), true);
+            w.SetMasterGrid();
+        });
+        std::printf("Client grid, %d clients (grid rows %d)\n", rows, w.dbMaster->rows() - 1);
+        line("  fill (SetMasterGrid)", ms(fill), ms(read), 2.0);
+        line("  list opened and filled (SetMasterDB+Grid)", ms(view), ms(read), 2.0);
+        w.Form_Unload();
+        Module1::SetConnection();
+    }
+
+    // --- 2. a ledger-sized transaction grid --------------------------------------------
+    {
+        const QString ledger =
+            QStringLiteral("Select * from Trans Where TransID <= 100000 order by TransDate, ChkNo ASC");
+        frmParent w;
+        w.resize(1600, 900);
+        int rows = 0;
+        const qint64 read = best(3, [&] { rows = readAll(Module1::Db(), ledger); });
+        const qint64 fill = best(3, [&] {
+            Recordset rs = Module1::Db().query(ledger);
+            Module1::PopulateFlexGrid(*w.dbTran, rs, true, false, w.uncheckedPicture(), Module1::Options.DateFormat);
+        });
+        std::printf("\nTransaction grid, %d transactions (grid rows %d)\n", rows, w.dbTran->rows() - 1);
+        line("  fill (transaction layout, tick boxes)", ms(fill), ms(read), 2.0);
+    }
+
+    // --- 3. opening the workspace ------------------------------------------------------
+    {
+        // The queries an opening runs, each read whole: the Active list in name
+        // order, the first client's transactions, its balance and its marker;
+        // twice (the workspace's load, then the main window's LoadData).
+        const QString activeList = frmParent::clientListSelect() + QStringLiteral(" Where Active = 1 Order By FName");
+        auto queriesOnce = [&] {
+            Database& d = Module1::Db();
+            readAll(d, activeList);
+            const qint64 first =
+                d.scalar(QStringLiteral("Select ClientID from Client Where Active = 1 Order By FName")).toLongLong();
+            readAll(d, QStringLiteral("Select * from Trans Where ClientID = ? order by TransDate, ChkNo ASC"), {first});
+            readAll(d, QStringLiteral("Select sum(Deposit), sum(Debit) from Trans Where ClientID = ?"), {first});
+            d.execute(QStringLiteral("Update Client Set Cleared = Cleared Where ClientID = ? And 0"), {first});
+        };
+        const qint64 queries = best(3, [&] {
+            queriesOnce();
+            queriesOnce();
+        });
+        int rows = 0;
+        const qint64 open = best(3, [&] {
+            frmParent w;
+            w.Form_Load();
+            w.resize(1600, 900); // maximised
+            w.LoadData(true);
+            rows = w.dbMaster->rows() - 1;
+            w.Form_Unload();
+            Module1::SetConnection();
+        });
+        std::printf("\nOpening the workspace, %d active clients\n", rows);
+        line("  load + second LoadData", ms(open), ms(queries), 1.5);
+    }
+
+    if (!screenshot.isEmpty()) {
+        frmParent w;
+        w.resize(1280, 800);
+        w.Form_Load();
+        w.show();
+        app.processEvents();
+        w.grab().save(screenshot);
+        std::printf("\nWindow grabbed to %s\n", qPrintable(screenshot));
+        w.Form_Unload();
+    }
+
+    Module1::CloseConnection();
+    Module1::DbConnection.reset();
+    Module1::ErrorLogger.reset();
+    return 0;
+}

@@ -1,0 +1,11 @@
+#include "clients/ClientWindows.h"
+
+#include "clients/frmClientMaster.h"
+#include "clients/frmCloseDate.h"
+#include "workspace/ServiceWindows.h"
+
+void registerClientWindows()
+{
+    ServiceWindows::setClientMasterFactory([] { return std::make_unique<frmClientMaster>(); });
+    ServiceWindows::setCloseDateFactory([] { return std::make_unique<frmCloseDate>(); });
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Installs the client subsystem's real windows in the window factory
+// (workspace/ServiceWindows.h): the client record window frmClientMaster
+// and the closing-date dialog frmCloseDate. main() calls it before the main
+// window is made; tests call it before they open the workspace.
+void registerClientWindows();

@@ -1,0 +1,80 @@
+#include "transactions/BalanceRule.h"
+
+#include "core/AppReferences.h"
+#include "core/ErrorTrap.h"
+#include "core/MessageCatalogue.h"
+#include "core/Settings.h"
+#include "platform/Database.h"
+#include "platform/Prompts.h"
+#include "platform/Recordset.h"
+
+namespace BalanceRule {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QString balanceLine(const Currency& balance)
+{
+    return Module1::LoadRES(108) + u' ' + Module1::Options.Currency + balance.format(u"0.00");
+}
+
+} // namespace
+
+Currency ClientBalance(Database& db, qint64 ClientID)
+{
+    // Sums of whole 1/10000 units are exact; SQLite refuses a sum that
+    // would overflow instead of wrapping it.
+    Recordset rs = db.query(
+        QStringLiteral("SELECT sum(Deposit) - sum(Debit) AS Balance FROM Trans WHERE ClientID = ?"), {ClientID});
+    if (rs.eof() || rs.isNull(0))
+        return Currency();
+    return Currency::fromUnits(rs.integer(0));
+}
+
+QString RefusalText(const Currency& Balance)
+{
+    return balanceLine(Balance) + CrLf + Module1::LoadRES(110);
+}
+
+QString WarningText(const Currency& Balance)
+{
+    return Module1::LoadRES(107) + CrLf + CrLf + balanceLine(Balance) + CrLf + Module1::LoadRES(109);
+}
+
+bool CheckBalanceStatus(qint64 ClientID, const Currency& Amount, const Currency& StoredAmount)
+{
+    ErrorTrap trap(QStringLiteral("fCheck.CheckBalanceStatus line No:"));
+    Database* db = nullptr;
+    if (!trap.step(10, [&] { db = &Module1::Db(); }))
+        return false;
+    return CheckBalanceStatus(*db, ClientID, Amount, StoredAmount);
+}
+
+bool CheckBalanceStatus(Database& db, qint64 ClientID, const Currency& Amount, const Currency& StoredAmount)
+{
+    ErrorTrap trap(QStringLiteral("fCheck.CheckBalanceStatus line No:"));
+    Currency balance;
+    if (!trap.step(20, [&] { balance = ClientBalance(db, ClientID); }))
+        return false;
+    // What the check may use: the balance, plus what the edited check
+    // already takes out of it.
+    Currency available;
+    if (!trap.step(30, [&] { available = balance + StoredAmount; }))
+        return false;
+    if (available >= Amount)
+        return true;
+    // An edit that does not raise the check leaves the client no worse off
+    // than now: an unchanged check never trips the rule.
+    if (!StoredAmount.isZero() && Amount <= StoredAmount)
+        return true;
+
+    if (Module1::Options.BalanceExceed != 0) {
+        Prompts::msgBox(RefusalText(balance), Vb::OKOnly | Vb::Critical);
+        return false;
+    }
+    const int answer = Prompts::msgBox(WarningText(balance), Vb::YesNo | Vb::Question | Vb::DefaultButton1);
+    return answer == Vb::Yes;
+}
+
+} // namespace BalanceRule

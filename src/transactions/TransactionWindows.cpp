@@ -1,0 +1,15 @@
+#include "transactions/TransactionWindows.h"
+
+#include "transactions/addMemo.h"
+#include "transactions/frmCheck.h"
+#include "transactions/frmDeposit.h"
+#include "workspace/ServiceWindows.h"
+
+#include <memory>
+
+void registerTransactionWindows()
+{
+    ServiceWindows::setCheckFactory([] { return std::make_unique<frmCheck>(); });
+    ServiceWindows::setDepositFactory([] { return std::make_unique<frmDeposit>(); });
+    ServiceWindows::setMemoEditorFactory([] { return std::make_unique<addMemo>(); });
+}

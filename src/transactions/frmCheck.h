@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/Currency.h"
+#include "workspace/CheckApi.h"
+
+#include <QHash>
+#include <QString>
+
+class DatePicker;
+class KeyPreview;
+class LeaveCheck;
+class QAction;
+class QCloseEvent;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolBar;
+class QToolButton;
+
+// The check dialog ("Write Check"): writes a new check against one client's
+// trust money, or changes a check already written, and on Save & Print hands
+// the saved check to the template list for printing.
+//
+//     frmCheck dlg;                         // loaded: the date shows in DateFormat
+//     dlg.AddNew(7, "O'Brien, Pat", "F-100");   // or dlg.EditRecord(TransID, ClientID)
+//     ModalRunner::exec(dlg);
+//
+// The entry rules, in this order (the first that fails refuses the save):
+//   the amount is not a number         text turns red, message 106 (information)
+//   the check number is blank          "Please, enter Check Number!" (exclamation)
+//   the amount is not above zero       message 103 (information)
+//   the memo is blank                  message 104 (information)
+//   the payee is blank                 "You must enter 'Pay To' Information for this transaction." (exclamation)
+// then the balance rule (BalanceRule.h). An amount is read in full and
+// rounded to cents, as the box shows it once it is left ("1234.5" shows
+// and saves as 1,234.50). The save writes the Trans row (ClientID,
+// TransDate, FileNo, CName, ChkNo as typed, Details trimmed, PayTo as
+// typed, Debit, Status "NC" for a new check; an edited check keeps its
+// Status) in one transaction; only when it has landed is DataIsSaved raised
+// and the dialog closed. A failed save is reported and leaves the dialog
+// open with the entry as it was.
+class frmCheck : public CheckApi {
+    Q_OBJECT
+public:
+    static constexpr long ModeNew = 1;
+    static constexpr long ModeEdit = 2;
+    static constexpr int AmountMaxLength = 14;
+    static constexpr int CheckNoMaxLength = 9;
+
+    explicit frmCheck(QWidget* parent = nullptr);
+    ~frmCheck() override;
+
+    void AddNew(long ClientID, const QString& ClientName, const QString& FileNo) override;
+    void EditRecord(long TransID, long ClientID) override;
+
+    // 1 new check, 2 an existing row (a new check becomes 2 once saved).
+    long EditMode() const { return m_editMode; }
+    long ClientID() const { return m_clientId; }
+    // The row of the check: set by EditRecord, or by the first save of a new check.
+    long TransID() const { return m_transId; }
+    QString FileNo() const { return m_fileNo; }
+    QString ClientName() const { return m_clientName; }
+    // A save from the toolbar succeeded.
+    bool IsSaved() const { return m_saved; }
+
+    // Runs a toolbar command by the key of its button ("Save", "Print",
+    // "Close"; any case), exactly as a click on the button does.
+    void tblClient_ButtonClick(const QString& Key);
+
+    // The controls, by their design names.
+    QToolBar* tblClient() const { return m_toolbar; }
+    QAction* button(const QString& Key) const; // "Save", "Print", "Close"
+    QLabel* lblClientName() const { return m_lblClientName; }
+    DatePicker* dtDate() const { return m_dtDate; }
+    QLineEdit* txtCheckNo() const { return m_txtCheckNo; }
+    QLineEdit* txtAmount() const { return m_txtAmount; }
+    QComboBox* cmbPayTo() const { return m_cmbPayTo; }
+    QComboBox* cmbDetails() const { return m_cmbDetails; }
+    QToolButton* cmdAdd() const { return m_cmdAdd; }
+
+protected:
+    // The close box, the system menu and Alt+F4: message 101 while nothing
+    // was saved (Yes saves and closes only when the save succeeds, No closes,
+    // Cancel stays).
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void Form_Load();
+    bool ValidateControls();
+    bool SaveData();
+    void cmdAdd_Click();
+    void txtAmount_Change();
+    bool txtAmount_Validate();
+    void showAmount(const Currency& amount);
+    // Clears and refills the memo list with every phrase, in `order`.
+    void fillMemoList(const QString& orderClause);
+
+    long m_editMode = 0;
+    long m_clientId = 0;
+    long m_transId = 0;
+    QString m_fileNo;
+    QString m_clientName;
+    bool m_saved = false;
+    Currency m_savedAmount; // the Debit the last save wrote
+
+    QToolBar* m_toolbar = nullptr;
+    QHash<QString, QAction*> m_buttons; // by upper-cased key
+    QLabel* m_lblClientName = nullptr;
+    DatePicker* m_dtDate = nullptr;
+    QLineEdit* m_txtCheckNo = nullptr;
+    QLineEdit* m_txtAmount = nullptr;
+    QComboBox* m_cmbPayTo = nullptr;
+    QComboBox* m_cmbDetails = nullptr;
+    QToolButton* m_cmdAdd = nullptr;
+    LeaveCheck* m_leave = nullptr;
+    KeyPreview* m_keys = nullptr;
+};

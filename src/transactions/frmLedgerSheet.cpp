@@ -1,0 +1,649 @@
+#include "transactions/frmLedgerSheet.h"
+
+#include "core/AppReferences.h"
+#include "core/ErrorTrap.h"
+#include "core/GridHelpers.h"
+#include "core/Settings.h"
+#include "platform/Database.h"
+#include "platform/DateText.h"
+#include "platform/DbError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Recordset.h"
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFrame>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPolygon>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+// The hourglass for as long as a loading runs, whatever way it leaves.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The headings the loading query gives its fields (shown when the query
+// could not be run at all).
+const char* const Headings[frmLedgerSheet::ColumnCount] = {
+    "TransID", "Date", "Chk No", "File No", "Client Name", "C/NC", "Debit", "Credit", "ClientID"};
+
+const int ColumnWidths[frmLedgerSheet::ColumnCount] = {0, 1400, 1000, 2000, 2680, 700, 1300, 1300, 0};
+
+// Dates of a ledger repeat (many items a day): each stored text is read and
+// formatted once per loading.
+class DateTexts {
+public:
+    explicit DateTexts(const QString& format) : m_format(format) {}
+
+    // The date as shown; throws DbError (type mismatch) for a stored text
+    // that is no date.
+    const QString& shown(const QString& stored)
+    {
+        auto it = m_shown.constFind(stored);
+        if (it != m_shown.constEnd())
+            return *it;
+        const QDate date = DateText::fromIso(stored);
+        if (!date.isValid())
+            throw DbError(DbError::TypeMismatch, QStringLiteral("\"%1\" in Date is not a date").arg(stored));
+        return *m_shown.insert(stored, DateText::format(date, m_format));
+    }
+
+private:
+    QString m_format;
+    QHash<QString, QString> m_shown;
+};
+
+// Money as the ledger shows it, "#0.00".
+QString moneyText(const Recordset& rs, int field)
+{
+    return Module1::detail::moneyText(rs.currency(field));
+}
+
+} // namespace
+
+// --------------------------------------------------------------- window ----
+
+frmLedgerSheet::frmLedgerSheet(QWidget* parent) : LedgerSheetApi(parent)
+{
+    setObjectName(QStringLiteral("frmLedgerSheet"));
+    setWindowTitle(QStringLiteral("Master Ledger"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    makePictures();
+    buildControls();
+    buildToolbar();
+    setFixedSize(Twips::toPixels(DesignWidth), Twips::toPixels(DesignHeight));
+    setHeadings();
+    SetGridCols();
+    qApp->installEventFilter(this);
+    if (!Module1::LedgerForm)
+        Module1::LedgerForm = this;
+}
+
+frmLedgerSheet::~frmLedgerSheet()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void frmLedgerSheet::makePictures()
+{
+    // Sort arrows, 7 x 5: pointing up for ascending, down for descending.
+    for (int i = 0; i < 2; ++i) {
+        QPixmap pm(7, 5);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(64, 64, 64));
+        QPolygon tri;
+        if (i == 0)
+            tri << QPoint(3, 0) << QPoint(7, 5) << QPoint(0, 5);
+        else
+            tri << QPoint(0, 0) << QPoint(7, 0) << QPoint(3, 5);
+        p.drawPolygon(tri);
+        p.end();
+        m_sortPictures[i] = pm;
+    }
+    // The tick boxes, 16 x 16: a sunken white box, and the same ticked.
+    auto box = [](bool ticked) {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.fillRect(QRect(2, 2, 12, 12), Qt::white);
+        p.setPen(QColor(128, 128, 128));
+        p.drawLine(1, 1, 14, 1);
+        p.drawLine(1, 1, 1, 14);
+        p.setPen(QColor(64, 64, 64));
+        p.drawLine(2, 2, 13, 2);
+        p.drawLine(2, 2, 2, 13);
+        p.setPen(QColor(224, 224, 224));
+        p.drawLine(1, 15, 15, 15);
+        p.drawLine(15, 1, 15, 15);
+        if (ticked) {
+            QPen pen(Qt::black);
+            pen.setWidth(2);
+            p.setPen(pen);
+            p.drawLine(4, 8, 7, 11);
+            p.drawLine(7, 11, 12, 4);
+        }
+        p.end();
+        return pm;
+    };
+    m_unchecked = box(false);
+    m_checked = box(true);
+}
+
+void frmLedgerSheet::buildControls()
+{
+    auto place = [](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
+    };
+
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameShape(QFrame::HLine);
+    Picture1->setFrameShadow(QFrame::Sunken);
+    place(Picture1, 90, 630, 10608, 75);
+
+    msFlxLedger = new FlexGrid(this);
+    msFlxLedger->setObjectName(QStringLiteral("msFlxLedger"));
+    place(msFlxLedger, 120, 735, 10575, 5505);
+    msFlxLedger->setFixedCols(0);
+    msFlxLedger->setFixedRows(1);
+    msFlxLedger->setCols(ColumnCount);
+    msFlxLedger->setRows(1);
+    msFlxLedger->setSelectionModeCode(FlexGrid::SelectionFree);
+    msFlxLedger->setFocusRect(FlexGrid::FocusRectLight);
+    msFlxLedger->setHighLight(FlexGrid::HighLightNever);
+    connect(msFlxLedger, &FlexGrid::MouseUp, this, &frmLedgerSheet::msFlxLedger_MouseUp);
+    connect(msFlxLedger, &FlexGrid::MouseMove, this, &frmLedgerSheet::msFlxLedger_MouseMove);
+    connect(msFlxLedger, &FlexGrid::Click, this, &frmLedgerSheet::msFlxLedger_Click);
+    connect(msFlxLedger, &FlexGrid::LeaveCell, this, &frmLedgerSheet::msFlxLedger_LeaveCell);
+    connect(msFlxLedger, &FlexGrid::Scroll, this, &frmLedgerSheet::msFlxLedger_Scroll);
+
+    CboClear = new QComboBox(this);
+    CboClear->setObjectName(QStringLiteral("CboClear"));
+    CboClear->setEditable(false);
+    CboClear->hide();
+    CboClear->installEventFilter(this);
+    // Only a choice from the list acts (not a text set by the program).
+    connect(CboClear, qOverload<int>(&QComboBox::activated), this, [this](int) { CboClear_Click(); });
+    FillComboData();
+
+    picChecked = new QLabel(this);
+    picChecked->setObjectName(QStringLiteral("picChecked"));
+    picChecked->setPixmap(m_checked);
+    picChecked->setGeometry(0, 0, Twips::toPixels(285), Twips::toPixels(285));
+    picChecked->hide();
+    picUnchecked = new QLabel(this);
+    picUnchecked->setObjectName(QStringLiteral("picUnchecked"));
+    picUnchecked->setPixmap(m_unchecked);
+    picUnchecked->setGeometry(0, 0, Twips::toPixels(285), Twips::toPixels(285));
+    picUnchecked->hide();
+    for (int i = 0; i < 2; ++i) {
+        picSort[i] = new QLabel(this);
+        picSort[i]->setObjectName(QStringLiteral("picSort%1").arg(i));
+        picSort[i]->setPixmap(m_sortPictures[i]);
+        picSort[i]->resize(m_sortPictures[i].size());
+        picSort[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        picSort[i]->hide();
+    }
+
+    auto makeLabel = [this](const char* name, const QString& caption) {
+        auto* label = new QLabel(caption, this);
+        label->setObjectName(QString::fromLatin1(name));
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+        return label;
+    };
+    auto makeBox = [this](const char* name) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::ClickFocus);
+        return box;
+    };
+    Label1 = makeLabel("Label1", QStringLiteral("Cleared Balance"));
+    place(Label1, 7260, 6396, 1650, 255);
+    txtTolalDeposit = makeBox("txtTolalDeposit");
+    place(txtTolalDeposit, 8952, 6336, 1785, 315);
+    Label2 = makeLabel("Label2", QStringLiteral("Actual Balance"));
+    place(Label2, 7260, 6732, 1650, 255);
+    txtActualBalance = makeBox("txtActualBalance");
+    place(txtActualBalance, 8952, 6660, 1785, 315);
+}
+
+void frmLedgerSheet::buildToolbar()
+{
+    tblClient = new QToolBar(this);
+    tblClient->setObjectName(QStringLiteral("tblClient"));
+    tblClient->setMovable(false);
+    tblClient->setFloatable(false);
+    tblClient->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tblClient->setIconSize(QSize(20, 20));
+    tblClient->setGeometry(0, 0, Twips::toPixels(DesignWidth), Twips::toPixels(620));
+
+    QStyle* st = style();
+    btnExit = tblClient->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
+    btnExit->setObjectName(QStringLiteral("Exit"));
+    btnExit->setData(QStringLiteral("Exit"));
+    btnExit->setToolTip(QStringLiteral("Close"));
+    connect(btnExit, &QAction::triggered, this, [this] { tblClient_ButtonClick(QStringLiteral("Exit")); });
+
+    btnTips = tblClient->addAction(st->standardIcon(QStyle::SP_MessageBoxQuestion), QStringLiteral("Help"));
+    btnTips->setObjectName(QStringLiteral("Tips"));
+    btnTips->setData(QStringLiteral("Tips"));
+    btnTips->setToolTip(QStringLiteral("Show Tips"));
+    connect(btnTips, &QAction::triggered, this, [this] { tblClient_ButtonClick(QStringLiteral("Tips")); });
+
+    // "Status": a drop-down button; the button itself does nothing.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuStatus"));
+    mnuStatusC = menu->addAction(QStringLiteral("C"));
+    mnuStatusC->setObjectName(QStringLiteral("STATUS_C"));
+    mnuStatusC->setData(QStringLiteral("STATUS_C"));
+    mnuStatusNC = menu->addAction(QStringLiteral("NC"));
+    mnuStatusNC->setObjectName(QStringLiteral("STATUS_NC"));
+    mnuStatusNC->setData(QStringLiteral("STATUS_NC"));
+    connect(menu, &QMenu::triggered, this,
+            [this](QAction* item) { tblClient_ButtonMenuClick(item->data().toString()); });
+    btnStatus = new QToolButton(tblClient);
+    btnStatus->setObjectName(QStringLiteral("Status"));
+    btnStatus->setText(QStringLiteral("Status"));
+    btnStatus->setIcon(st->standardIcon(QStyle::SP_DialogApplyButton));
+    btnStatus->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    btnStatus->setMenu(menu);
+    btnStatus->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(btnStatus, &QToolButton::clicked, this, [this] { tblClient_ButtonClick(QStringLiteral("Status")); });
+    tblClient->addWidget(btnStatus);
+}
+
+void frmLedgerSheet::setHeadings()
+{
+    for (int c = 0; c < ColumnCount; ++c)
+        msFlxLedger->setTextMatrix(0, c, QString::fromLatin1(Headings[c]));
+}
+
+// --------------------------------------------------------------- showing ----
+
+void frmLedgerSheet::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        m_unloading = false;
+        Form_Load();
+        // The balances belong to the showing itself, not only to the
+        // activation that usually follows it.
+        pCalculateTotal();
+        m_balancesFresh = true;
+    }
+    LedgerSheetApi::showEvent(event);
+}
+
+void frmLedgerSheet::changeEvent(QEvent* event)
+{
+    LedgerSheetApi::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isVisible() && isActiveWindow())
+        Form_Activate();
+}
+
+void frmLedgerSheet::Form_Activate()
+{
+    if (m_balancesFresh) {
+        m_balancesFresh = false;
+        return;
+    }
+    pCalculateTotal();
+}
+
+// --------------------------------------------------------------- loading ----
+
+QString frmLedgerSheet::loadingQuery()
+{
+    return QStringLiteral(
+        "SELECT Trans.TransID AS TransID, Trans.TransDate AS [Date], Trans.ChkNo AS [Chk No], "
+        "Trans.FileNo AS [File No], Trans.CName AS [Client Name], Trans.Status AS [C/NC], "
+        "Trans.Debit AS Debit, Trans.Deposit AS Credit, Trans.ClientID AS ClientID, Client.Active AS Active "
+        "FROM Trans INNER JOIN Client ON Client.ClientID = Trans.ClientID "
+        "WHERE Trans.Status = 'NC' "
+        "ORDER BY Trans.TransDate DESC, Trans.TransID");
+}
+
+void frmLedgerSheet::Form_Load()
+{
+    ErrorTrap trap(QStringLiteral("fLedger.Form_Load Line Number :"));
+    WaitCursor wait;
+    trap.step(20, [&] {
+        // The chooser covers a cell exactly.
+        msFlxLedger->setRowHeightMin(Twips::fromPixels(CboClear->sizeHint().height()));
+        msFlxLedger->setCols(ColumnCount);
+    });
+    trap.step(30, [&] {
+        CboClear->hide();
+        CboClear->raise();
+        m_comboRow = m_comboCol = -1;
+    });
+    hideSortArrows();
+    Recordset rs;
+    bool opened = trap.step(50, [&] { rs = Module1::Db().query(loadingQuery()); });
+    if (opened) {
+        trap.step(60, [&] { PopulateFlexGrid(*msFlxLedger, rs); });
+    } else {
+        // Nothing could be read: the headings over no rows, nothing listed.
+        trap.step(60, [&] {
+            msFlxLedger->setRows(1);
+            msFlxLedger->clear();
+            setHeadings();
+            msFlxLedger->setTag(QString());
+            m_listedRows = 0;
+        });
+    }
+    trap.step(70, [&] { SetGridCols(); });
+    trap.step(80, [&] {
+        if (msFlxLedger->rows() > 1)
+            msFlxLedger->setCurrentCell(1, ColChkNo);
+        else
+            msFlxLedger->setCol(ColChkNo);
+        msFlxLedger->setTopRow(1);
+        // As a click on the "Chk No" heading: the rows by check number.
+        msFlxLedger_MouseUp(FlexGrid::LeftButton, 0, 0, 0);
+    });
+}
+
+bool frmLedgerSheet::PopulateFlexGrid(FlexGrid& grid, Recordset& rs)
+{
+    ErrorTrap trap(QStringLiteral("fLedger.PopulateFlexGrid Line Number:"));
+    const bool redrawBefore = grid.redraw();
+    grid.setRedraw(false);
+    m_listedRows = 0;
+    trap.step(20, [&] {
+        grid.setFixedRows(1);
+        grid.setFixedCols(0);
+        grid.setRows(1);
+        grid.clear();
+    });
+    // Headings: the fields' names (the Active flag is read, not shown).
+    int shown = 0;
+    int activeField = -1;
+    trap.step(30, [&] {
+        activeField = rs.fieldIndex(QStringLiteral("Active"));
+        shown = std::min<int>(rs.fieldCount(), ColumnCount);
+        if (activeField >= 0 && activeField < shown)
+            shown = activeField;
+        for (int i = 0; i < shown; ++i)
+            grid.setTextMatrix(0, i, rs.fieldName(i));
+    });
+    if (trap.test(50, [&] { return rs.eof(); })) {
+        grid.setTag(QString());
+        grid.setRedraw(redrawBefore);
+        return true;
+    }
+
+    grid.setTag(QString::fromLatin1(Module1::FillingTag));
+    const QColor red = FlexGrid::fromOleColor(255);
+    DateTexts dates(Module1::Options.DateFormat);
+    int r = 1;
+    int failures = 0;
+    qint32 firstNumber = 0;
+    QString firstDescription;
+    trap.step(70, [&] {
+        for (; !rs.eof(); rs.next(), ++r) {
+            if (r >= grid.rows())
+                grid.setRows(std::max(r + 1, std::min(grid.rows() * 2, grid.rows() + 65536)));
+            bool archived = false;
+            if (activeField >= 0 && !rs.isNull(activeField))
+                archived = !rs.boolean(activeField);
+            bool anyValue = false;
+            for (int j = 0; j < shown; ++j) {
+                try {
+                    if (rs.isNull(j))
+                        continue;
+                    anyValue = true;
+                    if (j == ColDebit || j == ColCredit) {
+                        grid.setTextMatrix(r, j, moneyText(rs, j));
+                        continue;
+                    }
+                    if (j == ColDate) {
+                        const QString stored = rs.text(j);
+                        grid.setTextMatrix(r, j, dates.shown(stored));
+                        grid.setCellKeyAt(r, j, stored.left(10));
+                    } else {
+                        grid.setTextMatrix(r, j, rs.text(j));
+                    }
+                    if (archived)
+                        grid.setCellForeColorAt(r, j, red);
+                } catch (...) {
+                    // The value is shown as stored; the row is never left out.
+                    const auto [number, description] = ErrorTrap::describe(std::current_exception());
+                    if (failures++ == 0) {
+                        firstNumber = number;
+                        firstDescription = description;
+                    }
+                    ErrorTrap::ignore([&] { grid.setTextMatrix(r, j, rs.text(j)); });
+                    if (archived)
+                        grid.setCellForeColorAt(r, j, red);
+                }
+            }
+            if (anyValue)
+                grid.setCellPictureAt(r, ColDate, m_unchecked);
+        }
+    });
+    trap.step(75, [&] {
+        if (failures > 0)
+            trap.report(75, firstNumber,
+                        failures > 1 ? firstDescription + QStringLiteral(" (and %1 more values shown as stored)").arg(failures - 1)
+                                     : firstDescription);
+    });
+    trap.step(80, [&] {
+        grid.setRows(r);
+        m_listedRows = r - 1;
+        grid.setTag(QString());
+    });
+    grid.setRedraw(redrawBefore);
+    return true;
+}
+
+void frmLedgerSheet::SetGridCols()
+{
+    ErrorTrap trap(QStringLiteral("fLedger.SetGridCols Line Number:"));
+    trap.step(10, [&] {
+        for (int c : {ColDate, ColChkNo, ColDebit, ColCredit})
+            msFlxLedger->setFixedAlignment(c, FlexGrid::AlignRightCenter);
+    });
+    trap.step(20, [&] {
+        for (int c = 0; c < ColumnCount; ++c)
+            msFlxLedger->setColWidth(c, ColumnWidths[c]);
+    });
+    trap.step(30, [&] { msFlxLedger->setColAlignment(ColFileNo, FlexGrid::AlignLeftCenter); });
+    // The date stands at the right of its cell, clear of the tick box.
+    trap.step(40, [&] { msFlxLedger->setColAlignment(ColDate, FlexGrid::AlignRightCenter); });
+}
+
+// ---------------------------------------------------------- heading sort ----
+
+void frmLedgerSheet::hideSortArrows()
+{
+    picSort[0]->hide();
+    picSort[1]->hide();
+}
+
+int frmLedgerSheet::visibleSortArrow() const
+{
+    for (int i = 0; i < 2; ++i)
+        if (picSort[i]->isVisibleTo(this))
+            return i;
+    return -1;
+}
+
+void frmLedgerSheet::msFlxLedger_MouseUp(int Button, int Shift, int X, int Y)
+{
+    Q_UNUSED(Button);
+    Q_UNUSED(Shift);
+    ErrorTrap trap(QStringLiteral("fLedger.msFlxLedger_MouseUp Line Number:"));
+    FlexGrid& grid = *msFlxLedger;
+    trap.step(10, [&] { hideSortArrows(); });
+
+    // The tick box at the left of a Date cell.
+    trap.step(20, [&] {
+        if (X < TickZone && Y > grid.rowHeight(0)) {
+            const int row = grid.row();
+            const int col = grid.col();
+            if (col == ColDate && row >= grid.fixedRows() && row < grid.rows())
+                setTicked(row, !isTicked(row));
+            grid.setCurrentCell(row, col);
+        }
+    });
+
+    // A release over the heading row sorts by that column.
+    if (!trap.test(30, [&] { return Y < grid.rowHeight(0); }))
+        return;
+    Module1::HeadingSortKind kind = Module1::HeadingSortKind::Text;
+    trap.step(40, [&] {
+        kind = Module1::ClassifyHeading(grid.textMatrix(0, grid.col()).toUpper(), {QStringLiteral("DATE")},
+                                        {QStringLiteral("DEBIT"), QStringLiteral("CREDIT"), QStringLiteral("CHK NO")});
+    });
+    bool ascending = true;
+    if (!trap.step(50, [&] {
+            CboClear->hide();
+            ascending = Module1::SortByHeading(grid, kind, Module1::Options.DateFormat);
+        }))
+        return;
+    trap.step(80, [&] {
+        QLabel* arrow = picSort[ascending ? 0 : 1];
+        const int arrowHeight = Twips::fromPixels(arrow->height());
+        const QPoint offset = Module1::SortArrowOffset(grid, grid.col(), kind == Module1::HeadingSortKind::Text,
+                                                       arrowHeight);
+        // The grid's client area begins inside its frame.
+        const int frame = grid.frameWidth();
+        arrow->move(grid.x() + frame + Twips::toPixels(offset.x()), grid.y() + frame + Twips::toPixels(offset.y()));
+        arrow->raise();
+        arrow->show();
+    });
+}
+
+void frmLedgerSheet::msFlxLedger_Scroll()
+{
+    ErrorTrap::ignore([&] { CboClear->hide(); });
+}
+
+void frmLedgerSheet::msFlxLedger_MouseMove(int Button, int Shift, int X, int Y)
+{
+    Q_UNUSED(Button);
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
+    ErrorTrap::ignore([&] { CboClear->hide(); });
+}
+
+void frmLedgerSheet::msFlxLedger_LeaveCell()
+{
+    ErrorTrap::ignore([&] { CboClear->hide(); });
+}
+
+bool frmLedgerSheet::isTicked(int row) const
+{
+    if (row < msFlxLedger->fixedRows() || row >= msFlxLedger->rows())
+        return false;
+    return msFlxLedger->cellPictureAt(row, ColDate).cacheKey() == m_checked.cacheKey();
+}
+
+void frmLedgerSheet::setTicked(int row, bool ticked)
+{
+    if (row < msFlxLedger->fixedRows() || row >= msFlxLedger->rows())
+        return;
+    msFlxLedger->setCellPictureAt(row, ColDate, ticked ? m_checked : m_unchecked);
+}
+
+// ------------------------------------------------------------- keys, close ----
+
+bool frmLedgerSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == CboClear && type == QEvent::KeyPress) {
+        // Typed keys never change the chooser; only the keys that open its
+        // list pass.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool opens = key->key() == Qt::Key_F4 || key->key() == Qt::Key_Space
+            || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && (key->modifiers() & Qt::AltModifier));
+        if (!opens && key->key() != Qt::Key_Escape && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
+            && !(key->modifiers() & Qt::AltModifier)) {
+            event->accept();
+            return true;
+        }
+    }
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (isVisible() && (w == this || isAncestorOf(w))) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers mods =
+                key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            const bool ours = (key->key() == Qt::Key_C && mods == Qt::AltModifier)
+                || (key->key() == Qt::Key_Escape && mods != Qt::AltModifier);
+            if (ours) {
+                if (type == QEvent::KeyPress && !key->isAutoRepeat())
+                    handleKey(key->key(), mods);
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return LedgerSheetApi::eventFilter(watched, event);
+}
+
+bool frmLedgerSheet::handleKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool altC = key == Qt::Key_C && modifiers == Qt::AltModifier;
+    const bool esc = key == Qt::Key_Escape && modifiers != Qt::AltModifier;
+    if (!altC && !esc)
+        return false;
+    ErrorTrap::ignore([&] { tblClient_ButtonClick(QStringLiteral("Exit")); });
+    return true;
+}
+
+void frmLedgerSheet::Unload()
+{
+    m_unloading = true;
+    CboClear->hide();
+    LedgerSheetApi::done(QDialog::Accepted);
+}
+
+void frmLedgerSheet::reject()
+{
+    m_unloading = true;
+    CboClear->hide();
+    LedgerSheetApi::reject();
+}
+
+void frmLedgerSheet::closeEvent(QCloseEvent* event)
+{
+    // The close box, the system menu, Alt+F4: the balance question first.
+    if (event->spontaneous() && !m_unloading) {
+        bool mayClose = true;
+        ErrorTrap::ignore([&] { mayClose = DeterminBalance(); });
+        if (!mayClose) {
+            event->ignore();
+            return;
+        }
+    }
+    LedgerSheetApi::closeEvent(event);
+}

@@ -1,0 +1,303 @@
+// The transaction list of the workspace: the current client's deposits and
+// checks in dbTran, the balance box, the client's cleared marker, and the
+// mouse handling and heading sort of the transaction grid.
+
+#include "workspace/frmParent.h"
+
+#include "core/AppReferences.h"
+#include "core/ErrorReporter.h"
+#include "core/ErrorTrap.h"
+#include "core/GridHelpers.h"
+#include "core/MessageCatalogue.h"
+#include "core/Settings.h"
+#include "platform/Currency.h"
+#include "platform/Database.h"
+#include "platform/DbError.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/ProgramEnded.h"
+#include "platform/Prompts.h"
+#include "platform/Recordset.h"
+#include "platform/Twips.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QStringList>
+#include <QToolBar>
+#include <cmath>
+
+namespace {
+
+const QString& tranQuery()
+{
+    static const QString s =
+        QStringLiteral("Select * from Trans Where ClientID = ? order by TransDate, ChkNo ASC");
+    return s;
+}
+
+// The marker a client's rows give: "*" when one has the Status "NC"
+// exactly (case and blanks count), one blank otherwise.
+QString clearedMarker(bool anyNotCleared) { return anyNotCleared ? QStringLiteral("*") : QStringLiteral(" "); }
+
+// Writes the marker; a row that already holds it is not rewritten.
+void writeClearedMarker(qint64 clientId, const QString& marker)
+{
+    Module1::Db().execute(
+        QStringLiteral("Update Client Set Cleared = ? Where ClientID = ? And (Cleared Is Null Or Cleared <> ?)"),
+        {marker, clientId, marker});
+}
+
+// Nearest whole twips, halves to even.
+int widthShare(int width, double share) { return int(std::nearbyint(double(width) * share)); }
+
+} // namespace
+
+// --- loading a client's transactions ----------------------------------------------
+
+void frmParent::SetTranDB(qint64 ClientID)
+{
+    const QString shown = QStringLiteral("Select * from Trans Where ClientID = ") + QString::number(ClientID)
+        + QStringLiteral(" order by TransDate, ChkNo ASC");
+    ErrorTrap trap(QStringLiteral("fParent.SetTranDB line No:"), QStringLiteral("sqlString=") + shown);
+    if (!rsTran)
+        return;
+    trap.step(20, [&] { rsTran->close(); });
+    trap.step(30, [&] { rsTran->open(Module1::Db(), tranQuery(), {ClientID}); });
+    if (!rsTran->isOpen()) {
+        Prompts::msgBox(Module1::LoadRES(6002), Vb::Exclamation);
+        return;
+    }
+    m_tranClientId = ClientID;
+    trap.step(40, [&] { SetTranGrid(); });
+    trap.step(50, [&] { ShowBalance(ClientID); });
+    trap.step(60, [&] {
+        // The marker from the rows just read (the same rows a query of the
+        // client's transactions gives).
+        if (ClientID == 0)
+            return;
+        bool anyNotCleared = false;
+        const int status = rsTran->fieldIndex(QStringLiteral("Status"));
+        if (status >= 0) {
+            for (rsTran->moveFirst(); !rsTran->eof(); rsTran->moveNext()) {
+                if (rsTran->text(QStringLiteral("Status")) == QLatin1String("NC")) {
+                    anyNotCleared = true;
+                    break;
+                }
+            }
+        }
+        writeClearedMarker(ClientID, clearedMarker(anyNotCleared));
+    });
+    // rsTran stands on the transaction of the grid's current row.
+    trap.step(70, [&] { dbTran_RowColChange(); });
+}
+
+void frmParent::SetTranGrid()
+{
+    if (!rsTran)
+        return;
+    ErrorTrap trap(QStringLiteral("fParent.SetTranGrid line No:"));
+    trap.step(10, [&] { dbTran->setRedraw(false); });
+    trap.step(20, [&] {
+        Recordset rs = rsTran->isOpen() ? Module1::Db().query(rsTran->source(), rsTran->parameters()) : Recordset();
+        Module1::PopulateFlexGrid(*dbTran, rs, true, false, m_unchecked, Module1::Options.DateFormat);
+    });
+    trap.step(30, [&] {
+        static const QStringList headings = {
+            QStringLiteral("Date"),    QStringLiteral("Check #"), QStringLiteral("File #"),
+            QStringLiteral("Client Name"), QStringLiteral("Payee"), QStringLiteral("Details"),
+            QStringLiteral("Debit"),   QStringLiteral("Credit"),  QStringLiteral("Status")};
+        if (dbTran->cols() < 12)
+            dbTran->setCols(12);
+        for (int i = 0; i < headings.size(); ++i)
+            dbTran->setTextMatrix(0, 3 + i, headings.at(i));
+        dbTran->setColAlignment(3, FlexGrid::AlignRightCenter);
+        dbTran->setColAlignment(4, FlexGrid::AlignRightCenter);
+        dbTran->setColAlignment(8, FlexGrid::AlignLeftCenter);
+    });
+    trap.step(40, [&] { SetTranWidths(); });
+    trap.step(50, [&] {
+        if (rsTran->isOpen() && rsTran->recordCount() != 0) {
+            dbTran->setCol(1);
+            dbTran->setColSel(dbTran->cols() - 1);
+        }
+    });
+    trap.step(60, [&] { dbTran->setRedraw(true); });
+}
+
+void frmParent::SetTranWidths()
+{
+    if (!dbTran || dbTran->cols() < 12)
+        return;
+    ErrorTrap trap(QStringLiteral("fParent.SetTranWidths line No:"));
+    trap.step(10, [&] {
+        const int W = Twips::fromPixels(dbTran->width());
+        for (int c : {1, 2, 5, 6})
+            dbTran->setColWidth(c, 0);
+        for (int c : {3, 4, 9, 10})
+            dbTran->setColWidth(c, widthShare(W, 0.1));
+        for (int c : {7, 8})
+            dbTran->setColWidth(c, widthShare(W, 0.23));
+    });
+}
+
+// --- balance ----------------------------------------------------------------------
+
+void frmParent::ShowBalance(qint64 ClientID)
+{
+    // No trap of its own: SetTranDB reports a failure here.
+    Recordset rs = Module1::Db().query(
+        QStringLiteral("Select sum(Deposit) as Deposits, sum(Debit) as Debits from Trans Where ClientID = ?"),
+        {ClientID});
+    Currency balance;
+    if (!rs.eof()) {
+        // Each sum is exact in 1/10000 units; the difference is checked.
+        balance = rs.currency(0) - rs.currency(1);
+    }
+    txtBalance->setText(Module1::Options.Currency + balance.format(u"0.00"));
+}
+
+// --- the current transaction ------------------------------------------------------
+
+int frmParent::GetTransType()
+{
+    ErrorTrap trap(QStringLiteral("fParent.GetTransType line No:"));
+    return trap.value(10, [&]() -> int {
+        if (!rsTran)
+            throw ErrorTrap::vbError(91);
+        if (rsTran->isNull(QStringLiteral("Deposit")))
+            return 1;
+        return rsTran->integer(QStringLiteral("Deposit")) != 0 ? 0 : 1;
+    }, 0);
+}
+
+void frmParent::PositionTransaction(qint64 TransID)
+{
+    ErrorTrap trap(QStringLiteral("fParent.PositionTransaction line No:"));
+    trap.step(10, [&] {
+        if (!rsTran || !rsTran->isOpen() || rsTran->isEmpty())
+            return;
+        rsTran->findFirst(QStringLiteral("TransID"), TransID);
+    });
+}
+
+bool frmParent::PositionTranCriteria(const QString& Criteria, const QVariantList& params)
+{
+    ErrorTrap trap(QStringLiteral("fParent.PositionTranCriteria line No:"));
+    return trap.value(10, [&] {
+        Recordset rs = Module1::Db().query(QStringLiteral("Select * from Trans Where ") + Criteria, params);
+        return !rs.isEmpty();
+    }, false);
+}
+
+// --- the cleared marker -------------------------------------------------------------
+
+void frmParent::checkClearedAccountofClient(const QString& ClientID)
+{
+    int line = 0;
+    try {
+        line = 10;
+        bool ok = false;
+        const qint64 id = ClientID.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw ErrorTrap::vbError(13);
+        line = 20;
+        const bool anyNotCleared =
+            Module1::Db()
+                .scalar(QStringLiteral("Select Exists(Select 1 from Trans Where ClientID = ? And Status = 'NC' "
+                                       "Collate Binary)"),
+                        {id})
+                .toLongLong()
+            != 0;
+        line = 30;
+        writeClearedMarker(id, clearedMarker(anyNotCleared));
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        const auto [number, description] = ErrorTrap::describe(std::current_exception());
+        Module1::ReportError(number,
+                             QStringLiteral("Error line number %1 (%2) in procedure checkClearedAccountofClient of "
+                                            "Form frmParent")
+                                 .arg(line)
+                                 .arg(description),
+                             QString(), QString());
+    }
+}
+
+// --- mouse handling of the transaction grid ---------------------------------------
+
+void frmParent::dbTran_MouseDown(int button, int shift, int x, int y)
+{
+    Q_UNUSED(button);
+    Q_UNUSED(shift);
+    Q_UNUSED(x);
+    ErrorTrap::ignore([&] {
+        TranHeadingPressed = y < dbTran->rowHeight(0);
+        if (TranHeadingPressed)
+            dbTran->setSelectionModeCode(FlexGrid::SelectionFree);
+    });
+}
+
+void frmParent::dbTran_MouseUp(int button, int shift, int x, int y)
+{
+    Q_UNUSED(button);
+    Q_UNUSED(shift);
+    // Each step that fails is skipped without a word.
+    auto step = [](auto&& f) { ErrorTrap::ignore(f); };
+    step([&] { hideSortArrows(); });
+    // The status combo over the Status cell and the tick of the Date cell
+    // are handled here, by the cleared-marks part of the window.
+    step([&] {
+        if (x < dbTran->colWidth(0))
+            dbTran->setCol(0);
+    });
+    if (y >= dbTran->rowHeight(0))
+        return;
+    QString heading;
+    step([&] { heading = dbTran->textMatrix(0, dbTran->col()).toUpper(); });
+    const Module1::HeadingSortKind kind = Module1::ClassifyHeading(
+        heading, {QStringLiteral("DATE")},
+        {QStringLiteral("DEBIT"), QStringLiteral("CREDIT"), QStringLiteral("CHECK #"), QStringLiteral("SR")});
+    const QString currentTrans = dbTran->textMatrix(dbTran->row(), 1);
+    bool ascending = true;
+    step([&] { ascending = Module1::SortByHeading(*dbTran, kind, Module1::Options.DateFormat); });
+    // The current transaction stays current where the sort put it.
+    step([&] { keepCurrentRowOn(*dbTran, currentTrans); });
+    if (dbTran->col() == 0)
+        return;
+    const bool atRightEnd = kind == Module1::HeadingSortKind::Text;
+    step([&] { placeSortArrow(*dbTran, *framDetail, ascending ? 0 : 1, atRightEnd); });
+}
+
+void frmParent::dbTran_Click()
+{
+    ErrorTrap trap(QStringLiteral("fParent.dbTran_Click Eror line:"));
+    trap.step(10, [&] {
+        if (!TranHeadingPressed && dbTran->row() >= dbTran->fixedRows()) {
+            dbTran->setCol(1);
+            dbTran->setColSel(dbTran->cols() - 1);
+        }
+    });
+}
+
+void frmParent::dbTran_DblClick()
+{
+    ErrorTrap trap(QStringLiteral("fParent.dbTran_DblClick line No:"));
+    if (TranHeadingPressed)
+        return;
+    trap.step(10, [&] { tlbTrans_ButtonClick(QStringLiteral("Edit")); });
+}
+
+void frmParent::dbTran_RowColChange()
+{
+    ErrorTrap trap(QStringLiteral("fParent.dbTran_RowColChange line No:"));
+    trap.step(10, [&] {
+        const QString id = dbTran->textMatrix(dbTran->row(), 1).trimmed();
+        if (id.isEmpty())
+            return;
+        bool ok = false;
+        const qint64 transId = id.toLongLong(&ok);
+        if (!ok)
+            throw ErrorTrap::vbError(13);
+        PositionTransaction(transId);
+    });
+}

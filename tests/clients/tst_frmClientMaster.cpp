@@ -1,0 +1,1085 @@
+#include "clients/ClientWindows.h"
+#include "clients/frmClientMaster.h"
+#include "core/AppReferences.h"
+#include "core/DatabaseSchema.h"
+#include "core/FormHelpers.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "core/cLogger.h"
+#include "platform/Database.h"
+#include "platform/DatePicker.h"
+#include "platform/Recordset.h"
+#include "workspace/ServiceWindows.h"
+
+#include "support/ScriptedPrompts.h"
+#include "support/TestApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+const QString kWhereActive = QStringLiteral(" Where Active = True");
+
+// A test's database: the starting database in the test's application
+// folder, opened as the shared connection, with a small zip-code table.
+struct Fixture {
+    TestApp app;
+    QString dbPath;
+
+    explicit Fixture(bool withZipTable = true)
+    {
+        dbPath = app.file(QStringLiteral("Quorvale.mdb"));
+        DatabaseSchema::createStartingDatabase(dbPath);
+        Module1::Options = Settings();
+        Module1::Options.DatabasePath = dbPath;
+        Module1::Options.DefaultState = stateId(QStringLiteral("MA"));
+        Module1::ErrorLogger = std::make_unique<cLogger>();
+        Module1::DbConnection = std::make_unique<SharedConnection>();
+        Module1::DbConnection->open(dbPath);
+        if (withZipTable) {
+            db().execute(QString::fromLatin1(DatabaseSchema::CreateZipcodesTable));
+            addZip(QStringLiteral("02134"), QStringLiteral("Allston"), QStringLiteral("MA"));
+            addZip(QStringLiteral("10001"), QStringLiteral("New York"), QStringLiteral("NY"));
+            addZip(QStringLiteral("83814"), QStringLiteral("Coeur d'Alene"), QStringLiteral("ID"));
+        }
+    }
+    ~Fixture()
+    {
+        Module1::DbConnection.reset();
+        Module1::ErrorLogger.reset();
+        Module1::Options = Settings();
+    }
+
+    Database& db() { return Module1::DbConnection->db(); }
+
+    QString stateId(const QString& code)
+    {
+        auto probe = Database::open(dbPath);
+        return probe->scalar(QStringLiteral("SELECT ID FROM States WHERE StateID = ?"), {code}).toString();
+    }
+
+    void addZip(const QString& zip, const QString& city, const QString& state)
+    {
+        db().execute(QStringLiteral("INSERT INTO tblZipcodes (zipcode, city, state) VALUES (?, ?, ?)"),
+                     {zip, city, state});
+    }
+
+    qint64 addClient(const QString& name, bool active = true, const QDate& opened = QDate(2024, 1, 10),
+                     const QVariant& closed = QVariant(), const QString& fileNo = QStringLiteral("F-0"),
+                     const QString& attorney = QString())
+    {
+        db().execute(QStringLiteral("INSERT INTO Client (FileNo, FName, State, ZipCode, DateOpened, DateClosed, "
+                                    "Active, Attorney, Cleared) VALUES (?, ?, 'MA', '02134', ?, ?, ?, ?, ' ')"),
+                     {fileNo, name, opened, closed, active, attorney});
+        return db().lastInsertId();
+    }
+
+    void addTrans(qint64 clientId, const QString& status, qint64 depositCents)
+    {
+        db().execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, Deposit, Status, Details) "
+                                    "VALUES (?, '2024-02-01', 'old', 'old', ?, ?, 'x')"),
+                     {clientId, QVariant::fromValue(Currency::fromCents(depositCents)), status});
+    }
+
+    qint64 count(const QString& sql, const QVariantList& params = {})
+    {
+        return db().scalar(sql, params).toLongLong();
+    }
+};
+
+bool showActive(QWidget& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    return QTest::qWaitForWindowActive(&w);
+}
+
+QLineEdit* line(frmClientMaster& w, int index)
+{
+    return w.txtLine(index);
+}
+
+// Fills a new entry that passes every rule.
+void fillNewClient(frmClientMaster& w, const QString& name = QStringLiteral("O'Neil, Pat"),
+                   const QString& deposit = QStringLiteral("100.00"))
+{
+    w.setInputText(0, QStringLiteral("F-100"));
+    w.setInputText(2, name);
+    w.setInputText(8, QStringLiteral("MA"));
+    w.setInputText(9, QStringLiteral("02134"));
+    w.setInputText(7, QStringLiteral("Allston"));
+    w.setInputText(11, deposit);
+}
+
+bool isRed(QWidget* box)
+{
+    return box->palette().color(QPalette::Text) == Module1::OleColorToQColor(Module1::ColorRed);
+}
+
+constexpr int Refusal = Vb::OKOnly | Vb::Exclamation;
+constexpr int Notice = Vb::OKOnly | Vb::Information;
+
+} // namespace
+
+class tst_frmClientMaster : public QObject {
+    Q_OBJECT
+private slots:
+    void windowAndControls();
+    void addNewPreparesAnEntry();
+    void addWithFirstDepositSavesClientAndDeposit();
+    void zeroDepositAsksAndNoKeepsAddMode();
+    void saveRules_data();
+    void saveRules();
+    void depositWithCentsIsExact();
+    void renamingRewritesAllTransRows();
+    void closingDateBeforeOpeningIsRefused();
+    void pickedClosingDateArchivesAndBannerBlinks();
+    void typedClosingDateCountsAsPicked();
+    void editWithoutPickKeepsActiveAndDateClosed();
+    void futureOpeningWithoutClosingDateIsAccepted();
+    void failureInTheMiddleOfASaveLeavesTheDatabase();
+    void failingEditSaveKeepsTheRow();
+    void dataIsSavedCarriesTheNewClientUnderAnyOrder();
+    void zipFillsCityAndState();
+    void lettersZipIsRefused();
+    void alphanumericZipIsAccepted();
+    void depositLeaveCheck();
+    void stateBoxTakesCapitalsAndWarnsOnUnknownCode();
+    void saveChecksTheZipBeingTyped();
+    void zipTableIsImportedOnFirstUse();
+    void browseSetAndNavigation();
+    void deactivateActsOnTheClientShown();
+    void attorneyListIsDistinctAndOrdered();
+    void escapeAndCancel();
+    void closePromptInEditMode();
+    void altKeysFollowTheButtons();
+    void registeredInTheFactory();
+    void grabWindow();
+};
+
+void tst_frmClientMaster::windowAndControls()
+{
+    Fixture f;
+    frmClientMaster w;
+    QCOMPARE(w.objectName(), QStringLiteral("frmClientMaster"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Client Master"));
+    QCOMPARE(w.EditMode(), 0);
+    QStringList captions;
+    for (QAction* a : w.tblClient()->actions())
+        captions << a->text();
+    QCOMPARE(captions, (QStringList{"&Add", "&Edit", "&Save", "Deacti&vate", "Sea&rch", "&Cancel", "Cl&ose"}));
+    QCOMPARE(w.button("Deactivate")->toolTip(), QStringLiteral("Deactivate Client"));
+    QCOMPARE(w.button("Exit")->toolTip(), QStringLiteral("Close this Dialog"));
+    QCOMPARE(line(w, 0)->maxLength(), 25);
+    QCOMPARE(line(w, 2)->maxLength(), 50);
+    QCOMPARE(line(w, 8)->maxLength(), 2);
+    QCOMPARE(line(w, 9)->maxLength(), 5); // ZipLength
+    QCOMPARE(line(w, 10)->maxLength(), 15);
+    QVERIFY(!w.lblActive()->isVisibleTo(&w));
+    QCOMPARE(w.tmrBlinker()->interval(), 500);
+    QVERIFY(!w.tmrBlinker()->isActive());
+    QCOMPARE(w.dtOpened()->customFormat(), QStringLiteral("MM/dd/yy"));
+}
+
+void tst_frmClientMaster::addNewPreparesAnEntry()
+{
+    Fixture f;
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    QCOMPARE(w.EditMode(), 1);
+    QCOMPARE(w.inputText(8), QStringLiteral("MA")); // the DefaultState setting
+    QCOMPARE(w.inputText(11), QStringLiteral("0.00"));
+    QCOMPARE(w.dtOpened()->value(), QDate(2024, 3, 15));
+    QVERIFY(!w.dtClosed()->isVisibleTo(&w));
+    QVERIFY(!w.lblDateClosed()->isVisibleTo(&w));
+    QVERIFY(w.lblDeposit()->isVisibleTo(&w));
+    QVERIFY(!w.button("Add")->isEnabled());
+    QVERIFY(w.button("Save")->isEnabled());
+    QVERIFY(w.button("Cancel")->isEnabled());
+    QVERIFY(!w.tblNavigate()->isEnabled());
+    QVERIFY(!line(w, 2)->isReadOnly());
+    QCOMPARE(w.CurrentClientID(), 0L);
+}
+
+void tst_frmClientMaster::addWithFirstDepositSavesClientAndDeposit()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    fillNewClient(w);
+    w.setInputText(5, QStringLiteral("   "));
+    w.setInputText(7, QStringLiteral(" Allston "));
+    w.setInputText(8, QStringLiteral("MA "));
+    QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 1);
+    Recordset c = f.db().query(QStringLiteral("SELECT * FROM Client"));
+    const qint64 id = c.integer("ClientID");
+    QCOMPARE(c.text("FName"), QStringLiteral("O'Neil, Pat"));
+    QCOMPARE(c.text("FileNo"), QStringLiteral("F-100"));
+    QCOMPARE(c.text("AddressLine1"), QStringLiteral(" "));
+    QCOMPARE(c.text("AddressLine2"), QStringLiteral(" "));
+    QCOMPARE(c.text("City"), QStringLiteral(" Allston "));
+    QCOMPARE(c.text("State"), QStringLiteral("MA"));
+    QCOMPARE(c.text("MName"), QString());
+    QVERIFY(!c.isNull("MName"));
+    QCOMPARE(c.text("Cleared"), QStringLiteral("*"));
+    QVERIFY(c.boolean("Active"));
+    QVERIFY(c.isNull("DateClosed"));
+    QCOMPARE(c.date("DateOpened"), QDate(2024, 3, 15));
+
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans")), 1);
+    Recordset t = f.db().query(QStringLiteral("SELECT * FROM Trans"));
+    QCOMPARE(t.integer("ClientID"), id);
+    QCOMPARE(t.text("Details"), QStringLiteral("Deposit"));
+    QCOMPARE(t.text("Status"), QStringLiteral("NC"));
+    QCOMPARE(t.text("TransDate"), QStringLiteral("2024-03-15"));
+    QCOMPARE(t.currency("Deposit"), Currency::fromInt(100));
+    QCOMPARE(t.currency("Debit"), Currency());
+    QCOMPARE(t.text("CName"), QStringLiteral("O'Neil, Pat"));
+    QCOMPARE(t.text("FileNo"), QStringLiteral("F-100"));
+
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.at(0).at(0).value<long>(), long(id));
+    QCOMPARE(w.CurrentClientID(), long(id));
+    QCOMPARE(w.EditMode(), 0);
+    QVERIFY(w.button("Add")->isEnabled());
+    QVERIFY(w.button("Edit")->isEnabled());
+    QVERIFY(w.button("Deactivate")->isEnabled());
+    QVERIFY(w.button("Exit")->isEnabled());
+    QVERIFY(!w.button("Save")->isEnabled());
+    QVERIFY(line(w, 2)->isReadOnly());
+    QCOMPARE(w.inputText(2), QStringLiteral("O'Neil, Pat"));
+    QVERIFY(!w.dtOpened()->isEnabled());
+    QVERIFY(w.dtClosed()->isVisibleTo(&w));
+    QVERIFY(w.lblDeposit()->isVisibleTo(&w)); // stays shown, locked
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+void tst_frmClientMaster::zeroDepositAsksAndNoKeepsAddMode()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    fillNewClient(w, QStringLiteral("Pat Zero"), QStringLiteral("0.00"));
+    QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
+    const QString ask = QStringLiteral("Are you sure you don't want to enter any Deposit for this Client?");
+    prompts.expectMsgBox(ask, Vb::YesNo | Vb::Question | Vb::DefaultButton2, Vb::No);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 1);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 0);
+
+    prompts.expectMsgBox(ask, Vb::YesNo | Vb::Question | Vb::DefaultButton2, Vb::Yes);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 1);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans")), 0);
+}
+
+void tst_frmClientMaster::saveRules_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("attorney");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("zip");
+    QTest::addColumn<QString>("deposit");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("red");
+
+    const QString nameDigit =
+        QStringLiteral("Please enter a valid name for the Client, Client Name can not start with a Number!");
+    const QString attorneyDigit =
+        QStringLiteral("Please enter a valid name for the Attorney, Attorney Name can not start with a Number!");
+    QTest::newRow("1 name empty") << "" << "" << "MA" << "02134" << "5" << "Client Name can not be Empty!"
+                                  << Refusal << "txtInPut2" << true;
+    QTest::newRow("1 name blanks") << "   " << "" << "MA" << "02134" << "5" << "Client Name can not be Empty!"
+                                   << Refusal << "txtInPut2" << true;
+    QTest::newRow("2 name digit") << "  7 Eleven" << "" << "MA" << "02134" << "5" << nameDigit << Refusal
+                                  << "txtInPut2" << true;
+    QTest::newRow("3 attorney digit") << "Pat" << "9 Smith" << "MA" << "02134" << "5" << attorneyDigit << Refusal
+                                      << "cboInPut0" << false;
+    QTest::newRow("4 state empty") << "Pat" << "" << " " << "02134" << "5" << "State can not be empty!" << Refusal
+                                   << "txtInPut8" << true;
+    QTest::newRow("5 zip empty") << "Pat" << "" << "MA" << "  " << "5" << "Zipcode can not be Empty!" << Refusal
+                                 << "txtInPut9" << true;
+    QTest::newRow("7 state unknown") << "Pat" << "" << "ZZ" << "02134" << "5"
+                                     << "State 'ZZ' Doesn't Exist in the Database" << Notice << "txtInPut8" << false;
+    QTest::newRow("7 state with a quote") << "Pat" << "" << "Z'" << "02134" << "5"
+                                          << "State 'Z'' Doesn't Exist in the Database" << Notice << "txtInPut8"
+                                          << false;
+    QTest::newRow("8 deposit empty") << "Pat" << "" << "MA" << "02134" << "  " << "Please enter the deposit amount."
+                                     << Refusal << "txtInPut11" << true;
+    QTest::newRow("8 deposit not an amount") << "Pat" << "" << "MA" << "02134" << "12abc"
+                                             << "Please Enter a Numerical value in the Edit box!" << Notice
+                                             << "txtInPut11" << true;
+    QTest::newRow("first failing rule wins") << "" << "9 Smith" << "" << "" << "" << "Client Name can not be Empty!"
+                                             << Refusal << "txtInPut2" << true;
+    QTest::newRow("attorney before state") << "Pat" << "9 Smith" << "" << "" << "" << attorneyDigit << Refusal
+                                           << "cboInPut0" << false;
+}
+
+void tst_frmClientMaster::saveRules()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, attorney);
+    QFETCH(QString, state);
+    QFETCH(QString, zip);
+    QFETCH(QString, deposit);
+    QFETCH(QString, message);
+    QFETCH(int, style);
+    QFETCH(QString, focused);
+    QFETCH(bool, red);
+
+    Fixture f;
+    ScriptedPrompts prompts;
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    QVERIFY(showActive(w));
+    w.setInputText(2, name);
+    w.cboInPut()->setEditText(attorney);
+    w.setInputText(8, state);
+    w.setInputText(9, zip);
+    w.setInputText(11, deposit);
+    QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
+    prompts.expectMsgBox(message, style, Vb::OK);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(prompts.records().size(), 1);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(w.EditMode(), 1);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 0);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QWidget* box = w.findChild<QWidget*>(focused);
+    QVERIFY(box);
+    QVERIFY2(focus == box || box->isAncestorOf(focus), qPrintable(focus->objectName()));
+    if (auto* lineBox = qobject_cast<QLineEdit*>(box))
+        QCOMPARE(isRed(lineBox), red);
+    if (focused == QLatin1String("cboInPut0"))
+        QCOMPARE(w.cboInPut()->lineEdit()->palette().color(QPalette::Text),
+                 Module1::OleColorToQColor(Module1::ColorRed));
+    // Editing a red box makes it black again.
+    if (red) {
+        auto* lineBox = qobject_cast<QLineEdit*>(box);
+        lineBox->setText(lineBox->text() + QLatin1Char('x'));
+        QVERIFY(!isRed(lineBox));
+    }
+    prompts.verifyDone();
+    // Leave the window without its close question.
+    w.tblClient_ButtonClick(QStringLiteral("Exit"));
+}
+
+void tst_frmClientMaster::depositWithCentsIsExact()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    fillNewClient(w, QStringLiteral("Big Deposit"), QStringLiteral("1234567.89"));
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT Deposit FROM Trans")).toLongLong(), 12345678900LL);
+}
+
+void tst_frmClientMaster::renamingRewritesAllTransRows()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Old Name"));
+    const qint64 other = f.addClient(QStringLiteral("Someone Else"));
+    f.addTrans(id, QStringLiteral("C"), 1000);
+    f.addTrans(id, QStringLiteral("NC"), 2000);
+    f.addTrans(other, QStringLiteral("NC"), 3000);
+    frmClientMaster w;
+    w.SetClientRecordset(kWhereActive, long(id));
+    w.EditRecord(long(id));
+    QCOMPARE(w.EditMode(), 2);
+    QCOMPARE(w.inputText(2), QStringLiteral("Old Name"));
+    QVERIFY(!w.lblDeposit()->isVisibleTo(&w));
+    w.setInputText(2, QStringLiteral("O'Brien, Coeur d'Alene"));
+    w.setInputText(0, QStringLiteral("F-9"));
+    QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.at(0).at(0).value<long>(), long(id));
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans WHERE ClientID = ? AND CName = ? AND FileNo = 'F-9'"),
+                     {id, QStringLiteral("O'Brien, Coeur d'Alene")}),
+             2);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans WHERE ClientID = ? AND CName = 'old'"), {other}), 1);
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT FName FROM Client WHERE ClientID = ?"), {id}).toString(),
+             QStringLiteral("O'Brien, Coeur d'Alene"));
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans")), 3);
+}
+
+void tst_frmClientMaster::closingDateBeforeOpeningIsRefused()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1));
+    frmClientMaster w;
+    w.SetClientRecordset(kWhereActive, long(id));
+    w.EditRecord(long(id));
+    QVERIFY(showActive(w));
+    w.dtClosed()->dropDown();
+    QVERIFY(w.dtClosed()->isDroppedDown());
+    emit w.dtClosed()->calendar()->activated(QDate(2024, 2, 1));
+    QCoreApplication::processEvents();
+    QVERIFY(w.ClosingDatePicked());
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("2/1/2024"));
+    prompts.expectMsgBox(QStringLiteral("Date Closed can't be earlier than the Date Opened!"), Refusal, Vb::OK);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 2);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.dtClosed()));
+    QVERIFY(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).isNull());
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 1);
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+    w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+}
+
+void tst_frmClientMaster::pickedClosingDateArchivesAndBannerBlinks()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1));
+    frmClientMaster w;
+    w.SetClientRecordset(kWhereActive, long(id));
+    w.EditRecord(long(id));
+    QVERIFY(showActive(w));
+    QVERIFY(!w.lblActive()->isVisible());
+    QCOMPARE(w.txtDate()->text(), QString()); // no closing date yet
+    QVERIFY(w.txtDate()->isVisible());
+    w.dtClosed()->dropDown();
+    emit w.dtClosed()->calendar()->activated(QDate(2024, 3, 10));
+    QCoreApplication::processEvents();
+    QVERIFY(w.ClosingDatePicked());
+    QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).toString(), QStringLiteral("2024-03-10"));
+    QVERIFY(!w.ClosingDatePicked());
+    QVERIFY(w.lblActive()->isVisible());
+    QCOMPARE(w.lblActive()->text(), QStringLiteral("Archived Client"));
+    QVERIFY(w.tmrBlinker()->isActive());
+    QCOMPARE(w.lblActiveColor(), quint32(255));
+    w.tmrBlinker_Timer();
+    QCOMPARE(w.lblActiveColor(), quint32(0));
+    w.tmrBlinker_Timer();
+    QCOMPARE(w.lblActiveColor(), quint32(255));
+    QCOMPARE(w.lblActive()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    // A further edit and save in the same window without a new pick writes no
+    // closing date and leaves Active alone.
+    f.db().execute(QStringLiteral("UPDATE Client SET DateClosed = '2024-03-11'"));
+    w.tblClient_ButtonClick(QStringLiteral("Edit"));
+    QCOMPARE(w.EditMode(), 2);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).toString(), QStringLiteral("2024-03-11"));
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
+}
+
+void tst_frmClientMaster::typedClosingDateCountsAsPicked()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    Module1::Options.DateFormat = QStringLiteral("MM/dd/yyyy");
+    const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1));
+    frmClientMaster w;
+    w.SetClientRecordset(kWhereActive, long(id));
+    w.EditRecord(long(id));
+    QVERIFY(showActive(w));
+    w.dtClosed()->setFocus();
+    QVERIFY(w.dtClosed()->hasFocus());
+    QVERIFY(!w.txtDate()->isVisible()); // the picker shows what is typed
+    w.dtClosed()->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(w.dtClosed(), QStringLiteral("12"));
+    QCOMPARE(w.dtClosed()->value(), QDate(2024, 3, 12));
+    QVERIFY(w.ClosingDatePicked());
+    line(w, 2)->setFocus();
+    QVERIFY(w.txtDate()->isVisible());
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("3/12/2024"));
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).toString(), QStringLiteral("2024-03-12"));
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
+}
+
+void tst_frmClientMaster::editWithoutPickKeepsActiveAndDateClosed()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Archived Pat"), false, QDate(2024, 1, 2), QStringLiteral("2024-02-02"));
+    frmClientMaster w;
+    w.SetClientRecordset(QString(), long(id));
+    w.EditRecord(long(id));
+    QCOMPARE(w.dtClosed()->value(), QDate(2024, 2, 2));
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("2/2/2024"));
+    QVERIFY(w.lblActive()->isVisibleTo(&w));
+    QVERIFY(w.tmrBlinker()->isActive());
+    w.setInputText(10, QStringLiteral("555-0100"));
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).toString(), QStringLiteral("2024-02-02"));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT Phone FROM Client")).toString(), QStringLiteral("555-0100"));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT Cleared FROM Client")).toString(), QStringLiteral("*"));
+}
+
+void tst_frmClientMaster::futureOpeningWithoutClosingDateIsAccepted()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Pat"));
+    frmClientMaster w;
+    w.SetClientRecordset(kWhereActive, long(id));
+    w.EditRecord(long(id));
+    w.dtOpened()->setValue(QDate(2024, 4, 1));
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateOpened FROM Client")).toString(), QStringLiteral("2024-04-01"));
+    QVERIFY(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).isNull());
+}
+
+void tst_frmClientMaster::failureInTheMiddleOfASaveLeavesTheDatabase()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    // The copy of the name into the client's Trans rows fails: the client row
+    // and its deposit, written before it, must not stay.
+    f.db().execute(QStringLiteral("CREATE TRIGGER fail_rewrite BEFORE UPDATE ON Trans "
+                                  "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    fillNewClient(w);
+    QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
+    prompts.expectMsgBoxContaining(QStringLiteral("<fClient.SaveData line No:60>"), Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Critical);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(w.EditMode(), 1);
+    QCOMPARE(w.CurrentClientID(), 0L);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans")), 0);
+    QCOMPARE(w.inputText(2), QStringLiteral("O'Neil, Pat"));
+
+    // The deposit row itself refused: nothing either.
+    f.db().execute(QStringLiteral("DROP TRIGGER fail_rewrite"));
+    f.db().execute(QStringLiteral("CREATE TRIGGER fail_deposit BEFORE INSERT ON Trans "
+                                  "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
+    prompts.expectMsgBoxContaining(QStringLiteral("<fClient.SaveData line No:50>"), Vb::OK);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 0);
+    QCOMPARE(w.EditMode(), 1);
+
+    // A retry once the fault is gone adds exactly one client.
+    f.db().execute(QStringLiteral("DROP TRIGGER fail_deposit"));
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 1);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans")), 1);
+    QVERIFY(!f.db().inTransaction());
+}
+
+void tst_frmClientMaster::failingEditSaveKeepsTheRow()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Kept Name"));
+    f.addTrans(id, QStringLiteral("NC"), 500);
+    f.db().execute(QStringLiteral("CREATE TRIGGER fail_rewrite BEFORE UPDATE ON Trans "
+                                  "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
+    frmClientMaster w;
+    w.SetClientRecordset(kWhereActive, long(id));
+    w.EditRecord(long(id));
+    w.setInputText(2, QStringLiteral("New Name"));
+    prompts.expectMsgBoxContaining(QStringLiteral("fClient.SaveData line No:60"), Vb::OK);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 2);
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT FName FROM Client")).toString(), QStringLiteral("Kept Name"));
+
+    // A client deleted meanwhile: the save fails and says so.
+    f.db().execute(QStringLiteral("DROP TRIGGER fail_rewrite"));
+    f.db().execute(QStringLiteral("DELETE FROM Trans"));
+    f.db().execute(QStringLiteral("DELETE FROM Client"));
+    prompts.expectMsgBoxContaining(QStringLiteral("fClient.SaveData line No:30"), Vb::OK);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 2);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 0);
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+    w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+}
+
+void tst_frmClientMaster::dataIsSavedCarriesTheNewClientUnderAnyOrder()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    f.addClient(QStringLiteral("Zed"));
+    f.addClient(QStringLiteral("Young"));
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(QStringLiteral(" Where Active = TRUE Order By FName"), 0);
+    fillNewClient(w, QStringLiteral("Abbott"));
+    QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    const qint64 id = f.db().scalar(QStringLiteral("SELECT ClientID FROM Client WHERE FName = 'Abbott'")).toLongLong();
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.at(0).at(0).value<long>(), long(id));
+    QCOMPARE(w.rsClient().absolutePosition(), 1);
+    QCOMPARE(w.lblPosition()->text(), QStringLiteral("Record : 1 of 3"));
+
+    // Under a filter that leaves the new client out, it is still the one saved.
+    frmClientMaster w2;
+    w2.AddNEw();
+    w2.SetClientRecordset(QStringLiteral(" Where Active = FALSE"), 0);
+    fillNewClient(w2, QStringLiteral("Outside"));
+    QSignalSpy saved2(&w2, &ClientMasterApi::DataIsSaved);
+    w2.tblClient_ButtonClick(QStringLiteral("Save"));
+    const qint64 id2 =
+        f.db().scalar(QStringLiteral("SELECT ClientID FROM Client WHERE FName = 'Outside'")).toLongLong();
+    QCOMPARE(saved2.at(0).at(0).value<long>(), long(id2));
+    QCOMPARE(w2.EditMode(), 0);
+}
+
+void tst_frmClientMaster::zipFillsCityAndState()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    QVERIFY(showActive(w));
+    w.setInputText(7, QStringLiteral("Somewhere"));
+    w.setInputText(8, QStringLiteral("NY"));
+    line(w, 9)->setFocus();
+    QTest::keyClicks(line(w, 9), QStringLiteral("02134"));
+    QTest::keyClick(line(w, 9), Qt::Key_Tab);
+    QCOMPARE(w.inputText(7), QStringLiteral("Allston"));
+    QCOMPARE(w.inputText(8), QStringLiteral("MA"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(line(w, 7)));
+
+    // A code not in the table leaves City and State alone.
+    line(w, 9)->setFocus();
+    line(w, 9)->setText(QStringLiteral("99999"));
+    line(w, 7)->setFocus();
+    QCOMPARE(w.inputText(7), QStringLiteral("Allston"));
+
+    // An apostrophe in the table's city is no problem.
+    Module1::Options.AlphanumericZipCode = true;
+    line(w, 9)->setFocus();
+    line(w, 9)->setText(QStringLiteral("83814"));
+    line(w, 10)->setFocus();
+    QCOMPARE(w.inputText(7), QStringLiteral("Coeur d'Alene"));
+    QCOMPARE(w.inputText(8), QStringLiteral("ID"));
+    QCOMPARE(prompts.records().size(), 0);
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+    w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+}
+
+void tst_frmClientMaster::lettersZipIsRefused()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    QVERIFY(showActive(w));
+    w.setInputText(7, QStringLiteral("Kept"));
+    line(w, 9)->setFocus();
+    QTest::keyClicks(line(w, 9), QStringLiteral("K1A"));
+    prompts.expectMsgBox(QStringLiteral("Please Enter a Numerical value in the Edit box!"), Notice, Vb::OK);
+    QTest::keyClick(line(w, 9), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(line(w, 9)));
+    QVERIFY(isRed(line(w, 9)));
+    QCOMPARE(line(w, 9)->selectedText(), QStringLiteral("K1A"));
+    QCOMPARE(w.inputText(7), QStringLiteral("Kept"));
+
+    // Blanks only are refused too; an empty box passes.
+    line(w, 9)->setText(QStringLiteral("   "));
+    prompts.expectMsgBox(QStringLiteral("Please Enter a Numerical value in the Edit box!"), Notice, Vb::OK);
+    line(w, 10)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(line(w, 9)));
+    line(w, 9)->clear();
+    line(w, 10)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(line(w, 10)));
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+    w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+}
+
+void tst_frmClientMaster::alphanumericZipIsAccepted()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    Module1::Options.AlphanumericZipCode = true;
+    Module1::Options.ZipLength = 7;
+    f.addZip(QStringLiteral("K1A 0B6"), QStringLiteral("Ottawa"), QStringLiteral("ON"));
+    frmClientMaster w;
+    QCOMPARE(line(w, 9)->maxLength(), 7);
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    QVERIFY(showActive(w));
+    line(w, 9)->setFocus();
+    QTest::keyClicks(line(w, 9), QStringLiteral("K1A 0B6"));
+    QTest::keyClick(line(w, 9), Qt::Key_Tab);
+    QCOMPARE(w.inputText(7), QStringLiteral("Ottawa"));
+    QCOMPARE(w.inputText(8), QStringLiteral("ON"));
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+    w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+}
+
+void tst_frmClientMaster::depositLeaveCheck()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    QVERIFY(showActive(w));
+    line(w, 11)->setFocus();
+    line(w, 11)->setText(QStringLiteral("12.50"));
+    line(w, 2)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(line(w, 2)));
+    line(w, 11)->setFocus();
+    line(w, 11)->setText(QStringLiteral("abc"));
+    prompts.expectMsgBox(QStringLiteral("Please Enter a Numerical value in the Edit box!"), Notice, Vb::OK);
+    line(w, 2)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(line(w, 11)));
+    QVERIFY(isRed(line(w, 11)));
+    line(w, 11)->setText(QStringLiteral("  "));
+    line(w, 2)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(line(w, 2)));
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+    w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+}
+
+void tst_frmClientMaster::stateBoxTakesCapitalsAndWarnsOnUnknownCode()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    QVERIFY(showActive(w));
+    line(w, 8)->setFocus();
+    line(w, 8)->clear();
+    QTest::keyClicks(line(w, 8), QStringLiteral("ny"));
+    QCOMPARE(w.inputText(8), QStringLiteral("NY"));
+    line(w, 10)->setFocus();
+    QCOMPARE(prompts.records().size(), 0);
+
+    line(w, 8)->setFocus();
+    line(w, 8)->clear();
+    QTest::keyClicks(line(w, 8), QStringLiteral("zz"));
+    prompts.expectMsgBox(QStringLiteral("State 'ZZ' Doesn't Exist in the Database"), Notice, Vb::OK);
+    line(w, 10)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(line(w, 10))); // the focus moves on
+    QVERIFY(isRed(line(w, 8)));
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+    w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+}
+
+void tst_frmClientMaster::saveChecksTheZipBeingTyped()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    QVERIFY(showActive(w));
+    fillNewClient(w);
+    line(w, 9)->setFocus();
+    line(w, 9)->setText(QStringLiteral("ABCDE"));
+    prompts.expectMsgBox(QStringLiteral("Please Enter a Numerical value in the Edit box!"), Notice, Vb::OK);
+    QTest::keyClick(line(w, 9), Qt::Key_F2);
+    QCOMPARE(w.EditMode(), 1);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 0);
+    line(w, 9)->setText(QStringLiteral("02134"));
+    QTest::keyClick(line(w, 9), Qt::Key_F2);
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 1);
+}
+
+void tst_frmClientMaster::zipTableIsImportedOnFirstUse()
+{
+    Fixture f(false);
+    ScriptedPrompts prompts;
+    QVERIFY(f.app.copyIn(QStringLiteral(QUORVALE_SOURCE_DIR "/resources/zipcodes.csv"), QStringLiteral("zipcodes.csv")));
+    {
+        frmClientMaster w;
+        QVERIFY(f.count(QStringLiteral("SELECT COUNT(*) FROM tblZipcodes")) > 40000);
+        QCOMPARE(f.db().scalar(QStringLiteral("SELECT city || '|' || state FROM tblZipcodes WHERE zipcode = '02134'"))
+                     .toString(),
+                 QStringLiteral("Allston|MA"));
+    }
+    const qint64 rows = f.count(QStringLiteral("SELECT COUNT(*) FROM tblZipcodes"));
+    {
+        frmClientMaster again; // the table is there: no second import
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM tblZipcodes")), rows);
+    }
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+void tst_frmClientMaster::browseSetAndNavigation()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    QList<qint64> ids;
+    for (int i = 0; i < 10; ++i)
+        ids << f.addClient(QStringLiteral("Client %1").arg(i), i != 3, QDate(2024, 1, 1 + i),
+                           i == 3 ? QVariant(QStringLiteral("2024-02-20")) : QVariant());
+    frmClientMaster w;
+    w.SetClientRecordset(QString(), long(ids.at(2)));
+    w.EditRecord(long(ids.at(2)));
+    QCOMPARE(w.lblPosition()->text(), QStringLiteral("Record : 3 of 10"));
+    QCOMPARE(w.SavedPosition().value_or(-1), 3);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 0);
+    QVERIFY(w.tblNavigate()->isEnabled());
+
+    w.tblNavigate_ButtonClick(QStringLiteral("Next"));
+    QCOMPARE(w.CurrentClientID(), long(ids.at(3)));
+    QCOMPARE(w.inputText(2), QStringLiteral("Client 3"));
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("2/20/2024"));
+    QVERIFY(w.lblActive()->isVisibleTo(&w));
+    QVERIFY(w.tmrBlinker()->isActive());
+    QCOMPARE(w.lblPosition()->text(), QStringLiteral("Record : 4 of 10"));
+
+    w.tblNavigate_ButtonClick(QStringLiteral("Next"));
+    QVERIFY(!w.lblActive()->isVisibleTo(&w));
+    QVERIFY(!w.tmrBlinker()->isActive());
+    QCOMPARE(w.txtDate()->text(), QString());
+    QCOMPARE(w.dtClosed()->value(), QDate(2024, 2, 20)); // left on the date shown before
+
+    w.tblNavigate_ButtonClick(QStringLiteral("Last"));
+    w.tblNavigate_ButtonClick(QStringLiteral("Next"));
+    QCOMPARE(w.CurrentClientID(), long(ids.at(9)));
+    QCOMPARE(w.lblPosition()->text(), QStringLiteral("Record : 10 of 10"));
+    w.tblNavigate_ButtonClick(QStringLiteral("First"));
+    w.tblNavigate_ButtonClick(QStringLiteral("Previous"));
+    QCOMPARE(w.CurrentClientID(), long(ids.at(0)));
+    QCOMPARE(w.lblPosition()->text(), QStringLiteral("Record : 1 of 10"));
+    QCOMPARE(w.dtOpened()->value(), QDate(2024, 1, 1));
+
+    // An empty browse set: no button changes anything.
+    frmClientMaster empty;
+    empty.SetClientRecordset(QStringLiteral(" Where ClientID < 0"), 0);
+    empty.tblNavigate_ButtonClick(QStringLiteral("Next"));
+    QCOMPARE(empty.CurrentClientID(), 0L);
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+void tst_frmClientMaster::deactivateActsOnTheClientShown()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 first = f.addClient(QStringLiteral("First"));
+    const qint64 second = f.addClient(QStringLiteral("Second"));
+    frmClientMaster w;
+    w.SetClientRecordset(kWhereActive, long(second));
+    w.EditRecord(long(second));
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.CurrentClientID(), long(second));
+    QSignalSpy deactivated(&w, &ClientMasterApi::DeactivatedClient);
+
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to Deactivate this Client?"), Vb::YesNo | Vb::Question,
+                         Vb::No);
+    w.tblClient_ButtonClick(QStringLiteral("Deactivate"));
+    QCOMPARE(deactivated.count(), 0);
+
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to Deactivate this Client?"), Vb::YesNo | Vb::Question,
+                         Vb::Yes);
+    w.tblClient_ButtonClick(QStringLiteral("Deactivate"));
+    QCOMPARE(deactivated.count(), 1);
+    QCOMPARE(deactivated.at(0).at(0).value<long>(), long(second));
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {second}), 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {first}), 1);
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(w.rsClient().recordCount(), 1);
+    QVERIFY(w.lblActive()->isVisibleTo(&w));
+}
+
+void tst_frmClientMaster::attorneyListIsDistinctAndOrdered()
+{
+    Fixture f;
+    f.addClient(QStringLiteral("A"), true, QDate(2024, 1, 1), QVariant(), QStringLiteral("1"), QStringLiteral("Smith"));
+    f.addClient(QStringLiteral("B"), true, QDate(2024, 1, 1), QVariant(), QStringLiteral("2"), QStringLiteral("Adams"));
+    f.addClient(QStringLiteral("C"), true, QDate(2024, 1, 1), QVariant(), QStringLiteral("3"), QStringLiteral("Smith"));
+    f.addClient(QStringLiteral("D"), true, QDate(2024, 1, 1), QVariant(), QStringLiteral("4"), QString());
+    f.db().execute(QStringLiteral("UPDATE Client SET Attorney = NULL WHERE FName = 'D'"));
+    frmClientMaster w;
+    w.AddNEw();
+    QStringList items;
+    for (int i = 0; i < w.cboInPut()->count(); ++i)
+        items << w.cboInPut()->itemText(i);
+    QCOMPARE(items, (QStringList{"Adams", "Smith"}));
+    QCOMPARE(w.cboInPut()->currentText(), QString());
+}
+
+void tst_frmClientMaster::escapeAndCancel()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    frmClientMaster w;
+    w.AddNEw();
+    w.SetClientRecordset(kWhereActive, 0);
+    QVERIFY(showActive(w));
+    line(w, 2)->setFocus();
+    QTest::keyClicks(line(w, 2), QStringLiteral("Half typed"));
+    const QString ask = QStringLiteral("Are you sure you want to cancel this Task?");
+    prompts.expectMsgBox(ask, Vb::YesNo | Vb::Question | Vb::DefaultButton2, Vb::No);
+    QTest::keyClick(line(w, 2), Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.EditMode(), 1);
+    QCOMPARE(w.inputText(2), QStringLiteral("Half typed"));
+    prompts.expectMsgBox(ask, Vb::YesNo | Vb::Question | Vb::DefaultButton2, Vb::Yes);
+    QTest::keyClick(line(w, 2), Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 0);
+    prompts.verifyDone(); // no message 101
+
+    // In view mode F2 does nothing and Esc closes without a question.
+    const qint64 id = f.addClient(QStringLiteral("Viewed"));
+    frmClientMaster v;
+    v.SetClientRecordset(kWhereActive, long(id));
+    v.EditRecord(long(id));
+    v.tblClient_ButtonClick(QStringLiteral("Save"));
+    QVERIFY(showActive(v));
+    QTest::keyClick(&v, Qt::Key_F2);
+    QCOMPARE(v.EditMode(), 0);
+    QTest::keyClick(&v, Qt::Key_Escape);
+    QVERIFY(!v.isVisible());
+    QCOMPARE(prompts.records().size(), 2);
+}
+
+void tst_frmClientMaster::closePromptInEditMode()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Pat"));
+    frmClientMaster w;
+    w.SetClientRecordset(kWhereActive, long(id));
+    w.EditRecord(long(id));
+    QVERIFY(showActive(w));
+    const QString ask = QStringLiteral("Do you want to save changes you made in this dialog?");
+    prompts.expectMsgBox(ask, Vb::YesNoCancel | Vb::Exclamation, Vb::Cancel);
+    w.close();
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.EditMode(), 2);
+
+    // Yes with an empty name: the rule refuses, nothing is stored, the window stays.
+    w.setInputText(2, QString());
+    prompts.expectMsgBox(ask, Vb::YesNoCancel | Vb::Exclamation, Vb::Yes);
+    prompts.expectMsgBox(QStringLiteral("Client Name can not be Empty!"), Refusal, Vb::OK);
+    w.close();
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.EditMode(), 2);
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT FName FROM Client")).toString(), QStringLiteral("Pat"));
+
+    // Yes with a good entry: saved, then closed.
+    w.setInputText(2, QStringLiteral("Pat Saved"));
+    QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
+    prompts.expectMsgBox(ask, Vb::YesNoCancel | Vb::Exclamation, Vb::Yes);
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT FName FROM Client")).toString(), QStringLiteral("Pat Saved"));
+
+    // No closes without saving.
+    frmClientMaster n;
+    n.SetClientRecordset(kWhereActive, long(id));
+    n.EditRecord(long(id));
+    QVERIFY(showActive(n));
+    n.setInputText(2, QStringLiteral("Dropped"));
+    prompts.expectMsgBox(ask, Vb::YesNoCancel | Vb::Exclamation, Vb::No);
+    n.close();
+    QVERIFY(!n.isVisible());
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT FName FROM Client")).toString(), QStringLiteral("Pat Saved"));
+}
+
+void tst_frmClientMaster::altKeysFollowTheButtons()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Pat"));
+    frmClientMaster w;
+    w.SetClientRecordset(kWhereActive, long(id));
+    w.EditRecord(long(id));
+    QVERIFY(showActive(w));
+    line(w, 2)->setFocus();
+    // Editing: Add, Edit, Deactivate and Close are off, so their keys do nothing.
+    QTest::keyClick(line(w, 2), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(line(w, 2), Qt::Key_V, Qt::AltModifier);
+    QTest::keyClick(line(w, 2), Qt::Key_O, Qt::AltModifier);
+    QCOMPARE(w.EditMode(), 2);
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 1);
+    QCOMPARE(prompts.records().size(), 0);
+    // Alt+S saves; then in view mode Alt+S and Alt+C do nothing.
+    QTest::keyClick(line(w, 2), Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(w.EditMode(), 0);
+    QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(prompts.records().size(), 0);
+    // Alt+E edits again, Alt+A adds (only when the buttons are on).
+    QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);
+    QCOMPARE(w.EditMode(), 2);
+    QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(w.EditMode(), 1);
+    QCOMPARE(QApplication::focusWidget(), w.txtInPut(0));
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+    QTest::keyClick(w.txtInPut(0), Qt::Key_C, Qt::AltModifier);
+    QVERIFY(!w.isVisible());
+}
+
+void tst_frmClientMaster::registeredInTheFactory()
+{
+    Fixture f;
+    registerClientWindows();
+    auto form = ServiceWindows::createClientMaster();
+    QVERIFY(dynamic_cast<frmClientMaster*>(form.get()));
+    QCOMPARE(form->objectName(), QStringLiteral("frmClientMaster"));
+    ServiceWindows::resetAllFactories();
+}
+
+void tst_frmClientMaster::grabWindow()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("O'Neil, Pat"), false, QDate(2024, 1, 10), QStringLiteral("2024-03-01"),
+                                  QStringLiteral("F-100"), QStringLiteral("Adams"));
+    f.db().execute(QStringLiteral("UPDATE Client SET AddressLine1 = '12 Harvard Ave', City = 'Allston', "
+                                  "CaseDetail = 'Closing of the Harvard Ave sale' WHERE ClientID = ?"),
+                   {id});
+    frmClientMaster w;
+    w.SetClientRecordset(QString(), long(id));
+    w.EditRecord(long(id));
+    QVERIFY(showActive(w));
+    const QString out = qEnvironmentVariable("QUORVALE_GRAB_DIR");
+    if (!out.isEmpty())
+        QVERIFY(w.grab().save(out + QStringLiteral("/frmClientMaster.png")));
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+    w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+}
+
+QTEST_MAIN(tst_frmClientMaster)
+#include "tst_frmClientMaster.moc"

@@ -1,0 +1,182 @@
+#include "clients/ClientWindows.h"
+#include "clients/frmCloseDate.h"
+#include "core/Settings.h"
+#include "platform/DatePicker.h"
+#include "platform/ModalRunner.h"
+#include "workspace/ServiceWindows.h"
+
+#include "support/ScriptedPrompts.h"
+#include "support/TestApp.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+bool showActive(QWidget& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    return QTest::qWaitForWindowActive(&w);
+}
+
+} // namespace
+
+class tst_frmCloseDate : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Module1::Options = Settings(); }
+    void cleanup() { Module1::Options = Settings(); }
+    void windowAndDefaults();
+    void enterRaisesOkWithTodayAndTheId();
+    void escapeRaisesCancelOnly();
+    void closeBoxCountsAsCancel();
+    void withoutClientIdHandsBackZero();
+    void showsTheDateFormat();
+    void typedDateCounts();
+    void eventsComeInsideTheModalShow();
+};
+
+void tst_frmCloseDate::windowAndDefaults()
+{
+    TestApp app;
+    frmCloseDate d;
+    QCOMPARE(d.objectName(), QStringLiteral("frmCloseDate"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Enter closing Date"));
+    QCOMPARE(d.Label1()->text(), QStringLiteral("Date"));
+    QCOMPARE(d.cmdOK()->text(), QStringLiteral("&OK"));
+    QCOMPARE(d.cmdCancel()->text(), QStringLiteral("&Cancel"));
+    QVERIFY(d.cmdOK()->isDefault());
+    QCOMPARE(d.dtDate()->value(), QDate(2024, 3, 15));
+    QCOMPARE(d.ClientID(), 0L);
+}
+
+void tst_frmCloseDate::enterRaisesOkWithTodayAndTheId()
+{
+    TestApp app;
+    frmCloseDate d;
+    d.setClientID(42);
+    QSignalSpy ok(&d, &CloseDateApi::OkClicked);
+    QSignalSpy cancel(&d, &CloseDateApi::CancelClicked);
+    QVERIFY(showActive(d));
+    QTest::keyClick(d.dtDate(), Qt::Key_Return);
+    QCOMPARE(ok.count(), 1);
+    QCOMPARE(ok.at(0).at(0).toDate(), QDate(2024, 3, 15));
+    QCOMPARE(ok.at(0).at(1).value<long>(), 42L);
+    QCOMPARE(cancel.count(), 0);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+void tst_frmCloseDate::escapeRaisesCancelOnly()
+{
+    TestApp app;
+    frmCloseDate d;
+    QSignalSpy ok(&d, &CloseDateApi::OkClicked);
+    QSignalSpy cancel(&d, &CloseDateApi::CancelClicked);
+    QVERIFY(showActive(d));
+    QTest::keyClick(d.dtDate(), Qt::Key_Escape);
+    QCOMPARE(cancel.count(), 1);
+    QCOMPARE(ok.count(), 0);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+
+    // The Cancel button: once per showing.
+    QVERIFY(showActive(d));
+    d.cmdCancel()->click();
+    QCOMPARE(cancel.count(), 2);
+}
+
+void tst_frmCloseDate::closeBoxCountsAsCancel()
+{
+    TestApp app;
+    frmCloseDate d;
+    QSignalSpy ok(&d, &CloseDateApi::OkClicked);
+    QSignalSpy cancel(&d, &CloseDateApi::CancelClicked);
+    QVERIFY(showActive(d));
+    d.close();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(cancel.count(), 1);
+    QCOMPARE(ok.count(), 0);
+}
+
+void tst_frmCloseDate::withoutClientIdHandsBackZero()
+{
+    TestApp app;
+    frmCloseDate d;
+    QSignalSpy ok(&d, &CloseDateApi::OkClicked);
+    QVERIFY(showActive(d));
+    d.cmdOK()->click();
+    QCOMPARE(ok.count(), 1);
+    QCOMPARE(ok.at(0).at(1).value<long>(), 0L);
+    // A later reject of the same showing raises nothing more.
+    d.reject();
+    QCOMPARE(ok.count(), 1);
+}
+
+void tst_frmCloseDate::showsTheDateFormat()
+{
+    TestApp app;
+    Module1::Options.DateFormat = QStringLiteral("MM/dd/yyyy");
+    frmCloseDate d;
+    QCOMPARE(d.dtDate()->text(), QStringLiteral("03/15/2024"));
+}
+
+void tst_frmCloseDate::typedDateCounts()
+{
+    TestApp app;
+    Module1::Options.DateFormat = QStringLiteral("MM/dd/yyyy");
+    frmCloseDate d;
+    d.setClientID(7);
+    QSignalSpy ok(&d, &CloseDateApi::OkClicked);
+    QVERIFY(showActive(d));
+    d.dtDate()->setFocus();
+    d.dtDate()->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(d.dtDate(), QStringLiteral("02"));
+    QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    QCOMPARE(ok.count(), 1);
+    QCOMPARE(ok.at(0).at(0).toDate(), QDate(2024, 3, 2));
+    QCOMPARE(ok.at(0).at(1).value<long>(), 7L);
+}
+
+void tst_frmCloseDate::eventsComeInsideTheModalShow()
+{
+    TestApp app;
+    registerClientWindows();
+    ScriptedPrompts prompts;
+    auto dlg = ServiceWindows::createCloseDate();
+    QVERIFY(dynamic_cast<frmCloseDate*>(dlg.get()));
+    dlg->setClientID(12);
+    QDate received;
+    long receivedId = -1;
+    bool cancelled = false;
+    connect(dlg.get(), &CloseDateApi::OkClicked, this, [&](QDate date, long id) {
+        received = date;
+        receivedId = id;
+        QVERIFY(dlg->isVisible()); // still open while the opener handles it
+    });
+    connect(dlg.get(), &CloseDateApi::CancelClicked, this, [&] { cancelled = true; });
+    prompts.expectDialog(QStringLiteral("frmCloseDate"), [](QDialog& d) {
+        auto& form = static_cast<frmCloseDate&>(d);
+        form.dtDate()->setValue(QDate(2024, 3, 1));
+        form.cmdOK()->click();
+    });
+    QCOMPARE(ModalRunner::exec(*dlg), int(QDialog::Accepted));
+    QCOMPARE(received, QDate(2024, 3, 1));
+    QCOMPARE(receivedId, 12L);
+    QVERIFY(!cancelled);
+
+    // Closed by the box inside the modal show: Cancel.
+    auto again = ServiceWindows::createCloseDate();
+    connect(again.get(), &CloseDateApi::CancelClicked, this, [&] { cancelled = true; });
+    prompts.expectDialog(QStringLiteral("frmCloseDate"), [](QDialog& d) { d.close(); });
+    QCOMPARE(ModalRunner::exec(*again), int(QDialog::Rejected));
+    QVERIFY(cancelled);
+    ServiceWindows::resetAllFactories();
+}
+
+QTEST_MAIN(tst_frmCloseDate)
+#include "tst_frmCloseDate.moc"

@@ -1,0 +1,120 @@
+#pragma once
+
+// The world the transaction windows' tests run in: a temporary application
+// folder with a fixed clock (2024-03-15), the error log, the settings at
+// their defaults and a fresh starting database with the memo table, opened
+// as the shared connection.
+
+#include "core/AppReferences.h"
+#include "core/CheckData.h"
+#include "core/DatabaseSchema.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "core/cLogger.h"
+#include "platform/Currency.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "support/TestApp.h"
+#include "workspace/ServiceWindows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+
+class TransactionFixture {
+public:
+    TransactionFixture()
+    {
+        app = std::make_unique<TestApp>();
+        Module1::Options = Settings();
+        Module1::CheckData = CheckData();
+        Module1::ErrorLogger = std::make_unique<cLogger>();
+        const QString path = app->file(QStringLiteral("Quorvale.mdb"));
+        DatabaseSchema::createStartingDatabase(path);
+        Module1::DbConnection = std::make_unique<SharedConnection>();
+        Module1::DbConnection->open(path);
+        db().execute(QString::fromLatin1(DatabaseSchema::CreateDetailsTable));
+    }
+
+    ~TransactionFixture()
+    {
+        ServiceWindows::resetAllFactories();
+        Module1::DbConnection.reset();
+        Module1::ErrorLogger.reset();
+        Module1::Options = Settings();
+        app.reset();
+    }
+
+    Database& db() { return Module1::Db(); }
+
+    qint64 addClient(const QString& name, const QString& fileNo)
+    {
+        db().execute(QStringLiteral("INSERT INTO Client (FName, FileNo, Active, DateOpened, Cleared) "
+                                    "VALUES (?, ?, 1, ?, ' ')"),
+                     {name, fileNo, QDate(2024, 1, 2)});
+        return db().lastInsertId();
+    }
+
+    qint64 addDeposit(qint64 clientId, const QString& amount, const QString& status = QStringLiteral("NC"),
+                      const QString& details = QStringLiteral("Retainer"))
+    {
+        db().execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, Details, Deposit, Status) "
+                                    "VALUES (?, ?, 'F-1', 'Client', ?, ?, ?)"),
+                     {clientId, QDate(2024, 2, 1), details, QVariant::fromValue(*Currency::parse(amount)), status});
+        return db().lastInsertId();
+    }
+
+    qint64 addCheck(qint64 clientId, const QString& amount, const QString& status = QStringLiteral("NC"),
+                    const QString& chkNo = QStringLiteral("1001"), const QString& payTo = QStringLiteral("Court Clerk"),
+                    const QString& details = QStringLiteral("Filing fee"))
+    {
+        db().execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, "
+                                    "Debit, Status) VALUES (?, ?, ?, 'F-1', 'Client', ?, ?, ?, ?)"),
+                     {clientId, QDate(2024, 2, 5), chkNo, payTo, details, QVariant::fromValue(*Currency::parse(amount)),
+                      status});
+        return db().lastInsertId();
+    }
+
+    void addPhrase(const QString& phrase)
+    {
+        db().execute(QStringLiteral("INSERT INTO tblDetails ([memo]) VALUES (?)"), {phrase});
+    }
+
+    qint64 count(const QString& sql, const QVariantList& params = {})
+    {
+        return db().scalar(sql, params).toLongLong();
+    }
+
+    QString logText() const
+    {
+        QFile log(Module1::ErrorLogger->filePath());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    // Shows the window and makes it the active one, so focus moves as a
+    // user's would.
+    static bool showActive(QWidget& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return QTest::qWaitForWindowActive(&w);
+    }
+
+    // Saves a picture of the window into $QUORVALE_GRAB_DIR when that is set
+    // (for looking at the windows by eye); nothing otherwise.
+    static void grab(QWidget& w, const QString& name)
+    {
+        const QString dir = QProcessEnvironment::systemEnvironment().value(QStringLiteral("QUORVALE_GRAB_DIR"));
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<TestApp> app;
+};

@@ -1,0 +1,229 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include "TransactionFixture.h"
+#include "platform/DatePicker.h"
+#include "platform/MsgBoxStyle.h"
+#include "support/ScriptedPrompts.h"
+#include "transactions/BalanceRule.h"
+#include "transactions/frmCheck.h"
+
+namespace {
+
+const QString Warning = QStringLiteral(
+    "ALERT...\r\n\r\nBalance for this Client is %1\r\n"
+    "Balance for this Client is not enough to write this Check, Do you want to Continue?");
+const QString Refusal = QStringLiteral(
+    "Balance for this Client is %1\r\nCan't write Check more than the Balance for this Client");
+
+void fillCheck(frmCheck& dlg, const QString& amount)
+{
+    dlg.txtCheckNo()->setText(QStringLiteral("2001"));
+    dlg.txtAmount()->setText(amount);
+    dlg.cmbPayTo()->setEditText(QStringLiteral("Court Clerk"));
+    dlg.cmbDetails()->setEditText(QStringLiteral("Filing fee"));
+}
+
+} // namespace
+
+class tst_BalanceRule : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A new check against a client's balance, under both settings.
+    void newCheck_data()
+    {
+        QTest::addColumn<int>("balanceExceed");
+        QTest::addColumn<QStringList>("deposits");  // each "amount" or "amount:C" for a cleared row
+        QTest::addColumn<QStringList>("checks");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("boxText");       // empty: no box
+        QTest::addColumn<int>("boxStyle");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("written");
+
+        const int warnStyle = Vb::YesNo | Vb::Question | Vb::DefaultButton1;
+        const int refuseStyle = Vb::OKOnly | Vb::Critical;
+        const QStringList none;
+
+        QTest::newRow("exact balance passes silently, warn")
+            << 0 << QStringList{"500.00"} << none << "500.00" << "" << 0 << 0 << true;
+        QTest::newRow("exact balance passes silently, refuse")
+            << 1 << QStringList{"500.00"} << none << "500" << "" << 0 << 0 << true;
+        QTest::newRow("a cent over: warning, Yes writes")
+            << 0 << QStringList{"500.00"} << none << "500.01" << Warning.arg("$500.00") << warnStyle << int(Vb::Yes)
+            << true;
+        QTest::newRow("a cent over: warning, No writes nothing")
+            << 0 << QStringList{"500.00"} << none << "500.01" << Warning.arg("$500.00") << warnStyle << int(Vb::No)
+            << false;
+        QTest::newRow("a cent over: refused")
+            << 1 << QStringList{"500.00"} << none << "500.01" << Refusal.arg("$500.00") << refuseStyle << int(Vb::OK)
+            << false;
+        QTest::newRow("any other setting refuses too")
+            << 2 << QStringList{"500.00"} << none << "500.01" << Refusal.arg("$500.00") << refuseStyle << int(Vb::OK)
+            << false;
+        QTest::newRow("no transactions: balance 0.00")
+            << 0 << none << none << "0.01" << Warning.arg("$0.00") << warnStyle << int(Vb::No) << false;
+        QTest::newRow("overdrawn client: the minus after the symbol, warn")
+            << 0 << QStringList{"30.00"} << QStringList{"50.00"} << "0.01" << Warning.arg("$-20.00") << warnStyle
+            << int(Vb::Yes) << true;
+        QTest::newRow("overdrawn client: refused")
+            << 1 << QStringList{"30.00"} << QStringList{"50.00"} << "10.00" << Refusal.arg("$-20.00") << refuseStyle
+            << int(Vb::OK) << false;
+        QTest::newRow("cleared and not cleared rows count alike")
+            << 1 << QStringList{"100.00:C", "20.50"} << QStringList{"0.25:C"} << "120.25" << "" << 0 << 0 << true;
+        QTest::newRow("balance shown with cents, no grouping")
+            << 1 << QStringList{"1234.5"} << none << "1,234.51" << Refusal.arg("$1234.50") << refuseStyle
+            << int(Vb::OK) << false;
+        QTest::newRow("exact to the cent on large sums")
+            << 1 << QStringList{"0.10", "0.20", "99999999.70"} << none << "100,000,000.00" << "" << 0 << 0 << true;
+    }
+
+    void newCheck()
+    {
+        QFETCH(int, balanceExceed);
+        QFETCH(QStringList, deposits);
+        QFETCH(QStringList, checks);
+        QFETCH(QString, amount);
+        QFETCH(QString, boxText);
+        QFETCH(int, boxStyle);
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+
+        TransactionFixture fx;
+        Module1::Options.BalanceExceed = balanceExceed;
+        const qint64 client = fx.addClient(QStringLiteral("O'Brien, Pat"), QStringLiteral("F-100"));
+        for (const QString& d : deposits) {
+            const QStringList parts = d.split(u':');
+            fx.addDeposit(client, parts.at(0), parts.size() > 1 ? parts.at(1) : QStringLiteral("NC"));
+        }
+        for (const QString& c : checks) {
+            const QStringList parts = c.split(u':');
+            fx.addCheck(client, parts.at(0), parts.size() > 1 ? parts.at(1) : QStringLiteral("NC"));
+        }
+        const qint64 rowsBefore = fx.count(QStringLiteral("SELECT count(*) FROM Trans"));
+
+        ScriptedPrompts prompts;
+        if (!boxText.isEmpty())
+            prompts.expectMsgBox(boxText, boxStyle, answer).withTitle(QStringLiteral("Quorvale"));
+
+        frmCheck dlg;
+        dlg.AddNew(long(client), QStringLiteral("O'Brien, Pat"), QStringLiteral("F-100"));
+        QVERIFY(TransactionFixture::showActive(dlg));
+        fillCheck(dlg, amount);
+        QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
+        dlg.button(QStringLiteral("Save"))->trigger();
+
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(saved.count(), written ? 1 : 0);
+        QCOMPARE(dlg.isVisible(), !written);
+        QCOMPARE(fx.count(QStringLiteral("SELECT count(*) FROM Trans")), rowsBefore + (written ? 1 : 0));
+        if (written) {
+            Recordset rs = fx.db().query(QStringLiteral("SELECT * FROM Trans WHERE TransID = ?"), {qint64(dlg.TransID())});
+            QVERIFY(!rs.eof());
+            QCOMPARE(rs.currency("Debit"), *Currency::parseRounded(amount, 2));
+            QCOMPARE(rs.text("Status"), QStringLiteral("NC"));
+            QCOMPARE(saved.at(0).at(0).value<long>(), long(client));
+        }
+    }
+
+    // Editing a check: measured against the balance plus what the check
+    // already takes out of it.
+    void editedCheck_data()
+    {
+        QTest::addColumn<int>("balanceExceed");
+        QTest::addColumn<QString>("deposit");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("boxText");
+        QTest::addColumn<bool>("written");
+
+        // Deposit 100, check 80: the stored balance is 20, the check may
+        // take up to 100.
+        QTest::newRow("unchanged") << 1 << "100.00" << "80.00" << "80.00" << "" << true;
+        QTest::newRow("raised to the whole balance") << 1 << "100.00" << "80.00" << "100.00" << "" << true;
+        QTest::newRow("raised a cent beyond: refused, stored balance shown")
+            << 1 << "100.00" << "80.00" << "100.01" << Refusal.arg("$20.00") << false;
+        QTest::newRow("raised a cent beyond: warned")
+            << 0 << "100.00" << "80.00" << "100.01" << Warning.arg("$20.00") << false;
+        // Deposit 50, check 80 written after a warning: overdrawn by 30.
+        QTest::newRow("overdrawn, unchanged: passes") << 1 << "50.00" << "80.00" << "80.00" << "" << true;
+        QTest::newRow("overdrawn, lowered: passes") << 1 << "50.00" << "80.00" << "60.00" << "" << true;
+        QTest::newRow("overdrawn, raised: refused") << 1 << "50.00" << "80.00" << "80.01" << Refusal.arg("$-30.00")
+                                                    << false;
+    }
+
+    void editedCheck()
+    {
+        QFETCH(int, balanceExceed);
+        QFETCH(QString, deposit);
+        QFETCH(QString, stored);
+        QFETCH(QString, amount);
+        QFETCH(QString, boxText);
+        QFETCH(bool, written);
+
+        TransactionFixture fx;
+        Module1::Options.BalanceExceed = balanceExceed;
+        const qint64 client = fx.addClient(QStringLiteral("Lee, Ann"), QStringLiteral("F-7"));
+        fx.addDeposit(client, deposit);
+        const qint64 check = fx.addCheck(client, stored, QStringLiteral("C"));
+
+        ScriptedPrompts prompts;
+        if (!boxText.isEmpty())
+            prompts.expectMsgBox(boxText, Vb::No);
+
+        frmCheck dlg;
+        dlg.EditRecord(long(check), long(client));
+        QCOMPARE(dlg.txtAmount()->text(), AmountTextOf(stored));
+        QVERIFY(TransactionFixture::showActive(dlg));
+        dlg.txtAmount()->setText(amount);
+        QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
+        dlg.tblClient_ButtonClick(QStringLiteral("SAVE"));
+
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(saved.count(), written ? 1 : 0);
+        Recordset rs = fx.db().query(QStringLiteral("SELECT Debit, Status FROM Trans WHERE TransID = ?"), {check});
+        QCOMPARE(rs.currency("Debit"), *Currency::parse(written ? amount : stored));
+        QCOMPARE(rs.text("Status"), QStringLiteral("C")); // an edit keeps the status
+        QCOMPARE(fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(2));
+    }
+
+    // The rule on its own: a balance that cannot be read refuses the check
+    // and is reported, with no balance message.
+    void unreadableBalanceRefusesAndReports()
+    {
+        TransactionFixture fx;
+        const qint64 client = fx.addClient(QStringLiteral("Lee, Ann"), QStringLiteral("F-7"));
+        fx.db().execute(QStringLiteral("ALTER TABLE Trans RENAME TO TransGone"));
+
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining(QStringLiteral("<fCheck.CheckBalanceStatus line No:20>"), Vb::OK);
+        QVERIFY(!BalanceRule::CheckBalanceStatus(client, *Currency::parse(u"1.00")));
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(fx.logText().contains(QStringLiteral("fCheck.CheckBalanceStatus line No:20")));
+    }
+
+    void balanceIsExact()
+    {
+        TransactionFixture fx;
+        const qint64 client = fx.addClient(QStringLiteral("Lee, Ann"), QStringLiteral("F-7"));
+        QCOMPARE(BalanceRule::ClientBalance(fx.db(), client), Currency());
+        for (int i = 0; i < 10; ++i)
+            fx.addDeposit(client, QStringLiteral("0.10"));
+        fx.addCheck(client, QStringLiteral("0.30"));
+        QCOMPARE(BalanceRule::ClientBalance(fx.db(), client), *Currency::parse(u"0.70"));
+        // Another client's rows do not count.
+        const qint64 other = fx.addClient(QStringLiteral("Other"), QStringLiteral("F-8"));
+        fx.addDeposit(other, QStringLiteral("1000"));
+        QCOMPARE(BalanceRule::ClientBalance(fx.db(), client), *Currency::parse(u"0.70"));
+    }
+
+private:
+    static QString AmountTextOf(const QString& plain) { return Currency::parse(plain)->format(u"#,##0.00"); }
+};
+
+QTEST_MAIN(tst_BalanceRule)
+#include "tst_BalanceRule.moc"

@@ -1,0 +1,309 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include "TransactionFixture.h"
+#include "core/FormHelpers.h"
+#include "platform/DatePicker.h"
+#include "platform/MsgBoxStyle.h"
+#include "support/ScriptedPrompts.h"
+#include "transactions/frmDeposit.h"
+
+namespace {
+
+bool isRed(const QLineEdit& box)
+{
+    return box.palette().color(QPalette::Text) == Module1::OleColorToQColor(Module1::ColorRed);
+}
+
+const QString Msg201 = QStringLiteral("Please enter a Deposit Amount");
+const QString Msg104 = QStringLiteral("You must enter the Detail for this transaction.");
+const QString Msg106 = QStringLiteral("Please enter a Numeric value in this edit box");
+
+} // namespace
+
+class tst_frmDeposit : public QObject {
+    Q_OBJECT
+
+    struct World {
+        TransactionFixture fx;
+        qint64 client = 0;
+        World() { client = fx.addClient(QStringLiteral("O'Brien, Pat"), QStringLiteral("F-100")); }
+    };
+
+    static void openNew(frmDeposit& dlg, const World& w)
+    {
+        dlg.AddNew(long(w.client), QStringLiteral("O'Brien, Pat"), QStringLiteral("F-100"));
+    }
+
+private slots:
+    void newDepositStartsEmpty()
+    {
+        World w;
+        ScriptedPrompts prompts;
+        frmDeposit dlg;
+        QCOMPARE(dlg.objectName(), QStringLiteral("frmDeposit"));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Deposit"));
+        openNew(dlg, w);
+        QCOMPARE(dlg.EditMode(), frmDeposit::ModeNew);
+        QCOMPARE(dlg.lblClientName()->text(), QStringLiteral("O'Brien, Pat"));
+        QCOMPARE(dlg.dtDate()->value(), QDate(2024, 3, 15));
+        QCOMPARE(dlg.dtDate()->text(), QStringLiteral("03/15/24"));
+        QCOMPARE(dlg.txtAmount()->text(), QStringLiteral("0.00"));
+        QCOMPARE(dlg.txtDetails()->text(), QString());
+        QCOMPARE(dlg.txtAmount()->maxLength(), 14);
+        QCOMPARE(dlg.txtDetails()->maxLength(), 255);
+        QVERIFY(TransactionFixture::showActive(dlg));
+        TransactionFixture::grab(dlg, QStringLiteral("frmDeposit"));
+    }
+
+    // "1234.5" is stored exactly and shown "1,234.50" once the box is left.
+    void amountStoredExactlyAndShownOnLeaving()
+    {
+        World w;
+        ScriptedPrompts prompts;
+        frmDeposit dlg;
+        openNew(dlg, w);
+        QVERIFY(TransactionFixture::showActive(dlg));
+        dlg.txtAmount()->setFocus();
+        QCOMPARE(dlg.txtAmount()->selectedText(), QStringLiteral("0.00")); // the whole text is selected
+        QTest::keyClicks(dlg.txtAmount(), QStringLiteral("1234.5"));
+        QCOMPARE(dlg.txtAmount()->text(), QStringLiteral("1234.5"));
+        dlg.txtDetails()->setFocus();
+        QCOMPARE(dlg.txtAmount()->text(), QStringLiteral("1,234.50"));
+        QTest::keyClicks(dlg.txtDetails(), QStringLiteral("  Retainer from O'Brien  "));
+        TransactionFixture::grab(dlg, QStringLiteral("frmDeposit-filled"));
+
+        QSignalSpy saved(&dlg, &DepositApi::DataIsSaved);
+        dlg.button(QStringLiteral("Save"))->trigger();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.at(0).at(0).value<long>(), long(w.client));
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+
+        Recordset rs = w.fx.db().query(QStringLiteral("SELECT * FROM Trans"));
+        QVERIFY(!rs.eof());
+        QCOMPARE(rs.currency("Deposit").units(), qint64(12345000));
+        QCOMPARE(rs.currency("Debit"), Currency());
+        QCOMPARE(rs.integer("ClientID"), w.client);
+        QCOMPARE(rs.date("TransDate"), QDate(2024, 3, 15));
+        QCOMPARE(rs.text("FileNo"), QStringLiteral("F-100"));
+        QCOMPARE(rs.text("CName"), QStringLiteral("O'Brien, Pat"));
+        QCOMPARE(rs.text("Details"), QStringLiteral("Retainer from O'Brien"));
+        QCOMPARE(rs.text("Status"), QStringLiteral("NC"));
+        QVERIFY(rs.isNull("ChkNo"));
+        QVERIFY(rs.isNull("PayTo"));
+        rs.next();
+        QVERIFY(rs.eof());
+        QVERIFY(prompts.verifyDone());
+    }
+
+    void leavingWithLettersTurnsRedWithoutMessage()
+    {
+        World w;
+        ScriptedPrompts prompts; // no message expected
+        frmDeposit dlg;
+        openNew(dlg, w);
+        QVERIFY(TransactionFixture::showActive(dlg));
+        dlg.txtAmount()->setFocus();
+        QTest::keyClicks(dlg.txtAmount(), QStringLiteral("12abc"));
+        dlg.txtDetails()->setFocus();
+        QCOMPARE(QApplication::focusWidget(), dlg.txtAmount());
+        QVERIFY(isRed(*dlg.txtAmount()));
+        dlg.txtAmount()->setText(QStringLiteral("12.5"));
+        dlg.txtDetails()->setFocus();
+        QCOMPARE(QApplication::focusWidget(), dlg.txtDetails());
+        QVERIFY(!isRed(*dlg.txtAmount()));
+        QCOMPARE(dlg.txtAmount()->text(), QStringLiteral("12.50"));
+        QVERIFY(prompts.verifyDone());
+    }
+
+    void entryRules_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("zero") << "0.00" << "Retainer" << Msg201 << "txtAmount" << false;
+        QTest::newRow("empty") << "" << "Retainer" << Msg201 << "txtAmount" << false;
+        QTest::newRow("letters only") << "abc" << "Retainer" << Msg201 << "txtAmount" << false;
+        QTest::newRow("rounds to zero") << "0.001" << "Retainer" << Msg201 << "txtAmount" << false;
+        QTest::newRow("digits then letters, never half-saved") << "12abc" << "Retainer" << Msg106 << "txtAmount" << true;
+        QTest::newRow("two points") << "1.2.3" << "Retainer" << Msg106 << "txtAmount" << true;
+        QTest::newRow("amount wins over details") << "0" << "" << Msg201 << "txtAmount" << false;
+        QTest::newRow("blank details") << "10.00" << "   " << Msg104 << "txtDetails" << false;
+    }
+
+    void entryRules()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, details);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        QFETCH(bool, red);
+        World w;
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(message, Vb::OKOnly | Vb::Information, Vb::OK);
+        frmDeposit dlg;
+        openNew(dlg, w);
+        QVERIFY(TransactionFixture::showActive(dlg));
+        dlg.dtDate()->setFocus();
+        dlg.txtAmount()->setText(amount);
+        dlg.txtDetails()->setText(details);
+        QSignalSpy saved(&dlg, &DepositApi::DataIsSaved);
+        dlg.tblClient_ButtonClick(QStringLiteral("Save"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(0));
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(isRed(*dlg.txtAmount()), red);
+        QCOMPARE(dlg.txtAmount()->text(), amount);
+    }
+
+    void negativeAmountIsACorrection()
+    {
+        World w;
+        ScriptedPrompts prompts;
+        frmDeposit dlg;
+        openNew(dlg, w);
+        dlg.txtAmount()->setText(QStringLiteral("-25.10"));
+        dlg.txtDetails()->setText(QStringLiteral("Returned item"));
+        dlg.tblClient_ButtonClick(QStringLiteral("SAVE"));
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT Deposit FROM Trans")), qint64(-251000));
+    }
+
+    void editKeepsClearedStatusAndTheRowsOwnCopies()
+    {
+        World w;
+        const qint64 id = w.fx.addDeposit(w.client, QStringLiteral("300"), QStringLiteral("C"), QStringLiteral("Retainer"));
+        ScriptedPrompts prompts;
+        frmDeposit dlg;
+        dlg.EditRecord(long(id), long(w.client));
+        QCOMPARE(dlg.EditMode(), frmDeposit::ModeEdit);
+        QCOMPARE(dlg.txtAmount()->text(), QStringLiteral("300.00"));
+        QCOMPARE(dlg.txtDetails()->text(), QStringLiteral("Retainer"));
+        QCOMPARE(dlg.lblClientName()->text(), QStringLiteral("Client"));
+        QCOMPARE(dlg.dtDate()->value(), QDate(2024, 2, 1));
+        dlg.txtAmount()->setText(QStringLiteral("1,300.25"));
+        QSignalSpy saved(&dlg, &DepositApi::DataIsSaved);
+        dlg.tblClient_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.at(0).at(0).value<long>(), long(w.client)); // from the row
+        Recordset rs = w.fx.db().query(QStringLiteral("SELECT * FROM Trans WHERE TransID = ?"), {id});
+        QCOMPARE(rs.currency("Deposit"), *Currency::parse(u"1300.25"));
+        QCOMPARE(rs.text("Status"), QStringLiteral("C"));
+        QCOMPARE(rs.text("CName"), QStringLiteral("Client"));
+        QCOMPARE(rs.text("FileNo"), QStringLiteral("F-1"));
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(1));
+        QVERIFY(prompts.verifyDone());
+    }
+
+    void failedWriteIsReportedNotSaved()
+    {
+        World w;
+        w.fx.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Trans "
+                                         "BEGIN SELECT RAISE(ABORT, 'disk refused the row'); END"));
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining(QStringLiteral("<fDeposit.SaveData Line No:20>"), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Critical);
+        frmDeposit dlg;
+        openNew(dlg, w);
+        QVERIFY(TransactionFixture::showActive(dlg));
+        dlg.txtAmount()->setText(QStringLiteral("50"));
+        dlg.txtDetails()->setText(QStringLiteral("Retainer"));
+        QSignalSpy saved(&dlg, &DepositApi::DataIsSaved);
+        dlg.button(QStringLiteral("Save"))->trigger();
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.EditMode(), frmDeposit::ModeNew);
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(0));
+        QVERIFY(w.fx.logText().contains(QStringLiteral("disk refused the row")));
+    }
+
+    void editOfAMissingRowFailsAndIsReported()
+    {
+        World w;
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining(QStringLiteral("<fDeposit.SaveData Line No:20>"), Vb::OK);
+        frmDeposit dlg;
+        dlg.EditRecord(4242, long(w.client));
+        dlg.txtAmount()->setText(QStringLiteral("50"));
+        dlg.txtDetails()->setText(QStringLiteral("Retainer"));
+        QSignalSpy saved(&dlg, &DepositApi::DataIsSaved);
+        dlg.tblClient_ButtonClick(QStringLiteral("Save"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(0));
+    }
+
+    void cancelAsks102EveryTime()
+    {
+        World w;
+        ScriptedPrompts prompts;
+        const QString msg102 = QStringLiteral("Are you sure you want to Cancel this Transaction?");
+        prompts.expectMsgBox(msg102, Vb::YesNo | Vb::Question, Vb::No);
+        prompts.expectMsgBox(msg102, Vb::YesNo | Vb::Question, Vb::Yes);
+        frmDeposit dlg;
+        openNew(dlg, w);
+        QVERIFY(TransactionFixture::showActive(dlg));
+        dlg.txtDetails()->setFocus();
+        QTest::keyClick(dlg.txtDetails(), Qt::Key_Escape);
+        QVERIFY(dlg.isVisible());
+        QTest::keyClick(dlg.txtDetails(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QVERIFY(prompts.verifyDone());
+    }
+
+    void keysSave()
+    {
+        World w;
+        ScriptedPrompts prompts;
+        frmDeposit dlg;
+        openNew(dlg, w);
+        QVERIFY(TransactionFixture::showActive(dlg));
+        dlg.txtAmount()->setText(QStringLiteral("5"));
+        dlg.txtDetails()->setText(QStringLiteral("Fee"));
+        dlg.txtDetails()->setFocus();
+        QTest::keyClick(dlg.txtDetails(), Qt::Key_F2);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(1));
+    }
+
+    void titleBarCloseAsks101_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Yes stops at the zero amount") << int(Vb::Yes) << false;
+        QTest::newRow("No closes without a row") << int(Vb::No) << true;
+        QTest::newRow("Cancel stays") << int(Vb::Cancel) << false;
+    }
+
+    void titleBarCloseAsks101()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        World w;
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(QStringLiteral("Do you want to save changes you made in this dialog?"),
+                             Vb::YesNoCancel | Vb::Exclamation, answer);
+        if (answer == Vb::Yes)
+            prompts.expectMsgBox(Msg201, Vb::OK);
+        frmDeposit dlg;
+        openNew(dlg, w);
+        QVERIFY(TransactionFixture::showActive(dlg));
+        dlg.close();
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(!dlg.isVisible(), closes);
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(0));
+    }
+};
+
+QTEST_MAIN(tst_frmDeposit)
+#include "tst_frmDeposit.moc"

@@ -1,0 +1,682 @@
+#include <QtTest>
+
+#include "core/AppReferences.h"
+#include "core/Connection.h"
+#include "core/DatabaseSchema.h"
+#include "core/InactiveTimer.h"
+#include "core/MessageCatalogue.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "core/Startup.h"
+#include "core/cLogger.h"
+#include "platform/AppFolder.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/IdleInput.h"
+#include "platform/InstanceLock.h"
+#include "platform/PanelStatusBar.h"
+#include "platform/ProgramEnded.h"
+#include "platform/Twips.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestApp.h"
+#include "workspace/ServiceWindows.h"
+#include "workspace/frmParent.h"
+#include "workspace/mdiMain.h"
+#include "workspace/standins/StandInPrintEngine.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+
+namespace {
+
+void makeDatabase(const QString& path)
+{
+    DatabaseSchema::createStartingDatabase(path);
+    auto db = Database::open(path);
+    db->execute(QStringLiteral("INSERT INTO Client (FileNo, FName, Active, Cleared, State) VALUES ('F-1', 'Alder', 1, ' ', '1')"));
+    db->execute(QStringLiteral("INSERT INTO Client (FileNo, FName, Active, Cleared, State) VALUES ('F-2', 'O''Brien', 1, ' ', '1')"));
+}
+
+void resetProgram()
+{
+    delete Module1::MainWindow.data();
+    Module1::MainWindow = nullptr;
+    delete Module1::ParentForm.data();
+    Module1::ParentForm = nullptr;
+    Module1::ReleaseLedgerWindow();
+    Module1::ReleaseCheckPrint();
+    Module1::DbConnection.reset();
+    Module1::ErrorLogger.reset();
+    Module1::DatabaseFound = false;
+    Module1::Options = Settings{};
+    Module1::OnConnectionMenus = nullptr;
+    InstanceLock::resetApplication();
+}
+
+// A preferences dialog whose save changed the database path: it has closed
+// the workspace and let it go before it returns.
+class ChangingPreferences : public PreferencesApi {
+public:
+    ChangingPreferences() { setObjectName(QStringLiteral("frmPreferences")); }
+    bool SettingsChanged() const override { return true; }
+};
+
+// Runs the event loop until the program ends (ProgramEnded) or time is up.
+bool eventLoopEndsProgram(int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    try {
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QTest::qSleep(10);
+        }
+    } catch (const ProgramEnded&) {
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_mdiMain : public QObject {
+    Q_OBJECT
+public:
+    // Events run through Qt's own dispatcher, which lets the end of the
+    // program (an exception under the test backend) leave an event cleanly.
+    static void initMain() { qputenv("QT_NO_GLIB", "1"); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuTree_data();
+    void menuTree();
+    void noItemHasAShortcutOrACheckMark();
+    void firstUseOfTheDialogLoadsTheWindow();
+    void statusBarHasThreePanels();
+    void menuStatesBeforeDuringAndAfterTheWorkspace();
+    void reopeningTheWorkspaceFromTheMenu();
+    void workspaceDoesNotOpenWhenTheConnectionFails();
+    void workspaceDoesNotOpenWithoutADatabase();
+
+    void reportItemsOpenTheirFilterDialogs_data();
+    void reportItemsOpenTheirFilterDialogs();
+    void checksAndDepositsDialogIsPrepared();
+    void backupIsRefusedWhileTheWorkspaceIsOpen();
+    void backupOpensWhileTheWorkspaceIsClosed();
+    void restoreItemStaysHiddenAndNeedsItsProgram();
+    void masterLedgerIsMadeOnceAndShownEachTime();
+    void preferencesThatChangeSettingsOpenANewWorkspace();
+    void preferencesWithoutChangesLeaveTheWorkspace();
+    void aboutOpensFromTheMenuAction();
+
+    void exitRunsToItsEndAfterTheBackupWarning();
+    void closeRequestsDuringTheExitAreIgnored();
+    void idleTimeBelowTheLimitKeepsTheWindow();
+    void idleTimeClosesTheWindowExactlyOnce();
+    void idleTimerTicksOnItsOwn();
+    void idleTimeClosesAnOpenDialogFirst();
+
+private:
+    std::unique_ptr<TestApp> m_app;
+    QTemporaryDir m_storeDir;
+    std::unique_ptr<ServiceWindows::ScopedFactory<PrintEngineApi>> m_printers;
+
+    QString dbPath() const { return m_app->file(QStringLiteral("Quorvale.mdb")); }
+    // Starts the program on a database with two clients; the workspace is open.
+    mdiMain& start();
+    // A main window made and loaded, no workspace, no program start.
+    mdiMain& bareWindow();
+};
+
+void tst_mdiMain::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_storeDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_storeDir.path());
+}
+
+void tst_mdiMain::init()
+{
+    m_app = std::make_unique<TestApp>();
+    IdleInput::install(*QCoreApplication::instance());
+    m_printers = std::make_unique<ServiceWindows::ScopedFactory<PrintEngineApi>>(
+        [] { return std::make_unique<StandInPrintEngine>([] { return QStringList{QStringLiteral("Test Printer")}; }); });
+}
+
+void tst_mdiMain::cleanup()
+{
+    resetProgram();
+    m_printers.reset();
+    IdleInput::uninstall();
+    m_app.reset();
+}
+
+mdiMain& tst_mdiMain::start()
+{
+    makeDatabase(dbPath());
+    ScriptedPrompts prompts;
+    Module1::Main();
+    Q_ASSERT(Module1::MainWindow);
+    return *Module1::MainWindow;
+}
+
+mdiMain& tst_mdiMain::bareWindow()
+{
+    Module1::ErrorLogger = std::make_unique<cLogger>();
+    Module1::MainWindow = new mdiMain;
+    Module1::MainWindow->ensureLoaded();
+    return *Module1::MainWindow;
+}
+
+// --- the tree ---------------------------------------------------------------------------
+
+void tst_mdiMain::menuTree_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");   // "" for the menu bar
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("visible");
+
+    auto row = [](const char* name, const char* parent, const char* caption, bool visible = true) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent)
+                            << QString::fromLatin1(caption) << visible;
+    };
+    row("mnuFile", "", "&File");
+    row("mnuPref", "mnuFile", "&Preferences...");
+    row("mnuFileBackup", "mnuFile", "Backup and Restore Data");
+    row("mnuFileRestore", "mnuFile", "Restore files from version 2.03", false);
+    row("mnuFileLine1", "mnuFile", "");
+    row("mnuFileExit", "mnuFile", "E&xit");
+    row("mnuAccounts", "", "&Accounts");
+    row("mnuAccClients", "mnuAccounts", "Client &Information && Details");
+    row("mnuAccClientMaster", "mnuAccounts", "Client Master Entry", false);
+    row("mnuAccMasterLedger", "mnuAccounts", "&Master Ledger");
+    row("mnuReports", "", "Re&ports");
+    row("mnuRptAllClients", "mnuReports", "View Account &Reconciliation Report");
+    row("mnuRptAllAccountsSummary", "mnuReports", "View All Accounts &Summary Report");
+    row("mnuRptClientAccountDetails", "mnuReports", "View Client &Ledger Report");
+    row("mnuRptTransList", "mnuReports", "View &Transaction List Reports");
+    row("mnuTranDebit", "mnuRptTransList", "&Debit List");
+    row("mnuTranCredit", "mnuRptTransList", "&Credit List");
+    row("mnuCompleteAccountRpt", "mnuReports", "View Complete Accounting Report");
+    row("mnuAllClearedChecksRpt", "mnuReports", "View All Cleared Checks Report");
+    row("mnuAllNonClearedChecksRpt", "mnuReports", "View All Non Cleared Checks Report");
+    row("mnuAllClearedNonClearedCheckRpt", "mnuReports", "View All Cleared Non-Cleared Checks Report");
+    row("mnuAllClearedNonClearedCheckDepositRpt", "mnuReports", "View All Checks/ Deposits (Cleared/ Non-Cleared)");
+    row("mnuHelp", "", "&Help");
+    row("mnuHelpQuorvale", "mnuHelp", "Quorvale Help", false);
+    row("mnuHelpAbout", "mnuHelp", "&About");
+}
+
+void tst_mdiMain::menuTree()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QString, caption);
+    QFETCH(bool, visible);
+
+    mdiMain& mdi = bareWindow();
+    QAction* item = mdi.menuItem(name);
+    QVERIFY(item);
+    QCOMPARE(item->objectName(), name);
+    QCOMPARE(item->text(), caption);
+    QCOMPARE(item->isVisible(), visible);
+    if (visible)
+        QVERIFY(item->isEnabled());
+    QVERIFY(mdi.findChildren<QObject*>(name).contains(item));
+
+    const QList<QAction*> siblings = parent.isEmpty() ? mdi.menuBar()->actions() : mdi.menu(parent)->actions();
+    QVERIFY(siblings.contains(item));
+    if (name == QLatin1String("mnuFileLine1"))
+        QVERIFY(item->isSeparator());
+}
+
+void tst_mdiMain::noItemHasAShortcutOrACheckMark()
+{
+    mdiMain& mdi = bareWindow();
+    const QList<QAction*> items = mdi.findChildren<QAction*>();
+    int named = 0;
+    for (QAction* a : items) {
+        if (!a->objectName().startsWith(QLatin1String("mnu")))
+            continue;
+        ++named;
+        QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
+        QVERIFY2(!a->isCheckable(), qPrintable(a->objectName()));
+    }
+    QVERIFY(named >= 25);
+    // The menu bar's order.
+    QStringList top;
+    for (QAction* a : mdi.menuBar()->actions())
+        top << a->text();
+    QCOMPARE(top, (QStringList{"&File", "&Accounts", "Re&ports", "&Help"}));
+}
+
+void tst_mdiMain::firstUseOfTheDialogLoadsTheWindow()
+{
+    Module1::MainWindow = new mdiMain;
+    mdiMain& mdi = *Module1::MainWindow;
+    QVERIFY(!mdi.isLoaded());
+    QVERIFY(!mdi.isVisible());
+    QVERIFY(mdi.menuItem(QStringLiteral("mnuFileRestore"))->isVisible());
+    QVERIFY(!mdi.itmrClose()->Enabled());
+
+    mdi.DLG().InitDir = m_app->folder();
+    QVERIFY(mdi.isLoaded());
+    QVERIFY(!mdi.isVisible());   // loaded, still hidden
+    QVERIFY(!mdi.menuItem(QStringLiteral("mnuFileRestore"))->isVisible());
+    QVERIFY(mdi.itmrClose()->Enabled());
+    QCOMPARE(mdi.itmrClose()->InactiveInterval(), 900000);
+}
+
+void tst_mdiMain::statusBarHasThreePanels()
+{
+    mdiMain& mdi = bareWindow();
+    PanelStatusBar* bar = mdi.StatusBar1();
+    QVERIFY(bar);
+    QCOMPARE(bar->objectName(), QStringLiteral("StatusBar1"));
+    QCOMPARE(bar->panelText(1), QStringLiteral("Ready"));
+    QCOMPARE(bar->panelText(2), QStringLiteral("3/15/2024"));
+    QCOMPARE(bar->panelText(3), QStringLiteral("10:00 AM"));
+    Clock::advance(3 * 3600 * 1000 + 5 * 60 * 1000);
+    bar->refreshClock();
+    QCOMPARE(bar->panelText(3), QStringLiteral("1:05 PM"));
+
+    mdi.setStatusText(QStringLiteral("Printing Check..."));
+    QCOMPARE(bar->panelText(1), QStringLiteral("Printing Check..."));
+    QCOMPARE(mdi.statusText(), QStringLiteral("Printing Check..."));
+}
+
+void tst_mdiMain::menuStatesBeforeDuringAndAfterTheWorkspace()
+{
+    const QStringList reportItems = {"mnuReports",   "mnuRptAllClients", "mnuRptAllAccountsSummary",
+                                     "mnuRptTransList", "mnuTranDebit",  "mnuTranCredit"};
+    auto enabled = [](mdiMain& m, const QString& name) { return m.menuItem(name)->isEnabled(); };
+
+    // Before: as designed, everything enabled.
+    {
+        mdiMain& before = bareWindow();
+        for (const QString& n : reportItems + QStringList{"mnuAccClients", "mnuAccMasterLedger", "mnuFileBackup"})
+            QVERIFY2(enabled(before, n), qPrintable(n));
+        resetProgram();
+    }
+
+    mdiMain& mdi = start();
+    // During.
+    QVERIFY(!enabled(mdi, "mnuAccClients"));
+    QVERIFY(enabled(mdi, "mnuAccMasterLedger"));
+    QVERIFY(!enabled(mdi, "mnuFileBackup"));
+    for (const QString& n : reportItems)
+        QVERIFY2(enabled(mdi, n), qPrintable(n));
+    QVERIFY(mdi.menu(QStringLiteral("mnuReports"))->menuAction()->isEnabled());
+
+    // After the user closed the workspace.
+    Module1::ParentForm->Unload();
+    QVERIFY(!Module1::DbConnection->isOpen());
+    QVERIFY(enabled(mdi, "mnuAccClients"));
+    QVERIFY(!enabled(mdi, "mnuAccMasterLedger"));
+    QVERIFY(enabled(mdi, "mnuFileBackup"));
+    for (const QString& n : reportItems)
+        QVERIFY2(!enabled(mdi, n), qPrintable(n));
+    // The other report items are not switched one by one.
+    QVERIFY(enabled(mdi, "mnuCompleteAccountRpt"));
+    QVERIFY(mdi.isVisible());
+}
+
+void tst_mdiMain::reopeningTheWorkspaceFromTheMenu()
+{
+    mdiMain& mdi = start();
+    QPointer<frmParent> first = Module1::ParentForm.data();
+    Module1::ParentForm->Unload();
+    QVERIFY(!mdi.workspaceWindow()->isVisible());
+
+    // The schema upkeep runs again: the client search captions come back.
+    {
+        auto db = Database::open(dbPath());
+        db->execute(QStringLiteral("DELETE FROM Search WHERE TableName = 'Client'"));
+    }
+    ScriptedPrompts prompts;
+    mdi.mnuAccClients_Click();
+    QCOMPARE(Module1::ParentForm.data(), first.data());   // the same window, loaded again
+    QVERIFY(Module1::ParentForm->isLoaded());
+    QVERIFY(mdi.workspaceWindow()->isVisible());
+    QVERIFY(mdi.workspaceWindow()->isMaximized());
+    QVERIFY(Module1::DbConnection->isOpen());
+    QVERIFY(!mdi.menuItem(QStringLiteral("mnuAccClients"))->isEnabled());
+    QCOMPARE(Module1::ParentForm->currentClientID() > 0, true);
+    auto db = Database::open(dbPath());
+    QVERIFY(db->query(QStringLiteral("SELECT COUNT(*) FROM Search WHERE TableName = 'Client'")).value(0).toInt() > 0);
+    QCOMPARE(mdi.mdiArea()->subWindowList().size(), 1);
+}
+
+void tst_mdiMain::workspaceDoesNotOpenWhenTheConnectionFails()
+{
+    mdiMain& mdi = bareWindow();
+    QVERIFY(m_app->writeFile(QStringLiteral("Broken.mdb"), QByteArray("this is no database at all")));
+    Module1::Options.DatabasePath = m_app->file(QStringLiteral("Broken.mdb"));
+    Module1::DatabaseFound = true;
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(QStringLiteral("Module1.SetConnection"), Vb::OK);
+    prompts.expectMsgBox(Module1::LoadRES(704), Vb::OK).withStyle(Vb::OKOnly | Vb::Exclamation);
+    QVERIFY(!mdi.ShowParentForm());
+    QVERIFY(prompts.verifyDone());   // one report and 704, nothing after
+    QVERIFY(!Module1::ParentForm);
+    QVERIFY(mdi.menuItem(QStringLiteral("mnuAccClients"))->isEnabled());
+    QVERIFY(!mdi.menuItem(QStringLiteral("mnuAccMasterLedger"))->isEnabled());
+}
+
+void tst_mdiMain::workspaceDoesNotOpenWithoutADatabase()
+{
+    mdiMain& mdi = bareWindow();
+    ScriptedPrompts prompts;
+    QVERIFY(!mdi.ShowParentForm());
+    QVERIFY(!Module1::DbConnection);
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+// --- the handlers -------------------------------------------------------------------------
+
+void tst_mdiMain::reportItemsOpenTheirFilterDialogs_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("reconciliation") << "mnuRptAllClients" << "frmFilterAccRec" << "Account & Reconciliation";
+    QTest::newRow("summary") << "mnuRptAllAccountsSummary" << "frmFilter" << "Client Summary Report";
+    QTest::newRow("client ledger") << "mnuRptClientAccountDetails" << "frmFilterAccRec" << "Client ledger detail";
+    QTest::newRow("debit list") << "mnuTranDebit" << "frmFilterTrans" << "Transaction List Debit Report";
+    QTest::newRow("credit list") << "mnuTranCredit" << "frmFilterTrans" << "Transaction List Credit Report";
+    QTest::newRow("complete") << "mnuCompleteAccountRpt" << "frmFilterAccRec" << "Client Complete Account Details";
+    QTest::newRow("cleared checks") << "mnuAllClearedChecksRpt" << "frmFilterCheck" << "All Cleared Checks Details";
+    QTest::newRow("non cleared checks") << "mnuAllNonClearedChecksRpt" << "frmFilterCheck"
+                                        << "All Non Cleared Checks Details";
+    QTest::newRow("all checks") << "mnuAllClearedNonClearedCheckRpt" << "frmFilterCheck"
+                                << "All Cleared & Non Cleared Checks Details";
+    QTest::newRow("checks and deposits") << "mnuAllClearedNonClearedCheckDepositRpt" << "frmFilterAccRec"
+                                         << "All Checks and Deposits Details";
+}
+
+void tst_mdiMain::reportItemsOpenTheirFilterDialogs()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, dialog);
+    QFETCH(QString, caption);
+
+    mdiMain& mdi = start();
+    ScriptedPrompts prompts;
+    QString seen;
+    prompts.expectDialog(dialog, [&](QDialog& d) {
+        seen = d.windowTitle();
+        d.reject();
+    });
+    mdi.menuItem(item)->trigger();
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(seen, caption);
+}
+
+void tst_mdiMain::checksAndDepositsDialogIsPrepared()
+{
+    mdiMain& mdi = start();
+    ScriptedPrompts prompts;
+    prompts.expectDialog(QStringLiteral("frmFilterAccRec"), [](QDialog& d) {
+        auto& dlg = static_cast<FilterAccRecApi&>(d);
+        QComboBox& sort = dlg.cmbClientStatus();
+        QCOMPARE(sort.count(), 3);
+        QCOMPARE(sort.itemText(0), QStringLiteral("Client Name"));
+        QCOMPARE(sort.itemText(1), QStringLiteral("Date"));
+        QCOMPARE(sort.itemText(2), QStringLiteral("Check No"));
+        QCOMPARE(sort.currentIndex(), 1);
+        QVERIFY(dlg.chkAllRpt().isVisibleTo(&dlg));
+        QCOMPARE(dlg.fraClient().height(), Twips::toPixels(1700));
+        QCOMPARE(dlg.height(), Twips::toPixels(2900));
+        d.reject();
+    });
+    mdi.mnuAllClearedNonClearedCheckDepositRpt_Click();
+    QVERIFY(prompts.verifyDone());
+}
+
+void tst_mdiMain::backupIsRefusedWhileTheWorkspaceIsOpen()
+{
+    mdiMain& mdi = start();
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Please Close all the open forms before proceeding with the Backup Process."),
+                         Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Exclamation)
+        .withTitle(QStringLiteral("Quorvale"));
+    mdi.mnuFileBackup_Click();
+    QVERIFY(prompts.verifyDone());   // and no dialog
+}
+
+void tst_mdiMain::backupOpensWhileTheWorkspaceIsClosed()
+{
+    mdiMain& mdi = start();
+    Module1::ParentForm->Unload();
+    ScriptedPrompts prompts;
+    bool held = false;
+    prompts.expectDialog(QStringLiteral("frmBackup"), [&](QDialog& d) {
+        held = mdi.backupDialog() == &d;
+        d.reject();
+    });
+    mdi.menuItem(QStringLiteral("mnuFileBackup"))->trigger();
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(held);
+    QVERIFY(!mdi.backupDialog());
+}
+
+void tst_mdiMain::restoreItemStaysHiddenAndNeedsItsProgram()
+{
+    mdiMain& mdi = start();
+    QVERIFY(!mdi.menuItem(QStringLiteral("mnuFileRestore"))->isVisible());
+    {
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(QStringLiteral("Restore Quorvale Module not found in the Application Path!"), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Critical);
+        mdi.mnuFileRestore_Click();
+        QVERIFY(prompts.verifyDone());
+    }
+    QVERIFY(m_app->writeFile(QStringLiteral("RestoreQuorvale.exe"), QByteArray("#!/bin/sh\n")));
+    ScriptedPrompts prompts;
+    prompts.expectStartProgram(m_app->file(QStringLiteral("RestoreQuorvale.exe")));
+    mdi.mnuFileRestore_Click();
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!mdi.menuItem(QStringLiteral("mnuFileRestore"))->isVisible());
+}
+
+void tst_mdiMain::masterLedgerIsMadeOnceAndShownEachTime()
+{
+    mdiMain& mdi = start();
+    QVERIFY(!Module1::LedgerWindow());
+    ScriptedPrompts prompts;
+    QDialog* firstShown = nullptr;
+    QDialog* secondShown = nullptr;
+    prompts.expectDialog(QStringLiteral("frmLedgerSheet"), [&](QDialog& d) {
+        firstShown = &d;
+        QCOMPARE(d.windowTitle(), QStringLiteral("Master Ledger"));
+        d.reject();
+    });
+    prompts.expectDialog(QStringLiteral("frmLedgerSheet"), [&](QDialog& d) {
+        secondShown = &d;
+        d.reject();
+    });
+    mdi.mnuAccMasterLedger_Click();
+    QVERIFY(Module1::LedgerWindow());
+    mdi.mnuAccMasterLedger_Click();
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(firstShown);
+    QCOMPARE(firstShown, secondShown);
+    QCOMPARE(static_cast<QDialog*>(Module1::LedgerWindow()), firstShown);
+}
+
+void tst_mdiMain::preferencesThatChangeSettingsOpenANewWorkspace()
+{
+    mdiMain& mdi = start();
+    ServiceWindows::ScopedFactory<PreferencesApi> prefs([] { return std::make_unique<ChangingPreferences>(); });
+    QPointer<frmParent> old = Module1::ParentForm.data();
+
+    ScriptedPrompts prompts;
+    prompts.expectDialog(QStringLiteral("frmPreferences"), [](QDialog& d) {
+        // What the real dialog does when it saved a new path: the workspace goes.
+        Module1::ParentForm->Unload();
+        delete Module1::ParentForm.data();
+        Module1::ParentForm = nullptr;
+        d.accept();
+    });
+    mdi.mnuPref_Click();
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(old.isNull());
+    QVERIFY(Module1::ParentForm);
+    QVERIFY(Module1::ParentForm->isLoaded());
+    QVERIFY(mdi.workspaceWindow()->isVisible());
+    QVERIFY(Module1::DbConnection->isOpen());
+    QCOMPARE(Module1::ParentForm->clientView(), int(frmParent::ActiveView));
+    QTRY_COMPARE(mdi.mdiArea()->subWindowList().size(), 1);
+}
+
+void tst_mdiMain::preferencesWithoutChangesLeaveTheWorkspace()
+{
+    mdiMain& mdi = start();
+    QPointer<frmParent> workspace = Module1::ParentForm.data();
+    ScriptedPrompts prompts;
+    prompts.expectDialog(QStringLiteral("frmPreferences"), ScriptedPrompts::reject());
+    mdi.menuItem(QStringLiteral("mnuPref"))->trigger();
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(Module1::ParentForm.data(), workspace.data());
+    QVERIFY(workspace->isLoaded());
+}
+
+void tst_mdiMain::aboutOpensFromTheMenuAction()
+{
+    mdiMain& mdi = bareWindow();
+    ScriptedPrompts prompts;
+    prompts.expectDialog(QStringLiteral("frmAbout"), ScriptedPrompts::accept());
+    mdi.menuItem(QStringLiteral("mnuHelpAbout"))->trigger();
+    QVERIFY(prompts.verifyDone());
+}
+
+// --- the end ---------------------------------------------------------------------------------
+
+void tst_mdiMain::exitRunsToItsEndAfterTheBackupWarning()
+{
+    mdiMain& mdi = start();
+    Module1::ParentForm->Unload();
+    Module1::SetConnection();   // open again, with the workspace closed
+    QVERIFY(Module1::DbConnection->isOpen());
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::Yes);
+    prompts.expectMsgBox(QStringLiteral("Please Close all the open forms before proceeding with the Backup Process."),
+                         Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Exclamation);
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, mdi.mnuFileExit_Click());
+    QVERIFY(prompts.verifyDone());
+    // The rest of the exit ran: settings saved, objects released.
+    QVERIFY(!Module1::DbConnection);
+    QVERIFY(!Module1::ErrorLogger);
+    QVERIFY(QFile::exists(Module1::PreferenceFilePath()));
+}
+
+void tst_mdiMain::closeRequestsDuringTheExitAreIgnored()
+{
+    mdiMain& mdi = start();
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::Yes);
+    prompts.expectDialog(QStringLiteral("frmBackup"), [&](QDialog& d) {
+        QVERIFY(mdi.exiting());
+        QVERIFY(!mdi.close());              // the close box again
+        mdi.mnuFileExit_Click();            // File > Exit again
+        mdi.itmrClose_UserInactive();       // the idle timer
+        QVERIFY(!mdi.idleClosePending());
+        d.reject();
+    });
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, mdi.mnuFileExit_Click());
+    QVERIFY(prompts.verifyDone());
+    QCoreApplication::sendPostedEvents();   // nothing was left to run later
+    QCOMPARE(prompts.records().size(), 3);
+}
+
+void tst_mdiMain::idleTimeBelowTheLimitKeepsTheWindow()
+{
+    mdiMain& mdi = start();
+    ScriptedPrompts prompts;
+    Clock::advance(900000);   // exactly the limit
+    mdi.itmrClose()->tmrInactive_Timer();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!mdi.idleClosePending());
+    QVERIFY(!mdi.exiting());
+    QVERIFY(mdi.isVisible());
+}
+
+void tst_mdiMain::idleTimeClosesTheWindowExactlyOnce()
+{
+    mdiMain& mdi = start();
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No)
+        .withTitle(QStringLiteral("Trust Account"));
+    prompts.expectEndProgram(0);
+
+    Clock::advance(900001);
+    mdi.itmrClose()->tmrInactive_Timer();
+    QVERIFY(mdi.idleClosePending());
+    QVERIFY(!mdi.itmrClose()->Enabled());
+    // Still idle: the control raises again, the window does not act again.
+    Clock::advance(1000);
+    mdi.itmrClose()->tmrInactive_Timer();
+    mdi.itmrClose()->tmrInactive_Timer();
+    QVERIFY(!mdi.exiting());   // it closes from the event loop
+
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, QCoreApplication::sendPostedEvents());
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(mdi.exiting());
+    QVERIFY(!Module1::DbConnection);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(prompts.records().size(), 2);
+}
+
+void tst_mdiMain::idleTimerTicksOnItsOwn()
+{
+    mdiMain& mdi = start();
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No);
+    prompts.expectEndProgram(0);
+    Clock::advance(900001);
+    QVERIFY(eventLoopEndsProgram());
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(mdi.exiting());
+}
+
+void tst_mdiMain::idleTimeClosesAnOpenDialogFirst()
+{
+    mdiMain& mdi = start();
+    ScriptedPrompts prompts;
+    bool closedInside = false;
+    bool exitingInside = true;
+    prompts.expectDialog(QStringLiteral("frmAbout"), [&](QDialog& d) {
+        Clock::advance(900001);
+        mdi.itmrClose()->tmrInactive_Timer();
+        closedInside = !d.isVisible();
+        exitingInside = mdi.exiting();
+    });
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No);
+    prompts.expectEndProgram(0);
+
+    mdi.mnuHelpAbout_Click();   // the handler that showed the dialog runs to its end
+    QVERIFY(closedInside);
+    QVERIFY(!exitingInside);
+    QVERIFY(!mdi.exiting());
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, QCoreApplication::sendPostedEvents());
+    QVERIFY(prompts.verifyDone());
+}
+
+QTEST_MAIN(tst_mdiMain)
+#include "tst_mdiMain.moc"
