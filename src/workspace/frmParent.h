@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/ClientSelection.h"
 #include "workspace/RowSnapshot.h"
 
 #include <QColor>
@@ -47,7 +48,7 @@ class QToolBar;
 // Source files: frmParent.cpp (controls, load, layout, unload),
 // frmParentClients.cpp (client list and views), frmParentTransactions.cpp
 // (transaction list and balance), frmParentToolbar.cpp (the two toolbars).
-class frmParent : public QWidget {
+class frmParent : public QWidget, public ClientSelection {
     Q_OBJECT
 public:
     // Text colours of the grids: navy for active clients and their
@@ -110,6 +111,10 @@ public:
     void dbMaster_MouseUp(int button, int shift, int x, int y);
     void dbMaster_RowColChange();
     void dbMaster_Scroll();
+    // Makes the client's row the current row of dbMaster, selects it as a
+    // click does and shows its transactions. False (nothing changes) when
+    // the client is not in the list shown.
+    bool selectClient(qint64 ClientID) override;
 
     // --- transaction list and balance (frmParentTransactions.cpp) -------------------
     // Loads the client's transactions into dbTran, its balance into

@@ -339,6 +339,38 @@ void frmParent::dbMaster_DblClick()
     trap.step(10, [&] { tblClient_ButtonClick(QStringLiteral("Edit")); });
 }
 
+bool frmParent::selectClient(qint64 ClientID)
+{
+    if (ClientID == 0 || !dbMaster)
+        return false;
+    const QString key = QString::number(ClientID);
+    int found = -1;
+    for (int r = dbMaster->fixedRows(); r < dbMaster->rows(); ++r) {
+        if (dbMaster->textMatrix(r, 1).trimmed() == key) {
+            found = r;
+            break;
+        }
+    }
+    if (found < 0)
+        return false;
+    ErrorTrap trap(QStringLiteral("fParent.selectClient line No:"));
+    trap.step(10, [&] {
+        MasterHeadingPressed = false;
+        dbMaster->setRow(found);
+        if (!dbMaster->rowIsVisible(found))
+            dbMaster->setTopRow(found);
+    });
+    trap.step(20, [&] { dbMaster_Click(); });
+    // The row change has followed the row already; a row that was current
+    // before the call loads its list here.
+    trap.step(30, [&] {
+        PositionClient();
+        if (m_tranClientId != ClientID || !rsTran || !rsTran->isOpen())
+            SetTranDB(ClientID);
+    });
+    return currentClientID() == ClientID;
+}
+
 // --- heading sort -----------------------------------------------------------------
 
 void frmParent::dbMaster_MouseUp(int button, int shift, int x, int y)

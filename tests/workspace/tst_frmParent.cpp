@@ -355,6 +355,39 @@ private Q_SLOTS:
         QCOMPARE(prompts.records().size(), 0);
     }
 
+    void selectClientMakesItCurrentAndShowsItsTransactions()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        ClientSelection* selection = dynamic_cast<ClientSelection*>(static_cast<QWidget*>(m_w.get()));
+        QVERIFY(selection);
+        QVERIFY(selection->selectClient(m_bob));
+        FlexGrid& g = *m_w->dbMaster;
+        QCOMPARE(g.row(), rowOf(m_bob));
+        QCOMPARE(m_w->currentClientID(), m_bob);
+        QCOMPARE(g.rowSel(), g.row());
+        QCOMPARE(g.col(), 1);
+        QCOMPARE(g.colSel(), g.cols() - 1);
+        QCOMPARE(m_w->shownTransactionsClientID(), m_bob);
+        QCOMPARE(columnTexts(*m_w->dbTran, 7), (QStringList{"Clerk"}));
+        QCOMPARE(m_w->masterRecords().integer("ClientID"), m_bob);
+
+        // An archived client is not in the Active list: nothing changes.
+        QVERIFY(!selection->selectClient(m_dave));
+        QVERIFY(!selection->selectClient(999999));
+        QCOMPARE(m_w->currentClientID(), m_bob);
+        QCOMPARE(m_w->shownTransactionsClientID(), m_bob);
+
+        // The current row picked again still shows its own list.
+        QVERIFY(selection->selectClient(m_bob));
+        QCOMPARE(m_w->shownTransactionsClientID(), m_bob);
+        chooseView(frmParent::AllView);
+        QVERIFY(selection->selectClient(m_dave));
+        QCOMPARE(m_w->shownTransactionsClientID(), m_dave);
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
     void archivedViewIsRedAndOffersRestore()
     {
         makeDatabase();
