@@ -3,6 +3,7 @@
 #include "transactions/addMemo.h"
 #include "transactions/frmCheck.h"
 #include "transactions/frmDeposit.h"
+#include "transactions/frmLedgerSheet.h"
 #include "workspace/ServiceWindows.h"
 
 #include <memory>
@@ -12,4 +13,5 @@ void registerTransactionWindows()
     ServiceWindows::setCheckFactory([] { return std::make_unique<frmCheck>(); });
     ServiceWindows::setDepositFactory([] { return std::make_unique<frmDeposit>(); });
     ServiceWindows::setMemoEditorFactory([] { return std::make_unique<addMemo>(); });
+    ServiceWindows::setLedgerSheetFactory([] { return std::make_unique<frmLedgerSheet>(); });
 }

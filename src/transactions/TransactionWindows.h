@@ -1,6 +1,7 @@
 #pragma once
 
 // Installs the windows of transactions and the master ledger in the window
-// factory (ServiceWindows): the check dialog, the deposit dialog and the memo
-// phrase editor. main() calls it once before the main window is made.
+// factory (ServiceWindows): the check dialog, the deposit dialog, the memo
+// phrase editor and the master ledger. main() calls it once before the main
+// window is made.
 void registerTransactionWindows();
