@@ -384,8 +384,12 @@ void tst_frmClientMaster::saveRules()
         QVERIFY(!isRed(lineBox));
     }
     prompts.verifyDone();
-    // Leave the window without its close question.
+    // Close asks about the entry still open; No leaves without saving.
+    prompts.expectMsgBox(QStringLiteral("Do you want to save changes you made in this dialog?"),
+                         Vb::YesNoCancel | Vb::Exclamation, Vb::No);
     w.tblClient_ButtonClick(QStringLiteral("Exit"));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 0);
 }
 
 void tst_frmClientMaster::depositWithCentsIsExact()
@@ -448,7 +452,9 @@ void tst_frmClientMaster::closingDateBeforeOpeningIsRefused()
     prompts.expectMsgBox(QStringLiteral("Date Closed can't be earlier than the Date Opened!"), Refusal, Vb::OK);
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(w.EditMode(), 2);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.dtClosed()));
+    // The window's own focus: the offscreen platform leaves the closed
+    // calendar as the active window, so the application has no focus widget.
+    QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.dtClosed()));
     QVERIFY(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).isNull());
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 1);
     prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
