@@ -273,7 +273,10 @@ void frmCheck::EditRecord(long TransID, long ClientID)
         return;
     if (!trap.step(50, [&] { m_lblClientName->setText(rs.text("CName")); }))
         return;
-    if (!trap.step(60, [&] { showAmount(rs.currency("Debit")); }))
+    if (!trap.step(60, [&] {
+            const Currency debit = rs.currency("Debit");
+            showAmount(debit, debit.format(u"0.00"));
+        }))
         return;
     if (!trap.step(70, [&] { m_cmbPayTo->setEditText(rs.text("PayTo")); }))
         return;
@@ -289,9 +292,9 @@ void frmCheck::EditRecord(long TransID, long ClientID)
     });
 }
 
-void frmCheck::showAmount(const Currency& amount)
+void frmCheck::showAmount(const Currency& amount, const QString& typed)
 {
-    const QString text = AmountText::shown(amount, AmountMaxLength, amount.format(u"0.00"));
+    const QString text = AmountText::shown(amount, AmountMaxLength, typed);
     if (text.size() > m_txtAmount->maxLength())
         m_txtAmount->setMaxLength(int(text.size()));
     m_txtAmount->setText(text);
@@ -313,8 +316,19 @@ bool frmCheck::ValidateControls()
             m_txtCheckNo->setFocus();
             return;
         }
+        if (amount->isZero()) {
+            // The box as typed, always with the dollar sign.
+            const int answer = Prompts::msgBox(QStringLiteral("You are trying to print a check with $")
+                                                   + m_txtAmount->text() + QStringLiteral(" Amount. Continue?"),
+                                               Vb::YesNo | Vb::Question | Vb::DefaultButton2);
+            if (answer != Vb::Yes) {
+                m_txtAmount->setFocus();
+                return;
+            }
+        }
         if (*amount <= Currency()) {
-            // A check moves money out of the account: it has an amount.
+            // A check moves money out of the account: a check of nothing, or
+            // of less than nothing (money coming in), is never written.
             Prompts::msgBox(Module1::LoadRES(103), Vb::OKOnly | Vb::Information);
             m_txtAmount->setFocus();
             return;
@@ -492,7 +506,7 @@ bool frmCheck::txtAmount_Validate()
     const std::optional<Currency> amount = AmountText::read(m_txtAmount->text());
     if (amount) {
         Module1::SetTextForeColor(m_txtAmount, Module1::ColorBlack);
-        showAmount(*amount); // rounded to cents, as it will be saved
+        showAmount(*amount, m_txtAmount->text()); // rounded to cents, as it will be saved
         return true;
     }
     Module1::SetTextForeColor(m_txtAmount, Module1::ColorRed);

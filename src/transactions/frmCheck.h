@@ -28,7 +28,10 @@ class QToolButton;
 // The entry rules, in this order (the first that fails refuses the save):
 //   the amount is not a number         text turns red, message 106 (information)
 //   the check number is blank          "Please, enter Check Number!" (exclamation)
-//   the amount is not above zero       message 103 (information)
+//   the amount is zero                 "You are trying to print a check with $<amount as typed>
+//                                      Amount. Continue?" (question, No preselected); No refuses
+//   the amount is not above zero       message 103 (information): after Yes to the question
+//                                      above, and for a negative amount
 //   the memo is blank                  message 104 (information)
 //   the payee is blank                 "You must enter 'Pay To' Information for this transaction." (exclamation)
 // then the balance rule (BalanceRule.h). An amount is read in full and
@@ -93,7 +96,9 @@ private:
     void cmdAdd_Click();
     void txtAmount_Change();
     bool txtAmount_Validate();
-    void showAmount(const Currency& amount);
+    // Shows `amount` in the amount box; `typed` is what the box held (kept
+    // when the amount fits the box in no other way).
+    void showAmount(const Currency& amount, const QString& typed);
     // Clears and refills the memo list with every phrase, in `order`.
     void fillMemoList(const QString& orderClause);
 

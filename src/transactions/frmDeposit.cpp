@@ -180,16 +180,19 @@ void frmDeposit::EditRecord(long TransID, long ClientID)
         return; // nothing to load: a later save finds no row and says so
     trap.step(30, [&] { m_dtDate->setValue(rs.date("TransDate")); });
     trap.step(40, [&] { m_lblClientName->setText(rs.text("CName")); });
-    trap.step(50, [&] { showAmount(rs.currency("Deposit")); });
+    trap.step(50, [&] {
+        const Currency deposit = rs.currency("Deposit");
+        showAmount(deposit, deposit.format(u"0.00"));
+    });
     trap.step(60, [&] {
         const QString details = rs.text("Details");
         m_txtDetails->setText(details.isEmpty() ? QStringLiteral(" ") : details);
     });
 }
 
-void frmDeposit::showAmount(const Currency& amount)
+void frmDeposit::showAmount(const Currency& amount, const QString& typed)
 {
-    const QString text = AmountText::shown(amount, AmountMaxLength, amount.format(u"0.00"));
+    const QString text = AmountText::shown(amount, AmountMaxLength, typed);
     if (text.size() > m_txtAmount->maxLength())
         m_txtAmount->setMaxLength(int(text.size()));
     m_txtAmount->setText(text);
@@ -336,7 +339,7 @@ bool frmDeposit::txtAmount_Validate()
     const std::optional<Currency> amount = AmountText::read(m_txtAmount->text());
     if (amount) {
         Module1::SetTextForeColor(m_txtAmount, Module1::ColorBlack);
-        showAmount(*amount); // rounded to cents, as it will be saved
+        showAmount(*amount, m_txtAmount->text()); // rounded to cents, as it will be saved
         return true;
     }
     Module1::SetTextForeColor(m_txtAmount, Module1::ColorRed);

@@ -79,7 +79,9 @@ private:
     bool ValidateControls();
     bool SaveData();
     bool txtAmount_Validate();
-    void showAmount(const Currency& amount);
+    // Shows `amount` in the amount box; `typed` is what the box held (kept
+    // when the amount fits the box in no other way).
+    void showAmount(const Currency& amount, const QString& typed);
 
     long m_editMode = ModeEdit;
     long m_clientId = 0;

@@ -172,8 +172,13 @@ private slots:
         const qint64 check = fx.addCheck(client, stored, QStringLiteral("C"));
 
         ScriptedPrompts prompts;
-        if (!boxText.isEmpty())
-            prompts.expectMsgBox(boxText, Vb::No);
+        // The refusal offers OK only; the warning is answered No.
+        if (!boxText.isEmpty()) {
+            if (balanceExceed != 0)
+                prompts.expectMsgBox(boxText, Vb::OKOnly | Vb::Critical, Vb::OK);
+            else
+                prompts.expectMsgBox(boxText, Vb::YesNo | Vb::Question | Vb::DefaultButton1, Vb::No);
+        }
 
         frmCheck dlg;
         dlg.EditRecord(long(check), long(client));

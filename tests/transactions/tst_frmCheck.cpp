@@ -148,8 +148,6 @@ private slots:
         QTest::newRow("amount wins over check number") << "" << "abc" << "" << "" << msg106 << info << "cmbPayTo" << true;
         QTest::newRow("blank check number") << "   " << "10.00" << "Clerk" << "Fee" << CheckNoMessage << excl
                                             << "txtCheckNo" << false;
-        QTest::newRow("zero amount") << "2001" << "0.00" << "Clerk" << "Fee" << msg103 << info << "txtAmount" << false;
-        QTest::newRow("rounds to zero") << "2001" << "0.004" << "Clerk" << "Fee" << msg103 << info << "txtAmount" << false;
         QTest::newRow("negative amount") << "2001" << "-5.00" << "Clerk" << "Fee" << msg103 << info << "txtAmount" << false;
         QTest::newRow("check number wins over zero") << "" << "0" << "Clerk" << "Fee" << CheckNoMessage << excl
                                                      << "txtCheckNo" << false;
@@ -196,6 +194,47 @@ private slots:
         // The entry stays as it was.
         QCOMPARE(dlg.txtAmount()->text(), amount);
         QCOMPARE(dlg.txtCheckNo()->text(), chkNo);
+    }
+
+    // A zero amount is questioned first (the amount as typed, No
+    // preselected); either answer leaves nothing written, since a check
+    // always takes money out.
+    void zeroAmountIsQuestioned_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("0.00, No") << "0.00" << int(Vb::No);
+        QTest::newRow("0.00, Yes") << "0.00" << int(Vb::Yes);
+        QTest::newRow("bare 0, Yes") << "0" << int(Vb::Yes);
+        QTest::newRow("rounds to zero, as typed") << "0.004" << int(Vb::No);
+    }
+
+    void zeroAmountIsQuestioned()
+    {
+        QFETCH(QString, amount);
+        QFETCH(int, answer);
+        World w;
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(QStringLiteral("You are trying to print a check with $") + amount
+                                 + QStringLiteral(" Amount. Continue?"),
+                             Vb::YesNo | Vb::Question | Vb::DefaultButton2, answer);
+        if (answer == Vb::Yes)
+            prompts.expectMsgBox(QStringLiteral("Please Enter the Debit Amount"), Vb::OKOnly | Vb::Information,
+                                 Vb::OK);
+        frmCheck dlg;
+        openNew(dlg, w);
+        QVERIFY(TransactionFixture::showActive(dlg));
+        // The memo and the payee are blank too: the amount is questioned first.
+        fill(dlg, QStringLiteral("2001"), amount, QString(), QString());
+        dlg.cmbPayTo()->setFocus();
+        QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
+        dlg.button(QStringLiteral("Save"))->trigger();
+
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(QApplication::focusWidget(), dlg.txtAmount());
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(1));
     }
 
     void saveWritesTheRowAndCloses()
