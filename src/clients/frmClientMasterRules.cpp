@@ -11,6 +11,7 @@
 #include "core/SchemaUpkeep.h"
 #include "core/Settings.h"
 #include "platform/Catalogue.h"
+#include "platform/PanelStatusBar.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
 #include "platform/Prompts.h"
@@ -18,6 +19,7 @@
 #include "workspace/mdiMain.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -35,8 +37,12 @@ QString stateMissingText(const QString& state)
 
 void setStatusPanel(const QString& text)
 {
-    if (Module1::MainWindow)
-        Module1::MainWindow->setStatusText(text);
+    if (!Module1::MainWindow)
+        return;
+    Module1::MainWindow->setStatusText(text);
+    // Drawn at once: the import that follows keeps the event loop busy.
+    if (QLabel* panel = Module1::MainWindow->StatusBar1()->panel(1))
+        panel->repaint();
 }
 
 constexpr int Refusal = Vb::OKOnly | Vb::Exclamation;
@@ -99,13 +105,9 @@ bool frmClientMaster::ValidateControl()
             refuse(txtInPut(9), true);
         }))
         return false;
-    // Only a client with a closing date (stored, or picked now) has one to
-    // compare with the opening date.
-    if (refused(60,
-                [&] {
-                    return editing && (m_storedDateClosed.isValid() || m_closingDatePicked)
-                           && m_dtClosed->value() < m_dtOpened->value();
-                },
+    // While editing, the closing-date box holds the stored closing date, the
+    // one picked now, or today's date for a client without one.
+    if (refused(60, [&] { return editing && m_dtClosed->value() < m_dtOpened->value(); },
                 [&] {
                     Prompts::msgBox(Module1::LoadRES(611), Refusal);
                     m_dtClosed->setFocus(Qt::OtherFocusReason);

@@ -8,8 +8,10 @@
 #include "core/cLogger.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
+#include "platform/PanelStatusBar.h"
 #include "platform/Recordset.h"
 #include "workspace/ServiceWindows.h"
+#include "workspace/mdiMain.h"
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
@@ -125,6 +127,19 @@ bool isRed(QWidget* box)
     return box->palette().color(QPalette::Text) == Module1::OleColorToQColor(Module1::ColorRed);
 }
 
+// The texts a label showed each time it was drawn.
+struct PaintedTexts : QObject {
+    QLabel* label;
+    QStringList texts;
+    explicit PaintedTexts(QLabel* watched) : label(watched) { label->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == label && event->type() == QEvent::Paint)
+            texts << label->text();
+        return false;
+    }
+};
+
 constexpr int Refusal = Vb::OKOnly | Vb::Exclamation;
 constexpr int Notice = Vb::OKOnly | Vb::Information;
 
@@ -145,7 +160,7 @@ private slots:
     void pickedClosingDateArchivesAndBannerBlinks();
     void typedClosingDateCountsAsPicked();
     void editWithoutPickKeepsActiveAndDateClosed();
-    void futureOpeningWithoutClosingDateIsAccepted();
+    void futureOpeningDate();
     void failureInTheMiddleOfASaveLeavesTheDatabase();
     void failingEditSaveKeepsTheRow();
     void dataIsSavedCarriesTheNewClientUnderAnyOrder();
@@ -549,19 +564,39 @@ void tst_frmClientMaster::editWithoutPickKeepsActiveAndDateClosed()
     QCOMPARE(f.db().scalar(QStringLiteral("SELECT Cleared FROM Client")).toString(), QStringLiteral("*"));
 }
 
-void tst_frmClientMaster::futureOpeningWithoutClosingDateIsAccepted()
+void tst_frmClientMaster::futureOpeningDate()
 {
     Fixture f;
     ScriptedPrompts prompts;
+    // Editing a client without a closing date: the closing-date box holds
+    // today's date, so an opening date after today is refused.
     const qint64 id = f.addClient(QStringLiteral("Pat"));
     frmClientMaster w;
     w.SetClientRecordset(kWhereActive, long(id));
     w.EditRecord(long(id));
+    QCOMPARE(w.dtClosed()->value(), QDate(2024, 3, 15));
     w.dtOpened()->setValue(QDate(2024, 4, 1));
+    prompts.expectMsgBox(QStringLiteral("Date Closed can't be earlier than the Date Opened!"), Refusal, Vb::OK);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 2);
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateOpened FROM Client")).toString(), QStringLiteral("2024-01-10"));
+    // The opening date on the closing day itself passes.
+    w.dtOpened()->setValue(QDate(2024, 3, 15));
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(w.EditMode(), 0);
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateOpened FROM Client")).toString(), QStringLiteral("2024-04-01"));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateOpened FROM Client")).toString(), QStringLiteral("2024-03-15"));
     QVERIFY(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).isNull());
+
+    // A new client has no closing date to compare with.
+    frmClientMaster a;
+    a.AddNEw();
+    a.SetClientRecordset(kWhereActive, 0);
+    fillNewClient(a, QStringLiteral("Future Pat"));
+    a.dtOpened()->setValue(QDate(2024, 5, 1));
+    a.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(a.EditMode(), 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client WHERE DateOpened = '2024-05-01'")), 1);
+    prompts.verifyDone();
 }
 
 void tst_frmClientMaster::failureInTheMiddleOfASaveLeavesTheDatabase()
@@ -828,8 +863,16 @@ void tst_frmClientMaster::zipTableIsImportedOnFirstUse()
     Fixture f(false);
     ScriptedPrompts prompts;
     QVERIFY(f.app.copyIn(QStringLiteral(QUORVALE_SOURCE_DIR "/resources/zipcodes.csv"), QStringLiteral("zipcodes.csv")));
+    // The main window's status bar tells the user to wait while the import runs.
+    auto* main = new mdiMain;
+    Module1::MainWindow = main;
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    PaintedTexts painted(main->StatusBar1()->panel(1));
     {
         frmClientMaster w;
+        QCOMPARE(painted.texts.value(0), QStringLiteral("Please Wait,While Importing Data of the ZipCodes..."));
+        QCOMPARE(main->statusText(), QStringLiteral("Ready..."));
         QVERIFY(f.count(QStringLiteral("SELECT COUNT(*) FROM tblZipcodes")) > 40000);
         QCOMPARE(f.db().scalar(QStringLiteral("SELECT city || '|' || state FROM tblZipcodes WHERE zipcode = '02134'"))
                      .toString(),
@@ -840,7 +883,9 @@ void tst_frmClientMaster::zipTableIsImportedOnFirstUse()
         frmClientMaster again; // the table is there: no second import
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM tblZipcodes")), rows);
     }
+    QCOMPARE(painted.texts.count(QStringLiteral("Please Wait,While Importing Data of the ZipCodes...")), 1);
     QCOMPARE(prompts.records().size(), 0);
+    delete main;
 }
 
 void tst_frmClientMaster::browseSetAndNavigation()
