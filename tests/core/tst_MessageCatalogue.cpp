@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QtTest>
 #include "core/MessageCatalogue.h"
 
@@ -12,6 +13,32 @@ private Q_SLOTS:
         QCOMPARE(ids.last(), 7004);
         for (int id : ids)
             QVERIFY2(!Module1::LoadRES(id).isEmpty(), qPrintable(QString::number(id)));
+    }
+
+    // Every number, and every text to the byte: one fingerprint over
+    // "<number>\t<text>\n" of all entries in ascending order. A changed
+    // letter, point, blank or quote anywhere in the catalogue fails here.
+    void wholeCatalogueIsByteExact()
+    {
+        const QList<int> expectedIds = {
+            101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 201, 301, 401, 501, 601, 602, 603, 604,
+            605, 606, 607, 608, 609, 610, 611, 612, 613, 701, 702, 703, 704, 705, 706, 801, 901, 902,
+            903, 904, 905, 906, 907, 1001, 2001, 2002, 2003, 2004, 3001, 4001, 4002, 4003, 4004, 4005,
+            4006, 4007, 4008, 5001, 6001, 6002, 6003, 6004, 6005, 6006, 6007, 6008, 6009, 6010, 6011,
+            7001, 7002, 7003, 7004};
+        QCOMPARE(MessageCatalogue::ids(), expectedIds);
+
+        QByteArray all;
+        for (int id : expectedIds) {
+            const QString text = Module1::LoadRES(id);
+            for (QChar c : text)
+                QVERIFY2(c.unicode() >= 0x20 && c.unicode() < 0x7f, qPrintable(QString::number(id)));
+            QVERIFY2(text == text.trimmed(), qPrintable(QString::number(id)));
+            all += QByteArray::number(id) + '\t' + text.toLatin1() + '\n';
+        }
+        QCOMPARE(all.size(), 3524);
+        QCOMPARE(QCryptographicHash::hash(all, QCryptographicHash::Sha256).toHex(),
+                 QByteArray("ca52bbc6128c0b6dd735290188965e88dd794e0c057bdef9b8d7b1237d38c98c"));
     }
 
     void texts_data()
