@@ -12,7 +12,12 @@
 #include "platform/Database.h"
 #include "platform/DbTransaction.h"
 #include "platform/FlexGrid.h"
+#include "platform/MsgBoxStyle.h"
 #include "platform/Recordset.h"
+#include "core/AppReferences.h"
+#include "core/cLogger.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestApp.h"
 
 namespace {
 
@@ -27,6 +32,25 @@ QStringList columnTexts(const FlexGrid& g, int col)
         out << g.textMatrix(r, col);
     return out;
 }
+
+// A private application folder with the day's error log, for the tests
+// whose fill or sort reports a failure.
+class ReportedErrors {
+public:
+    ReportedErrors() { Module1::ErrorLogger = std::make_unique<cLogger>(); }
+    ~ReportedErrors() { Module1::ErrorLogger.reset(); }
+    // Log lines that contain `part`.
+    int lines(const QString& part) const
+    {
+        QFile log(Module1::ErrorLogger->filePath());
+        if (!log.open(QIODevice::ReadOnly))
+            return -1;
+        return int(QString::fromUtf8(log.readAll()).split(u'\n').filter(part).size());
+    }
+
+private:
+    TestApp m_app;
+};
 
 QPixmap box(const QColor& c)
 {
@@ -253,10 +277,17 @@ private Q_SLOTS:
         addTrans(id, QDate(2021, 2, 1), QStringLiteral("1"), QStringLiteral("a"), Currency::fromInt(1), Currency());
         addTrans(id, QDate(2021, 2, 2), QStringLiteral("2"), QStringLiteral("b"), Currency::fromInt(2), Currency());
         m_db->execute(QStringLiteral("UPDATE Trans SET Debit = 'n/a', TransDate = 'someday'"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("grid error .*Module1.PopulateFlexGrid"));
+        // Four odd values, one critical box and one log line for the fill.
+        const ReportedErrors reported;
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining(QStringLiteral("Module - <Module1.PopulateFlexGrid>Parameters - rs.source="), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Critical);
         FlexGrid g;
         Recordset rs = m_db->query(QStringLiteral("SELECT TransDate, Debit FROM Trans ORDER BY ChkNo"));
         QVERIFY(Module1::PopulateFlexGrid(g, rs, false, false, QPixmap(), QStringLiteral("MM/dd/yyyy")));
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(prompts.msgBoxTexts().at(0).contains(QStringLiteral("3 more values")));
+        QCOMPARE(reported.lines(QStringLiteral("<Module1.PopulateFlexGrid>")), 1);
         QCOMPARE(g.rows(), 3);
         QCOMPARE(columnTexts(g, 1), (QStringList{"someday", "someday"}));
         QCOMPARE(columnTexts(g, 2), (QStringList{"n/a", "n/a"}));
@@ -440,9 +471,14 @@ private Q_SLOTS:
             g.setTextMatrix(i + 1, 1, typed.at(i));
             g.setTextMatrix(i + 1, 2, QString::number(i));
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("grid error 13 .*bad.*2 cells.*Module1.SortDate Error Line:"));
+        const ReportedErrors reported;
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining(QStringLiteral("Error : 13 - "), Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
         bool ascending = false;
         Module1::SortDate(g, 1, ascending, QStringLiteral("dd/MM/yyyy"));
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(prompts.msgBoxTexts().at(0).contains(QRegularExpression("bad.*2 cells.*<Module1.SortDate Error Line:")));
+        QCOMPARE(reported.lines(QStringLiteral("<Module1.SortDate Error Line:")), 1);
         QVERIFY(ascending);
         QCOMPARE(columnTexts(g, 1),
                  (QStringList{"", "bad", "worse", "31/12/2020", "15/01/2021", "05/03/2021"}));
