@@ -381,6 +381,43 @@ private slots:
         QCOMPARE(rs.currency(0), *Currency::parse(u"1234.50"));
     }
 
+    // Printing a check being edited hands over that check's own row, with
+    // the amount as changed and the row's client.
+    void printAfterEditHandsTheRowOver()
+    {
+        World w;
+        const qint64 check = w.fx.addCheck(w.client, QStringLiteral("80"), QStringLiteral("C"), QStringLiteral("1500"),
+                                           QStringLiteral("Smith & O'Hara"), QStringLiteral("Appraisal"));
+        ScriptedPrompts prompts;
+        long listClient = -1;
+        long listTrans = -1;
+        prompts.expectDialog(QStringLiteral("frmTemplate"), [&](QDialog& d) {
+            auto& list = dynamic_cast<TemplateListApi&>(d);
+            listClient = list.ClientID();
+            listTrans = list.TransID();
+            d.reject();
+        });
+        frmCheck dlg;
+        dlg.EditRecord(long(check), long(w.client));
+        QVERIFY(TransactionFixture::showActive(dlg));
+        dlg.txtAmount()->setText(QStringLiteral("95.5"));
+        QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
+        dlg.button(QStringLiteral("Print"))->trigger();
+
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(listClient, long(w.client));
+        QCOMPARE(listTrans, long(check));
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(2));
+        QCOMPARE(Module1::CheckData.ChkNo, QStringLiteral("1500"));
+        QCOMPARE(Module1::CheckData.OrderOf, QStringLiteral("Smith & O'Hara"));
+        QCOMPARE(Module1::CheckData.Amount, *Currency::parse(u"95.50"));
+        QCOMPARE(Module1::CheckData.AmountInWords, QStringLiteral("Ninety-Five And 50/100"));
+        Recordset rs = w.fx.db().query(QStringLiteral("SELECT Debit, Status FROM Trans WHERE TransID = ?"), {check});
+        QCOMPARE(rs.currency("Debit"), *Currency::parse(u"95.50"));
+        QCOMPARE(rs.text("Status"), QStringLiteral("C"));
+    }
+
     void printWithARefusedEntryDoesNothingMore()
     {
         World w;
