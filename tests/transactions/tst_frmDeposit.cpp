@@ -101,6 +101,39 @@ private slots:
         QVERIFY(prompts.verifyDone());
     }
 
+    // Leaving the box shows the amount rounded to cents and grouped when it
+    // fits; what is saved is what the box shows.
+    void amountShownOnLeaving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("rounded half up") << "0.005" << "0.01";
+        QTest::newRow("negative grouped") << "-1234.5" << "-1,234.50";
+        QTest::newRow("too long to group") << "1234567890.5" << "1234567890.50";
+        QTest::newRow("too long either way") << "123456789012.5" << "123456789012.5";
+    }
+
+    void amountShownOnLeaving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        World w;
+        ScriptedPrompts prompts;
+        frmDeposit dlg;
+        openNew(dlg, w);
+        QVERIFY(TransactionFixture::showActive(dlg));
+        dlg.txtAmount()->setFocus();
+        QTest::keyClicks(dlg.txtAmount(), typed);
+        dlg.txtDetails()->setFocus();
+        QCOMPARE(dlg.txtAmount()->text(), shown);
+        dlg.txtDetails()->setText(QStringLiteral("Retainer"));
+        dlg.button(QStringLiteral("Save"))->trigger();
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(w.fx.db().scalar(QStringLiteral("SELECT Deposit FROM Trans")).toLongLong(),
+                 Currency::parseRounded(shown, 2)->units());
+        QVERIFY(prompts.verifyDone());
+    }
+
     void leavingWithLettersTurnsRedWithoutMessage()
     {
         World w;
