@@ -1,11 +1,13 @@
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <memory>
@@ -56,13 +58,35 @@ QPoint pointIn(FlexGrid& g, int row, int col, QWidget** target)
     else if (col < g.fixedCols() && row >= g.fixedRows())
         w = g.verticalHeader()->viewport();
     else if (row < g.fixedRows() && col < g.fixedCols())
-        w = &g; // the corner: the grid itself
+        w = g.findChild<QAbstractButton*>(); // the corner button over the serial column
     *target = w;
     return w->mapFrom(&g, r.center());
 }
 
+// A column lying past the grid's right edge is scrolled into view first, as
+// a user would (the client grid's date columns start beyond a third of
+// three shares of its width).
+void scrollColumnIntoView(FlexGrid& g, int col)
+{
+    if (col < g.fixedCols())
+        return;
+    auto inView = [&] {
+        // Right of the fixed serial column, left of the grid's right edge.
+        const QRect r = g.cellRect(0, col);
+        const int fixedRight = g.cellRect(0, 0).right();
+        return !r.isEmpty() && r.center().x() > fixedRight && r.center().x() < g.contentsRect().right();
+    };
+    if (inView())
+        return;
+    QScrollBar* bar = g.horizontalScrollBar();
+    bar->setValue(bar->minimum());
+    if (!inView())
+        bar->setValue(bar->maximum());
+}
+
 void clickCell(FlexGrid& g, int row, int col)
 {
+    scrollColumnIntoView(g, col);
     QWidget* target = nullptr;
     const QPoint p = pointIn(g, row, col, &target);
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, p);
@@ -236,12 +260,16 @@ private Q_SLOTS:
     void layoutFollowsTheWindowSize()
     {
         frmParent w;
+        // A window that is not shown gets its resize only when it is shown.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.resize(Twips::toPixels(15000), Twips::toPixels(9000));
         const int W = Twips::fromPixels(w.width());
         const int H = Twips::fromPixels(w.height());
         auto tw = [](int px) { return Twips::fromPixels(px); };
-        // Twips are kept in whole pixels: 15 twips of slack.
-        auto near = [](int a, int b) { return std::abs(a - b) < Twips::PerPixel; };
+        // Twips are kept in whole pixels, and a value computed from two
+        // rounded ones may lose one more: one pixel (15 twips) of slack.
+        auto near = [](int a, int b) { return std::abs(a - b) <= Twips::PerPixel; };
         QVERIFY(near(tw(w.framTop->x()), 50));
         QVERIFY(near(tw(w.framTop->y()), 50));
         QVERIFY(near(tw(w.framTop->width()), W - 300));
@@ -312,6 +340,7 @@ private Q_SLOTS:
         QVERIFY(!buttonShown("Delete"));
         QCOMPARE(m_w->tblClientButton("Deactivate")->text(), QStringLiteral("Deacti&vate"));
         QVERIFY(buttonEnabled("Edit"));
+        QVERIFY(buttonEnabled("Add"));
         QVERIFY(m_w->tlbTrans->isEnabled());
         QVERIFY(m_w->dbTran->isEnabled());
         QCOMPARE(prompts.records().size(), 0);
@@ -476,8 +505,10 @@ private Q_SLOTS:
         QCOMPARE(m_w->currentClientID(), qint64(0));
         for (const char* key : {"Edit", "Deactivate", "Search", "Ledger", "Delete"})
             QVERIFY2(!buttonEnabled(key), key);
-        for (const char* key : {"Add", "CheckUpdate", "Close"})
+        for (const char* key : {"CheckUpdate", "Close"})
             QVERIFY2(buttonEnabled(key), key);
+        // Add is hidden in this view (a hidden button takes no click).
+        QVERIFY(!buttonShown("Add"));
         QVERIFY(!m_w->tlbTrans->isEnabled());
         QVERIFY(!m_w->dbTran->isEnabled());
         QCOMPARE(m_w->dbTran->rows(), 2);
@@ -499,8 +530,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstTag");
         QTest::addColumn<int>("arrowSide"); // 1 right end, 0 left, -1 none
 
-        QTest::newRow("Name as text, case counts")
-            << 2 << QStringList{"Bob O'Brien", "alice Brown", "carol White"} << "02,07" << 1;
+        // The grid's case-sensitive text order compares letters first and
+        // lets case decide only between otherwise equal texts.
+        QTest::newRow("Name as text, letters before case")
+            << 2 << QStringList{"alice Brown", "Bob O'Brien", "carol White"} << "02,07" << 1;
         QTest::newRow("File # as numbers") << 3 << QStringList{"3", "20", "103"} << "03,03" << 1;
         QTest::newRow("Attorney as text") << 4 << QStringList{"Adams", "Jones", "Smith"} << "04,07" << 1;
         QTest::newRow("Opened as dates") << 6 << QStringList{"12/31/2020", "03/05/2021", "01/15/2022"} << "09,03" << 0;
@@ -597,7 +630,7 @@ private Q_SLOTS:
         FlexGrid& g = *m_w->dbMaster;
         g.setRow(rowOf(m_carol));
         QCOMPARE(m_w->shownTransactionsClientID(), m_carol);
-        clickCell(g, 0, 2); // Name ascending, case counting: Bob, alice, carol
+        clickCell(g, 0, 2); // Name ascending: alice, Bob, carol
         clickCell(g, 0, 2); // descending: carol first
         QCOMPARE(g.textMatrix(1, 2), QStringLiteral("carol White"));
         // The current row still holds the client whose transactions show.
