@@ -2,10 +2,12 @@
 
 #include "clients/frmClientMaster.h"
 #include "clients/frmCloseDate.h"
+#include "clients/frmStates.h"
 #include "workspace/ServiceWindows.h"
 
 void registerClientWindows()
 {
     ServiceWindows::setClientMasterFactory([] { return std::make_unique<frmClientMaster>(); });
     ServiceWindows::setCloseDateFactory([] { return std::make_unique<frmCloseDate>(); });
+    ServiceWindows::setStatesEditorFactory([] { return std::make_unique<frmStates>(); });
 }
