@@ -730,6 +730,12 @@ void tst_frmClientMaster::zipFillsCityAndState()
     line(w, 10)->setFocus();
     QCOMPARE(w.inputText(7), QStringLiteral("Coeur d'Alene"));
     QCOMPARE(w.inputText(8), QStringLiteral("ID"));
+    // A code with an apostrophe is looked up like any other.
+    f.addZip(QStringLiteral("8'814"), QStringLiteral("Quote Town"), QStringLiteral("ID"));
+    line(w, 9)->setFocus();
+    line(w, 9)->setText(QStringLiteral("8'814"));
+    line(w, 10)->setFocus();
+    QCOMPARE(w.inputText(7), QStringLiteral("Quote Town"));
     QCOMPARE(prompts.records().size(), 0);
     prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
     w.tblClient_ButtonClick(QStringLiteral("Cancel"));
@@ -1084,6 +1090,10 @@ void tst_frmClientMaster::altKeysFollowTheButtons()
     QVERIFY(w.isVisible());
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 1);
     QCOMPARE(prompts.records().size(), 0);
+    // Only Alt held alone counts.
+    QTest::keyClick(line(w, 2), Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(line(w, 2), Qt::Key_S, Qt::AltModifier | Qt::ControlModifier);
+    QCOMPARE(w.EditMode(), 2);
     // Alt+S saves; then in view mode Alt+S and Alt+C do nothing.
     QTest::keyClick(line(w, 2), Qt::Key_S, Qt::AltModifier);
     QCOMPARE(w.EditMode(), 0);
