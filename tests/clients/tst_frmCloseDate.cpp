@@ -38,6 +38,7 @@ private slots:
     void showsTheDateFormat();
     void typedDateCounts();
     void eventsComeInsideTheModalShow();
+    void grabWindow();
 };
 
 void tst_frmCloseDate::windowAndDefaults()
@@ -176,6 +177,18 @@ void tst_frmCloseDate::eventsComeInsideTheModalShow()
     QCOMPARE(ModalRunner::exec(*again), int(QDialog::Rejected));
     QVERIFY(cancelled);
     ServiceWindows::resetAllFactories();
+}
+
+void tst_frmCloseDate::grabWindow()
+{
+    TestApp app;
+    frmCloseDate d;
+    QVERIFY(showActive(d));
+    const QString out = qEnvironmentVariable("QUORVALE_GRAB_DIR");
+    if (!out.isEmpty())
+        QVERIFY(d.grab().save(out + QStringLiteral("/frmCloseDate.png")));
+    d.cmdCancel()->click();
+    QVERIFY(!d.isVisible());
 }
 
 QTEST_MAIN(tst_frmCloseDate)
