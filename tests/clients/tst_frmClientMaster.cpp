@@ -971,6 +971,21 @@ void tst_frmClientMaster::deactivateActsOnTheClientShown()
     QCOMPARE(w.EditMode(), 0);
     QCOMPARE(w.rsClient().recordCount(), 1);
     QVERIFY(w.lblActive()->isVisibleTo(&w));
+
+    // Search and Archive carry no command.
+    w.tblClient_ButtonClick(QStringLiteral("Search"));
+    w.tblClient_ButtonClick(QStringLiteral("Archive"));
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(deactivated.count(), 1);
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {first}), 1);
+    prompts.verifyDone();
+
+    // Editing a client that is gone loads nothing and stays in view mode.
+    frmClientMaster gone;
+    gone.SetClientRecordset(kWhereActive, 0);
+    gone.EditRecord(long(second) + 100);
+    QCOMPARE(gone.EditMode(), 0);
+    QCOMPARE(gone.inputText(2), QString());
 }
 
 void tst_frmClientMaster::attorneyListIsDistinctAndOrdered()
