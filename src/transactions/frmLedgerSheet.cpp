@@ -637,7 +637,9 @@ void frmLedgerSheet::reject()
 void frmLedgerSheet::closeEvent(QCloseEvent* event)
 {
     // The close box, the system menu, Alt+F4: the balance question first.
-    if (event->spontaneous() && !m_unloading) {
+    // The program itself puts the window away by reject() or hide(), which
+    // never come here (done() keeps its own close event to itself).
+    if (isVisible() && !m_unloading) {
         bool mayClose = true;
         ErrorTrap::ignore([&] { mayClose = DeterminBalance(); });
         if (!mayClose) {

@@ -52,9 +52,9 @@ class Recordset;
 // Rows of archived clients are red, all but their Debit and Credit cells.
 //
 // Closing by "Close", Alt+C, Esc (with or without Shift or Ctrl) or the
-// window's close box asks message 301 when the last loading listed any row;
-// No keeps the window open. A close by the program (close() from code, the
-// release at shutdown) asks nothing.
+// window's close box (any close event) asks message 301 when the last
+// loading listed any row; No keeps the window open. A close by the program
+// (reject() or hide() from code, the release at shutdown) asks nothing.
 //
 // Source files: frmLedgerSheet.cpp (window, loading, grid, sorting, keys,
 // closing), frmLedgerSheetMarks.cpp (marks, balances, tips).

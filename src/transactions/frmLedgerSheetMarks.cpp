@@ -197,18 +197,21 @@ frmLedgerSheet::Balances frmLedgerSheet::computeBalances(Database& db)
 {
     // One pass over the active clients' items. The amounts are whole
     // 1/10000 units, so the sums are exact (an overflow fails, it never wraps).
+    // Deposits and debits are summed apart: a balance is missing only when
+    // there is no amount of that kind at all.
     Recordset rs = db.query(QStringLiteral(
-        "SELECT Sum(CASE WHEN Trans.Status = 'C' THEN Trans.Deposit - Trans.Debit END) AS clBalance, "
-        "Sum(Trans.Debit) AS Debit, Sum(Trans.Deposit) AS Deposit "
+        "SELECT Sum(CASE WHEN Trans.Status = 'C' THEN Trans.Deposit END) AS clDeposit, "
+        "Sum(CASE WHEN Trans.Status = 'C' THEN Trans.Debit END) AS clDebit, "
+        "Sum(Trans.Deposit) AS Deposit, Sum(Trans.Debit) AS Debit "
         "FROM Client INNER JOIN Trans ON Client.ClientID = Trans.ClientID "
         "WHERE Client.Active <> 0"));
     Balances b;
     if (rs.eof())
         return b;
-    if (!rs.isNull(0))
-        b.cleared = Currency::fromUnits(rs.integer(0));
+    if (!rs.isNull(0) && !rs.isNull(1))
+        b.cleared = Currency::fromUnits(rs.integer(0)) - Currency::fromUnits(rs.integer(1));
     if (!rs.isNull(2))
-        b.actual = Currency::fromUnits(rs.integer(2)) - Currency::fromUnits(rs.integer(1));
+        b.actual = Currency::fromUnits(rs.integer(2)) - Currency::fromUnits(rs.integer(3));
     return b;
 }
 

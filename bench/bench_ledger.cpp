@@ -1,0 +1,164 @@
+// The master ledger on a large database: 1,000,000 transactions of which
+// 100,000 are not cleared ("NC").
+//   1. the loading query alone, read whole into memory;
+//   2. the balances query alone;
+//   3. opening the ledger as a user does (loading, the first sort by check
+//      number, both balances, the first paint);
+//   4. marking 1,000 ticked rows "C" through the Status menu (one write, one
+//      balance computation).
+// Target: the opening at most 2x its queries (1 + 2).
+//
+// Usage: bench_ledger [clients] [transactions] [not-cleared] [screenshot.png]
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "core/AppReferences.h"
+#include "core/Connection.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "core/cLogger.h"
+#include "platform/AppFolder.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/Recordset.h"
+#include "support/FixtureGenerator.h"
+#include "transactions/frmLedgerSheet.h"
+
+namespace {
+
+double ms(qint64 ns) { return double(ns) / 1e6; }
+
+// Best of `runs` timings of `work`, in nanoseconds.
+qint64 best(int runs, const std::function<void()>& work)
+{
+    qint64 fastest = -1;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        const qint64 ns = t.nsecsElapsed();
+        if (fastest < 0 || ns < fastest)
+            fastest = ns;
+    }
+    return fastest;
+}
+
+// Every field of every row as text, into memory.
+int readAll(Database& db, const QString& sql)
+{
+    std::vector<std::vector<QString>> rows;
+    Recordset rs = db.query(sql);
+    const int n = rs.fieldCount();
+    for (; !rs.eof(); rs.next()) {
+        std::vector<QString> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j)
+            row.push_back(rs.text(j));
+        rows.push_back(std::move(row));
+    }
+    return int(rows.size());
+}
+
+void line(const char* what, double valueMs) { std::printf("%-46s %9.1f ms\n", what, valueMs); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
+    const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
+    const qint64 notCleared = args.size() > 3 ? args.at(3).toLongLong() : 100000;
+    const QString screenshot = args.size() > 4 ? args.at(4) : QString();
+
+    QTemporaryDir dir;
+    AppFolder::setOverride(dir.path());
+    const QString dbPath = dir.filePath(QStringLiteral("Quorvale.mdb"));
+    QFile ini(dir.filePath(QStringLiteral("Preference.ini")));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write(QStringLiteral("[Preference]\r\nDatabasePath=%1\r\nDateFormat=MM/dd/yyyy\r\n").arg(dbPath).toUtf8());
+    ini.close();
+    Module1::ErrorLogger = std::make_unique<cLogger>();
+
+    std::printf("Writing %d clients and %lld transactions...\n", clients, static_cast<long long>(transactions));
+    std::fflush(stdout);
+    FixtureGenerator::create(dbPath, clients, transactions);
+
+    Module1::LoadOptions();
+    Module1::Options.DatabasePath = dbPath;
+    Module1::DatabaseFound = true;
+    Module1::SetConnection();
+    Database& db = Module1::Db();
+
+    // Exactly `notCleared` items not cleared, spread evenly over the period.
+    {
+        const qint64 step = std::max<qint64>(1, transactions / std::max<qint64>(1, notCleared));
+        db.begin();
+        db.execute(QStringLiteral("UPDATE Trans SET Status = CASE WHEN TransID % ? = 0 AND TransID / ? <= ? "
+                                  "THEN 'NC' ELSE 'C' END"),
+                   {step, step, notCleared});
+        db.execute(QStringLiteral("UPDATE Client SET Cleared = CASE WHEN EXISTS (SELECT 1 FROM Trans WHERE "
+                                  "Trans.ClientID = Client.ClientID AND Status = 'NC') THEN '*' ELSE ' ' END"));
+        db.commit();
+    }
+    const qint64 nc = db.scalar(QStringLiteral("SELECT count(*) FROM Trans WHERE Status = 'NC'")).toLongLong();
+    std::printf("  %lld items not cleared\n\n", static_cast<long long>(nc));
+
+    const int runs = 3;
+    int queryRows = 0;
+    const qint64 query = best(runs, [&] { queryRows = readAll(db, frmLedgerSheet::loadingQuery()); });
+    const qint64 balances = best(runs, [&] { frmLedgerSheet::computeBalances(db); });
+
+    frmLedgerSheet ledger;
+    int listed = 0;
+    const qint64 opening = best(runs, [&] {
+        ledger.show();
+        app.processEvents();
+        listed = ledger.msFlxLedger->rows() - 1;
+        ledger.hide();
+    });
+
+    std::printf("Master ledger, %d rows listed (query %d)\n", listed, queryRows);
+    line("  loading query alone (read whole)", ms(query));
+    line("  balances query alone", ms(balances));
+    line("  opening (load, sort, balances, paint)", ms(opening));
+    const double queries = ms(query) + ms(balances);
+    const double ratio = queries > 0 ? ms(opening) / queries : 0;
+    std::printf("  ratio opening / its queries  %5.2f  (target <= 2.0) %s\n", ratio, ratio <= 2.0 ? "ok" : "OVER");
+    std::printf("  ratio opening / loading query  %5.2f\n", ms(query) > 0 ? ms(opening) / ms(query) : 0);
+
+    // Marking a batch: one transaction, one balance computation.
+    {
+        ledger.show();
+        app.processEvents();
+        const int batch = std::min(1000, ledger.msFlxLedger->rows() - 1);
+        for (int r = 1; r <= batch; ++r)
+            ledger.setTicked(r, true);
+        const int before = ledger.balanceComputations();
+        QElapsedTimer t;
+        t.start();
+        ledger.updateStatus(QStringLiteral("C"));
+        const qint64 mark = t.nsecsElapsed();
+        std::printf("\nMarking %d ticked rows \"C\"  %9.1f ms  (balances computed %d time(s))\n", batch, ms(mark),
+                    ledger.balanceComputations() - before);
+        if (!screenshot.isEmpty()) {
+            ledger.grab().save(screenshot);
+            std::printf("Window grabbed to %s\n", qPrintable(screenshot));
+        }
+        ledger.hide();
+    }
+
+    Module1::CloseConnection();
+    Module1::DbConnection.reset();
+    Module1::ErrorLogger.reset();
+    return 0;
+}
