@@ -394,6 +394,10 @@ private Q_SLOTS:
                                     << QStringList{"12/31/2020", "01/15/2021", "03/04/2021", "03/05/2021"};
         QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
                                     << QStringList{"31/12/2020", "15/01/2021", "04/03/2021", "05/03/2021"};
+        // The two short-year patterns of the preferences (the first is the
+        // setting's default): read back as text they would not sort by date.
+        QTest::newRow("MM/dd/yy") << "MM/dd/yy" << QStringList{"12/31/20", "01/15/21", "03/04/21", "03/05/21"};
+        QTest::newRow("dd/MM/yy") << "dd/MM/yy" << QStringList{"31/12/20", "15/01/21", "04/03/21", "05/03/21"};
         QTest::newRow("mmm dd, yyyy") << "mmm dd, yyyy"
                                       << QStringList{"Dec 31, 2020", "Jan 15, 2021", "Mar 04, 2021", "Mar 05, 2021"};
         QTest::newRow("yyyy-mm-dd") << "yyyy-mm-dd"
