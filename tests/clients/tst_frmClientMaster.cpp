@@ -150,6 +150,7 @@ class tst_frmClientMaster : public QObject {
 private slots:
     void windowAndControls();
     void addNewPreparesAnEntry();
+    void tabOrder();
     void addWithFirstDepositSavesClientAndDeposit();
     void zeroDepositAsksAndNoKeepsAddMode();
     void saveRules_data();
@@ -224,6 +225,45 @@ void tst_frmClientMaster::addNewPreparesAnEntry()
     QVERIFY(!w.tblNavigate()->isEnabled());
     QVERIFY(!line(w, 2)->isReadOnly());
     QCOMPARE(w.CurrentClientID(), 0L);
+}
+
+void tst_frmClientMaster::tabOrder()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Pat"));
+    auto walk = [](frmClientMaster& w, int steps) {
+        QStringList names;
+        w.txtInPut(0)->setFocus();
+        for (int i = 0; i < steps; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && focus->parentWidget() && qobject_cast<QComboBox*>(focus->parentWidget()))
+                focus = focus->parentWidget();
+            names << (focus ? focus->objectName() : QStringLiteral("(none)"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return names;
+    };
+    const QStringList common = {"txtInPut0", "dtOpened", "cboInPut0", "txtInPut2", "txtInPut3", "txtInPut4",
+                                "txtInPut5", "txtInPut6", "txtInPut9", "txtInPut7", "txtInPut8", "txtInPut10"};
+    {
+        frmClientMaster w;
+        w.AddNEw();
+        w.SetClientRecordset(kWhereActive, 0);
+        QVERIFY(showActive(w));
+        QCOMPARE(walk(w, 14), common + QStringList({"txtInPut11", "txtInPut0"}));
+        prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+        w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+    }
+    {
+        frmClientMaster w;
+        w.SetClientRecordset(kWhereActive, long(id));
+        w.EditRecord(long(id));
+        QVERIFY(showActive(w));
+        QCOMPARE(walk(w, 14), common + QStringList({"dtClosed", "txtInPut0"}));
+        prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+        w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+    }
 }
 
 void tst_frmClientMaster::addWithFirstDepositSavesClientAndDeposit()
