@@ -38,7 +38,7 @@ private slots:
     void showsTheDateFormat();
     void typedDateCounts();
     void eventsComeInsideTheModalShow();
-    void grabWindow();
+    void tabOrderAndPicture();
 };
 
 void tst_frmCloseDate::windowAndDefaults()
@@ -179,11 +179,21 @@ void tst_frmCloseDate::eventsComeInsideTheModalShow()
     ServiceWindows::resetAllFactories();
 }
 
-void tst_frmCloseDate::grabWindow()
+void tst_frmCloseDate::tabOrderAndPicture()
 {
     TestApp app;
     frmCloseDate d;
     QVERIFY(showActive(d));
+    // Tab goes from the date to the buttons and round again.
+    d.dtDate()->setFocus();
+    QTest::keyClick(d.dtDate(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.cmdOK()));
+    QTest::keyClick(d.cmdOK(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.cmdCancel()));
+    QTest::keyClick(d.cmdCancel(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.dtDate()));
+    QTest::keyClick(d.dtDate(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.cmdCancel()));
     const QString out = qEnvironmentVariable("QUORVALE_GRAB_DIR");
     if (!out.isEmpty())
         QVERIFY(d.grab().save(out + QStringLiteral("/frmCloseDate.png")));
