@@ -10,6 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "workspace/ClientMasterApi.h"
+#include "workspace/ReportFilterApi.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -352,8 +353,13 @@ void frmParent::Form_Unload()
             form->reject(); // its opener releases it
         }
     });
-    // Step 30, releasing the report filter of the Print command, comes with
-    // that command (the filter's type is not known here yet).
+    trap.step(30, [&] {
+        if (Module1::ReportFilter) {
+            ReportFilterApi* filter = Module1::ReportFilter;
+            Module1::ReportFilter = nullptr;
+            delete filter;
+        }
+    });
     trap.step(40, [&] {
         if (rsTran) {
             rsTran->close();

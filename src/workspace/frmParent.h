@@ -3,7 +3,10 @@
 #include "workspace/ClientSelection.h"
 #include "workspace/RowSnapshot.h"
 
+#include "platform/CommonDialog.h"
+
 #include <QColor>
+#include <QDate>
 #include <QHash>
 #include <QIcon>
 #include <QPixmap>
@@ -11,8 +14,14 @@
 #include <QWidget>
 #include <memory>
 
+class CheckApi;
 class ClientMasterApi;
+class CloseDateApi;
+class DepositApi;
 class FlexGrid;
+class KeyPreview;
+class Recordset;
+class SearchApi;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -47,7 +56,11 @@ class QToolBar;
 //
 // Source files: frmParent.cpp (controls, load, layout, unload),
 // frmParentClients.cpp (client list and views), frmParentTransactions.cpp
-// (transaction list and balance), frmParentToolbar.cpp (the two toolbars).
+// (transaction list and balance), frmParentMarks.cpp (cleared and
+// not-cleared marks), frmParentToolbar.cpp (the two toolbars and their
+// Alt keys), frmParentCommands.cpp (the toolbar commands),
+// frmParentDialogs.cpp (the child dialogs and their events),
+// frmParentExport.cpp (the CSV export, written by TransactionCsv).
 class frmParent : public QWidget, public ClientSelection {
     Q_OBJECT
 public:
@@ -138,7 +151,24 @@ public:
     void dbTran_DblClick();
     void dbTran_RowColChange();
 
-    // --- toolbars (frmParentToolbar.cpp) ----------------------------------------
+    // --- cleared and not-cleared marks (frmParentMarks.cpp) -------------------------
+    // Shows CboClear over the Status cell of dbTran's current row (nothing
+    // on the placeholder row of an empty list), or hides it.
+    void CheckStatusCombo(bool ShowCombo);
+    // A choice from CboClear's list: writes it to the current transaction,
+    // recomputes the marker and reloads the list.
+    void CboClear_Click();
+    // The tick of the Date cell of dbTran's current row (mouse release in
+    // the tick zone); nothing on the placeholder row.
+    void toggleTick();
+    bool isTicked(int row) const;
+    // An item of a drop-down of tlbTrans: "STATUS_C" / "STATUS_NC".
+    void tlbTrans_ButtonMenuClick(const QString& key);
+    // Writes Status to every ticked row in one transaction (all or none),
+    // recomputes the marker and reloads the list.
+    void ChangeCheckedStatus(const QString& Status);
+
+    // --- toolbars (frmParentToolbar.cpp, frmParentCommands.cpp) --------------------
     // Runs the command of a toolbar button, chosen by its key upper-cased.
     void tblClient_ButtonClick(const QString& key);
     void tlbTrans_ButtonClick(const QString& key);
@@ -152,6 +182,53 @@ public:
     // A toolbar button (or separator) by its key, compared ignoring case.
     QAction* tblClientButton(const QString& key) const;
     QAction* tlbTransButton(const QString& key) const;
+    // True while a click on that button could run its command: the button
+    // is shown and enabled and so is its toolbar. The Alt keys follow it.
+    bool buttonCanRun(QAction* button) const;
+    // Asks (6008) and deletes one Trans row; the caller reloads.
+    void DeleteTransaction(qint64 TransID);
+
+    // --- child dialogs and their events (frmParentDialogs.cpp) ---------------------
+    // Mode 1: a new deposit / check of the current client; any other mode:
+    // edit the transaction rsTran stands on. Nothing opens when the current
+    // client has no Client row.
+    void ShowDepositForm(int Mode);
+    void ShowCheckForm(int Mode);
+    // The closing-date dialog for the client: true only when it was left
+    // with OK and the date was written (Cancel, Esc and the close box give
+    // false).
+    bool GetDateClosed(qint64 ClientID);
+    // Asks (6009, the file number, 6010) and deletes the Client row only;
+    // its Trans rows stay. The caller reloads.
+    void DeleteClient(qint64 ClientID);
+    // Presses the client toolbar's Ledger button (Accounts > Master Ledger).
+    void ShowLedger();
+    // Event handlers of the dialogs, run while the dialog is still open.
+    void fClient_DataIsSaved(long NewClientID);
+    void fClient_DeactivatedClient(long ClientID);
+    void fDeposit_DataIsSaved(long ClientID);
+    void fCheck_DataIsSaved(long ClientID);
+    void fCloseDate_OkClicked(const QDate& DateClosed, long ClientID);
+    void fCloseDate_CancelClicked();
+
+    // --- CSV export (frmParentExport.cpp) ------------------------------------------
+    // Writes every transaction of client cID to myFile (UTF-8, CR LF, a
+    // doubled quote inside a value) and offers to open it. A client without
+    // transactions leaves myFile alone; a failed write keeps the old file
+    // and is reported. True when the file was written.
+    bool SaveLeadsToCSV(qint64 cID, const QString& myFile);
+    // The rows from rsData's current one on, every value quoted, without a
+    // final line end; the field names first when ShowColumnNames.
+    QString RecordsetToCSV(Recordset& rsData, bool ShowColumnNames, const QString& NULLStr);
+    // Writes txtForSave and CR LF: replacing the file through a temporary
+    // one, or appending. False (with the reason in *error) on failure.
+    bool SaveTxtFile(const QString& filePath, const QString& txtForSave, bool appendText,
+                     QString* error = nullptr);
+    // Opens filePath with the desktop's program (appPath empty) or with
+    // appPath; greater than 32 on success.
+    int OpenFile(const QString& filePath, const QString& appPath, bool hideMe);
+    // The save dialog of the export (keeps the last name chosen).
+    CommonDialog& saveDialog() { return dlg; }
 
     // --- state -------------------------------------------------------------
     int clientView() const { return ClientView; }
@@ -205,6 +282,16 @@ private:
     void placeSortArrow(FlexGrid& grid, QWidget& frame, int index, bool atRightEnd);
     void hideSortArrows();
     void followCurrentClientRow(bool loadTransactions);
+    void buildAltKeys();
+    // The client commands' list refresh (after DELETE and DEACTIVATE).
+    void refreshClientList();
+    // Makes that client's row current and selected (false when not listed).
+    bool selectClientRow(qint64 ClientID);
+    void reloadTransactionsOfCurrentRow();
+    // The transaction grid with headings and one blank row, no balance.
+    void clearTransactions();
+    template <class Api>
+    void showTransactionDialog(int Mode, Api*& member, const QString& source);
 
     // Window-level state.
     bool m_loaded = false;
@@ -218,6 +305,15 @@ private:
     bool MasterHeadingPressed = false;
     bool TranHeadingPressed = false;
     ClientMasterApi* fClient = nullptr; // the client form while it is open
+    DepositApi* fDeposit = nullptr;     // the deposit dialog while it is open
+    CheckApi* fCheck = nullptr;         // the check dialog while it is open
+    CloseDateApi* fCloseDate = nullptr; // the closing-date dialog while it is open
+    SearchApi* fSearch = nullptr;       // the search window while it is open
+    bool CloseDateCancelled = false;
+    bool m_closeDateWritten = false;
+    qint64 m_lastSavedClient = 0;       // set by fClient_DataIsSaved
+    CommonDialog dlg;
+    KeyPreview* m_keys = nullptr;
 
     // The view switch raised by LoadData's own FillClientCombo only sets the
     // view; LoadData loads the list right after it.

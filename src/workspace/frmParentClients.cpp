@@ -341,30 +341,12 @@ void frmParent::dbMaster_DblClick()
 
 bool frmParent::selectClient(qint64 ClientID)
 {
-    if (ClientID == 0 || !dbMaster)
-        return false;
-    const QString key = QString::number(ClientID);
-    int found = -1;
-    for (int r = dbMaster->fixedRows(); r < dbMaster->rows(); ++r) {
-        if (dbMaster->textMatrix(r, 1).trimmed() == key) {
-            found = r;
-            break;
-        }
-    }
-    if (found < 0)
-        return false;
     ErrorTrap trap(QStringLiteral("fParent.selectClient line No:"));
-    trap.step(10, [&] {
-        MasterHeadingPressed = false;
-        dbMaster->setRow(found);
-        if (!dbMaster->rowIsVisible(found))
-            dbMaster->setTopRow(found);
-    });
-    trap.step(20, [&] { dbMaster_Click(); });
-    // The row change has followed the row already; a row that was current
-    // before the call loads its list here.
-    trap.step(30, [&] {
-        PositionClient();
+    if (!trap.value(10, [&] { return selectClientRow(ClientID); }, false))
+        return false;
+    // The row change has loaded its list already; a row that was current
+    // before the call is loaded here.
+    trap.step(20, [&] {
         if (m_tranClientId != ClientID || !rsTran || !rsTran->isOpen())
             SetTranDB(ClientID);
     });

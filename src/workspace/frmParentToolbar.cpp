@@ -6,6 +6,7 @@
 
 #include "core/ErrorTrap.h"
 #include "platform/FlexGrid.h"
+#include "platform/KeyPreview.h"
 #include "platform/ModalRunner.h"
 #include "platform/Twips.h"
 #include "workspace/ServiceWindows.h"
@@ -138,46 +139,59 @@ void frmParent::buildToolbars()
         bar->resize(bar->width(), h);
     }
     tblClient->move(tblClient->x(), Twips::toPixels(120));
+
+    for (QAction* item : {c, nc}) {
+        const QString key = item->data().toString();
+        connect(item, &QAction::triggered, this, [this, key] { tlbTrans_ButtonMenuClick(key); });
+    }
+    buildAltKeys();
 }
 
 QAction* frmParent::tblClientButton(const QString& key) const { return m_clientButtons.value(key.toUpper()); }
 QAction* frmParent::tlbTransButton(const QString& key) const { return m_tranButtons.value(key.toUpper()); }
 
-// --- dispatch ---------------------------------------------------------------------
-
-void frmParent::tblClient_ButtonClick(const QString& key)
+bool frmParent::buttonCanRun(QAction* button) const
 {
-    ErrorTrap trap(QStringLiteral("tblClient_ButtonClick line No:"), QStringLiteral("Button=") + key);
-    const QString command = key.toUpper();
-    if (command == QLatin1String("EDIT")) {
-        const QString idText = trap.value(10, [&] { return dbMaster->textMatrix(dbMaster->row(), 1).trimmed(); }, QString());
-        if (idText.isEmpty())
-            return;
-        const long id = idText.toLong();
-        std::unique_ptr<ClientMasterApi> form;
-        trap.step(20, [&] {
-            form = ServiceWindows::createClientMaster();
-            fClient = form.get();
-        });
-        if (!form)
-            return;
-        trap.step(30, [&] { form->SetClientRecordset(ClientListFilter, id); });
-        trap.step(40, [&] { form->EditRecord(id); });
-        trap.step(50, [&] { ModalRunner::exec(*form); });
-        fClient = nullptr;
-    } else if (command == QLatin1String("CLOSE")) {
-        trap.step(60, [&] { Unload(); });
+    if (!button || button->isSeparator() || !button->isVisible() || !button->isEnabled() || !isEnabled())
+        return false;
+    for (QToolBar* bar : {tblClient, tlbTrans}) {
+        if (bar && bar->actions().contains(button))
+            return bar->isEnabled() && bar->isVisibleTo(this);
     }
-    // The other client commands (ADD, DEACTIVATE, DELETE, SEARCH, LEDGER,
-    // CHECKUPDATE) join here with the dialogs they open.
+    return false;
 }
 
-void frmParent::tlbTrans_ButtonClick(const QString& key)
+void frmParent::buildAltKeys()
 {
-    ErrorTrap trap(QStringLiteral("fParent.tlbTrans_ButtonClick line No:"), QStringLiteral("Button=") + key);
-    Q_UNUSED(trap);
-    // The transaction commands (DEPOSIT, CHECK, EDIT, DELETE, SEARCH,
-    // PREVIEW, PRINT, EXPORT) join here with the dialogs they open.
+    // The window sees its Alt keys before its controls. A key runs exactly
+    // what a click on its button could run at that moment, once, and
+    // nothing while that button is hidden or disabled.
+    m_keys = new KeyPreview(this);
+    struct AltKey {
+        int key;
+        bool client; // tblClient, else tlbTrans
+        const char* button;
+    };
+    static const AltKey keys[] = {
+        {Qt::Key_N, true, "Add"},      {Qt::Key_E, true, "Edit"},     {Qt::Key_V, true, "Deactivate"},
+        {Qt::Key_S, true, "Search"},   {Qt::Key_M, true, "Ledger"},   {Qt::Key_X, true, "Close"},
+        {Qt::Key_D, false, "Deposit"}, {Qt::Key_W, false, "check"},   {Qt::Key_I, false, "Edit"},
+        {Qt::Key_T, false, "Delete"},  {Qt::Key_R, false, "Search"},
+    };
+    for (const AltKey& k : keys) {
+        const QString key = QString::fromLatin1(k.button);
+        QAction* button = k.client ? tblClientButton(key) : tlbTransButton(key);
+        const bool client = k.client;
+        m_keys->addAltKey(
+            k.key,
+            [this, key, client] {
+                if (client)
+                    tblClient_ButtonClick(key);
+                else
+                    tlbTrans_ButtonClick(key);
+            },
+            [this, button] { return buttonCanRun(button); });
+    }
 }
 
 // --- buttons by view --------------------------------------------------------------

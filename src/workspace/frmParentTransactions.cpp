@@ -20,6 +20,7 @@
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QStringList>
@@ -28,10 +29,12 @@
 
 namespace {
 
+// The columns by name, in the grid's order (column 1 onwards).
 const QString& tranQuery()
 {
-    static const QString s =
-        QStringLiteral("Select * from Trans Where ClientID = ? order by TransDate, ChkNo ASC");
+    static const QString s = QStringLiteral(
+        "Select TransID, ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, Debit, Deposit, Status "
+        "from Trans Where ClientID = ? order by TransDate, ChkNo ASC");
     return s;
 }
 
@@ -64,6 +67,9 @@ void frmParent::SetTranDB(qint64 ClientID)
     trap.step(20, [&] { rsTran->close(); });
     trap.step(30, [&] { rsTran->open(Module1::Db(), tranQuery(), {ClientID}); });
     if (!rsTran->isOpen()) {
+        // Never another client's rows under this one: the list and the
+        // balance go blank.
+        trap.step(35, [&] { clearTransactions(); });
         Prompts::msgBox(Module1::LoadRES(6002), Vb::Exclamation);
         return;
     }
@@ -89,6 +95,19 @@ void frmParent::SetTranDB(qint64 ClientID)
     });
     // rsTran stands on the transaction of the grid's current row.
     trap.step(70, [&] { dbTran_RowColChange(); });
+}
+
+void frmParent::clearTransactions()
+{
+    m_tranClientId = 0;
+    CboClear->hide();
+    dbTran->setRows(dbTran->fixedRows() + 1);
+    const int row = dbTran->fixedRows();
+    for (int c = 0; c < dbTran->cols(); ++c) {
+        dbTran->setTextMatrix(row, c, QString());
+        dbTran->setCellPictureAt(row, c, QPixmap());
+    }
+    txtBalance->clear();
 }
 
 void frmParent::SetTranGrid()
@@ -244,8 +263,16 @@ void frmParent::dbTran_MouseUp(int button, int shift, int x, int y)
     // Each step that fails is skipped without a word.
     auto step = [](auto&& f) { ErrorTrap::ignore(f); };
     step([&] { hideSortArrows(); });
-    // The status combo over the Status cell and the tick of the Date cell
-    // are handled here, by the cleared-marks part of the window.
+    // The status combo over the Status cell, the tick of the Date cell.
+    step([&] {
+        const int headingHeight = dbTran->rowHeight(0);
+        if (x > dbTran->colPos(11) && y > headingHeight)
+            CheckStatusCombo(true);
+        else if (x < 500 && y > headingHeight)
+            toggleTick();
+        else
+            CheckStatusCombo(false);
+    });
     step([&] {
         if (x < dbTran->colWidth(0))
             dbTran->setCol(0);

@@ -1,0 +1,115 @@
+#include "workspace/TransactionCsv.h"
+
+#include "platform/Currency.h"
+#include "platform/DateText.h"
+#include "platform/Recordset.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+const QString& lineEnd()
+{
+    static const QString s = QStringLiteral("\r\n");
+    return s;
+}
+
+} // namespace
+
+QString TransactionCsv::query()
+{
+    return QStringLiteral(
+        "Select TransDate, CName,ChkNo,PayTo,Details, Debit,Deposit as Credit,Status from Trans Where ClientID = ?");
+}
+
+QString TransactionCsv::valueText(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>().toString();
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return DateText::shortDate(value.toDate());
+    case QMetaType::QDateTime:
+        return DateText::generalDate(value.toDateTime());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value.toString();
+    }
+}
+
+QString TransactionCsv::quoted(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString TransactionCsv::fromRecordset(Recordset& rs, bool showColumnNames, const QString& nullText)
+{
+    QStringList lines;
+    const int fields = rs.fieldCount();
+    if (showColumnNames) {
+        QStringList names;
+        for (int i = 0; i < fields; ++i)
+            names << quoted(rs.fieldName(i));
+        lines << names.join(QLatin1Char(','));
+    }
+    for (; !rs.eof(); rs.next()) {
+        QStringList values;
+        for (int i = 0; i < fields; ++i)
+            values << quoted(rs.isNull(i) ? nullText : valueText(rs.typedValue(i)));
+        lines << values.join(QLatin1Char(','));
+    }
+    return lines.join(lineEnd());
+}
+
+bool TransactionCsv::write(const QString& filePath, const QString& text, bool append, QString* error)
+{
+    const QByteArray bytes = (text + lineEnd()).toUtf8();
+    if (append) {
+        QFile file(filePath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+        file.close();
+        return true;
+    }
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
