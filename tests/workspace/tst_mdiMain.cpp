@@ -27,12 +27,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTimer>
 
 namespace {
 
@@ -124,6 +126,7 @@ private Q_SLOTS:
     void idleTimeClosesTheWindowExactlyOnce();
     void idleTimerTicksOnItsOwn();
     void idleTimeClosesAnOpenDialogFirst();
+    void idleTimeEndsNestedModalLoopsTopDown();
 
 private:
     std::unique_ptr<TestApp> m_app;
@@ -676,6 +679,44 @@ void tst_mdiMain::idleTimeClosesAnOpenDialogFirst()
     QVERIFY(!mdi.exiting());
     QVERIFY_THROWS_EXCEPTION(ProgramEnded, QCoreApplication::sendPostedEvents());
     QVERIFY(prompts.verifyDone());
+}
+
+void tst_mdiMain::idleTimeEndsNestedModalLoopsTopDown()
+{
+    // Two dialogs in their own modal loops, one opened from the other, as a
+    // message box over a dialog: the idle close ends both loops, the top one
+    // first, and the main window closes only once both openers have finished.
+    mdiMain& mdi = start();
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No)
+        .withTitle(QStringLiteral("Trust Account"));
+    prompts.expectEndProgram(0);
+
+    QDialog outer;
+    QDialog inner;
+    QStringList finished;
+    connect(&outer, &QDialog::finished, &outer, [&] { finished << QStringLiteral("outer"); });
+    connect(&inner, &QDialog::finished, &inner, [&] { finished << QStringLiteral("inner"); });
+    bool exitingAfterInner = true;
+    QTimer::singleShot(0, &outer, [&] {
+        QTimer::singleShot(0, &inner, [&] {
+            Clock::advance(900001);
+            mdi.itmrClose()->tmrInactive_Timer();
+            Clock::advance(1000);
+            mdi.itmrClose()->tmrInactive_Timer();   // still idle: ignored
+        });
+        inner.exec();
+        exitingAfterInner = mdi.exiting();
+    });
+    QCOMPARE(outer.exec(), int(QDialog::Rejected));
+
+    QCOMPARE(finished, (QStringList{QStringLiteral("inner"), QStringLiteral("outer")}));
+    QVERIFY(!exitingAfterInner);
+    QVERIFY(!mdi.exiting());
+    QVERIFY(eventLoopEndsProgram());
+    QVERIFY(prompts.verifyDone());   // one backup question, one end
+    QVERIFY(mdi.exiting());
+    QVERIFY(!Module1::DbConnection);
 }
 
 QTEST_MAIN(tst_mdiMain)
