@@ -2,6 +2,7 @@
 
 #include "clients/frmClientMaster.h"
 #include "clients/frmCloseDate.h"
+#include "clients/frmSearch.h"
 #include "clients/frmStates.h"
 #include "workspace/ServiceWindows.h"
 
@@ -10,4 +11,5 @@ void registerClientWindows()
     ServiceWindows::setClientMasterFactory([] { return std::make_unique<frmClientMaster>(); });
     ServiceWindows::setCloseDateFactory([] { return std::make_unique<frmCloseDate>(); });
     ServiceWindows::setStatesEditorFactory([] { return std::make_unique<frmStates>(); });
+    ServiceWindows::setSearchFactory([] { return std::make_unique<frmSearch>(); });
 }

@@ -25,10 +25,11 @@ public:
     virtual void PressShowAll() = 0;
 
     // m_ParentForm: the workspace window, set for the client search only.
-    // A double-click on a result then selects that client in the workspace.
-    // The window is reached by name at run time, as the workspace promises:
-    // a FlexGrid child named "dbMaster" whose column 1 holds each row's
-    // ClientID, and an invokable no-argument "dbMaster_Click".
+    // A double-click on a result asks it to make that client current through
+    // ClientSelection (workspace/ClientSelection.h), reached by dynamic_cast;
+    // when it does, the search window closes, otherwise it stays open. A
+    // parent form without that interface (or none) makes the double-click do
+    // nothing. The search never touches the workspace's grids.
     virtual void setParentForm(QWidget* ParentForm) = 0;
     virtual QWidget* parentForm() const = 0;
 
