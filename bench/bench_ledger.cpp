@@ -127,10 +127,15 @@ int main(int argc, char** argv)
         ledger.hide();
     });
 
+    const qint64 loading = best(runs, [&] { ledger.Form_Load(); });
+    const qint64 sorting = best(runs, [&] { ledger.msFlxLedger_MouseUp(FlexGrid::LeftButton, 0, 0, 0); });
+
     std::printf("Master ledger, %d rows listed (query %d)\n", listed, queryRows);
     line("  loading query alone (read whole)", ms(query));
     line("  balances query alone", ms(balances));
     line("  opening (load, sort, balances, paint)", ms(opening));
+    line("    of which loading (query, fill, first sort)", ms(loading));
+    line("    of which a heading sort of all rows", ms(sorting));
     const double queries = ms(query) + ms(balances);
     const double ratio = queries > 0 ? ms(opening) / queries : 0;
     std::printf("  ratio opening / its queries  %5.2f  (target <= 2.0) %s\n", ratio, ratio <= 2.0 ? "ok" : "OVER");
