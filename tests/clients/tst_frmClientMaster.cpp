@@ -8,9 +8,11 @@
 #include "core/cLogger.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
+#include "platform/FlexGrid.h"
 #include "platform/PanelStatusBar.h"
 #include "platform/Recordset.h"
 #include "workspace/ServiceWindows.h"
+#include "workspace/frmParent.h"
 #include "workspace/mdiMain.h"
 
 #include "support/ScriptedPrompts.h"
@@ -179,6 +181,8 @@ private slots:
     void closePromptInEditMode();
     void altKeysFollowTheButtons();
     void registeredInTheFactory();
+    void workspaceAddsAClientWithFirstDeposit();
+    void workspaceEditRenamesAndDeactivates();
     void grabWindow();
 };
 
@@ -1175,6 +1179,119 @@ void tst_frmClientMaster::registeredInTheFactory()
     QVERIFY(dynamic_cast<frmClientMaster*>(form.get()));
     QCOMPARE(form->objectName(), QStringLiteral("frmClientMaster"));
     ServiceWindows::resetAllFactories();
+}
+
+namespace {
+
+// The client workspace over the fixture's database, with the real client
+// windows registered, as the main window opens it.
+struct Workspace {
+    frmParent w;
+    explicit Workspace(Fixture& f)
+    {
+        f.app.writeFile(QStringLiteral("Preference.ini"),
+                        QStringLiteral("[Preference]\r\nDatabasePath=%1\r\nDefaultState=%2\r\nCurrency=$\r\n")
+                            .arg(f.dbPath, Module1::Options.DefaultState)
+                            .toUtf8());
+        registerClientWindows();
+        Module1::DatabaseFound = true;
+        w.resize(1000, 700);
+        w.Form_Load();
+        w.show();
+        w.LoadData(true);
+    }
+    ~Workspace()
+    {
+        w.Form_Unload();
+        Module1::DatabaseFound = false;
+        ServiceWindows::resetAllFactories();
+    }
+    QString currentId() const { return w.dbMaster->textMatrix(w.dbMaster->row(), 1).trimmed(); }
+    QStringList listedIds() const
+    {
+        QStringList ids;
+        for (int r = w.dbMaster->fixedRows(); r < w.dbMaster->rows(); ++r)
+            ids << w.dbMaster->textMatrix(r, 1).trimmed();
+        return ids;
+    }
+};
+
+} // namespace
+
+void tst_frmClientMaster::workspaceAddsAClientWithFirstDeposit()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    f.addClient(QStringLiteral("Zed First"));
+    f.addClient(QStringLiteral("Young Second"));
+    Workspace ws(f);
+    QVERIFY(QTest::qWaitForWindowExposed(&ws.w));
+
+    long savedId = 0;
+    prompts.expectDialog(QStringLiteral("frmClientMaster"), [&](QDialog& d) {
+        auto& form = static_cast<frmClientMaster&>(d);
+        QCOMPARE(form.EditMode(), 1);
+        QCOMPARE(form.inputText(8), QStringLiteral("MA"));
+        fillNewClient(form);
+        connect(&form, &ClientMasterApi::DataIsSaved, &form, [&](long id) { savedId = id; });
+        form.tblClient_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(form.EditMode(), 0);
+        form.tblClient_ButtonClick(QStringLiteral("Exit"));
+    });
+    ws.w.tblClient_ButtonClick(QStringLiteral("Add"));
+    prompts.verifyDone();
+
+    const qint64 id =
+        f.db().scalar(QStringLiteral("SELECT ClientID FROM Client WHERE FName = ?"), {QStringLiteral("O'Neil, Pat")})
+            .toLongLong();
+    QVERIFY(id > 0);
+    QCOMPARE(savedId, long(id));
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans WHERE ClientID = ? AND Details = 'Deposit' "
+                                    "AND Status = 'NC' AND TransDate = '2024-03-15' AND Deposit = ?"),
+                     {id, QVariant::fromValue(Currency::fromInt(100))}),
+             1);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans")), 1);
+    // The workspace shows the new client with its deposit.
+    QCOMPARE(ws.currentId(), QString::number(id));
+    QCOMPARE(ws.w.txtBalance->text(), QStringLiteral("$100.00"));
+}
+
+void tst_frmClientMaster::workspaceEditRenamesAndDeactivates()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 first = f.addClient(QStringLiteral("Alder"), true, QDate(2024, 1, 10), QVariant(), QStringLiteral("F-1"));
+    const qint64 second = f.addClient(QStringLiteral("Birch"), true, QDate(2024, 1, 10), QVariant(), QStringLiteral("F-2"));
+    f.addTrans(second, QStringLiteral("C"), 5000);
+    f.addTrans(second, QStringLiteral("NC"), 2500);
+    Workspace ws(f);
+    QVERIFY(QTest::qWaitForWindowExposed(&ws.w));
+    QVERIFY(ws.listedIds().contains(QString::number(second)));
+    ws.w.dbMaster->setRow(ws.listedIds().indexOf(QString::number(second)) + 1);
+    QCOMPARE(ws.currentId(), QString::number(second));
+
+    // Rename in the form, save, then deactivate the client shown.
+    prompts.expectDialog(QStringLiteral("frmClientMaster"), [&](QDialog& d) {
+        auto& form = static_cast<frmClientMaster&>(d);
+        QCOMPARE(form.EditMode(), 2);
+        QCOMPARE(form.inputText(2), QStringLiteral("Birch"));
+        form.setInputText(2, QStringLiteral("Birch O'Neil"));
+        form.tblClient_ButtonClick(QStringLiteral("Save"));
+        QCOMPARE(form.EditMode(), 0);
+        form.tblClient_ButtonClick(QStringLiteral("Deactivate"));
+        form.tblClient_ButtonClick(QStringLiteral("Exit"));
+    });
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to Deactivate this Client?"), Vb::YesNo | Vb::Question,
+                         Vb::Yes);
+    ws.w.tblClient_ButtonClick(QStringLiteral("Edit"));
+    prompts.verifyDone();
+
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans WHERE CName = ?"), {QStringLiteral("Birch O'Neil")}),
+             2);
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {second}), 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {first}), 1);
+    // The workspace's active list no longer holds the archived client.
+    QCOMPARE(ws.listedIds(), QStringList{QString::number(first)});
 }
 
 void tst_frmClientMaster::grabWindow()
