@@ -8,8 +8,8 @@
 // The workspace creates it, sets ClientID, shows it modally through
 // ModalRunner and releases it. The dialog stores nothing itself:
 //   OK      raises OkClicked(picked date, ClientID), then closes (accepted);
-//   Cancel  (and Esc) raises CancelClicked, then closes (rejected);
-//   the close box closes it and raises neither event.
+//   Cancel, Esc and the close box raise CancelClicked, then close
+//   (rejected): a client is never archived without its closing date.
 // Each event is raised at most once per showing, always before the dialog
 // closes, so the opener's handler runs inside the modal show.
 class CloseDateApi : public QDialog {
