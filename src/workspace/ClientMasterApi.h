@@ -38,8 +38,8 @@ public:
 
 Q_SIGNALS:
     // After every successful save, while the window stays open in view mode.
-    // NewClientID is the client the window now holds: the edited one, or for
-    // a new client the last client of the re-read browse set.
+    // NewClientID is the client just saved: the edited one, or the new
+    // client's own id, wherever it falls in the re-read browse set.
     void DataIsSaved(long NewClientID);
     // After the window's own Deactivate button has archived the shown client.
     void DeactivatedClient(long ClientID);
