@@ -179,6 +179,48 @@ private slots:
         TransactionFixture::grab(l, QStringLiteral("frmLedgerSheet"));
     }
 
+    // Nothing to list: the headings alone, sorted by "Chk No" all the same,
+    // the balances still computed.
+    void nothingNotClearedShowsHeadingsOnly()
+    {
+        World w;
+        ScriptedPrompts prompts;
+        const qint64 a = w.client(QStringLiteral("O'Brien, Pat"), QStringLiteral("F-1"));
+        w.item(a, QDate(2024, 1, 1), QStringLiteral("1"), QStringLiteral("F-1"), QStringLiteral("250"),
+               QStringLiteral("C"));
+        L l;
+        QVERIFY(TransactionFixture::showActive(l));
+        QCOMPARE(l.msFlxLedger->rows(), 1);
+        QCOMPARE(l.msFlxLedger->textMatrix(0, L::ColStatus), QStringLiteral("C/NC"));
+        QCOMPARE(l.msFlxLedger->tag(), QStringLiteral("02,03"));
+        QCOMPARE(l.visibleSortArrow(), 0);
+        QCOMPARE(l.txtTolalDeposit->text(), QStringLiteral("250.00"));
+        QCOMPARE(l.txtActualBalance->text(), QStringLiteral("250.00"));
+        // A click where no row is listed opens no chooser.
+        l.msFlxLedger_Click();
+        QVERIFY(!l.CboClear->isVisible());
+    }
+
+    // A loading that cannot read is reported; the window still opens with
+    // its headings, lists nothing and closes without the question.
+    void unreadableLedgerStillOpens()
+    {
+        World w;
+        w.fx.db().execute(QStringLiteral("ALTER TABLE Client RENAME TO ClientGone"));
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining(QStringLiteral("<fLedger.Form_Load Line Number :50>"), Vb::OK);
+        prompts.expectMsgBoxContaining(QStringLiteral("<fLedger.pCalculateTotal Line Number:10>"), Vb::OK);
+        L l;
+        QVERIFY(TransactionFixture::showActive(l));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(l.msFlxLedger->rows(), 1);
+        QCOMPARE(l.msFlxLedger->textMatrix(0, L::ColDebit), QStringLiteral("Debit"));
+        QCOMPARE(l.listedRowCount(), 0);
+        QCOMPARE(l.txtTolalDeposit->text(), QString());
+        l.btnExit->trigger();
+        QVERIFY(!l.isVisible());
+    }
+
     // Every non-empty cell of an archived client's row is red but Debit and
     // Credit; an active client's row has no red at all.
     void archivedClientsRowsRedExceptDebitAndCredit()
