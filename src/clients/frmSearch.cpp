@@ -94,7 +94,7 @@ frmSearch::frmSearch(QWidget* parent) : SearchApi(parent)
 
     m_tblClient = new QToolBar(this);
     m_tblClient->setObjectName(QStringLiteral("tblClient"));
-    m_tblClient->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_tblClient->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_tblClient->setMovable(false);
     m_close = m_tblClient->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"));
     m_close->setObjectName(QStringLiteral("Close"));

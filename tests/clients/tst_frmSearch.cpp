@@ -460,6 +460,7 @@ private slots:
         QCOMPARE(columnTexts(g, 6), (QStringList{"0.00", "0.00", "10.00", "50.00"}));
         QCOMPARE(g.tag(), QStringLiteral("06,03"));
         QCOMPARE(shownArrow(*w), 0);
+        grab(*w, QStringLiteral("frmSearch_sorted"));
         const QRect heading = g.cellRect(0, 6).translated(g.mapTo(w->fraGrid(), QPoint(0, 0)));
         QVERIFY(w->picSort(0)->x() < heading.center().x());
         clickCell(g, 0, 6);
