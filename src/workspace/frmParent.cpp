@@ -211,6 +211,8 @@ void frmParent::buildControls()
     CboClear = new QComboBox(framDetail);
     CboClear->setObjectName(QStringLiteral("CboClear"));
     CboClear->hide();
+    // Only a choice from the list acts; setting the text from code does not.
+    connect(CboClear, &QComboBox::activated, this, [this](int) { CboClear_Click(); });
 
     picChecked = new QLabel(framDetail);
     picChecked->setObjectName(QStringLiteral("picChecked"));

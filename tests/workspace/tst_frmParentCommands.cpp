@@ -1,0 +1,1059 @@
+// Scenario tests of the workspace's commands over a small database: the
+// transaction list and balance, the cleared marks, both toolbars with their
+// Alt keys, the child dialogs and their events, and the CSV export. The real
+// workspace runs offscreen; every prompt and dialog is scripted, and the
+// other subsystems' windows are small fakes registered for each test.
+
+#include <QtTest>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <memory>
+
+#include "core/AppReferences.h"
+#include "core/Connection.h"
+#include "core/DatabaseSchema.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "core/cLogger.h"
+#include "platform/Currency.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/Twips.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestApp.h"
+#include "workspace/ServiceWindows.h"
+#include "workspace/frmParent.h"
+#include "workspace/standins/StandInCloseDate.h"
+
+namespace {
+
+QStringList columnTexts(const FlexGrid& g, int col)
+{
+    QStringList out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        out << g.textMatrix(r, col);
+    return out;
+}
+
+// Every dialog made through the factory, by design name, in order.
+QStringList& made()
+{
+    static QStringList list;
+    return list;
+}
+
+class FakeDeposit : public DepositApi {
+public:
+    FakeDeposit() { setObjectName(QStringLiteral("frmDeposit")); made() << objectName(); }
+    void AddNew(long ClientID, const QString& ClientName, const QString& FileNo) override
+    {
+        calls << QStringLiteral("AddNew(%1,%2,%3)").arg(ClientID).arg(ClientName, FileNo);
+    }
+    void EditRecord(long TransID, long ClientID) override
+    {
+        calls << QStringLiteral("EditRecord(%1,%2)").arg(TransID).arg(ClientID);
+    }
+    QStringList calls;
+};
+
+class FakeCheck : public CheckApi {
+public:
+    FakeCheck() { setObjectName(QStringLiteral("frmCheck")); made() << objectName(); }
+    void AddNew(long ClientID, const QString& ClientName, const QString& FileNo) override
+    {
+        calls << QStringLiteral("AddNew(%1,%2,%3)").arg(ClientID).arg(ClientName, FileNo);
+    }
+    void EditRecord(long TransID, long ClientID) override
+    {
+        calls << QStringLiteral("EditRecord(%1,%2)").arg(TransID).arg(ClientID);
+    }
+    QStringList calls;
+};
+
+class FakeClientMaster : public ClientMasterApi {
+public:
+    FakeClientMaster() { setObjectName(QStringLiteral("frmClientMaster")); made() << objectName(); }
+    void AddNEw() override { calls << QStringLiteral("AddNEw"); }
+    void SetClientRecordset(const QString& SqlString, long ClientID) override
+    {
+        calls << QStringLiteral("SetClientRecordset(%1,%2)").arg(SqlString).arg(ClientID);
+    }
+    void EditRecord(long ClientID) override { calls << QStringLiteral("EditRecord(%1)").arg(ClientID); }
+    QStringList calls;
+};
+
+class FakeSearch : public SearchApi {
+public:
+    FakeSearch() { setObjectName(QStringLiteral("frmSearch")); made() << objectName(); }
+    void SetupSearchBy(long Owner) override { calls << QStringLiteral("SetupSearchBy(%1)").arg(Owner); }
+    void PressShowAll() override { calls << QStringLiteral("PressShowAll"); }
+    void setParentForm(QWidget* ParentForm) override { m_parent = ParentForm; }
+    QWidget* parentForm() const override { return m_parent; }
+    QStringList calls;
+
+private:
+    QWidget* m_parent = nullptr;
+};
+
+class FakeReportFilter : public ReportFilterApi {
+public:
+    static QStringList& log()
+    {
+        static QStringList list;
+        return list;
+    }
+    void setClientReportType(long t) override { log() << QStringLiteral("ClientReportType=%1").arg(t); }
+    void setFileNoFilter(bool) override {}
+    void setFileNoString(const QString&) override {}
+    void setClientType(const QString& t) override { log() << QStringLiteral("ClientType=") + t; }
+    void setPrintDate(const QDate& d) override { log() << QStringLiteral("PrintDate=") + d.toString(Qt::ISODate); }
+    void ShowReport(bool PrintIt) override { log() << QStringLiteral("ShowReport(%1)").arg(PrintIt); }
+};
+
+// A reader of RFC 4180 text: fields in double quotes may hold commas, line
+// ends and doubled quotes.
+QList<QStringList> readCsv(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false, fieldStarted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < text.size() && text.at(i + 1) == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+            fieldStarted = true;
+        } else if (c == u',') {
+            row << field;
+            field.clear();
+            fieldStarted = false;
+        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+            fieldStarted = false;
+            ++i;
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (fieldStarted || !row.isEmpty()) {
+        row << field;
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+class tst_frmParentCommands : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<frmParent> m_w;
+    QString m_dbPath;
+    qint64 m_alice = 0, m_bob = 0, m_carol = 0, m_dave = 0;
+    qint64 m_aliceDeposit = 0, m_alice99 = 0, m_alice100 = 0, m_bob200 = 0;
+
+    Database& db() { return Module1::Db(); }
+
+    static qint64 addClient(Database& d, const QString& name, const QString& fileNo, bool active,
+                            const QVariant& closed = QVariant())
+    {
+        d.execute(QStringLiteral("INSERT INTO Client (FName, FileNo, Attorney, Active, DateOpened, DateClosed, "
+                                 "Cleared) VALUES (?, ?, 'Smith', ?, ?, ?, ' ')"),
+                  {name, fileNo, active, QDate(2020, 1, 1), closed});
+        return d.lastInsertId();
+    }
+
+    static qint64 addTrans(Database& d, qint64 client, const QDate& date, const QVariant& chkNo, const QString& payTo,
+                           const char* debit, const char* deposit, const QString& status,
+                           const QString& details = QStringLiteral("details"))
+    {
+        d.execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, "
+                                 "Debit, Deposit, Status) VALUES (?, ?, ?, 'F-1', 'alice Brown', ?, ?, ?, ?, ?)"),
+                  {client, date, chkNo, payTo.isNull() ? QVariant() : QVariant(payTo), details,
+                   QVariant::fromValue(*Currency::parse(QString::fromLatin1(debit))),
+                   QVariant::fromValue(*Currency::parse(QString::fromLatin1(deposit))), status});
+        return d.lastInsertId();
+    }
+
+    // alice: a deposit and checks "99" and "100" (same day, one not cleared,
+    // with a payee holding quotes and a comma); Bob: one check; carol:
+    // nothing; Dave: archived, with a closing date and a deposit.
+    void makeDatabase(bool withArchived = true)
+    {
+        DatabaseSchema::createStartingDatabase(m_dbPath);
+        auto d = Database::open(m_dbPath);
+        m_alice = addClient(*d, QStringLiteral("alice Brown"), QStringLiteral("F-1"), true);
+        m_bob = addClient(*d, QStringLiteral("Bob O'Brien"), QStringLiteral("F-2"), true);
+        m_carol = addClient(*d, QStringLiteral("carol White"), QStringLiteral("F-3"), true);
+        if (withArchived) {
+            m_dave = addClient(*d, QStringLiteral("Dave Archer"), QStringLiteral("44"), false, QDate(2020, 6, 30));
+            addTrans(*d, m_dave, QDate(2019, 6, 1), QVariant(), QString(), "0", "100", QStringLiteral("C"));
+        }
+        m_alice99 = addTrans(*d, m_alice, QDate(2021, 2, 1), QStringLiteral("99"), QStringLiteral("Court"), "10",
+                             "0", QStringLiteral("C"), QStringLiteral("filing"));
+        m_aliceDeposit = addTrans(*d, m_alice, QDate(2021, 1, 2), QVariant(), QString(), "0", "1000",
+                                  QStringLiteral("C"), QStringLiteral("Retainer"));
+        m_alice100 = addTrans(*d, m_alice, QDate(2021, 2, 1), QStringLiteral("100"),
+                              QStringLiteral("Smith \"Jr\", Esq."), "250.5", "0", QStringLiteral("NC"),
+                              QStringLiteral("fee, final"));
+        m_bob200 = addTrans(*d, m_bob, QDate(2022, 2, 1), QStringLiteral("200"), QStringLiteral("Clerk"), "12.5", "0",
+                            QStringLiteral("NC"));
+    }
+
+    void openWorkspace()
+    {
+        Module1::Options.DatabasePath = m_dbPath;
+        Module1::DatabaseFound = true;
+        Module1::SetConnection();
+        QVERIFY(Module1::DbConnection && Module1::DbConnection->isOpen());
+        m_w = std::make_unique<frmParent>();
+        m_w->resize(1000, 700);
+        m_w->Form_Load();
+        m_w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+        m_w->LoadData(true);
+    }
+
+    void chooseView(int index) { m_w->cmbClient->setCurrentIndex(index); }
+
+    int rowOfClient(qint64 id) { return int(columnTexts(*m_w->dbMaster, 1).indexOf(QString::number(id))) + 1; }
+    int rowOfTrans(qint64 id) { return int(columnTexts(*m_w->dbTran, 1).indexOf(QString::number(id))) + 1; }
+
+    QString status(qint64 transId)
+    {
+        return db().scalar(QStringLiteral("SELECT Status FROM Trans WHERE TransID = ?"), {transId}).toString();
+    }
+    QString cleared(qint64 clientId)
+    {
+        return db().scalar(QStringLiteral("SELECT Cleared FROM Client WHERE ClientID = ?"), {clientId}).toString();
+    }
+    qint64 count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
+
+    // A press and release on a cell of dbTran at `dx` pixels from its left
+    // edge, through the grid's own mouse handling.
+    void clickTranCell(int row, int col, int dx = -1)
+    {
+        FlexGrid& g = *m_w->dbTran;
+        const QRect r = g.cellRect(row, col);
+        QVERIFY(!r.isEmpty());
+        const QPoint p(dx < 0 ? r.center().x() : r.left() + dx, r.center().y());
+        QWidget* target = g.viewport();
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(&g, p));
+    }
+
+    void altKey(int key, Qt::KeyboardModifiers extra = Qt::NoModifier)
+    {
+        QTest::keyClick(m_w->dbMaster, Qt::Key(key), Qt::AltModifier | extra);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        made().clear();
+        FakeReportFilter::log().clear();
+        m_app = std::make_unique<TestApp>();
+        Module1::Options = Settings();
+        m_dbPath = m_app->file(QStringLiteral("Quorvale.mdb"));
+        m_app->writeFile(QStringLiteral("Preference.ini"),
+                         QStringLiteral("[Preference]\r\nDatabasePath=%1\r\nDateFormat=MM/dd/yyyy\r\nCurrency=$\r\n")
+                             .arg(m_dbPath)
+                             .toUtf8());
+        Module1::ErrorLogger = std::make_unique<cLogger>();
+    }
+
+    void cleanup()
+    {
+        if (m_w)
+            m_w->Form_Unload();
+        m_w.reset();
+        if (Module1::DbConnection)
+            Module1::DbConnection->close();
+        Module1::DbConnection.reset();
+        Module1::DatabaseFound = false;
+        Module1::ErrorLogger.reset();
+        m_app.reset();
+    }
+
+    // --- transaction list and balance ---------------------------------------------------
+
+    void listOrderFormatsAndBalances()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        FlexGrid& t = *m_w->dbTran;
+        // By date, then check number as text: the deposit, "100", "99".
+        QCOMPARE(columnTexts(t, 1), (QStringList{QString::number(m_aliceDeposit), QString::number(m_alice100),
+                                                 QString::number(m_alice99)}));
+        QCOMPARE(columnTexts(t, 4), (QStringList{"", "100", "99"}));
+        QCOMPARE(columnTexts(t, 9), (QStringList{"0.00", "250.50", "10.00"}));
+        QCOMPARE(columnTexts(t, 10), (QStringList{"1000.00", "0.00", "0.00"}));
+        QCOMPARE(columnTexts(t, 7), (QStringList{"", "Smith \"Jr\", Esq.", "Court"}));
+        QCOMPARE(columnTexts(t, 11), (QStringList{"C", "NC", "C"}));
+        QCOMPARE(m_w->txtBalance->text(), QStringLiteral("$739.50"));
+        QCOMPARE(cleared(m_alice), QStringLiteral("*"));
+
+        m_w->dbMaster->setRow(rowOfClient(m_bob));
+        QCOMPARE(m_w->txtBalance->text(), QStringLiteral("$-12.50"));
+        m_w->dbMaster->setRow(rowOfClient(m_carol));
+        QCOMPARE(m_w->txtBalance->text(), QStringLiteral("$0.00"));
+        QCOMPARE(t.rows(), 2);
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
+    void aListThatCannotBeReadLeavesNoOtherClientsRows()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QCOMPARE(m_w->dbTran->rows(), 4); // alice's three rows
+        db().execute(QStringLiteral("ALTER TABLE Trans RENAME TO TransAway"));
+        prompts.expectMsgBoxContaining(QStringLiteral("fParent.SetTranDB line No:30"), Vb::OK);
+        prompts.expectMsgBox(QStringLiteral("Couldn't Open the Client Detail!"), Vb::Exclamation, Vb::OK);
+        m_w->dbMaster->setRow(rowOfClient(m_bob));
+        FlexGrid& t = *m_w->dbTran;
+        QCOMPARE(t.rows(), 2);
+        for (int c = 0; c < t.cols(); ++c)
+            QCOMPARE(t.textMatrix(1, c), QString());
+        QCOMPARE(m_w->txtBalance->text(), QString());
+        QCOMPARE(m_w->shownTransactionsClientID(), qint64(0));
+        QVERIFY(prompts.verifyDone());
+    }
+
+    // --- cleared and not-cleared marks ------------------------------------------------------
+
+    void statusComboWritesTheChoiceAndTheMarker()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        FlexGrid& t = *m_w->dbTran;
+        // A release over the Status cell of "100" (NC) shows the combo there.
+        const int row = rowOfTrans(m_alice100);
+        clickTranCell(row, 11);
+        QVERIFY(m_w->CboClear->isVisible());
+        QCOMPARE(m_w->CboClear->currentText(), QStringLiteral("NC"));
+        const QPoint cell = t.mapTo(static_cast<QWidget*>(m_w->framDetail), t.cellRect(row, 11).topLeft());
+        QVERIFY(std::abs(m_w->CboClear->x() - cell.x()) <= 1);
+        QVERIFY(std::abs(m_w->CboClear->y() - cell.y()) <= 1);
+        QCOMPARE(status(m_alice100), QStringLiteral("NC")); // showing writes nothing
+
+        // Choosing "C": written, the marker is a blank, the list reloaded.
+        m_w->CboClear->setCurrentIndex(0);
+        emit m_w->CboClear->activated(0);
+        QCOMPARE(status(m_alice100), QStringLiteral("C"));
+        QCOMPARE(cleared(m_alice), QStringLiteral(" "));
+        QVERIFY(!m_w->CboClear->isVisible());
+        QCOMPARE(t.textMatrix(rowOfTrans(m_alice100), 11), QStringLiteral("C"));
+
+        // And back to "NC": the marker follows.
+        clickTranCell(rowOfTrans(m_alice99), 11);
+        m_w->CboClear->setCurrentIndex(1);
+        emit m_w->CboClear->activated(1);
+        QCOMPARE(status(m_alice99), QStringLiteral("NC"));
+        QCOMPARE(cleared(m_alice), QStringLiteral("*"));
+
+        // A release elsewhere hides it; none opens on an empty list's row.
+        clickTranCell(1, 11);
+        clickTranCell(1, 8);
+        QVERIFY(!m_w->CboClear->isVisible());
+        m_w->dbMaster->setRow(rowOfClient(m_carol));
+        clickTranCell(1, 11);
+        QVERIFY(!m_w->CboClear->isVisible());
+        clickTranCell(1, 3, 3);
+        QVERIFY(!m_w->isTicked(1));
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
+    void tickedRowsChangeTogether()
+    {
+        makeDatabase();
+        auto d = Database::open(m_dbPath);
+        const qint64 extra = addTrans(*d, m_alice, QDate(2021, 3, 1), QStringLiteral("101"), QStringLiteral("X"), "1",
+                                      "0", QStringLiteral("C"));
+        d.reset();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        FlexGrid& t = *m_w->dbTran;
+        QCOMPARE(t.rows(), 5);
+        // Ticks sit in the first 500 twips of the grid: the Date cell's box.
+        const int box = Twips::toPixels(400) - t.cellRect(1, 3).left() + t.contentsRect().left();
+        for (qint64 id : {m_aliceDeposit, m_alice100, extra})
+            clickTranCell(rowOfTrans(id), 3, std::max(1, box));
+        QVERIFY(m_w->isTicked(rowOfTrans(m_aliceDeposit)));
+        QVERIFY(m_w->isTicked(rowOfTrans(extra)));
+        QVERIFY(!m_w->isTicked(rowOfTrans(m_alice99)));
+        // Far into the Date cell: no toggle.
+        clickTranCell(rowOfTrans(m_alice99), 3, Twips::toPixels(900));
+        QVERIFY(!m_w->isTicked(rowOfTrans(m_alice99)));
+        // A second toggle takes a tick away; a third puts it back.
+        clickTranCell(rowOfTrans(extra), 3, std::max(1, box));
+        QVERIFY(!m_w->isTicked(rowOfTrans(extra)));
+        clickTranCell(rowOfTrans(extra), 3, std::max(1, box));
+
+        QMenu* menu = m_w->tlbTransButton("STATUS")->menu();
+        QVERIFY(menu);
+        menu->findChild<QAction*>(QStringLiteral("STATUS_NC"))->trigger();
+        QCOMPARE(status(m_aliceDeposit), QStringLiteral("NC"));
+        QCOMPARE(status(m_alice100), QStringLiteral("NC"));
+        QCOMPARE(status(extra), QStringLiteral("NC"));
+        QCOMPARE(status(m_alice99), QStringLiteral("C"));
+        QCOMPARE(status(m_bob200), QStringLiteral("NC"));
+        for (int r = 1; r < t.rows(); ++r)
+            QVERIFY(!m_w->isTicked(r));
+        QCOMPARE(cleared(m_alice), QStringLiteral("*"));
+
+        // Nothing ticked: nothing written, the marker and list still follow.
+        db().execute(QStringLiteral("UPDATE Trans SET Status = 'C' WHERE ClientID = ?"), {m_alice});
+        m_w->tlbTrans_ButtonMenuClick(QStringLiteral("status_c"));
+        QCOMPARE(cleared(m_alice), QStringLiteral(" "));
+        QCOMPARE(columnTexts(t, 11), (QStringList{"C", "C", "C", "C"}));
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
+    void aBulkChangeLandsWholeOrNotAtAll()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        // The second row's update is refused by the database.
+        db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Trans WHEN OLD.TransID = %1 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                         .arg(m_alice99));
+        for (qint64 id : {m_aliceDeposit, m_alice99, m_alice100})
+            m_w->dbTran->setCellPictureAt(rowOfTrans(id), 3, m_w->checkedPicture());
+        prompts.expectMsgBoxContaining(QStringLiteral("fParent.ChangeCheckedStatus line No:30"), Vb::OK);
+        m_w->ChangeCheckedStatus(QStringLiteral("NC"));
+        QCOMPARE(status(m_aliceDeposit), QStringLiteral("C"));
+        QCOMPARE(status(m_alice99), QStringLiteral("C"));
+        QCOMPARE(status(m_alice100), QStringLiteral("NC"));
+        QVERIFY(!m_w->isTicked(1)); // reloaded all the same
+        QVERIFY(prompts.verifyDone());
+    }
+
+    // --- toolbars -----------------------------------------------------------------------
+
+    void clientToolbarByView_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("states");     // key=1 shown, key=0 hidden (what the view sets)
+        QTest::addColumn<QString>("deactivate"); // its caption
+        QTest::newRow("Active") << 0 << "Add=1 AfterNew=1 Deactivate=1 AfterDeactivate=1 Delete=0" << "Deacti&vate";
+        QTest::newRow("Archived") << 1 << "Add=0 AfterNew=0 Deactivate=1 Delete=1 AfterDelete=1" << "Restore";
+        QTest::newRow("All") << 2 << "Add=1 AfterNew=1 Deactivate=0 AfterDeactivate=0 Delete=0 AfterDelete=0"
+                             << "Deacti&vate";
+    }
+
+    void clientToolbarByView()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, states);
+        QFETCH(QString, deactivate);
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        chooseView(view);
+        for (const QString& state : states.split(u' ')) {
+            const QString key = state.section(u'=', 0, 0);
+            QVERIFY2(m_w->tblClientButton(key)->isVisible() == (state.section(u'=', 1) == QLatin1String("1")),
+                     qPrintable(state));
+        }
+        // The others are always shown, and enabled while the list has rows.
+        for (const char* key : {"Edit", "AfterEdit", "Search", "AfterSearch", "Ledger", "AfterLedger", "CheckUpdate",
+                                "Close"})
+            QVERIFY2(m_w->tblClientButton(QString::fromLatin1(key))->isVisible(), key);
+        for (const char* key : {"Edit", "Search", "Ledger", "CheckUpdate", "Close"})
+            QVERIFY2(m_w->tblClientButton(QString::fromLatin1(key))->isEnabled(), key);
+        QCOMPARE(m_w->tblClientButton("Deactivate")->text(), deactivate);
+        QCOMPARE(m_w->tblClientButton("Deactivate")->toolTip(), QStringLiteral("Deactivate Client"));
+        QVERIFY(m_w->tlbTrans->isEnabled());
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
+    // --- Alt keys -------------------------------------------------------------------------
+
+    void altKeyRunsItsCommandOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("dialog");  // the dialog it opens, or ""
+        QTest::addColumn<QString>("message"); // the question it asks (answered No/Cancel), or ""
+        QTest::newRow("Alt+N") << int(Qt::Key_N) << "frmClientMaster" << "";
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << "frmClientMaster" << "";
+        QTest::newRow("Alt+V")
+            << int(Qt::Key_V) << ""
+            << "You are attempting to deactivate a file containing transactions that have not been cleared, are "
+               "you sure you wish to do this?";
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << "frmSearch" << "";
+        QTest::newRow("Alt+M") << int(Qt::Key_M) << "frmLedgerSheet" << "";
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << "frmDeposit" << "";
+        QTest::newRow("Alt+W") << int(Qt::Key_W) << "frmCheck" << "";
+        QTest::newRow("Alt+I") << int(Qt::Key_I) << "frmDeposit" << "";
+        QTest::newRow("Alt+T") << int(Qt::Key_T) << "" << "Are you sure you want to delete this Transaction?";
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << "frmSearch" << "";
+    }
+
+    void altKeyRunsItsCommandOnce()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, dialog);
+        QFETCH(QString, message);
+        makeDatabase();
+        ServiceWindows::ScopedFactory<ClientMasterApi> f1([] { return std::make_unique<FakeClientMaster>(); });
+        ServiceWindows::ScopedFactory<DepositApi> f2([] { return std::make_unique<FakeDeposit>(); });
+        ServiceWindows::ScopedFactory<CheckApi> f3([] { return std::make_unique<FakeCheck>(); });
+        ServiceWindows::ScopedFactory<SearchApi> f4([] { return std::make_unique<FakeSearch>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        if (!dialog.isEmpty())
+            prompts.expectDialog(dialog, ScriptedPrompts::reject());
+        if (!message.isEmpty())
+            prompts.expectMsgBox(message, Vb::No);
+        altKey(key);
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(prompts.records().size(), 1);
+        QCOMPARE(made().size(), dialog.isEmpty() || dialog == QLatin1String("frmLedgerSheet") ? 0 : 1);
+    }
+
+    void altXClosesTheWorkspace()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        altKey(Qt::Key_X);
+        QVERIFY(!m_w->isLoaded());
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
+    void altKeyDoesNothingWhileItsButtonIsOff_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<bool>("archivedCurrent"); // All view: Dave's row current
+        QTest::addColumn<bool>("emptyList");       // Archived view without clients
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("extra");
+        QTest::newRow("Alt+N, Add hidden (Archived)") << 1 << false << false << int(Qt::Key_N) << 0;
+        QTest::newRow("Alt+V, Deactivate hidden (All)") << 2 << false << false << int(Qt::Key_V) << 0;
+        for (int key : {Qt::Key_D, Qt::Key_W, Qt::Key_I, Qt::Key_T, Qt::Key_R})
+            QTest::newRow(qPrintable(QStringLiteral("Alt+%1, archived client (All)").arg(QChar(key))))
+                << 2 << true << false << key << 0;
+        for (int key : {Qt::Key_E, Qt::Key_V, Qt::Key_S, Qt::Key_M, Qt::Key_D, Qt::Key_W, Qt::Key_I, Qt::Key_T})
+            QTest::newRow(qPrintable(QStringLiteral("Alt+%1, empty list").arg(QChar(key))))
+                << 1 << false << true << key << 0;
+        QTest::newRow("Alt+Shift+N") << 0 << false << false << int(Qt::Key_N) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Alt+D") << 0 << false << false << int(Qt::Key_D) << int(Qt::ControlModifier);
+    }
+
+    void altKeyDoesNothingWhileItsButtonIsOff()
+    {
+        QFETCH(int, view);
+        QFETCH(bool, archivedCurrent);
+        QFETCH(bool, emptyList);
+        QFETCH(int, key);
+        QFETCH(int, extra);
+        makeDatabase(!emptyList);
+        ServiceWindows::ScopedFactory<ClientMasterApi> f1([] { return std::make_unique<FakeClientMaster>(); });
+        ServiceWindows::ScopedFactory<DepositApi> f2([] { return std::make_unique<FakeDeposit>(); });
+        ServiceWindows::ScopedFactory<CheckApi> f3([] { return std::make_unique<FakeCheck>(); });
+        ServiceWindows::ScopedFactory<SearchApi> f4([] { return std::make_unique<FakeSearch>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        chooseView(view);
+        if (archivedCurrent) {
+            QVERIFY(m_w->selectClient(m_dave));
+            QVERIFY(!m_w->tlbTrans->isEnabled());
+        }
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Trans"));
+        altKey(key, Qt::KeyboardModifiers(extra));
+        QCOMPARE(prompts.records().size(), 0);
+        QCOMPARE(made().size(), 0);
+        QVERIFY(m_w->isLoaded());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Trans")), before);
+    }
+
+    // --- deactivate, restore, delete ----------------------------------------------------------
+
+    void deactivateAsksByTheClientsRows_data()
+    {
+        QTest::addColumn<bool>("withNotCleared");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("a not-cleared row")
+            << true
+            << "You are attempting to deactivate a file containing transactions that have not been cleared, are you "
+               "sure you wish to do this?";
+        QTest::newRow("all cleared") << false << "Are you sure you want to Deactivate Client 'carol White' ?";
+    }
+
+    void deactivateAsksByTheClientsRows()
+    {
+        QFETCH(bool, withNotCleared);
+        QFETCH(QString, question);
+        makeDatabase();
+        ServiceWindows::ScopedFactory<CloseDateApi> f([] { return std::make_unique<StandInCloseDate>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        const qint64 id = withNotCleared ? m_alice : m_carol;
+        QVERIFY(m_w->selectClient(id));
+        // No: nothing changes.
+        prompts.expectMsgBox(question, Vb::YesNo | Vb::Question | Vb::DefaultButton2, Vb::No);
+        m_w->tblClient_ButtonClick(QStringLiteral("Deactivate"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(count(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {id}), 1);
+
+        // Yes, then OK in the closing-date dialog: the date is written and
+        // the client archived; the list and transactions follow the current row.
+        prompts.expectMsgBox(question, Vb::YesNo | Vb::Question | Vb::DefaultButton2, Vb::Yes);
+        prompts.expectDialog(QStringLiteral("frmCloseDate"), [](QDialog& d) {
+            auto& dialog = static_cast<StandInCloseDate&>(d);
+            dialog.dtDate()->setDate(QDate(2024, 3, 1));
+            dialog.cmdOK()->click();
+        });
+        m_w->tblClient_ButtonClick(QStringLiteral("Deactivate"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(count(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {id}), 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT DateClosed FROM Client WHERE ClientID = ?"), {id}).toString().left(10),
+                 QStringLiteral("2024-03-01"));
+        QCOMPARE(rowOfClient(id), 0);
+        QCOMPARE(m_w->shownTransactionsClientID(), m_w->currentClientID());
+        QCOMPARE(m_w->masterRecords().integer("ClientID"), m_w->currentClientID());
+    }
+
+    void noClosingDateNoArchive_data()
+    {
+        QTest::addColumn<int>("how"); // 0 Cancel, 1 Esc, 2 the close box
+        QTest::newRow("Cancel") << 0;
+        QTest::newRow("Esc") << 1;
+        QTest::newRow("close box") << 2;
+    }
+
+    void noClosingDateNoArchive()
+    {
+        QFETCH(int, how);
+        makeDatabase();
+        ServiceWindows::ScopedFactory<CloseDateApi> f([] { return std::make_unique<StandInCloseDate>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QVERIFY(m_w->selectClient(m_carol));
+        prompts.expectMsgBox(QStringLiteral("Are you sure you want to Deactivate Client 'carol White' ?"), Vb::Yes);
+        prompts.expectDialog(QStringLiteral("frmCloseDate"), [how](QDialog& d) {
+            auto& dialog = static_cast<StandInCloseDate&>(d);
+            if (how == 0)
+                dialog.cmdCancel()->click();
+            else if (how == 1)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                dialog.close();
+        });
+        prompts.expectMsgBox(QStringLiteral("Client was not Deactivated!"), Vb::Exclamation, Vb::OK);
+        m_w->tblClient_ButtonClick(QStringLiteral("DEACTIVATE"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(count(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {m_carol}), 1);
+        QVERIFY(db().scalar(QStringLiteral("SELECT DateClosed FROM Client WHERE ClientID = ?"), {m_carol}).isNull());
+        QCOMPARE(m_w->currentClientID(), m_carol);
+    }
+
+    void clientWithAClosingDateIsArchivedAtOnce()
+    {
+        makeDatabase();
+        auto d = Database::open(m_dbPath);
+        d->execute(QStringLiteral("UPDATE Client SET DateClosed = ? WHERE ClientID = ?"), {QDate(2023, 5, 5), m_bob});
+        d.reset();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QVERIFY(m_w->selectClient(m_bob));
+        prompts.expectMsgBoxContaining(QStringLiteral("have not been cleared"), Vb::Yes);
+        m_w->tblClient_ButtonClick(QStringLiteral("Deactivate"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(count(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {m_bob}), 0);
+        QCOMPARE(rowOfClient(m_bob), 0);
+    }
+
+    void restoreInTheArchivedView()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        chooseView(1);
+        QCOMPARE(m_w->currentClientID(), m_dave);
+        prompts.expectMsgBox(QStringLiteral("Are you sure you want to Activate Client 'Dave Archer' ?"),
+                             Vb::YesNo | Vb::Question | Vb::DefaultButton2, Vb::Yes);
+        prompts.expectMsgBox(QStringLiteral("Client File No. '44' is Activated Successfully!"), Vb::Information,
+                             Vb::OK);
+        m_w->tblClient_ButtonClick(QStringLiteral("Deactivate"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(count(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {m_dave}), 1);
+        QVERIFY(db().scalar(QStringLiteral("SELECT DateClosed FROM Client WHERE ClientID = ?"), {m_dave}).isNull());
+        // The archived list is read again, without him: now empty.
+        QVERIFY(m_w->masterEmpty());
+        QCOMPARE(m_w->shownTransactionsClientID(), qint64(0));
+        QVERIFY(!m_w->tblClientButton("Deactivate")->isEnabled());
+        QVERIFY(!m_w->tlbTrans->isEnabled());
+    }
+
+    void deleteAnArchivedClient_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(Vb::No);
+        QTest::newRow("Yes") << int(Vb::Yes);
+    }
+
+    void deleteAnArchivedClient()
+    {
+        QFETCH(int, answer);
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        chooseView(1);
+        prompts.expectMsgBox(QStringLiteral("Are you sure you want to Delete File '44' Permanently?"),
+                             Vb::YesNo | Vb::Question | Vb::DefaultButton1, answer);
+        m_w->tblClient_ButtonClick(QStringLiteral("delete"));
+        QVERIFY(prompts.verifyDone());
+        const bool gone = answer == Vb::Yes;
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Client WHERE ClientID = ?"), {m_dave}), gone ? 0 : 1);
+        // Its transactions stay: the account's totals rely on them.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Trans WHERE ClientID = ?"), {m_dave}), 1);
+        QCOMPARE(m_w->masterEmpty(), gone);
+        QCOMPARE(rowOfClient(m_dave) > 0, !gone);
+    }
+
+    // --- transaction commands and the dialogs' events ------------------------------------------
+
+    void depositSavedShowsBeforeTheDialogCloses()
+    {
+        makeDatabase();
+        ServiceWindows::ScopedFactory<DepositApi> f([] { return std::make_unique<FakeDeposit>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QVERIFY(m_w->selectClient(m_bob));
+        const int bobRow = m_w->dbMaster->row();
+        bool checked = false;
+        prompts.expectDialog(QStringLiteral("frmDeposit"), [&](QDialog& d) {
+            auto& deposit = static_cast<FakeDeposit&>(d);
+            QCOMPARE(deposit.calls, (QStringList{QStringLiteral("AddNew(%1,Bob O'Brien,F-2)").arg(m_bob)}));
+            addTrans(db(), m_bob, QDate(2022, 3, 1), QVariant(), QString(), "20", "0", QStringLiteral("C"));
+            addTrans(db(), m_bob, QDate(2022, 3, 2), QVariant(), QString(), "0", "50", QStringLiteral("C"));
+            emit deposit.DataIsSaved(long(m_bob));
+            // Still open: the list, the balance and the marker show it.
+            QCOMPARE(m_w->dbTran->rows(), 4);
+            QCOMPARE(m_w->txtBalance->text(), QStringLiteral("$17.50"));
+            QCOMPARE(cleared(m_bob), QStringLiteral("*"));
+            checked = true;
+            d.accept();
+        });
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Deposit"));
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(checked);
+        QCOMPARE(m_w->dbMaster->row(), bobRow);
+        QCOMPARE(m_w->currentClientID(), m_bob);
+    }
+
+    void editOpensTheDialogOfTheRowsType()
+    {
+        makeDatabase();
+        ServiceWindows::ScopedFactory<DepositApi> f1([] { return std::make_unique<FakeDeposit>(); });
+        ServiceWindows::ScopedFactory<CheckApi> f2([] { return std::make_unique<FakeCheck>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        FlexGrid& t = *m_w->dbTran;
+        // Sorted by Payee first: the rows moved, the ids decide.
+        t.setCol(7);
+        m_w->dbTran_MouseUp(1, 0, t.colPos(7) + 100, 10);
+        QCOMPARE(t.tag(), QStringLiteral("07,07"));
+        QCOMPARE(columnTexts(t, 7), (QStringList{"", "Court", "Smith \"Jr\", Esq."}));
+        t.setRow(rowOfTrans(m_alice99));
+        prompts.expectDialog(QStringLiteral("frmCheck"), [&](QDialog& d) {
+            QCOMPARE(static_cast<FakeCheck&>(d).calls,
+                     (QStringList{QStringLiteral("EditRecord(%1,%2)").arg(m_alice99).arg(m_alice)}));
+            d.reject();
+        });
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Edit"));
+        t.setRow(rowOfTrans(m_aliceDeposit));
+        prompts.expectDialog(QStringLiteral("frmDeposit"), [&](QDialog& d) {
+            QCOMPARE(static_cast<FakeDeposit&>(d).calls,
+                     (QStringList{QStringLiteral("EditRecord(%1,%2)").arg(m_aliceDeposit).arg(m_alice)}));
+            d.reject();
+        });
+        m_w->tlbTrans_ButtonClick(QStringLiteral("EDIT"));
+        QVERIFY(prompts.verifyDone());
+
+        // A client without transactions: Edit opens nothing, Delete asks nothing.
+        m_w->dbMaster->setRow(rowOfClient(m_carol));
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Edit"));
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Delete"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(made().size(), 2);
+    }
+
+    void noDialogForAClientWithoutItsRow()
+    {
+        makeDatabase();
+        ServiceWindows::ScopedFactory<DepositApi> f([] { return std::make_unique<FakeDeposit>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        db().execute(QStringLiteral("DELETE FROM Client WHERE ClientID = ?"), {m_alice});
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Deposit"));
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
+    void deleteTransactionAsksAndReloads()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        FlexGrid& t = *m_w->dbTran;
+        t.setRow(rowOfTrans(m_alice100));
+        prompts.expectMsgBox(QStringLiteral("Are you sure you want to delete this Transaction?"),
+                             Vb::YesNo | Vb::Question | Vb::DefaultButton2, Vb::No);
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Delete"));
+        QCOMPARE(t.rows(), 4);
+        QCOMPARE(t.row(), 1); // reloaded all the same
+        t.setRow(rowOfTrans(m_alice100));
+        prompts.expectMsgBox(QStringLiteral("Are you sure you want to delete this Transaction?"), Vb::Yes);
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Delete"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Trans WHERE TransID = ?"), {m_alice100}), 0);
+        QCOMPARE(t.rows(), 3);
+        QCOMPARE(m_w->txtBalance->text(), QStringLiteral("$990.00"));
+        QCOMPARE(cleared(m_alice), QStringLiteral(" "));
+    }
+
+    void savedClientBecomesTheCurrentRow_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("new client") << true;
+        QTest::newRow("edited client") << false;
+    }
+
+    void savedClientBecomesTheCurrentRow()
+    {
+        QFETCH(bool, adding);
+        makeDatabase();
+        ServiceWindows::ScopedFactory<ClientMasterApi> f([] { return std::make_unique<FakeClientMaster>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        if (!adding)
+            QVERIFY(m_w->selectClient(m_bob));
+        qint64 saved = 0;
+        prompts.expectDialog(QStringLiteral("frmClientMaster"), [&](QDialog& d) {
+            auto& form = static_cast<FakeClientMaster&>(d);
+            if (adding) {
+                QCOMPARE(form.calls, (QStringList{"AddNEw", "SetClientRecordset( Where Active = 1,0)"}));
+                // A name that sorts first: by name it would not be the last row.
+                saved = addClient(db(), QStringLiteral("Aaron New"), QStringLiteral("N-1"), true);
+                addTrans(db(), saved, QDate(2024, 1, 1), QVariant(), QString(), "0", "5", QStringLiteral("NC"));
+            } else {
+                saved = m_bob;
+                db().execute(QStringLiteral("UPDATE Client SET FName = 'Zed Bob' WHERE ClientID = ?"), {m_bob});
+            }
+            emit form.DataIsSaved(long(saved));
+            QCOMPARE(m_w->currentClientID(), saved);
+            QCOMPARE(m_w->shownTransactionsClientID(), saved);
+            d.accept();
+        });
+        m_w->tblClient_ButtonClick(adding ? QStringLiteral("Add") : QStringLiteral("Edit"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(m_w->currentClientID(), saved);
+        QCOMPARE(m_w->shownTransactionsClientID(), saved);
+        QCOMPARE(m_w->masterRecords().integer("ClientID"), saved);
+        QCOMPARE(m_w->dbMaster->rowSel(), m_w->dbMaster->row());
+    }
+
+    void archiveFromTheClientFormShowsTheCurrentRowsList()
+    {
+        makeDatabase();
+        ServiceWindows::ScopedFactory<ClientMasterApi> f([] { return std::make_unique<FakeClientMaster>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QVERIFY(m_w->selectClient(m_bob));
+        prompts.expectDialog(QStringLiteral("frmClientMaster"), [&](QDialog& d) {
+            db().execute(QStringLiteral("UPDATE Client SET Active = 0 WHERE ClientID = ?"), {m_bob});
+            emit static_cast<FakeClientMaster&>(d).DeactivatedClient(long(m_bob));
+            d.accept();
+        });
+        m_w->tblClient_ButtonClick(QStringLiteral("Edit"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(rowOfClient(m_bob), 0);
+        QVERIFY(m_w->currentClientID() != 0);
+        QCOMPARE(m_w->shownTransactionsClientID(), m_w->currentClientID());
+    }
+
+    void searchPreviewPrintAndLedger()
+    {
+        makeDatabase();
+        ServiceWindows::ScopedFactory<SearchApi> f1([] { return std::make_unique<FakeSearch>(); });
+        ServiceWindows::ScopedFactory<ReportFilterApi> f2([] { return std::make_unique<FakeReportFilter>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        prompts.expectDialog(QStringLiteral("frmSearch"), [&](QDialog& d) {
+            auto& s = static_cast<FakeSearch&>(d);
+            QCOMPARE(s.calls, (QStringList{"SetupSearchBy(0)", "PressShowAll"}));
+            QCOMPARE(s.parentForm(), m_w.get());
+            d.reject();
+        });
+        m_w->tblClient_ButtonClick(QStringLiteral("Search"));
+        prompts.expectDialog(QStringLiteral("frmSearch"), [&](QDialog& d) {
+            auto& s = static_cast<FakeSearch&>(d);
+            QCOMPARE(s.calls, (QStringList{"SetupSearchBy(1)", "PressShowAll"}));
+            QCOMPARE(s.parentForm(), nullptr);
+            d.reject();
+        });
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Search"));
+        prompts.expectDialog(QStringLiteral("frmFilterAccRec"), [](QDialog& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Client ledger detail"));
+            d.reject();
+        });
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Preview"));
+        chooseView(1);
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Print"));
+        QCOMPARE(FakeReportFilter::log(), (QStringList{"ClientReportType=1", "ClientType=Archived",
+                                                       "PrintDate=2024-03-15", "ShowReport(1)"}));
+        QVERIFY(Module1::ReportFilter);
+        prompts.expectDialog(QStringLiteral("frmLedgerSheet"), ScriptedPrompts::reject());
+        m_w->ShowLedger();
+        prompts.expectMsgBox(QStringLiteral("Click OK to Check for Internet Updates. This may take several minutes."),
+                             Vb::OKCancel | Vb::Information, Vb::Cancel);
+        m_w->tblClient_ButtonClick(QStringLiteral("CheckUpdate"));
+        QVERIFY(prompts.verifyDone());
+        // The unload releases the report filter.
+        m_w->Form_Unload();
+        QVERIFY(!Module1::ReportFilter);
+    }
+
+    // --- CSV export -------------------------------------------------------------------------
+
+    void exportWritesExactBytesThatReadBack()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        const QString path = m_app->file(QStringLiteral("alice"));
+        m_app->writeFile(QStringLiteral("alice"), "an older, longer file that is replaced whole\r\n");
+        prompts.expectSaveFile(FileDialogResult::chosen(path));
+        prompts.expectMsgBox(QStringLiteral("Data Exported Successfully at:\r\n") + path
+                                 + QStringLiteral("\r\n\r\nDo you wish to open it now?"),
+                             Vb::YesNo | Vb::Question, Vb::Yes);
+        prompts.expectOpenWithDesktop(path);
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
+        QVERIFY(prompts.verifyDone());
+        const FileDialogRequest& asked = prompts.records().at(0).file;
+        QCOMPARE(asked.filter, QStringLiteral("All files(*.csv)|*.csv|"));
+        QCOMPARE(asked.initDir, m_app->folder());
+        QCOMPARE(asked.defaultExt, QString());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        // In the database's own order (no ORDER BY): as inserted.
+        const QByteArray expected =
+            "\"TransDate\",\"CName\",\"ChkNo\",\"PayTo\",\"Details\",\"Debit\",\"Credit\",\"Status\"\r\n"
+            "\"2/1/2021\",\"alice Brown\",\"99\",\"Court\",\"filing\",\"10\",\"0\",\"C\"\r\n"
+            "\"1/2/2021\",\"alice Brown\",\"\",\"\",\"Retainer\",\"0\",\"1000\",\"C\"\r\n"
+            "\"2/1/2021\",\"alice Brown\",\"100\",\"Smith \"\"Jr\"\", Esq.\",\"fee, final\",\"250.5\",\"0\",\"NC\"\r\n";
+        QCOMPARE(bytes, expected);
+
+        const QList<QStringList> rows = readCsv(QString::fromUtf8(bytes));
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(3), (QStringList{"2/1/2021", "alice Brown", "100", "Smith \"Jr\", Esq.", "fee, final",
+                                          "250.5", "0", "NC"}));
+        QCOMPARE(rows.at(2).at(2), QString());
+
+        // And Python's own csv reader, where the machine has one.
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (!python.isEmpty()) {
+            QProcess p;
+            p.start(python, {QStringLiteral("-c"),
+                             QStringLiteral("import csv,sys\n"
+                                            "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8')))\n"
+                                            "print(len(rows)); print(rows[3][3]); print(rows[3][4])"),
+                             path});
+            QVERIFY(p.waitForFinished(20000));
+            QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
+                     QStringLiteral("4\nSmith \"Jr\", Esq.\nfee, final\n"));
+        }
+    }
+
+    void aFailedWriteKeepsTheOldFileAndSaysSo()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        // A name so long that no temporary file can be made beside it.
+        const QString name = QString(250, u'x');
+        QVERIFY(m_app->writeFile(name, "old"));
+        const QString path = m_app->file(name);
+        prompts.expectSaveFile(FileDialogResult::chosen(path));
+        prompts.expectMsgBoxContaining(QStringLiteral("The file could not be written:"), Vb::OK)
+            .withStyle(Vb::Critical);
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
+        QVERIFY(prompts.verifyDone());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(m_app->folder()).entryList(QDir::Files).filter(QStringLiteral("xxxxxxxx")).size(), 1);
+    }
+
+    void exportWritesNothingWhenCancelledOrEmpty()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        prompts.expectSaveFile(FileDialogResult::cancel());
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
+        // A client without transactions leaves an existing file alone.
+        m_w->dbMaster->setRow(rowOfClient(m_carol));
+        QVERIFY(m_app->writeFile(QStringLiteral("carol.csv"), "kept"));
+        prompts.expectSaveFile(FileDialogResult::chosen(m_app->file(QStringLiteral("carol.csv"))));
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
+        QVERIFY(prompts.verifyDone());
+        QFile file(m_app->file(QStringLiteral("carol.csv")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("kept"));
+        QCOMPARE(QDir(m_app->folder()).entryList({QStringLiteral("*.csv")}, QDir::Files),
+                 (QStringList{"carol.csv"}));
+    }
+
+    void csvTextOfValues()
+    {
+        frmParent w;
+        QCOMPARE(w.SaveTxtFile(QStringLiteral("/nonexistent-folder/x.csv"), QStringLiteral("a"), false), false);
+        TestApp app;
+        const QString path = app.file(QStringLiteral("t.txt"));
+        QVERIFY(w.SaveTxtFile(path, QStringLiteral("é"), false));
+        QVERIFY(w.SaveTxtFile(path, QStringLiteral("b"), true));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\xc3\xa9\r\nb\r\n"));
+    }
+};
+
+QTEST_MAIN(tst_frmParentCommands)
+#include "tst_frmParentCommands.moc"
