@@ -188,6 +188,10 @@ private:
     // transaction. Throws on any failure (nothing is then written).
     static void writeMarks(Database& db, const QString& status, const std::vector<qint64>& transIds,
                            const std::vector<qint64>& clientIds);
+    // The client's Cleared marker from its items as they now stand: "*"
+    // while it has a not-cleared item, one blank when it has none. Runs
+    // inside the caller's transaction.
+    static void RefreshClientCleared(Database& db, qint64 clientId);
 
     QPixmap m_checked, m_unchecked;
     QPixmap m_sortPictures[2];

@@ -179,16 +179,18 @@ void frmLedgerSheet::writeMarks(Database& db, const QString& status, const std::
         if (db.execute(QStringLiteral("UPDATE Trans SET Status = ? WHERE TransID = ?"), {status, transId}) != 1)
             throw missingTransaction(transId);
     }
-    // Each client's marker: "*" while it has a not-cleared item, one blank
-    // when it has none.
     const std::set<qint64> clients(clientIds.begin(), clientIds.end());
-    for (qint64 clientId : clients) {
-        db.execute(QStringLiteral("UPDATE Client SET Cleared = CASE WHEN EXISTS "
-                                  "(SELECT 1 FROM Trans WHERE Status = 'NC' AND ClientID = ?) "
-                                  "THEN '*' ELSE ' ' END WHERE ClientID = ?"),
-                   {clientId, clientId});
-    }
+    for (qint64 clientId : clients)
+        RefreshClientCleared(db, clientId);
     tx.commit();
+}
+
+void frmLedgerSheet::RefreshClientCleared(Database& db, qint64 clientId)
+{
+    db.execute(QStringLiteral("UPDATE Client SET Cleared = CASE WHEN EXISTS "
+                              "(SELECT 1 FROM Trans WHERE Status = 'NC' AND ClientID = ?) "
+                              "THEN '*' ELSE ' ' END WHERE ClientID = ?"),
+               {clientId, clientId});
 }
 
 // --------------------------------------------------------------- balances ----
