@@ -336,7 +336,11 @@ void frmParent::dbMaster_DblClick()
     ErrorTrap trap(QStringLiteral("fParent.dbMaster_DblClick line No:"));
     if (MasterHeadingPressed)
         return;
-    trap.step(10, [&] { tblClient_ButtonClick(QStringLiteral("Edit")); });
+    // As a click on the Edit button: nothing while that button is off.
+    trap.step(10, [&] {
+        if (buttonCanRun(tblClientButton(QStringLiteral("Edit"))))
+            tblClient_ButtonClick(QStringLiteral("Edit"));
+    });
 }
 
 bool frmParent::selectClient(qint64 ClientID)

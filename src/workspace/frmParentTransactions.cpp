@@ -311,7 +311,12 @@ void frmParent::dbTran_DblClick()
     ErrorTrap trap(QStringLiteral("fParent.dbTran_DblClick line No:"));
     if (TranHeadingPressed)
         return;
-    trap.step(10, [&] { tlbTrans_ButtonClick(QStringLiteral("Edit")); });
+    // As a click on the Edit button: nothing while that button is off (an
+    // archived client's row in the All view).
+    trap.step(10, [&] {
+        if (buttonCanRun(tlbTransButton(QStringLiteral("Edit"))))
+            tlbTrans_ButtonClick(QStringLiteral("Edit"));
+    });
 }
 
 void frmParent::dbTran_RowColChange()

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolBar>
+#include <QToolButton>
 #include <memory>
 
 #include "core/AppReferences.h"
@@ -542,6 +543,32 @@ private Q_SLOTS:
         QVERIFY(prompts.verifyDone());
         QCOMPARE(prompts.records().size(), 1);
         QCOMPARE(made().size(), dialog.isEmpty() || dialog == QLatin1String("frmLedgerSheet") ? 0 : 1);
+    }
+
+    void aButtonClickRunsItsCommandOnce()
+    {
+        makeDatabase();
+        ServiceWindows::ScopedFactory<DepositApi> f([] { return std::make_unique<FakeDeposit>(); });
+        ServiceWindows::ScopedFactory<CheckApi> f2([] { return std::make_unique<FakeCheck>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        auto* button = qobject_cast<QToolButton*>(m_w->tlbTrans->widgetForAction(m_w->tlbTransButton("Deposit")));
+        QVERIFY(button);
+        prompts.expectDialog(QStringLiteral("frmDeposit"), ScriptedPrompts::reject());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(made(), (QStringList{"frmDeposit"}));
+
+        // A double-click on a row presses Edit only while Edit could be
+        // clicked: not on an archived client's row in the All view.
+        prompts.expectDialog(QStringLiteral("frmDeposit"), ScriptedPrompts::reject());
+        m_w->dbTran_DblClick();
+        QVERIFY(prompts.verifyDone());
+        chooseView(2);
+        QVERIFY(m_w->selectClient(m_dave));
+        m_w->dbTran_DblClick();
+        QCOMPARE(made().size(), 2);
+        QCOMPARE(prompts.records().size(), 2);
     }
 
     void altXClosesTheWorkspace()
