@@ -115,7 +115,11 @@ void frmParent::SetTranGrid()
     if (!rsTran)
         return;
     ErrorTrap trap(QStringLiteral("fParent.SetTranGrid line No:"));
-    trap.step(10, [&] { dbTran->setRedraw(false); });
+    trap.step(10, [&] {
+        // A status combo left open belongs to the rows that go now.
+        CboClear->hide();
+        dbTran->setRedraw(false);
+    });
     trap.step(20, [&] {
         Recordset rs = rsTran->isOpen() ? Module1::Db().query(rsTran->source(), rsTran->parameters()) : Recordset();
         Module1::PopulateFlexGrid(*dbTran, rs, true, false, m_unchecked, Module1::Options.DateFormat);
