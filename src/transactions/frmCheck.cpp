@@ -17,8 +17,13 @@
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
+#include "transactions/AmountBox.h"
 #include "transactions/AmountText.h"
 #include "transactions/BalanceRule.h"
+#include "transactions/CloseQuestion.h"
+#include "transactions/EntryToolbar.h"
+#include "transactions/SelectOnFocus.h"
+#include "transactions/TransOwner.h"
 #include "workspace/ServiceWindows.h"
 
 #include <QAction>
@@ -34,9 +39,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString NoCurrentRecordText = QStringLiteral(
-    "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.");
 
 QLabel* caption(const QString& text, const char* name, QWidget* parent)
 {
@@ -76,31 +78,11 @@ void frmCheck::buildWindow()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
 
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("tblClient"));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setMovable(false);
-    m_toolbar->setFloatable(false);
-    struct Spec {
-        const char* key;
-        const char* caption;
-        QStyle::StandardPixmap icon;
-    };
-    const Spec specs[] = {
-        {"Save", "&Save Only", QStyle::SP_DialogSaveButton},
-        {"Print", "&Save && Print", QStyle::SP_FileDialogDetailedView},
-        {"Close", "&Close", QStyle::SP_DialogCloseButton},
-    };
-    for (const Spec& spec : specs) {
-        QAction* action =
-            m_toolbar->addAction(QApplication::style()->standardIcon(spec.icon), QString::fromLatin1(spec.caption));
-        const QString key = QString::fromLatin1(spec.key);
-        action->setObjectName(key);
-        action->setData(key);
-        m_buttons.insert(key.toUpper(), action);
-        connect(action, &QAction::triggered, this, [this, key] { tblClient_ButtonClick(key); });
-    }
+    m_toolbar = new EntryToolbar(this, [this](const QString& key) { tblClient_ButtonClick(key); });
+    m_toolbar->addButton(QStringLiteral("Save"), QStringLiteral("&Save Only"), QStyle::SP_DialogSaveButton, Qt::Key_S);
+    m_toolbar->addButton(QStringLiteral("Print"), QStringLiteral("&Save && Print"), QStyle::SP_FileDialogDetailedView,
+                         Qt::Key_P);
+    m_toolbar->addButton(QStringLiteral("Close"), QStringLiteral("&Close"), QStyle::SP_DialogCloseButton, Qt::Key_C);
 
     m_lblClientName = new QLabel(this);
     m_lblClientName->setObjectName(QStringLiteral("lblClientName"));
@@ -117,10 +99,7 @@ void frmCheck::buildWindow()
     m_txtCheckNo->setObjectName(QStringLiteral("txtCheckNo"));
     m_txtCheckNo->setMaxLength(CheckNoMaxLength);
 
-    m_txtAmount = new QLineEdit(this);
-    m_txtAmount->setObjectName(QStringLiteral("txtAmount"));
-    m_txtAmount->setMaxLength(AmountMaxLength);
-    m_txtAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_txtAmount = new AmountBox(AmountMaxLength, this);
 
     m_cmbPayTo = editableList("cmbPayTo", this);
     m_cmbDetails = editableList("cmbDetails", this);
@@ -167,10 +146,11 @@ void frmCheck::buildWindow()
     setTabOrder(m_cmbDetails, m_cmdAdd);
 
     // Entry boxes select their whole text when they get the focus.
+    auto* select = new SelectOnFocus(this);
     for (QWidget* box : {static_cast<QWidget*>(m_txtAmount), static_cast<QWidget*>(m_txtCheckNo),
                          static_cast<QWidget*>(m_cmbPayTo->lineEdit()),
                          static_cast<QWidget*>(m_cmbDetails->lineEdit())})
-        box->installEventFilter(this);
+        select->watch(box);
 
     connect(m_txtAmount, &QLineEdit::textChanged, this, &frmCheck::txtAmount_Change);
     m_leave = new LeaveCheck(this);
@@ -179,9 +159,7 @@ void frmCheck::buildWindow()
     // The window sees the keys first: Alt+S, Alt+P and Alt+C press the
     // buttons; Esc closes, F2 saves, F5 saves and prints.
     m_keys = new KeyPreview(this);
-    m_keys->addAltKey(Qt::Key_S, m_buttons.value(QStringLiteral("SAVE")));
-    m_keys->addAltKey(Qt::Key_P, m_buttons.value(QStringLiteral("PRINT")));
-    m_keys->addAltKey(Qt::Key_C, m_buttons.value(QStringLiteral("CLOSE")));
+    m_toolbar->addAltKeys(*m_keys);
     m_keys->addKey(Qt::Key_Escape, [this] { tblClient_ButtonClick(QStringLiteral("Close")); });
     m_keys->addKey(Qt::Key_F2, [this] { tblClient_ButtonClick(QStringLiteral("Save")); });
     m_keys->addKey(Qt::Key_F5, [this] { tblClient_ButtonClick(QStringLiteral("Print")); });
@@ -192,7 +170,7 @@ void frmCheck::buildWindow()
 
 QAction* frmCheck::button(const QString& Key) const
 {
-    return m_buttons.value(Key.toUpper());
+    return m_toolbar->button(Key);
 }
 
 void frmCheck::Form_Load()
@@ -274,8 +252,7 @@ void frmCheck::EditRecord(long TransID, long ClientID)
     if (!trap.step(50, [&] { m_lblClientName->setText(rs.text("CName")); }))
         return;
     if (!trap.step(60, [&] {
-            const Currency debit = rs.currency("Debit");
-            showAmount(debit, debit.format(u"0.00"));
+            m_txtAmount->showStored(rs.currency("Debit"));
         }))
         return;
     if (!trap.step(70, [&] { m_cmbPayTo->setEditText(rs.text("PayTo")); }))
@@ -290,14 +267,6 @@ void frmCheck::EditRecord(long TransID, long ClientID)
             m_txtCheckNo->setMaxLength(int(chkNo.size()));
         m_txtCheckNo->setText(chkNo);
     });
-}
-
-void frmCheck::showAmount(const Currency& amount, const QString& typed)
-{
-    const QString text = AmountText::shown(amount, AmountMaxLength, typed);
-    if (text.size() > m_txtAmount->maxLength())
-        m_txtAmount->setMaxLength(int(text.size()));
-    m_txtAmount->setText(text);
 }
 
 bool frmCheck::ValidateControls()
@@ -372,15 +341,11 @@ bool frmCheck::SaveData()
     Currency stored;
     if (m_editMode != ModeNew) {
         if (!trap.step(20, [&] {
-                Recordset rs = db->query(
-                    QStringLiteral("SELECT ClientID, FileNo, CName, Debit FROM Trans WHERE TransID = ?"),
-                    {qint64(m_transId)});
-                if (rs.eof())
-                    throw DbError(DbError::NoCurrentRecord, NoCurrentRecordText);
-                clientId = rs.integer("ClientID");
-                fileNo = rs.text("FileNo");
-                clientName = rs.text("CName");
-                stored = rs.currency("Debit");
+                const TransOwner owner = TransOwner::read(*db, m_transId, QStringLiteral("Debit"));
+                clientId = owner.clientId;
+                fileNo = owner.fileNo;
+                clientName = owner.clientName;
+                stored = owner.amount;
             }))
             return false;
     }
@@ -408,7 +373,7 @@ bool frmCheck::SaveData()
                     {clientId, date, fileNo, clientName, chkNo, details, payTo, QVariant::fromValue(amount),
                      qint64(m_transId)});
                 if (changed != 1)
-                    throw DbError(DbError::NoCurrentRecord, NoCurrentRecordText);
+                    TransOwner::rowGone();
             }
             tx.commit();
         }))
@@ -469,31 +434,9 @@ void frmCheck::tblClient_ButtonClick(const QString& Key)
 
 void frmCheck::closeEvent(QCloseEvent* event)
 {
-    if (m_saved || !isVisible()) {
+    if (m_saved || !isVisible()
+        || CloseQuestion::ask(*this, event, [this] { tblClient_ButtonClick(QStringLiteral("Save")); }))
         CheckApi::closeEvent(event);
-        return;
-    }
-    const int answer = Prompts::msgBox(Module1::LoadRES(101), Vb::YesNoCancel | Vb::Exclamation);
-    if (answer == Vb::Yes) {
-        tblClient_ButtonClick(QStringLiteral("Save"));
-        if (isVisible())
-            event->ignore(); // the save did not succeed: the dialog stays
-        else
-            event->accept();
-        return;
-    }
-    if (answer == Vb::No) {
-        CheckApi::closeEvent(event);
-        return;
-    }
-    event->ignore();
-}
-
-bool frmCheck::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn && watched->isWidgetType())
-        ErrorTrap::ignore([&] { Module1::SelectAllText(static_cast<QWidget*>(watched)); });
-    return CheckApi::eventFilter(watched, event);
 }
 
 void frmCheck::txtAmount_Change()
@@ -503,13 +446,8 @@ void frmCheck::txtAmount_Change()
 
 bool frmCheck::txtAmount_Validate()
 {
-    const std::optional<Currency> amount = AmountText::read(m_txtAmount->text());
-    if (amount) {
-        Module1::SetTextForeColor(m_txtAmount, Module1::ColorBlack);
-        showAmount(*amount, m_txtAmount->text()); // rounded to cents, as it will be saved
+    if (m_txtAmount->acceptOnLeaving())
         return true;
-    }
-    Module1::SetTextForeColor(m_txtAmount, Module1::ColorRed);
     Prompts::msgBox(Module1::LoadRES(106), Vb::OKOnly | Vb::Information);
     return false;
 }

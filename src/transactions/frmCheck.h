@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/Currency.h"
+#include "transactions/AmountBox.h"
+#include "transactions/EntryToolbar.h"
 #include "workspace/CheckApi.h"
 
-#include <QHash>
 #include <QString>
 
 class DatePicker;
@@ -86,7 +87,6 @@ protected:
     // was saved (Yes saves and closes only when the save succeeds, No closes,
     // Cancel stays).
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();
@@ -96,9 +96,6 @@ private:
     void cmdAdd_Click();
     void txtAmount_Change();
     bool txtAmount_Validate();
-    // Shows `amount` in the amount box; `typed` is what the box held (kept
-    // when the amount fits the box in no other way).
-    void showAmount(const Currency& amount, const QString& typed);
     // Clears and refills the memo list with every phrase, in `order`.
     void fillMemoList(const QString& orderClause);
 
@@ -110,12 +107,11 @@ private:
     bool m_saved = false;
     Currency m_savedAmount; // the Debit the last save wrote
 
-    QToolBar* m_toolbar = nullptr;
-    QHash<QString, QAction*> m_buttons; // by upper-cased key
+    EntryToolbar* m_toolbar = nullptr;
     QLabel* m_lblClientName = nullptr;
     DatePicker* m_dtDate = nullptr;
     QLineEdit* m_txtCheckNo = nullptr;
-    QLineEdit* m_txtAmount = nullptr;
+    AmountBox* m_txtAmount = nullptr;
     QComboBox* m_cmbPayTo = nullptr;
     QComboBox* m_cmbDetails = nullptr;
     QToolButton* m_cmdAdd = nullptr;

@@ -16,6 +16,9 @@
 #include "platform/Twips.h"
 #include "platform/VbNumeric.h"
 #include "transactions/AmountText.h"
+#include "transactions/CloseQuestion.h"
+#include "transactions/SelectOnFocus.h"
+#include "transactions/TransOwner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,13 +29,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString NoCurrentRecordText = QStringLiteral(
-    "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.");
-
-} // namespace
 
 frmDeposit::frmDeposit(QWidget* parent) : DepositApi(parent)
 {
@@ -49,30 +45,9 @@ void frmDeposit::buildWindow()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
 
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("tblClient"));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setMovable(false);
-    m_toolbar->setFloatable(false);
-    struct Spec {
-        const char* key;
-        const char* caption;
-        QStyle::StandardPixmap icon;
-    };
-    const Spec specs[] = {
-        {"Save", "&Save", QStyle::SP_DialogSaveButton},
-        {"Cancel", "&Cancel", QStyle::SP_DialogCancelButton},
-    };
-    for (const Spec& spec : specs) {
-        QAction* action =
-            m_toolbar->addAction(QApplication::style()->standardIcon(spec.icon), QString::fromLatin1(spec.caption));
-        const QString key = QString::fromLatin1(spec.key);
-        action->setObjectName(key);
-        action->setData(key);
-        m_buttons.insert(key.toUpper(), action);
-        connect(action, &QAction::triggered, this, [this, key] { tblClient_ButtonClick(key); });
-    }
+    m_toolbar = new EntryToolbar(this, [this](const QString& key) { tblClient_ButtonClick(key); });
+    m_toolbar->addButton(QStringLiteral("Save"), QStringLiteral("&Save"), QStyle::SP_DialogSaveButton, Qt::Key_S);
+    m_toolbar->addButton(QStringLiteral("Cancel"), QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton, Qt::Key_C);
 
     m_lblClientName = new QLabel(this);
     m_lblClientName->setObjectName(QStringLiteral("lblClientName"));
@@ -83,10 +58,7 @@ void frmDeposit::buildWindow()
     m_dtDate = new DatePicker(this);
     m_dtDate->setObjectName(QStringLiteral("dtDate"));
 
-    m_txtAmount = new QLineEdit(this);
-    m_txtAmount->setObjectName(QStringLiteral("txtAmount"));
-    m_txtAmount->setMaxLength(AmountMaxLength);
-    m_txtAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_txtAmount = new AmountBox(AmountMaxLength, this);
 
     m_txtDetails = new QLineEdit(this);
     m_txtDetails->setObjectName(QStringLiteral("txtDetails"));
@@ -123,15 +95,15 @@ void frmDeposit::buildWindow()
     setTabOrder(m_dtDate, m_txtAmount);
     setTabOrder(m_txtAmount, m_txtDetails);
 
-    m_txtAmount->installEventFilter(this);
-    m_txtDetails->installEventFilter(this);
+    auto* select = new SelectOnFocus(this);
+    select->watch(m_txtAmount);
+    select->watch(m_txtDetails);
     m_leave = new LeaveCheck(this);
-    m_leave->watch(m_txtAmount, [this] { return txtAmount_Validate(); });
+    m_leave->watch(m_txtAmount, [this] { return m_txtAmount->acceptOnLeaving(); });
 
     // Alt+S and Alt+C press the buttons; Esc cancels, F2 saves.
     m_keys = new KeyPreview(this);
-    m_keys->addAltKey(Qt::Key_S, m_buttons.value(QStringLiteral("SAVE")));
-    m_keys->addAltKey(Qt::Key_C, m_buttons.value(QStringLiteral("CANCEL")));
+    m_toolbar->addAltKeys(*m_keys);
     m_keys->addKey(Qt::Key_Escape, [this] { tblClient_ButtonClick(QStringLiteral("Cancel")); });
     m_keys->addKey(Qt::Key_F2, [this] { tblClient_ButtonClick(QStringLiteral("Save")); });
 
@@ -140,7 +112,7 @@ void frmDeposit::buildWindow()
 
 QAction* frmDeposit::button(const QString& Key) const
 {
-    return m_buttons.value(Key.toUpper());
+    return m_toolbar->button(Key);
 }
 
 void frmDeposit::Form_Load()
@@ -181,21 +153,12 @@ void frmDeposit::EditRecord(long TransID, long ClientID)
     trap.step(30, [&] { m_dtDate->setValue(rs.date("TransDate")); });
     trap.step(40, [&] { m_lblClientName->setText(rs.text("CName")); });
     trap.step(50, [&] {
-        const Currency deposit = rs.currency("Deposit");
-        showAmount(deposit, deposit.format(u"0.00"));
+        m_txtAmount->showStored(rs.currency("Deposit"));
     });
     trap.step(60, [&] {
         const QString details = rs.text("Details");
         m_txtDetails->setText(details.isEmpty() ? QStringLiteral(" ") : details);
     });
-}
-
-void frmDeposit::showAmount(const Currency& amount, const QString& typed)
-{
-    const QString text = AmountText::shown(amount, AmountMaxLength, typed);
-    if (text.size() > m_txtAmount->maxLength())
-        m_txtAmount->setMaxLength(int(text.size()));
-    m_txtAmount->setText(text);
 }
 
 bool frmDeposit::ValidateControls()
@@ -260,20 +223,16 @@ bool frmDeposit::SaveData()
                 transId = db->lastInsertId();
             } else {
                 // The client, file number and name come from the row itself.
-                Recordset rs = db->query(QStringLiteral("SELECT ClientID, FileNo, CName FROM Trans WHERE TransID = ?"),
-                                         {qint64(m_transId)});
-                if (rs.eof())
-                    throw DbError(DbError::NoCurrentRecord, NoCurrentRecordText);
-                clientId = rs.integer("ClientID");
-                fileNo = rs.text("FileNo");
-                clientName = rs.text("CName");
-                rs = Recordset();
+                const TransOwner owner = TransOwner::read(*db, m_transId);
+                clientId = owner.clientId;
+                fileNo = owner.fileNo;
+                clientName = owner.clientName;
                 const int changed = db->execute(
                     QStringLiteral("UPDATE Trans SET ClientID = ?, TransDate = ?, FileNo = ?, CName = ?, Details = ?, "
                                    "Deposit = ? WHERE TransID = ?"),
                     {clientId, date, fileNo, clientName, details, QVariant::fromValue(amount), qint64(m_transId)});
                 if (changed != 1)
-                    throw DbError(DbError::NoCurrentRecord, NoCurrentRecordText);
+                    TransOwner::rowGone();
             }
             tx.commit();
         }))
@@ -307,41 +266,7 @@ void frmDeposit::tblClient_ButtonClick(const QString& Key)
 
 void frmDeposit::closeEvent(QCloseEvent* event)
 {
-    if (m_closing || !isVisible()) {
+    if (m_closing || !isVisible()
+        || CloseQuestion::ask(*this, event, [this] { tblClient_ButtonClick(QStringLiteral("Save")); }))
         DepositApi::closeEvent(event);
-        return;
-    }
-    const int answer = Prompts::msgBox(Module1::LoadRES(101), Vb::YesNoCancel | Vb::Exclamation);
-    if (answer == Vb::Yes) {
-        tblClient_ButtonClick(QStringLiteral("Save"));
-        if (isVisible())
-            event->ignore(); // the save did not succeed: the dialog stays
-        else
-            event->accept();
-        return;
-    }
-    if (answer == Vb::No) {
-        DepositApi::closeEvent(event);
-        return;
-    }
-    event->ignore();
-}
-
-bool frmDeposit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn && watched->isWidgetType())
-        ErrorTrap::ignore([&] { Module1::SelectAllText(static_cast<QWidget*>(watched)); });
-    return DepositApi::eventFilter(watched, event);
-}
-
-bool frmDeposit::txtAmount_Validate()
-{
-    const std::optional<Currency> amount = AmountText::read(m_txtAmount->text());
-    if (amount) {
-        Module1::SetTextForeColor(m_txtAmount, Module1::ColorBlack);
-        showAmount(*amount, m_txtAmount->text()); // rounded to cents, as it will be saved
-        return true;
-    }
-    Module1::SetTextForeColor(m_txtAmount, Module1::ColorRed);
-    return false;
 }

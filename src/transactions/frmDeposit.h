@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/Currency.h"
+#include "transactions/AmountBox.h"
+#include "transactions/EntryToolbar.h"
 #include "workspace/DepositApi.h"
 
-#include <QHash>
 #include <QString>
 
 class DatePicker;
@@ -71,17 +72,12 @@ protected:
     // dialog is closing itself (Yes saves and closes only when the save
     // succeeds, No closes, Cancel stays).
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();
     void Form_Load();
     bool ValidateControls();
     bool SaveData();
-    bool txtAmount_Validate();
-    // Shows `amount` in the amount box; `typed` is what the box held (kept
-    // when the amount fits the box in no other way).
-    void showAmount(const Currency& amount, const QString& typed);
 
     long m_editMode = ModeEdit;
     long m_clientId = 0;
@@ -90,11 +86,10 @@ private:
     QString m_clientName;
     bool m_closing = false;
 
-    QToolBar* m_toolbar = nullptr;
-    QHash<QString, QAction*> m_buttons; // by upper-cased key
+    EntryToolbar* m_toolbar = nullptr;
     QLabel* m_lblClientName = nullptr;
     DatePicker* m_dtDate = nullptr;
-    QLineEdit* m_txtAmount = nullptr;
+    AmountBox* m_txtAmount = nullptr;
     QLineEdit* m_txtDetails = nullptr;
     LeaveCheck* m_leave = nullptr;
     KeyPreview* m_keys = nullptr;

@@ -1,0 +1,36 @@
+#include "transactions/AmountBox.h"
+
+#include "core/FormHelpers.h"
+#include "transactions/AmountText.h"
+
+AmountBox::AmountBox(int maxLength, QWidget* parent) : QLineEdit(parent), m_maxLength(maxLength)
+{
+    setObjectName(QStringLiteral("txtAmount"));
+    setMaxLength(maxLength);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void AmountBox::showAmount(const Currency& amount, const QString& typed)
+{
+    const QString text = AmountText::shown(amount, m_maxLength, typed);
+    if (text.size() > maxLength())
+        setMaxLength(int(text.size()));
+    setText(text);
+}
+
+void AmountBox::showStored(const Currency& amount)
+{
+    showAmount(amount, amount.format(u"0.00"));
+}
+
+bool AmountBox::acceptOnLeaving()
+{
+    const std::optional<Currency> amount = AmountText::read(text());
+    if (amount) {
+        Module1::SetTextForeColor(this, Module1::ColorBlack);
+        showAmount(*amount, text()); // rounded to cents, as it will be saved
+        return true;
+    }
+    Module1::SetTextForeColor(this, Module1::ColorRed);
+    return false;
+}
