@@ -8,6 +8,7 @@
 #include "core/AppReferences.h"
 #include "core/CheckData.h"
 #include "core/DatabaseSchema.h"
+#include "core/FormHelpers.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "core/cLogger.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QTest>
 #include <QWidget>
@@ -58,6 +60,35 @@ public:
                                     "VALUES (?, ?, 1, ?, ' ')"),
                      {name, fileNo, QDate(2024, 1, 2)});
         return db().lastInsertId();
+    }
+
+    // The client the check and deposit dialogs are opened for.
+    static QString patName() { return QStringLiteral("O'Brien, Pat"); }
+    static QString patFileNo() { return QStringLiteral("F-100"); }
+    qint64 addPat() { return addClient(patName(), patFileNo()); }
+
+    // Opens a new entry of that client in a check or deposit dialog.
+    template <class Dialog>
+    static void openNew(Dialog& dlg, qint64 client)
+    {
+        dlg.AddNew(long(client), patName(), patFileNo());
+    }
+
+    // Types an entry into a check dialog's boxes, without leaving any of them.
+    template <class CheckDialog>
+    static void fillCheck(CheckDialog& dlg, const QString& chkNo, const QString& amount, const QString& payTo,
+                          const QString& details)
+    {
+        dlg.txtCheckNo()->setText(chkNo);
+        dlg.txtAmount()->setText(amount);
+        dlg.cmbPayTo()->setEditText(payTo);
+        dlg.cmbDetails()->setEditText(details);
+    }
+
+    // The amount box turned red: its text was refused.
+    static bool isRed(const QLineEdit& box)
+    {
+        return box.palette().color(QPalette::Text) == Module1::OleColorToQColor(Module1::ColorRed);
     }
 
     qint64 addDeposit(qint64 clientId, const QString& amount, const QString& status = QStringLiteral("NC"),

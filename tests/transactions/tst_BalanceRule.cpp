@@ -21,10 +21,8 @@ const QString Refusal = QStringLiteral(
 
 void fillCheck(frmCheck& dlg, const QString& amount)
 {
-    dlg.txtCheckNo()->setText(QStringLiteral("2001"));
-    dlg.txtAmount()->setText(amount);
-    dlg.cmbPayTo()->setEditText(QStringLiteral("Court Clerk"));
-    dlg.cmbDetails()->setEditText(QStringLiteral("Filing fee"));
+    TransactionFixture::fillCheck(dlg, QStringLiteral("2001"), amount, QStringLiteral("Court Clerk"),
+                                  QStringLiteral("Filing fee"));
 }
 
 } // namespace
@@ -95,7 +93,7 @@ private slots:
 
         TransactionFixture fx;
         Module1::Options.BalanceExceed = balanceExceed;
-        const qint64 client = fx.addClient(QStringLiteral("O'Brien, Pat"), QStringLiteral("F-100"));
+        const qint64 client = fx.addPat();
         for (const QString& d : deposits) {
             const QStringList parts = d.split(u':');
             fx.addDeposit(client, parts.at(0), parts.size() > 1 ? parts.at(1) : QStringLiteral("NC"));
@@ -111,7 +109,7 @@ private slots:
             prompts.expectMsgBox(boxText, boxStyle, answer).withTitle(QStringLiteral("Quorvale"));
 
         frmCheck dlg;
-        dlg.AddNew(long(client), QStringLiteral("O'Brien, Pat"), QStringLiteral("F-100"));
+        TransactionFixture::openNew(dlg, client);
         QVERIFY(TransactionFixture::showActive(dlg));
         fillCheck(dlg, amount);
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);

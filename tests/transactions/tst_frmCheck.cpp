@@ -28,11 +28,6 @@ QStringList items(const QComboBox& cbo)
     return out;
 }
 
-bool isRed(const QLineEdit& box)
-{
-    return box.palette().color(QPalette::Text) == Module1::OleColorToQColor(Module1::ColorRed);
-}
-
 const QString PayToMessage = QStringLiteral("You must enter 'Pay To' Information for this transaction.");
 const QString CheckNoMessage = QStringLiteral("Please, enter Check Number!");
 
@@ -46,24 +41,10 @@ class tst_frmCheck : public QObject {
         qint64 client = 0;
         World()
         {
-            client = fx.addClient(QStringLiteral("O'Brien, Pat"), QStringLiteral("F-100"));
+            client = fx.addPat();
             fx.addDeposit(client, QStringLiteral("5000.00"));
         }
     };
-
-    static void openNew(frmCheck& dlg, const World& w)
-    {
-        dlg.AddNew(long(w.client), QStringLiteral("O'Brien, Pat"), QStringLiteral("F-100"));
-    }
-
-    static void fill(frmCheck& dlg, const QString& chkNo, const QString& amount, const QString& payTo,
-                     const QString& details)
-    {
-        dlg.txtCheckNo()->setText(chkNo);
-        dlg.txtAmount()->setText(amount);
-        dlg.cmbPayTo()->setEditText(payTo);
-        dlg.cmbDetails()->setEditText(details);
-    }
 
 private slots:
     void newCheckStartsEmptyWithListsFilled()
@@ -82,7 +63,7 @@ private slots:
         frmCheck dlg;
         QCOMPARE(dlg.objectName(), QStringLiteral("frmCheck"));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Write Check"));
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QCOMPARE(dlg.EditMode(), frmCheck::ModeNew);
         QCOMPARE(dlg.lblClientName()->text(), QStringLiteral("O'Brien, Pat"));
         QCOMPARE(dlg.dtDate()->value(), QDate(2024, 3, 15));
@@ -115,7 +96,7 @@ private slots:
         World w;
         ScriptedPrompts prompts;
         frmCheck dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QCOMPARE(dlg.cmbDetails()->count(), 0);
         QCOMPARE(dlg.cmbDetails()->currentText(), QString());
     }
@@ -172,9 +153,9 @@ private slots:
         ScriptedPrompts prompts;
         prompts.expectMsgBox(message, style, Vb::OK);
         frmCheck dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
-        fill(dlg, chkNo, amount, payTo, details);
+        TransactionFixture::fillCheck(dlg, chkNo, amount, payTo, details);
         dlg.cmbPayTo()->setFocus(); // toolbar buttons leave the focus where it is
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
         dlg.button(QStringLiteral("Save"))->trigger();
@@ -184,7 +165,7 @@ private slots:
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.EditMode(), frmCheck::ModeNew);
         QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans WHERE Debit <> 0")), qint64(0));
-        QCOMPARE(isRed(*dlg.txtAmount()), amountRed);
+        QCOMPARE(TransactionFixture::isRed(*dlg.txtAmount()), amountRed);
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused);
         const QString focusedName = focused->objectName().isEmpty() && focused->parentWidget()
@@ -222,10 +203,10 @@ private slots:
             prompts.expectMsgBox(QStringLiteral("Please Enter the Debit Amount"), Vb::OKOnly | Vb::Information,
                                  Vb::OK);
         frmCheck dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         // The memo and the payee are blank too: the amount is questioned first.
-        fill(dlg, QStringLiteral("2001"), amount, QString(), QString());
+        TransactionFixture::fillCheck(dlg, QStringLiteral("2001"), amount, QString(), QString());
         dlg.cmbPayTo()->setFocus();
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
         dlg.button(QStringLiteral("Save"))->trigger();
@@ -242,11 +223,11 @@ private slots:
         World w;
         ScriptedPrompts prompts;
         frmCheck dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         dlg.dtDate()->setValue(QDate(2024, 3, 1));
         // Any check number is taken as typed; a grouped amount is read whole.
-        fill(dlg, QStringLiteral("A-12"), QStringLiteral("1,500.00"), QStringLiteral("  Smith & O'Hara  "),
+        TransactionFixture::fillCheck(dlg, QStringLiteral("A-12"), QStringLiteral("1,500.00"), QStringLiteral("  Smith & O'Hara  "),
              QStringLiteral("  Filing fee  "));
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
         QSignalSpy finished(&dlg, &QDialog::finished);
@@ -298,15 +279,15 @@ private slots:
         w.fx.addDeposit(w.client, QStringLiteral("999999999999"));
         ScriptedPrompts prompts;
         frmCheck dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
-        fill(dlg, QStringLiteral("1"), QString(), QStringLiteral("Clerk"), QStringLiteral("Fee"));
+        TransactionFixture::fillCheck(dlg, QStringLiteral("1"), QString(), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         dlg.txtAmount()->setFocus();
         QTest::keyClicks(dlg.txtAmount(), typed);
         QCOMPARE(dlg.txtAmount()->text(), typed);
         dlg.cmbPayTo()->setFocus();
         QCOMPARE(dlg.txtAmount()->text(), shown);
-        QVERIFY(!isRed(*dlg.txtAmount()));
+        QVERIFY(!TransactionFixture::isRed(*dlg.txtAmount()));
         dlg.button(QStringLiteral("Save"))->trigger();
         QVERIFY(!dlg.isVisible());
         Recordset rs = w.fx.db().query(QStringLiteral("SELECT Debit FROM Trans WHERE TransID = ?"), {qint64(dlg.TransID())});
@@ -322,7 +303,7 @@ private slots:
         prompts.expectMsgBox(QStringLiteral("Please enter a Numeric value in this edit box"),
                              Vb::OKOnly | Vb::Information, Vb::OK);
         frmCheck dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         dlg.txtAmount()->setFocus();
         dlg.txtAmount()->selectAll();
@@ -330,11 +311,11 @@ private slots:
         dlg.txtCheckNo()->setFocus();
         QVERIFY(prompts.verifyDone());
         QCOMPARE(QApplication::focusWidget(), dlg.txtAmount());
-        QVERIFY(isRed(*dlg.txtAmount()));
+        QVERIFY(TransactionFixture::isRed(*dlg.txtAmount()));
         QCOMPARE(dlg.txtAmount()->text(), QStringLiteral("12abc"));
         // Any change turns it black again.
         QTest::keyClick(dlg.txtAmount(), Qt::Key_Backspace);
-        QVERIFY(!isRed(*dlg.txtAmount()));
+        QVERIFY(!TransactionFixture::isRed(*dlg.txtAmount()));
     }
 
     void saveAndPrintHandsTheCheckOver()
@@ -355,10 +336,10 @@ private slots:
             eventsBefore = int(saved.count());
             d.reject();
         });
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         dlg.dtDate()->setValue(QDate(2024, 3, 14));
-        fill(dlg, QStringLiteral("3050"), QStringLiteral("1234.5"), QStringLiteral("Court Clerk"),
+        TransactionFixture::fillCheck(dlg, QStringLiteral("3050"), QStringLiteral("1234.5"), QStringLiteral("Court Clerk"),
              QStringLiteral("Filing fee"));
         Module1::CheckData.Memo = QStringLiteral("left from an earlier check");
         dlg.button(QStringLiteral("Print"))->trigger();
@@ -424,9 +405,9 @@ private slots:
         ScriptedPrompts prompts;
         prompts.expectMsgBox(CheckNoMessage, Vb::OK);
         frmCheck dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
-        fill(dlg, QString(), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
+        TransactionFixture::fillCheck(dlg, QString(), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
         dlg.tblClient_ButtonClick(QStringLiteral("print"));
         QVERIFY(prompts.verifyDone()); // no template list
@@ -490,7 +471,7 @@ private slots:
         dlg.EditRecord(999, long(w.client));
         QCOMPARE(dlg.txtAmount()->text(), QString()); // nothing loaded
         QVERIFY(TransactionFixture::showActive(dlg));
-        fill(dlg, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
+        TransactionFixture::fillCheck(dlg, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
         dlg.button(QStringLiteral("Save"))->trigger();
         QVERIFY(prompts.verifyDone());
@@ -510,9 +491,9 @@ private slots:
         ScriptedPrompts prompts;
         prompts.expectMsgBoxContaining(QStringLiteral("disk refused the row"), Vb::OK);
         frmCheck dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
-        fill(dlg, QStringLiteral("77"), QStringLiteral("25"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
+        TransactionFixture::fillCheck(dlg, QStringLiteral("77"), QStringLiteral("25"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
         dlg.button(QStringLiteral("Print"))->trigger();
         QVERIFY(prompts.verifyDone());
@@ -537,9 +518,9 @@ private slots:
         prompts.expectMsgBox(QStringLiteral("Are you sure you want to Cancel this Transaction?"), style, Vb::No);
         prompts.expectMsgBox(QStringLiteral("Are you sure you want to Cancel this Transaction?"), style, Vb::Yes);
         frmCheck dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
-        fill(dlg, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
+        TransactionFixture::fillCheck(dlg, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         QTest::keyClick(dlg.txtCheckNo(), Qt::Key_Escape);
         QVERIFY(dlg.isVisible());
         dlg.button(QStringLiteral("Close"))->trigger();
@@ -574,10 +555,10 @@ private slots:
         if (answer == Vb::Yes && !filled)
             prompts.expectMsgBox(CheckNoMessage, Vb::OK);
         frmCheck dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         if (filled)
-            fill(dlg, QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
+            TransactionFixture::fillCheck(dlg, QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
         dlg.close();
         QVERIFY(prompts.verifyDone());
@@ -611,9 +592,9 @@ private slots:
         if (prints)
             prompts.expectDialog(QStringLiteral("frmTemplate"), ScriptedPrompts::reject());
         frmCheck dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
-        fill(dlg, QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
+        TransactionFixture::fillCheck(dlg, QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         dlg.cmbPayTo()->setFocus();
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -641,7 +622,7 @@ private slots:
             d.reject();
         });
         frmCheck dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QCOMPARE(dlg.cmbDetails()->currentText(), QStringLiteral("Appraisal"));
         QVERIFY(TransactionFixture::showActive(dlg));
         dlg.cmdAdd()->click();

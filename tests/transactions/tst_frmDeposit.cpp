@@ -14,11 +14,6 @@
 
 namespace {
 
-bool isRed(const QLineEdit& box)
-{
-    return box.palette().color(QPalette::Text) == Module1::OleColorToQColor(Module1::ColorRed);
-}
-
 const QString Msg201 = QStringLiteral("Please enter a Deposit Amount");
 const QString Msg104 = QStringLiteral("You must enter the Detail for this transaction.");
 const QString Msg106 = QStringLiteral("Please enter a Numeric value in this edit box");
@@ -31,13 +26,8 @@ class tst_frmDeposit : public QObject {
     struct World {
         TransactionFixture fx;
         qint64 client = 0;
-        World() { client = fx.addClient(QStringLiteral("O'Brien, Pat"), QStringLiteral("F-100")); }
+        World() { client = fx.addPat(); }
     };
-
-    static void openNew(frmDeposit& dlg, const World& w)
-    {
-        dlg.AddNew(long(w.client), QStringLiteral("O'Brien, Pat"), QStringLiteral("F-100"));
-    }
 
 private slots:
     void newDepositStartsEmpty()
@@ -47,7 +37,7 @@ private slots:
         frmDeposit dlg;
         QCOMPARE(dlg.objectName(), QStringLiteral("frmDeposit"));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Deposit"));
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QCOMPARE(dlg.EditMode(), frmDeposit::ModeNew);
         QCOMPARE(dlg.lblClientName()->text(), QStringLiteral("O'Brien, Pat"));
         QCOMPARE(dlg.dtDate()->value(), QDate(2024, 3, 15));
@@ -66,7 +56,7 @@ private slots:
         World w;
         ScriptedPrompts prompts;
         frmDeposit dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         dlg.txtAmount()->setFocus();
         QCOMPARE(dlg.txtAmount()->selectedText(), QStringLiteral("0.00")); // the whole text is selected
@@ -120,7 +110,7 @@ private slots:
         World w;
         ScriptedPrompts prompts;
         frmDeposit dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         dlg.txtAmount()->setFocus();
         QTest::keyClicks(dlg.txtAmount(), typed);
@@ -139,17 +129,17 @@ private slots:
         World w;
         ScriptedPrompts prompts; // no message expected
         frmDeposit dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         dlg.txtAmount()->setFocus();
         QTest::keyClicks(dlg.txtAmount(), QStringLiteral("12abc"));
         dlg.txtDetails()->setFocus();
         QCOMPARE(QApplication::focusWidget(), dlg.txtAmount());
-        QVERIFY(isRed(*dlg.txtAmount()));
+        QVERIFY(TransactionFixture::isRed(*dlg.txtAmount()));
         dlg.txtAmount()->setText(QStringLiteral("12.5"));
         dlg.txtDetails()->setFocus();
         QCOMPARE(QApplication::focusWidget(), dlg.txtDetails());
-        QVERIFY(!isRed(*dlg.txtAmount()));
+        QVERIFY(!TransactionFixture::isRed(*dlg.txtAmount()));
         QCOMPARE(dlg.txtAmount()->text(), QStringLiteral("12.50"));
         QVERIFY(prompts.verifyDone());
     }
@@ -182,7 +172,7 @@ private slots:
         ScriptedPrompts prompts;
         prompts.expectMsgBox(message, Vb::OKOnly | Vb::Information, Vb::OK);
         frmDeposit dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         dlg.dtDate()->setFocus();
         dlg.txtAmount()->setText(amount);
@@ -194,7 +184,7 @@ private slots:
         QVERIFY(dlg.isVisible());
         QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(0));
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-        QCOMPARE(isRed(*dlg.txtAmount()), red);
+        QCOMPARE(TransactionFixture::isRed(*dlg.txtAmount()), red);
         QCOMPARE(dlg.txtAmount()->text(), amount);
     }
 
@@ -203,7 +193,7 @@ private slots:
         World w;
         ScriptedPrompts prompts;
         frmDeposit dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         dlg.txtAmount()->setText(QStringLiteral("-25.10"));
         dlg.txtDetails()->setText(QStringLiteral("Returned item"));
         dlg.tblClient_ButtonClick(QStringLiteral("SAVE"));
@@ -245,7 +235,7 @@ private slots:
         prompts.expectMsgBoxContaining(QStringLiteral("<fDeposit.SaveData Line No:20>"), Vb::OK)
             .withStyle(Vb::OKOnly | Vb::Critical);
         frmDeposit dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         dlg.txtAmount()->setText(QStringLiteral("50"));
         dlg.txtDetails()->setText(QStringLiteral("Retainer"));
@@ -283,7 +273,7 @@ private slots:
         prompts.expectMsgBox(msg102, Vb::YesNo | Vb::Question, Vb::No);
         prompts.expectMsgBox(msg102, Vb::YesNo | Vb::Question, Vb::Yes);
         frmDeposit dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         dlg.txtDetails()->setFocus();
         QTest::keyClick(dlg.txtDetails(), Qt::Key_Escape);
@@ -299,7 +289,7 @@ private slots:
         World w;
         ScriptedPrompts prompts;
         frmDeposit dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         dlg.txtAmount()->setText(QStringLiteral("5"));
         dlg.txtDetails()->setText(QStringLiteral("Fee"));
@@ -329,7 +319,7 @@ private slots:
         if (answer == Vb::Yes)
             prompts.expectMsgBox(Msg201, Vb::OK);
         frmDeposit dlg;
-        openNew(dlg, w);
+        TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
         dlg.close();
         QVERIFY(prompts.verifyDone());
