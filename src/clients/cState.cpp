@@ -106,19 +106,19 @@ bool cState::SaveData()
     });
 }
 
+bool cState::StateExists(Database& db, const QString& value, Field field, qint64 exceptID)
+{
+    const QString column = field == Field::StateName ? QStringLiteral("StateName") : QStringLiteral("StateID");
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM States WHERE trim(%1) = ? COLLATE NOCASE AND ID <> ? LIMIT 1").arg(column),
+                {value.trimmed(), exceptID})
+        .isValid();
+}
+
 bool cState::CheckStateExists(const QString& value, Field field, qint64 exceptID)
 {
     ErrorTrap trap(QStringLiteral("cState.CheckStateExists Error Line:"));
-    const QString column = field == Field::StateName ? QStringLiteral("StateName") : QStringLiteral("StateID");
-    return trap.value(
-        10,
-        [&] {
-            const QVariant found = Module1::Db().scalar(
-                QStringLiteral("SELECT 1 FROM States WHERE trim(%1) = ? COLLATE NOCASE AND ID <> ? LIMIT 1").arg(column),
-                {value.trimmed(), exceptID});
-            return found.isValid();
-        },
-        false);
+    return trap.value(10, [&] { return StateExists(Module1::Db(), value, field, exceptID); }, false);
 }
 
 bool cState::DeleteRecord(qint64 ID)

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class Database;
+
 // The record class of table States (ID, StateID, StateName): it owns every
 // statement that touches States and runs the add, edit and save cycle of one
 // row. The field values travel between the class and the window that owns
@@ -60,6 +62,9 @@ public:
     // are not looked at, and letters compare without regard to case, so
     // "ny" finds "NY ". A failing look-up is reported and answers false.
     bool CheckStateExists(const QString& value, Field field = Field::StateID, qint64 exceptID = 0);
+    // The same look-up on `db` for callers that report failures their own
+    // way: a failing look-up throws (DbError).
+    static bool StateExists(Database& db, const QString& value, Field field = Field::StateID, qint64 exceptID = 0);
 
     // Deletes the States row `ID` unless a client, active or archived, has
     // its code as State: then message 1001 "Can't Delete this state because

@@ -3,6 +3,7 @@
 
 #include "clients/frmClientMaster.h"
 
+#include "clients/cState.h"
 #include "core/AppReferences.h"
 #include "core/DataHelpers.h"
 #include "core/ErrorTrap.h"
@@ -149,15 +150,9 @@ bool frmClientMaster::CheckStateExists(const QString& StateID)
 {
     ErrorTrap trap(QStringLiteral("fClient.CheckStateExists line No:"),
                    QStringLiteral("Criteria= StateID = '") + StateID + QStringLiteral("'"));
-    return trap.value(
-        10,
-        [&] {
-            return Module1::Db()
-                       .scalar(QStringLiteral("SELECT COUNT(*) FROM States WHERE StateID = ?"), {StateID.trimmed()})
-                       .toLongLong()
-                   > 0;
-        },
-        false);
+    // The same look-up as the States window's: blanks and letter case do not
+    // count.
+    return trap.value(10, [&] { return cState::StateExists(Module1::Db(), StateID); }, false);
 }
 
 // ---------------------------------------------------------------------------
