@@ -342,7 +342,6 @@ void frmClientMaster::wireFields()
     // The closing date: a choice in the calendar or a date typed into the box.
     connect(m_dtClosed, &DatePicker::closeUp, this, &frmClientMaster::dtClosed_CloseUp);
     connect(m_dtClosed, &DatePicker::dateEdited, this, &frmClientMaster::closingDateTyped);
-    m_dtOpened->installEventFilter(this);
     m_dtClosed->installEventFilter(this);
     m_closedHolder->installEventFilter(this);
     m_cboInPut->installEventFilter(this);
@@ -725,17 +724,6 @@ void frmClientMaster::closingDateTyped(const QDate& date)
 bool frmClientMaster::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((watched == m_dtOpened || watched == m_dtClosed) && type == QEvent::KeyPress) {
-        // Tab leaves a date box for the next control, as in every other box;
-        // the arrow keys move between the parts of the date.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-            focusNextPrevChild(forward);
-            return true;
-        }
-    }
     if (watched == m_dtClosed || watched == m_closedHolder) {
         if (type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::Show || type == QEvent::Hide)
             updateTxtDateVisibility();

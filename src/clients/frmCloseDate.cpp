@@ -8,7 +8,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,7 +25,6 @@ frmCloseDate::frmCloseDate(QWidget* parent)
     m_dtDate = new DatePicker(this);
     m_dtDate->setObjectName(QStringLiteral("dtDate"));
     m_label1->setBuddy(m_dtDate);
-    m_dtDate->installEventFilter(this);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -75,21 +73,6 @@ void frmCloseDate::showEvent(QShowEvent* event)
 {
     m_answered = false;
     CloseDateApi::showEvent(event);
-}
-
-bool frmCloseDate::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_dtDate && event->type() == QEvent::KeyPress) {
-        // Tab goes on to the buttons; the arrow keys move between the parts
-        // of the date.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-    }
-    return CloseDateApi::eventFilter(watched, event);
 }
 
 void frmCloseDate::cmdOK_Click()

@@ -89,6 +89,23 @@ bool DatePicker::isDroppedDown() const
     return m_popup && m_popup->isVisible();
 }
 
+bool DatePicker::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        // Taken before the date box would use Tab to move between the parts
+        // of the date.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            // The window's focus chain, not the box's own step between parts.
+            QWidget::focusNextPrevChild(forward);
+            return true;
+        }
+    }
+    return QDateEdit::event(event);
+}
+
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F4

@@ -22,7 +22,9 @@ class QCalendarWidget;
 //                    dates chosen in the calendar do not raise it.
 // dateChanged() of QDateEdit still reports every change.
 //
-// F4 and Alt+Down open the calendar, as dropDown() does.
+// F4 and Alt+Down open the calendar, as dropDown() does. Tab and Shift+Tab
+// leave the box for the next or previous control, as in every other box;
+// the arrow keys move between the parts of the date.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ signals:
     void dateEdited(const QDate& date);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void stepBy(int steps) override;

@@ -1,7 +1,9 @@
 #include "platform/DatePicker.h"
 
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class tst_DatePicker : public QObject {
@@ -16,6 +18,7 @@ private slots:
     void calendarClosedWithoutChoiceRaisesCloseUpAndKeepsDate();
     void f4OpensTheCalendar();
     void disabledPickerDoesNotDropDown();
+    void tabLeavesTheBox();
 };
 
 void tst_DatePicker::showsTheClassicPattern_data()
@@ -157,6 +160,45 @@ void tst_DatePicker::disabledPickerDoesNotDropDown()
     picker.setEnabled(false);
     picker.dropDown();
     QVERIFY(!picker.isDroppedDown());
+}
+
+void tst_DatePicker::tabLeavesTheBox()
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* picker = new DatePicker(&window);
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(picker);
+    layout->addWidget(after);
+    picker->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    picker->setValue(QDate(2024, 3, 15));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // Tab goes on to the next control even from the first part of the date.
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(after));
+
+    // Shift+Tab goes back to the previous one, from the last part too.
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(picker, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(before));
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(before));
+
+    // The arrow keys still move between the parts; the date stays as it was.
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(picker, Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(picker));
+    QCOMPARE(picker->value(), QDate(2024, 3, 15));
 }
 
 QTEST_MAIN(tst_DatePicker)
