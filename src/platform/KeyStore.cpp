@@ -149,20 +149,28 @@ KeyStore::Status KeyStore::fail(Status status, const QString& message) const
     return status;
 }
 
-// Reads the root's file for one operation; false (with the failure
-// recorded in *status) when the root is unknown or the file unreadable.
-bool KeyStore::open(IniFile& ini, Status* status) const
+// Reads the root's file for one operation: Ok, or the failure (recorded)
+// when the root is unknown or the file unreadable.
+KeyStore::Status KeyStore::open(IniFile& ini) const
 {
-    if (!isValid()) {
-        *status = fail(Status::InvalidRoot, QStringLiteral("%1 is not a root key").arg(m_root));
-        return false;
-    }
+    if (!isValid())
+        return fail(Status::InvalidRoot, QStringLiteral("%1 is not a root key").arg(m_root));
     ini.setPath(filePath());
-    if (!ini.load()) {
-        *status = fail(Status::StoreFailed, ini.errorString());
-        return false;
-    }
-    return true;
+    if (!ini.load())
+        return fail(Status::StoreFailed, ini.errorString());
+    return Status::Ok;
+}
+
+// As open(), and finds the key `path` in the file, its names in `parts`:
+// NotFound (recorded) when it is not there.
+KeyStore::Status KeyStore::openKey(IniFile& ini, const QString& path, QStringList& parts) const
+{
+    if (const Status status = open(ini); status != Status::Ok)
+        return status;
+    parts = splitPath(path);
+    if (!keyIn(ini, parts))
+        return fail(Status::NotFound, QStringLiteral("No key %1").arg(path));
+    return Status::Ok;
 }
 
 bool KeyStore::keyExists(const QString& path) const
@@ -180,8 +188,7 @@ bool KeyStore::keyExists(const QString& path) const
 KeyStore::Status KeyStore::createKey(const QString& path)
 {
     IniFile ini;
-    Status status = Status::Ok;
-    if (!open(ini, &status))
+    if (const Status status = open(ini); status != Status::Ok)
         return status;
     const QStringList parts = splitPath(path);
     for (const QString& p : parts)
@@ -200,14 +207,12 @@ KeyStore::Status KeyStore::createKey(const QString& path)
 KeyStore::Status KeyStore::deleteKey(const QString& path)
 {
     IniFile ini;
-    Status status = Status::Ok;
-    if (!open(ini, &status))
+    QStringList parts;
+    if (const Status status = openKey(ini, path, parts); status != Status::Ok)
         return status;
-    const QStringList parts = splitPath(path);
+    // The root is always there: it is refused by its name.
     if (parts.isEmpty())
         return fail(Status::InvalidName, QStringLiteral("A root key cannot be deleted"));
-    if (!keyIn(ini, parts))
-        return fail(Status::NotFound, QStringLiteral("No key %1").arg(path));
     const QStringList sections = ini.sections();
     for (const QString& s : sections) {
         const QStringList p = partsOf(s);
@@ -226,12 +231,9 @@ KeyStore::Status KeyStore::deleteKey(const QString& path)
 KeyStore::Status KeyStore::readValue(const QString& path, const QString& name, Value* value) const
 {
     IniFile ini;
-    Status status = Status::Ok;
-    if (!open(ini, &status))
+    QStringList parts;
+    if (const Status status = openKey(ini, path, parts); status != Status::Ok)
         return status;
-    const QStringList parts = splitPath(path);
-    if (!keyIn(ini, parts))
-        return fail(Status::NotFound, QStringLiteral("No key %1").arg(path));
     const QString section = sectionOf(parts);
     const QString key = encodeName(name);
     if (!ini.contains(section, key))
@@ -244,12 +246,9 @@ KeyStore::Status KeyStore::readValue(const QString& path, const QString& name, V
 KeyStore::Status KeyStore::writeValue(const QString& path, const QString& name, const Value& value)
 {
     IniFile ini;
-    Status status = Status::Ok;
-    if (!open(ini, &status))
+    QStringList parts;
+    if (const Status status = openKey(ini, path, parts); status != Status::Ok)
         return status;
-    const QStringList parts = splitPath(path);
-    if (!keyIn(ini, parts))
-        return fail(Status::NotFound, QStringLiteral("No key %1").arg(path));
     if (!ini.setValue(sectionOf(parts), encodeName(name), encodeValue(value)) || !ini.save())
         return fail(Status::StoreFailed, ini.errorString());
     return Status::Ok;
@@ -258,12 +257,9 @@ KeyStore::Status KeyStore::writeValue(const QString& path, const QString& name, 
 KeyStore::Status KeyStore::deleteValue(const QString& path, const QString& name)
 {
     IniFile ini;
-    Status status = Status::Ok;
-    if (!open(ini, &status))
+    QStringList parts;
+    if (const Status status = openKey(ini, path, parts); status != Status::Ok)
         return status;
-    const QStringList parts = splitPath(path);
-    if (!keyIn(ini, parts))
-        return fail(Status::NotFound, QStringLiteral("No key %1").arg(path));
     if (!ini.remove(sectionOf(parts), encodeName(name)))
         return fail(Status::NotFound, QStringLiteral("No value %1").arg(name));
     if (!ini.save())
@@ -276,12 +272,9 @@ KeyStore::Status KeyStore::valueNames(const QString& path, QStringList* names) c
     if (names)
         names->clear();
     IniFile ini;
-    Status status = Status::Ok;
-    if (!open(ini, &status))
+    QStringList parts;
+    if (const Status status = openKey(ini, path, parts); status != Status::Ok)
         return status;
-    const QStringList parts = splitPath(path);
-    if (!keyIn(ini, parts))
-        return fail(Status::NotFound, QStringLiteral("No key %1").arg(path));
     if (names) {
         const QStringList keys = ini.keys(sectionOf(parts));
         for (const QString& k : keys)
@@ -295,12 +288,9 @@ KeyStore::Status KeyStore::subKeyNames(const QString& path, QStringList* names) 
     if (names)
         names->clear();
     IniFile ini;
-    Status status = Status::Ok;
-    if (!open(ini, &status))
+    QStringList parts;
+    if (const Status status = openKey(ini, path, parts); status != Status::Ok)
         return status;
-    const QStringList parts = splitPath(path);
-    if (!keyIn(ini, parts))
-        return fail(Status::NotFound, QStringLiteral("No key %1").arg(path));
     if (!names)
         return Status::Ok;
     const QStringList sections = ini.sections();

@@ -91,7 +91,8 @@ public:
     static Value decodeValue(const QString& text);
 
 private:
-    bool open(IniFile& ini, Status* status) const;
+    Status open(IniFile& ini) const;
+    Status openKey(IniFile& ini, const QString& path, QStringList& parts) const;
     Status fail(Status status, const QString& message) const;
 
     qint32 m_root;
