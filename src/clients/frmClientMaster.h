@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -167,7 +168,7 @@ private:
     void writeClient(Database& db, bool adding, qint64& clientID);
     void WriteDeposit(Database& db, qint64 ClientID, const QString& CName, const QString& FileNo,
                       Currency Amount);
-    void fillBoxesFromRow(const QVariantHash& row);
+    void fillBoxes(const std::function<QString(const QString& column)>& text);
     std::optional<Currency> depositAmount() const;
 
     // frmClientMasterRules.cpp: per-box rules and zip codes

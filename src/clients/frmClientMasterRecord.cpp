@@ -148,7 +148,12 @@ void frmClientMaster::EditRecord(long ClientID)
         m_lblDeposit->setVisible(false);
         txtInPut(11)->setVisible(false);
     });
-    trap.step(90, [&] { fillBoxesFromRow(row); });
+    trap.step(90, [&] {
+        fillBoxes([&row](const QString& column) {
+            const QVariant v = row.value(column.toLower());
+            return v.isNull() ? QString() : v.toString();
+        });
+    });
     trap.step(100, [&] {
         SetToolbars(false);
         m_tblNavigate->setEnabled(false);
@@ -162,23 +167,21 @@ void frmClientMaster::EditRecord(long ClientID)
     });
 }
 
-void frmClientMaster::fillBoxesFromRow(const QVariantHash& row)
+// Fills the boxes from a client row: `text` gives a column's text by its
+// name, "" for Null.
+void frmClientMaster::fillBoxes(const std::function<QString(const QString& column)>& text)
 {
-    auto text = [&row](const char* column) {
-        const QVariant v = row.value(QString::fromLatin1(column));
-        return v.isNull() ? QString() : v.toString();
-    };
-    setInputText(0, text("fileno"));
-    m_cboInPut->setEditText(text("attorney"));
-    setInputText(2, text("fname"));
-    setInputText(3, fromStoredLines(text("casedetail")));
-    setInputText(4, text("addressline1"));
-    setInputText(5, text("addressline2"));
-    setInputText(6, text("addressline3"));
-    setInputText(7, text("city"));
-    setInputText(8, text("state"));
-    setInputText(9, text("zipcode"));
-    setInputText(10, text("phone"));
+    setInputText(0, text(QStringLiteral("FileNo")));
+    m_cboInPut->setEditText(text(QStringLiteral("Attorney")));
+    setInputText(2, text(QStringLiteral("FName")));
+    setInputText(3, fromStoredLines(text(QStringLiteral("CaseDetail"))));
+    setInputText(4, text(QStringLiteral("AddressLine1")));
+    setInputText(5, text(QStringLiteral("AddressLine2")));
+    setInputText(6, text(QStringLiteral("AddressLine3")));
+    setInputText(7, text(QStringLiteral("City")));
+    setInputText(8, text(QStringLiteral("State")));
+    setInputText(9, text(QStringLiteral("ZipCode")));
+    setInputText(10, text(QStringLiteral("Phone")));
 }
 
 void frmClientMaster::setPositionCaption()
@@ -257,18 +260,7 @@ void frmClientMaster::UpdateControls()
         }
     });
     trap.step(40, [&] {
-        auto text = [this](const char* column) { return m_rsClient.text(QString::fromLatin1(column)); };
-        setInputText(0, text("FileNo"));
-        m_cboInPut->setEditText(text("Attorney"));
-        setInputText(2, text("FName"));
-        setInputText(3, fromStoredLines(text("CaseDetail")));
-        setInputText(4, text("AddressLine1"));
-        setInputText(5, text("AddressLine2"));
-        setInputText(6, text("AddressLine3"));
-        setInputText(7, text("City"));
-        setInputText(8, text("State"));
-        setInputText(9, text("ZipCode"));
-        setInputText(10, text("Phone"));
+        fillBoxes([this](const QString& column) { return m_rsClient.text(column); });
     });
     trap.step(50, [&] { setPositionCaption(); });
 }
