@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
-#include <vector>
 
 #include "core/DatabaseSchema.h"
 #include "core/GridHelpers.h"
@@ -17,6 +16,7 @@
 #include "platform/DbTransaction.h"
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
+#include "support/BenchTiming.h"
 
 namespace {
 
@@ -46,22 +46,12 @@ void makeData(Database& db, int clients, int transactions)
     tx.commit();
 }
 
-// The plain read: every field of every row as text, into memory.
+// The plain read, timed once.
 qint64 readOnly(Database& db, const QString& sql, qint64* rowsRead)
 {
     QElapsedTimer timer;
     timer.start();
-    std::vector<std::vector<QString>> rows;
-    Recordset rs = db.query(sql);
-    const int n = rs.fieldCount();
-    for (; !rs.eof(); rs.next()) {
-        std::vector<QString> row;
-        row.reserve(static_cast<size_t>(n));
-        for (int j = 0; j < n; ++j)
-            row.push_back(rs.text(j));
-        rows.push_back(std::move(row));
-    }
-    *rowsRead = qint64(rows.size());
+    *rowsRead = BenchTiming::readAll(db, sql);
     return timer.nsecsElapsed();
 }
 

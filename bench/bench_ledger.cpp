@@ -12,58 +12,19 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include "core/AppReferences.h"
-#include "core/Connection.h"
-#include "core/Settings.h"
-#include "core/SharedConnection.h"
-#include "core/cLogger.h"
-#include "platform/AppFolder.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
-#include "platform/Recordset.h"
-#include "support/FixtureGenerator.h"
+#include "support/BenchProgramFolder.h"
+#include "support/BenchTiming.h"
 #include "transactions/frmLedgerSheet.h"
 
 namespace {
 
-double ms(qint64 ns) { return double(ns) / 1e6; }
-
-// Best of `runs` timings of `work`, in nanoseconds.
-qint64 best(int runs, const std::function<void()>& work)
-{
-    qint64 fastest = -1;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        const qint64 ns = t.nsecsElapsed();
-        if (fastest < 0 || ns < fastest)
-            fastest = ns;
-    }
-    return fastest;
-}
-
-// Every field of every row as text, into memory.
-int readAll(Database& db, const QString& sql)
-{
-    std::vector<std::vector<QString>> rows;
-    Recordset rs = db.query(sql);
-    const int n = rs.fieldCount();
-    for (; !rs.eof(); rs.next()) {
-        std::vector<QString> row;
-        row.reserve(static_cast<size_t>(n));
-        for (int j = 0; j < n; ++j)
-            row.push_back(rs.text(j));
-        rows.push_back(std::move(row));
-    }
-    return int(rows.size());
-}
+double ms(qint64 ns) { return BenchTiming::ms(ns); }
 
 void line(const char* what, double valueMs) { std::printf("%-46s %9.1f ms\n", what, valueMs); }
 
@@ -80,24 +41,9 @@ int main(int argc, char** argv)
     const qint64 notCleared = args.size() > 3 ? args.at(3).toLongLong() : 100000;
     const QString screenshot = args.size() > 4 ? args.at(4) : QString();
 
-    QTemporaryDir dir;
-    AppFolder::setOverride(dir.path());
-    const QString dbPath = dir.filePath(QStringLiteral("Quorvale.mdb"));
-    QFile ini(dir.filePath(QStringLiteral("Preference.ini")));
-    if (ini.open(QIODevice::WriteOnly))
-        ini.write(QStringLiteral("[Preference]\r\nDatabasePath=%1\r\nDateFormat=MM/dd/yyyy\r\n").arg(dbPath).toUtf8());
-    ini.close();
-    Module1::ErrorLogger = std::make_unique<cLogger>();
-
-    std::printf("Writing %d clients and %lld transactions...\n", clients, static_cast<long long>(transactions));
-    std::fflush(stdout);
-    FixtureGenerator::create(dbPath, clients, transactions);
-
-    Module1::LoadOptions();
-    Module1::Options.DatabasePath = dbPath;
-    Module1::DatabaseFound = true;
-    Module1::SetConnection();
-    Database& db = Module1::Db();
+    BenchProgramFolder folder;
+    folder.writeFixture(clients, transactions);
+    Database& db = folder.connect();
 
     // Exactly `notCleared` items not cleared, spread evenly over the period.
     {
@@ -115,20 +61,22 @@ int main(int argc, char** argv)
 
     const int runs = 3;
     int queryRows = 0;
-    const qint64 query = best(runs, [&] { queryRows = readAll(db, frmLedgerSheet::loadingQuery()); });
-    const qint64 balances = best(runs, [&] { frmLedgerSheet::computeBalances(db); });
+    const qint64 query =
+        BenchTiming::best(runs, [&] { queryRows = BenchTiming::readAll(db, frmLedgerSheet::loadingQuery()); });
+    const qint64 balances = BenchTiming::best(runs, [&] { frmLedgerSheet::computeBalances(db); });
 
     frmLedgerSheet ledger;
     int listed = 0;
-    const qint64 opening = best(runs, [&] {
+    const qint64 opening = BenchTiming::best(runs, [&] {
         ledger.show();
         app.processEvents();
         listed = ledger.msFlxLedger->rows() - 1;
         ledger.hide();
     });
 
-    const qint64 loading = best(runs, [&] { ledger.Form_Load(); });
-    const qint64 sorting = best(runs, [&] { ledger.msFlxLedger_MouseUp(FlexGrid::LeftButton, 0, 0, 0); });
+    const qint64 loading = BenchTiming::best(runs, [&] { ledger.Form_Load(); });
+    const qint64 sorting =
+        BenchTiming::best(runs, [&] { ledger.msFlxLedger_MouseUp(FlexGrid::LeftButton, 0, 0, 0); });
 
     std::printf("Master ledger, %d rows listed (query %d)\n", listed, queryRows);
     line("  loading query alone (read whole)", ms(query));
@@ -162,8 +110,6 @@ int main(int argc, char** argv)
         ledger.hide();
     }
 
-    Module1::CloseConnection();
-    Module1::DbConnection.reset();
-    Module1::ErrorLogger.reset();
+    folder.close();
     return 0;
 }

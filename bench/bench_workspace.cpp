@@ -12,62 +12,23 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include "core/AppReferences.h"
 #include "core/Connection.h"
 #include "core/GridHelpers.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
-#include "core/cLogger.h"
-#include "platform/AppFolder.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
-#include "support/FixtureGenerator.h"
+#include "support/BenchProgramFolder.h"
+#include "support/BenchTiming.h"
 #include "workspace/frmParent.h"
 
 namespace {
 
-double ms(qint64 ns) { return double(ns) / 1e6; }
-
-// Best of `runs` timings of `work`, in nanoseconds.
-qint64 best(int runs, const std::function<void()>& work)
-{
-    qint64 fastest = -1;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        const qint64 ns = t.nsecsElapsed();
-        if (fastest < 0 || ns < fastest)
-            fastest = ns;
-    }
-    return fastest;
-}
-
-// The plain read: every field of every row as text, into memory.
-int readAll(Database& db, const QString& sql, const QVariantList& params = {})
-{
-    std::vector<std::vector<QString>> rows;
-    Recordset rs = db.query(sql, params);
-    const int n = rs.fieldCount();
-    for (; !rs.eof(); rs.next()) {
-        std::vector<QString> row;
-        row.reserve(static_cast<size_t>(n));
-        for (int j = 0; j < n; ++j)
-            row.push_back(rs.text(j));
-        rows.push_back(std::move(row));
-    }
-    return int(rows.size());
-}
+double ms(qint64 ns) { return BenchTiming::ms(ns); }
 
 void line(const char* what, double fillMs, double readMs, double target)
 {
@@ -88,25 +49,11 @@ int main(int argc, char** argv)
     const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
     const QString screenshot = args.size() > 3 ? args.at(3) : QString();
 
-    QTemporaryDir dir;
-    AppFolder::setOverride(dir.path());
-    const QString dbPath = dir.filePath(QStringLiteral("Quorvale.mdb"));
-    QFile ini(dir.filePath(QStringLiteral("Preference.ini")));
-    if (ini.open(QIODevice::WriteOnly))
-        ini.write(QStringLiteral("[Preference]\r\nDatabasePath=%1\r\nDateFormat=MM/dd/yyyy\r\n").arg(dbPath).toUtf8());
-    ini.close();
-    Module1::ErrorLogger = std::make_unique<cLogger>();
-
-    std::printf("Writing %d clients and %lld transactions...\n", clients, static_cast<long long>(transactions));
-    std::fflush(stdout);
-    const FixtureGenerator::Summary made = FixtureGenerator::create(dbPath, clients, transactions);
+    BenchProgramFolder folder;
+    const FixtureGenerator::Summary made = folder.writeFixture(clients, transactions);
     std::printf("  written in %.1f s\n\n", made.seconds);
 
-    Module1::LoadOptions();
-    Module1::Options.DatabasePath = dbPath;
-    Module1::DatabaseFound = true;
-    Module1::SetConnection();
-    Database& db = Module1::Db();
+    Database& db = folder.connect();
 
     // --- 1. the client grid, All view ------------------------------------------------
     const QString allClients = frmParent::clientListSelect() + QStringLiteral(" Order By FName");
@@ -116,9 +63,9 @@ int main(int argc, char** argv)
         w.Form_Load();
         w.cmbClient->setCurrentIndex(frmParent::AllView);
         int rows = 0;
-        const qint64 read = best(5, [&] { rows = readAll(db, allClients); });
-        const qint64 fill = best(5, [&] { w.SetMasterGrid(); });
-        const qint64 view = best(5, [&] {
+        const qint64 read = BenchTiming::best(5, [&] { rows = BenchTiming::readAll(db, allClients); });
+        const qint64 fill = BenchTiming::best(5, [&] { w.SetMasterGrid(); });
+        const qint64 view = BenchTiming::best(5, [&] {
             w.SetMasterDB(frmParent::clientListSelect(), true);
             w.SetMasterGrid();
         });
@@ -136,8 +83,8 @@ int main(int argc, char** argv)
         frmParent w;
         w.resize(1600, 900);
         int rows = 0;
-        const qint64 read = best(3, [&] { rows = readAll(Module1::Db(), ledger); });
-        const qint64 fill = best(3, [&] {
+        const qint64 read = BenchTiming::best(3, [&] { rows = BenchTiming::readAll(Module1::Db(), ledger); });
+        const qint64 fill = BenchTiming::best(3, [&] {
             Recordset rs = Module1::Db().query(ledger);
             Module1::PopulateFlexGrid(*w.dbTran, rs, true, false, w.uncheckedPicture(), Module1::Options.DateFormat);
         });
@@ -153,19 +100,21 @@ int main(int argc, char** argv)
         const QString activeList = frmParent::clientListSelect() + QStringLiteral(" Where Active = 1 Order By FName");
         auto queriesOnce = [&] {
             Database& d = Module1::Db();
-            readAll(d, activeList);
+            BenchTiming::readAll(d, activeList);
             const qint64 first =
                 d.scalar(QStringLiteral("Select ClientID from Client Where Active = 1 Order By FName")).toLongLong();
-            readAll(d, QStringLiteral("Select * from Trans Where ClientID = ? order by TransDate, ChkNo ASC"), {first});
-            readAll(d, QStringLiteral("Select sum(Deposit), sum(Debit) from Trans Where ClientID = ?"), {first});
+            BenchTiming::readAll(
+                d, QStringLiteral("Select * from Trans Where ClientID = ? order by TransDate, ChkNo ASC"), {first});
+            BenchTiming::readAll(d, QStringLiteral("Select sum(Deposit), sum(Debit) from Trans Where ClientID = ?"),
+                                 {first});
             d.execute(QStringLiteral("Update Client Set Cleared = Cleared Where ClientID = ? And 0"), {first});
         };
-        const qint64 queries = best(3, [&] {
+        const qint64 queries = BenchTiming::best(3, [&] {
             queriesOnce();
             queriesOnce();
         });
         int rows = 0;
-        const qint64 open = best(3, [&] {
+        const qint64 open = BenchTiming::best(3, [&] {
             frmParent w;
             w.Form_Load();
             w.resize(1600, 900); // maximised
@@ -189,8 +138,6 @@ int main(int argc, char** argv)
         w.Form_Unload();
     }
 
-    Module1::CloseConnection();
-    Module1::DbConnection.reset();
-    Module1::ErrorLogger.reset();
+    folder.close();
     return 0;
 }

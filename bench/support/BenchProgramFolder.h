@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include "support/FixtureGenerator.h"
+
+class Database;
+
+// A temporary program folder for the benchmarks that open the program's
+// windows: Preference.ini pointing at Quorvale.mdb in the folder, the error
+// logger, the generated fixture and the program's shared connection to it.
+class BenchProgramFolder {
+public:
+    // Makes the folder the program's folder and writes Preference.ini.
+    BenchProgramFolder();
+
+    QString databasePath() const { return dbPath_; }
+
+    // Announces and writes the fixture database.
+    FixtureGenerator::Summary writeFixture(int clients, qint64 transactions);
+
+    // Loads the options and opens the shared connection to the fixture.
+    Database& connect();
+
+    // Closes the shared connection and drops the logger.
+    void close();
+
+private:
+    QTemporaryDir dir_;
+    QString dbPath_;
+};

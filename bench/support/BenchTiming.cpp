@@ -1,0 +1,37 @@
+#include "support/BenchTiming.h"
+
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+#include <QElapsedTimer>
+
+#include <vector>
+
+qint64 BenchTiming::best(int runs, const std::function<void()>& work)
+{
+    qint64 fastest = -1;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        const qint64 ns = t.nsecsElapsed();
+        if (fastest < 0 || ns < fastest)
+            fastest = ns;
+    }
+    return fastest;
+}
+
+int BenchTiming::readAll(Database& db, const QString& sql, const QVariantList& params)
+{
+    std::vector<std::vector<QString>> rows;
+    Recordset rs = db.query(sql, params);
+    const int n = rs.fieldCount();
+    for (; !rs.eof(); rs.next()) {
+        std::vector<QString> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j)
+            row.push_back(rs.text(j));
+        rows.push_back(std::move(row));
+    }
+    return int(rows.size());
+}

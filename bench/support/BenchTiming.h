@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <QtGlobal>
+
+#include <functional>
+
+class Database;
+
+// The timing helpers the benchmarks share: best-of-N timing and the plain
+// read that a grid fill is measured against.
+class BenchTiming {
+public:
+    // Nanoseconds as milliseconds.
+    static double ms(qint64 ns) { return double(ns) / 1e6; }
+
+    // Best of `runs` timings of `work`, in nanoseconds.
+    static qint64 best(int runs, const std::function<void()>& work);
+
+    // The plain read: every field of every row as text, into memory. Returns
+    // the number of rows read.
+    static int readAll(Database& db, const QString& sql, const QVariantList& params = {});
+};
