@@ -6,6 +6,18 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace {
+
+// Shows the window and makes it the active one, so that it takes keys.
+bool showActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
+} // namespace
+
 class tst_DatePicker : public QObject {
     Q_OBJECT
 private slots:
@@ -63,9 +75,7 @@ void tst_DatePicker::typingRaisesDateEditedNotCloseUp()
     DatePicker picker;
     picker.setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     picker.setValue(QDate(2024, 3, 15));
-    picker.show();
-    QApplication::setActiveWindow(&picker);
-    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    QVERIFY(showActive(picker));
     picker.setFocus();
     QSignalSpy edited(&picker, &DatePicker::dateEdited);
     QSignalSpy closed(&picker, &DatePicker::closeUp);
@@ -83,9 +93,7 @@ void tst_DatePicker::stepKeysRaiseDateEdited()
     DatePicker picker;
     picker.setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     picker.setValue(QDate(2024, 3, 15));
-    picker.show();
-    QApplication::setActiveWindow(&picker);
-    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    QVERIFY(showActive(picker));
     picker.setFocus();
     picker.setCurrentSection(QDateTimeEdit::DaySection);
     QSignalSpy edited(&picker, &DatePicker::dateEdited);
@@ -139,9 +147,7 @@ void tst_DatePicker::calendarClosedWithoutChoiceRaisesCloseUpAndKeepsDate()
 void tst_DatePicker::f4OpensTheCalendar()
 {
     DatePicker picker;
-    picker.show();
-    QApplication::setActiveWindow(&picker);
-    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    QVERIFY(showActive(picker));
     picker.setFocus();
     QTest::keyClick(&picker, Qt::Key_F4);
     QVERIFY(picker.isDroppedDown());
@@ -174,9 +180,7 @@ void tst_DatePicker::tabLeavesTheBox()
     layout->addWidget(after);
     picker->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     picker->setValue(QDate(2024, 3, 15));
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(showActive(window));
 
     // Tab goes on to the next control even from the first part of the date.
     picker->setFocus();
