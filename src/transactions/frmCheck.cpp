@@ -34,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -188,10 +187,7 @@ void frmCheck::AddNew(long ClientID, const QString& ClientName, const QString& F
 {
     ErrorTrap trap(QStringLiteral("fCheck.AddNew line No:"), QStringLiteral("ClientName=") + ClientName);
     if (!trap.step(10, [&] {
-            m_clientId = ClientID;
-            m_clientName = ClientName;
-            m_fileNo = FileNo;
-            m_editMode = ModeNew;
+            startNew(ClientID, ClientName, FileNo, ModeNew);
         }))
         return;
     if (!trap.step(20, [&] { m_lblClientName->setText(ClientName); }))
@@ -232,7 +228,7 @@ void frmCheck::EditRecord(long TransID, long ClientID)
                        + QString::number(ClientID));
     if (!trap.step(10, [&] {
             m_transId = TransID;
-            m_clientId = ClientID;
+            m_owner.clientId = ClientID;
             m_editMode = ModeEdit;
         }))
         return;
@@ -335,22 +331,15 @@ bool frmCheck::SaveData()
     // An existing check: its row as it stands now gives the client, the
     // file number and name, and the amount it already takes out of the
     // balance.
-    qint64 clientId = m_clientId;
-    QString fileNo = m_fileNo;
-    QString clientName = m_clientName;
+    TransOwner owner = m_owner;
     Currency stored;
     if (m_editMode != ModeNew) {
-        if (!trap.step(20, [&] {
-                const TransOwner owner = TransOwner::read(*db, m_transId, QStringLiteral("Debit"));
-                clientId = owner.clientId;
-                fileNo = owner.fileNo;
-                clientName = owner.clientName;
-                stored = owner.amount;
-            }))
+        if (!trap.step(20, [&] { owner = TransOwner::read(*db, m_transId, QStringLiteral("Debit")); }))
             return false;
+        stored = owner.amount;
     }
 
-    if (!BalanceRule::CheckBalanceStatus(*db, clientId, amount, stored))
+    if (!BalanceRule::CheckBalanceStatus(*db, owner.clientId, amount, stored))
         return false;
 
     // The row lands whole or not at all.
@@ -364,14 +353,15 @@ bool frmCheck::SaveData()
             if (m_editMode == ModeNew) {
                 db->execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, ChkNo, Details, "
                                            "PayTo, Debit, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'NC')"),
-                            {clientId, date, fileNo, clientName, chkNo, details, payTo, QVariant::fromValue(amount)});
+                            {owner.clientId, date, owner.fileNo, owner.clientName, chkNo, details, payTo,
+                             QVariant::fromValue(amount)});
                 transId = db->lastInsertId();
             } else {
                 const int changed = db->execute(
                     QStringLiteral("UPDATE Trans SET ClientID = ?, TransDate = ?, FileNo = ?, CName = ?, ChkNo = ?, "
                                    "Details = ?, PayTo = ?, Debit = ? WHERE TransID = ?"),
-                    {clientId, date, fileNo, clientName, chkNo, details, payTo, QVariant::fromValue(amount),
-                     qint64(m_transId)});
+                    {owner.clientId, date, owner.fileNo, owner.clientName, chkNo, details, payTo,
+                     QVariant::fromValue(amount), qint64(m_transId)});
                 if (changed != 1)
                     TransOwner::rowGone();
             }
@@ -379,12 +369,8 @@ bool frmCheck::SaveData()
         }))
         return false;
 
-    m_clientId = long(clientId);
-    m_fileNo = fileNo;
-    m_clientName = clientName;
-    m_transId = long(transId);
+    saved(owner, transId, ModeEdit);
     m_savedAmount = amount;
-    m_editMode = ModeEdit;
     return true;
 }
 
@@ -397,13 +383,13 @@ void frmCheck::tblClient_ButtonClick(const QString& Key)
         if (!SaveData())
             return;
         m_saved = true;
-        Q_EMIT DataIsSaved(m_clientId);
+        Q_EMIT DataIsSaved(ClientID());
         accept();
     } else if (key == QLatin1String("PRINT")) {
         if (!SaveData())
             return;
         m_saved = true;
-        Q_EMIT DataIsSaved(m_clientId);
+        Q_EMIT DataIsSaved(ClientID());
         bool handed = false;
         trap.step(10, [&] {
             handed = Module1::StoreCheckData(m_txtCheckNo->text(), m_dtDate->value(), m_cmbPayTo->currentText(),
@@ -420,7 +406,7 @@ void frmCheck::tblClient_ButtonClick(const QString& Key)
         std::unique_ptr<TemplateListApi> list;
         if (!trap.step(30, [&] { list = ServiceWindows::createTemplateList(); }))
             return;
-        list->setClientID(m_clientId);
+        list->setClientID(ClientID());
         list->setTransID(m_transId);
         ModalRunner::exec(*list);
         list.reset();

@@ -3,6 +3,7 @@
 #include "platform/Currency.h"
 #include "transactions/AmountBox.h"
 #include "transactions/EntryToolbar.h"
+#include "transactions/TransactionEntry.h"
 #include "workspace/CheckApi.h"
 
 #include <QString>
@@ -43,9 +44,11 @@ class QToolButton;
 // Status) in one transaction; only when it has landed is DataIsSaved raised
 // and the dialog closed. A failed save is reported and leaves the dialog
 // open with the entry as it was.
-class frmCheck : public CheckApi {
+class frmCheck : public CheckApi, public TransactionEntry {
     Q_OBJECT
 public:
+    // EditMode(): 1 new check, 2 an existing row (a new check becomes 2
+    // once saved); 0 before AddNew or EditRecord.
     static constexpr long ModeNew = 1;
     static constexpr long ModeEdit = 2;
     static constexpr int AmountMaxLength = 14;
@@ -57,13 +60,6 @@ public:
     void AddNew(long ClientID, const QString& ClientName, const QString& FileNo) override;
     void EditRecord(long TransID, long ClientID) override;
 
-    // 1 new check, 2 an existing row (a new check becomes 2 once saved).
-    long EditMode() const { return m_editMode; }
-    long ClientID() const { return m_clientId; }
-    // The row of the check: set by EditRecord, or by the first save of a new check.
-    long TransID() const { return m_transId; }
-    QString FileNo() const { return m_fileNo; }
-    QString ClientName() const { return m_clientName; }
     // A save from the toolbar succeeded.
     bool IsSaved() const { return m_saved; }
 
@@ -99,11 +95,6 @@ private:
     // Clears and refills the memo list with every phrase, in `order`.
     void fillMemoList(const QString& orderClause);
 
-    long m_editMode = 0;
-    long m_clientId = 0;
-    long m_transId = 0;
-    QString m_fileNo;
-    QString m_clientName;
     bool m_saved = false;
     Currency m_savedAmount; // the Debit the last save wrote
 

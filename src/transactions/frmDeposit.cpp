@@ -21,13 +21,11 @@
 #include "transactions/TransOwner.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 frmDeposit::frmDeposit(QWidget* parent) : DepositApi(parent)
@@ -126,10 +124,7 @@ void frmDeposit::AddNew(long ClientID, const QString& ClientName, const QString&
 {
     ErrorTrap trap(QStringLiteral("fDeposit.AddNew Line No:"), QStringLiteral("ClientName=") + ClientName);
     trap.step(10, [&] {
-        m_clientId = ClientID;
-        m_clientName = ClientName;
-        m_fileNo = FileNo;
-        m_editMode = ModeNew;
+        startNew(ClientID, ClientName, FileNo, ModeNew);
     });
     trap.step(20, [&] { m_lblClientName->setText(ClientName); });
     trap.step(30, [&] { m_dtDate->setCustomFormat(Module1::Options.DateFormat); });
@@ -210,27 +205,23 @@ bool frmDeposit::SaveData()
         details = QStringLiteral(" ");
     const QDate date = m_dtDate->value();
 
-    qint64 clientId = m_clientId;
-    QString fileNo = m_fileNo;
-    QString clientName = m_clientName;
+    TransOwner owner = m_owner;
     qint64 transId = m_transId;
     if (!trap.step(20, [&] {
             DbTransaction tx(*db);
             if (m_editMode == ModeNew) {
                 db->execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, Details, Deposit, "
                                            "Status) VALUES (?, ?, ?, ?, ?, ?, 'NC')"),
-                            {clientId, date, fileNo, clientName, details, QVariant::fromValue(amount)});
+                            {owner.clientId, date, owner.fileNo, owner.clientName, details, QVariant::fromValue(amount)});
                 transId = db->lastInsertId();
             } else {
                 // The client, file number and name come from the row itself.
-                const TransOwner owner = TransOwner::read(*db, m_transId);
-                clientId = owner.clientId;
-                fileNo = owner.fileNo;
-                clientName = owner.clientName;
+                owner = TransOwner::read(*db, m_transId);
                 const int changed = db->execute(
                     QStringLiteral("UPDATE Trans SET ClientID = ?, TransDate = ?, FileNo = ?, CName = ?, Details = ?, "
                                    "Deposit = ? WHERE TransID = ?"),
-                    {clientId, date, fileNo, clientName, details, QVariant::fromValue(amount), qint64(m_transId)});
+                    {owner.clientId, date, owner.fileNo, owner.clientName, details, QVariant::fromValue(amount),
+                     qint64(m_transId)});
                 if (changed != 1)
                     TransOwner::rowGone();
             }
@@ -238,11 +229,7 @@ bool frmDeposit::SaveData()
         }))
         return false;
 
-    m_clientId = long(clientId);
-    m_fileNo = fileNo;
-    m_clientName = clientName;
-    m_transId = long(transId);
-    m_editMode = ModeEdit;
+    saved(owner, transId, ModeEdit);
     return true;
 }
 
@@ -253,7 +240,7 @@ void frmDeposit::tblClient_ButtonClick(const QString& Key)
     if (key == QLatin1String("SAVE")) {
         if (!SaveData())
             return;
-        Q_EMIT DataIsSaved(m_clientId);
+        Q_EMIT DataIsSaved(ClientID());
         m_closing = true;
         accept();
     } else if (key == QLatin1String("CANCEL")) {

@@ -3,6 +3,7 @@
 #include "platform/Currency.h"
 #include "transactions/AmountBox.h"
 #include "transactions/EntryToolbar.h"
+#include "transactions/TransactionEntry.h"
 #include "workspace/DepositApi.h"
 
 #include <QString>
@@ -35,9 +36,11 @@ class QToolBar;
 // an edited deposit keeps its Status) in one transaction; only when it has
 // landed is DataIsSaved raised and the dialog closed. A failed save is
 // reported and leaves the dialog open with the entry as it was.
-class frmDeposit : public DepositApi {
+class frmDeposit : public DepositApi, public TransactionEntry {
     Q_OBJECT
 public:
+    // EditMode(): 1 new deposit, 0 the row loaded by EditRecord (and after
+    // any save); a dialog starts in 0.
     static constexpr long ModeEdit = 0;
     static constexpr long ModeNew = 1;
     static constexpr int AmountMaxLength = 14;
@@ -49,12 +52,6 @@ public:
     void AddNew(long ClientID, const QString& ClientName, const QString& FileNo) override;
     void EditRecord(long TransID, long ClientID) override;
 
-    // 1 new deposit, 0 the row loaded by EditRecord (and after any save).
-    long EditMode() const { return m_editMode; }
-    long ClientID() const { return m_clientId; }
-    long TransID() const { return m_transId; }
-    QString FileNo() const { return m_fileNo; }
-    QString ClientName() const { return m_clientName; }
 
     // Runs a toolbar command by the key of its button ("Save", "Cancel";
     // any case), exactly as a click on the button does.
@@ -79,11 +76,6 @@ private:
     bool ValidateControls();
     bool SaveData();
 
-    long m_editMode = ModeEdit;
-    long m_clientId = 0;
-    long m_transId = 0;
-    QString m_fileNo;
-    QString m_clientName;
     bool m_closing = false;
 
     EntryToolbar* m_toolbar = nullptr;
