@@ -8,6 +8,7 @@
 #include "platform/MsgBoxStyle.h"
 
 #include "support/ScriptedPrompts.h"
+#include "support/StartingDatabase.h"
 #include "support/TestApp.h"
 
 #include <QtTest>
@@ -17,26 +18,7 @@ namespace {
 const QString InUse = QStringLiteral("Can't Delete this state because there is a Client who belongs to this State");
 
 // The starting database (with its states) as the shared connection.
-struct Fixture {
-    TestApp app;
-
-    Fixture()
-    {
-        const QString path = app.file(QStringLiteral("Quorvale.mdb"));
-        DatabaseSchema::createStartingDatabase(path);
-        Module1::Options = Settings();
-        Module1::ErrorLogger = std::make_unique<cLogger>();
-        Module1::DbConnection = std::make_unique<SharedConnection>();
-        Module1::DbConnection->open(path);
-    }
-    ~Fixture()
-    {
-        Module1::DbConnection.reset();
-        Module1::ErrorLogger.reset();
-    }
-
-    Database& db() { return Module1::Db(); }
-
+struct Fixture : StartingDatabase {
     qint64 idOf(const QString& code)
     {
         return db().scalar(QStringLiteral("SELECT ID FROM States WHERE StateID = ?"), {code}).toLongLong();

@@ -16,7 +16,9 @@
 #include "workspace/mdiMain.h"
 
 #include "support/ScriptedPrompts.h"
+#include "support/StartingDatabase.h"
 #include "support/TestApp.h"
+#include "support/TestWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,20 +37,11 @@ const QString kWhereActive = QStringLiteral(" Where Active = True");
 
 // A test's database: the starting database in the test's application
 // folder, opened as the shared connection, with a small zip-code table.
-struct Fixture {
-    TestApp app;
-    QString dbPath;
-
+struct Fixture : StartingDatabase {
     explicit Fixture(bool withZipTable = true)
     {
-        dbPath = app.file(QStringLiteral("Quorvale.mdb"));
-        DatabaseSchema::createStartingDatabase(dbPath);
-        Module1::Options = Settings();
         Module1::Options.DatabasePath = dbPath;
         Module1::Options.DefaultState = stateId(QStringLiteral("MA"));
-        Module1::ErrorLogger = std::make_unique<cLogger>();
-        Module1::DbConnection = std::make_unique<SharedConnection>();
-        Module1::DbConnection->open(dbPath);
         if (withZipTable) {
             db().execute(QString::fromLatin1(DatabaseSchema::CreateZipcodesTable));
             addZip(QStringLiteral("02134"), QStringLiteral("Allston"), QStringLiteral("MA"));
@@ -56,14 +49,7 @@ struct Fixture {
             addZip(QStringLiteral("83814"), QStringLiteral("Coeur d'Alene"), QStringLiteral("ID"));
         }
     }
-    ~Fixture()
-    {
-        Module1::DbConnection.reset();
-        Module1::ErrorLogger.reset();
-        Module1::Options = Settings();
-    }
-
-    Database& db() { return Module1::DbConnection->db(); }
+    ~Fixture() { Module1::Options = Settings(); }
 
     QString stateId(const QString& code)
     {
@@ -98,18 +84,30 @@ struct Fixture {
     {
         return db().scalar(sql, params).toLongLong();
     }
-};
 
-bool showActive(QWidget& w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    return QTest::qWaitForWindowActive(&w);
-}
+    QString text(const QString& sql, const QVariantList& params = {})
+    {
+        return db().scalar(sql, params).toString();
+    }
+};
 
 QLineEdit* line(frmClientMaster& w, int index)
 {
     return w.txtLine(index);
+}
+
+// A new entry over the browse set `where`.
+void startNewClient(frmClientMaster& w, const QString& where = kWhereActive)
+{
+    w.AddNEw();
+    w.SetClientRecordset(where, 0);
+}
+
+// Client `id` opened for editing, over the browse set `where`.
+void editClient(frmClientMaster& w, qint64 id, const QString& where = kWhereActive)
+{
+    w.SetClientRecordset(where, long(id));
+    w.EditRecord(long(id));
 }
 
 // Fills a new entry that passes every rule.
@@ -214,8 +212,7 @@ void tst_frmClientMaster::addNewPreparesAnEntry()
 {
     Fixture f;
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
+    startNewClient(w);
     QCOMPARE(w.EditMode(), 1);
     QCOMPARE(w.inputText(8), QStringLiteral("MA")); // the DefaultState setting
     QCOMPARE(w.inputText(11), QStringLiteral("0.00"));
@@ -252,18 +249,16 @@ void tst_frmClientMaster::tabOrder()
                                 "txtInPut5", "txtInPut6", "txtInPut9", "txtInPut7", "txtInPut8", "txtInPut10"};
     {
         frmClientMaster w;
-        w.AddNEw();
-        w.SetClientRecordset(kWhereActive, 0);
-        QVERIFY(showActive(w));
+        startNewClient(w);
+        QVERIFY(TestWindow::showActive(w));
         QCOMPARE(walk(w, 14), common + QStringList({"txtInPut11", "txtInPut0"}));
         prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
         w.tblClient_ButtonClick(QStringLiteral("Cancel"));
     }
     {
         frmClientMaster w;
-        w.SetClientRecordset(kWhereActive, long(id));
-        w.EditRecord(long(id));
-        QVERIFY(showActive(w));
+        editClient(w, id);
+        QVERIFY(TestWindow::showActive(w));
         QCOMPARE(walk(w, 14), common + QStringList({"dtClosed", "txtInPut0"}));
         prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
         w.tblClient_ButtonClick(QStringLiteral("Cancel"));
@@ -275,8 +270,7 @@ void tst_frmClientMaster::addWithFirstDepositSavesClientAndDeposit()
     Fixture f;
     ScriptedPrompts prompts;
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
+    startNewClient(w);
     fillNewClient(w);
     w.setInputText(5, QStringLiteral("   "));
     w.setInputText(7, QStringLiteral(" Allston "));
@@ -333,8 +327,7 @@ void tst_frmClientMaster::zeroDepositAsksAndNoKeepsAddMode()
     Fixture f;
     ScriptedPrompts prompts;
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
+    startNewClient(w);
     fillNewClient(w, QStringLiteral("Pat Zero"), QStringLiteral("0.00"));
     QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
     const QString ask = QStringLiteral("Are you sure you don't want to enter any Deposit for this Client?");
@@ -411,9 +404,8 @@ void tst_frmClientMaster::saveRules()
     Fixture f;
     ScriptedPrompts prompts;
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
-    QVERIFY(showActive(w));
+    startNewClient(w);
+    QVERIFY(TestWindow::showActive(w));
     w.setInputText(2, name);
     w.cboInPut()->setEditText(attorney);
     w.setInputText(8, state);
@@ -456,8 +448,7 @@ void tst_frmClientMaster::depositWithCentsIsExact()
     Fixture f;
     ScriptedPrompts prompts;
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
+    startNewClient(w);
     fillNewClient(w, QStringLiteral("Big Deposit"), QStringLiteral("1234567.89"));
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(f.db().scalar(QStringLiteral("SELECT Deposit FROM Trans")).toLongLong(), 12345678900LL);
@@ -473,8 +464,7 @@ void tst_frmClientMaster::renamingRewritesAllTransRows()
     f.addTrans(id, QStringLiteral("NC"), 2000);
     f.addTrans(other, QStringLiteral("NC"), 3000);
     frmClientMaster w;
-    w.SetClientRecordset(kWhereActive, long(id));
-    w.EditRecord(long(id));
+    editClient(w, id);
     QCOMPARE(w.EditMode(), 2);
     QCOMPARE(w.inputText(2), QStringLiteral("Old Name"));
     QVERIFY(!w.lblDeposit()->isVisibleTo(&w));
@@ -499,9 +489,8 @@ void tst_frmClientMaster::closingDateBeforeOpeningIsRefused()
     ScriptedPrompts prompts;
     const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1));
     frmClientMaster w;
-    w.SetClientRecordset(kWhereActive, long(id));
-    w.EditRecord(long(id));
-    QVERIFY(showActive(w));
+    editClient(w, id);
+    QVERIFY(TestWindow::showActive(w));
     w.dtClosed()->dropDown();
     QVERIFY(w.dtClosed()->isDroppedDown());
     emit w.dtClosed()->calendar()->activated(QDate(2024, 2, 1));
@@ -526,9 +515,8 @@ void tst_frmClientMaster::pickedClosingDateArchivesAndBannerBlinks()
     ScriptedPrompts prompts;
     const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1));
     frmClientMaster w;
-    w.SetClientRecordset(kWhereActive, long(id));
-    w.EditRecord(long(id));
-    QVERIFY(showActive(w));
+    editClient(w, id);
+    QVERIFY(TestWindow::showActive(w));
     QVERIFY(!w.lblActive()->isVisible());
     QCOMPARE(w.txtDate()->text(), QString()); // no closing date yet
     QVERIFY(w.txtDate()->isVisible());
@@ -540,7 +528,7 @@ void tst_frmClientMaster::pickedClosingDateArchivesAndBannerBlinks()
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(saved.count(), 1);
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).toString(), QStringLiteral("2024-03-10"));
+    QCOMPARE(f.text(QStringLiteral("SELECT DateClosed FROM Client")), QStringLiteral("2024-03-10"));
     QVERIFY(!w.ClosingDatePicked());
     QVERIFY(w.lblActive()->isVisible());
     QCOMPARE(w.lblActive()->text(), QStringLiteral("Archived Client"));
@@ -558,7 +546,7 @@ void tst_frmClientMaster::pickedClosingDateArchivesAndBannerBlinks()
     w.tblClient_ButtonClick(QStringLiteral("Edit"));
     QCOMPARE(w.EditMode(), 2);
     w.tblClient_ButtonClick(QStringLiteral("Save"));
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).toString(), QStringLiteral("2024-03-11"));
+    QCOMPARE(f.text(QStringLiteral("SELECT DateClosed FROM Client")), QStringLiteral("2024-03-11"));
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
 }
 
@@ -569,9 +557,8 @@ void tst_frmClientMaster::typedClosingDateCountsAsPicked()
     Module1::Options.DateFormat = QStringLiteral("MM/dd/yyyy");
     const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1));
     frmClientMaster w;
-    w.SetClientRecordset(kWhereActive, long(id));
-    w.EditRecord(long(id));
-    QVERIFY(showActive(w));
+    editClient(w, id);
+    QVERIFY(TestWindow::showActive(w));
     w.dtClosed()->setFocus();
     QVERIFY(w.dtClosed()->hasFocus());
     QVERIFY(!w.txtDate()->isVisible()); // the picker shows what is typed
@@ -583,7 +570,7 @@ void tst_frmClientMaster::typedClosingDateCountsAsPicked()
     QVERIFY(w.txtDate()->isVisible());
     QCOMPARE(w.txtDate()->text(), QStringLiteral("3/12/2024"));
     w.tblClient_ButtonClick(QStringLiteral("Save"));
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).toString(), QStringLiteral("2024-03-12"));
+    QCOMPARE(f.text(QStringLiteral("SELECT DateClosed FROM Client")), QStringLiteral("2024-03-12"));
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
 }
 
@@ -593,8 +580,7 @@ void tst_frmClientMaster::editWithoutPickKeepsActiveAndDateClosed()
     ScriptedPrompts prompts;
     const qint64 id = f.addClient(QStringLiteral("Archived Pat"), false, QDate(2024, 1, 2), QStringLiteral("2024-02-02"));
     frmClientMaster w;
-    w.SetClientRecordset(QString(), long(id));
-    w.EditRecord(long(id));
+    editClient(w, id, QString());
     QCOMPARE(w.dtClosed()->value(), QDate(2024, 2, 2));
     QCOMPARE(w.txtDate()->text(), QStringLiteral("2/2/2024"));
     QVERIFY(w.lblActive()->isVisibleTo(&w));
@@ -603,9 +589,9 @@ void tst_frmClientMaster::editWithoutPickKeepsActiveAndDateClosed()
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(w.EditMode(), 0);
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).toString(), QStringLiteral("2024-02-02"));
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT Phone FROM Client")).toString(), QStringLiteral("555-0100"));
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT Cleared FROM Client")).toString(), QStringLiteral("*"));
+    QCOMPARE(f.text(QStringLiteral("SELECT DateClosed FROM Client")), QStringLiteral("2024-02-02"));
+    QCOMPARE(f.text(QStringLiteral("SELECT Phone FROM Client")), QStringLiteral("555-0100"));
+    QCOMPARE(f.text(QStringLiteral("SELECT Cleared FROM Client")), QStringLiteral("*"));
 }
 
 void tst_frmClientMaster::futureOpeningDate()
@@ -616,25 +602,23 @@ void tst_frmClientMaster::futureOpeningDate()
     // today's date, so an opening date after today is refused.
     const qint64 id = f.addClient(QStringLiteral("Pat"));
     frmClientMaster w;
-    w.SetClientRecordset(kWhereActive, long(id));
-    w.EditRecord(long(id));
+    editClient(w, id);
     QCOMPARE(w.dtClosed()->value(), QDate(2024, 3, 15));
     w.dtOpened()->setValue(QDate(2024, 4, 1));
     prompts.expectMsgBox(QStringLiteral("Date Closed can't be earlier than the Date Opened!"), Refusal, Vb::OK);
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(w.EditMode(), 2);
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateOpened FROM Client")).toString(), QStringLiteral("2024-01-10"));
+    QCOMPARE(f.text(QStringLiteral("SELECT DateOpened FROM Client")), QStringLiteral("2024-01-10"));
     // The opening date on the closing day itself passes.
     w.dtOpened()->setValue(QDate(2024, 3, 15));
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(w.EditMode(), 0);
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateOpened FROM Client")).toString(), QStringLiteral("2024-03-15"));
+    QCOMPARE(f.text(QStringLiteral("SELECT DateOpened FROM Client")), QStringLiteral("2024-03-15"));
     QVERIFY(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).isNull());
 
     // A new client has no closing date to compare with.
     frmClientMaster a;
-    a.AddNEw();
-    a.SetClientRecordset(kWhereActive, 0);
+    startNewClient(a);
     fillNewClient(a, QStringLiteral("Future Pat"));
     a.dtOpened()->setValue(QDate(2024, 5, 1));
     a.tblClient_ButtonClick(QStringLiteral("Save"));
@@ -652,8 +636,7 @@ void tst_frmClientMaster::failureInTheMiddleOfASaveLeavesTheDatabase()
     f.db().execute(QStringLiteral("CREATE TRIGGER fail_rewrite BEFORE UPDATE ON Trans "
                                   "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
+    startNewClient(w);
     fillNewClient(w);
     QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
     prompts.expectMsgBoxContaining(QStringLiteral("<fClient.SaveData line No:60>"), Vb::OK)
@@ -693,13 +676,12 @@ void tst_frmClientMaster::failingEditSaveKeepsTheRow()
     f.db().execute(QStringLiteral("CREATE TRIGGER fail_rewrite BEFORE UPDATE ON Trans "
                                   "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
     frmClientMaster w;
-    w.SetClientRecordset(kWhereActive, long(id));
-    w.EditRecord(long(id));
+    editClient(w, id);
     w.setInputText(2, QStringLiteral("New Name"));
     prompts.expectMsgBoxContaining(QStringLiteral("fClient.SaveData line No:60"), Vb::OK);
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(w.EditMode(), 2);
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT FName FROM Client")).toString(), QStringLiteral("Kept Name"));
+    QCOMPARE(f.text(QStringLiteral("SELECT FName FROM Client")), QStringLiteral("Kept Name"));
 
     // A client deleted meanwhile: the save fails and says so.
     f.db().execute(QStringLiteral("DROP TRIGGER fail_rewrite"));
@@ -720,8 +702,7 @@ void tst_frmClientMaster::dataIsSavedCarriesTheNewClientUnderAnyOrder()
     f.addClient(QStringLiteral("Zed"));
     f.addClient(QStringLiteral("Young"));
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(QStringLiteral(" Where Active = TRUE Order By FName"), 0);
+    startNewClient(w, QStringLiteral(" Where Active = TRUE Order By FName"));
     fillNewClient(w, QStringLiteral("Abbott"));
     QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
     w.tblClient_ButtonClick(QStringLiteral("Save"));
@@ -733,8 +714,7 @@ void tst_frmClientMaster::dataIsSavedCarriesTheNewClientUnderAnyOrder()
 
     // Under a filter that leaves the new client out, it is still the one saved.
     frmClientMaster w2;
-    w2.AddNEw();
-    w2.SetClientRecordset(QStringLiteral(" Where Active = FALSE"), 0);
+    startNewClient(w2, QStringLiteral(" Where Active = FALSE"));
     fillNewClient(w2, QStringLiteral("Outside"));
     QSignalSpy saved2(&w2, &ClientMasterApi::DataIsSaved);
     w2.tblClient_ButtonClick(QStringLiteral("Save"));
@@ -749,9 +729,8 @@ void tst_frmClientMaster::zipFillsCityAndState()
     Fixture f;
     ScriptedPrompts prompts;
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
-    QVERIFY(showActive(w));
+    startNewClient(w);
+    QVERIFY(TestWindow::showActive(w));
     w.setInputText(7, QStringLiteral("Somewhere"));
     w.setInputText(8, QStringLiteral("NY"));
     line(w, 9)->setFocus();
@@ -790,9 +769,8 @@ void tst_frmClientMaster::lettersZipIsRefused()
     Fixture f;
     ScriptedPrompts prompts;
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
-    QVERIFY(showActive(w));
+    startNewClient(w);
+    QVERIFY(TestWindow::showActive(w));
     w.setInputText(7, QStringLiteral("Kept"));
     line(w, 9)->setFocus();
     QTest::keyClicks(line(w, 9), QStringLiteral("K1A"));
@@ -824,9 +802,8 @@ void tst_frmClientMaster::alphanumericZipIsAccepted()
     f.addZip(QStringLiteral("K1A 0B6"), QStringLiteral("Ottawa"), QStringLiteral("ON"));
     frmClientMaster w;
     QCOMPARE(line(w, 9)->maxLength(), 7);
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
-    QVERIFY(showActive(w));
+    startNewClient(w);
+    QVERIFY(TestWindow::showActive(w));
     line(w, 9)->setFocus();
     QTest::keyClicks(line(w, 9), QStringLiteral("K1A 0B6"));
     QTest::keyClick(line(w, 9), Qt::Key_Tab);
@@ -841,9 +818,8 @@ void tst_frmClientMaster::depositLeaveCheck()
     Fixture f;
     ScriptedPrompts prompts;
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
-    QVERIFY(showActive(w));
+    startNewClient(w);
+    QVERIFY(TestWindow::showActive(w));
     line(w, 11)->setFocus();
     line(w, 11)->setText(QStringLiteral("12.50"));
     line(w, 2)->setFocus();
@@ -866,9 +842,8 @@ void tst_frmClientMaster::stateBoxTakesCapitalsAndWarnsOnUnknownCode()
     Fixture f;
     ScriptedPrompts prompts;
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
-    QVERIFY(showActive(w));
+    startNewClient(w);
+    QVERIFY(TestWindow::showActive(w));
     line(w, 8)->setFocus();
     line(w, 8)->clear();
     QTest::keyClicks(line(w, 8), QStringLiteral("ny"));
@@ -892,9 +867,8 @@ void tst_frmClientMaster::saveChecksTheZipBeingTyped()
     Fixture f;
     ScriptedPrompts prompts;
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
-    QVERIFY(showActive(w));
+    startNewClient(w);
+    QVERIFY(TestWindow::showActive(w));
     fillNewClient(w);
     line(w, 9)->setFocus();
     line(w, 9)->setText(QStringLiteral("ABCDE"));
@@ -947,8 +921,7 @@ void tst_frmClientMaster::browseSetAndNavigation()
         ids << f.addClient(QStringLiteral("Client %1").arg(i), i != 3, QDate(2024, 1, 1 + i),
                            i == 3 ? QVariant(QStringLiteral("2024-02-20")) : QVariant());
     frmClientMaster w;
-    w.SetClientRecordset(QString(), long(ids.at(2)));
-    w.EditRecord(long(ids.at(2)));
+    editClient(w, ids.at(2), QString());
     QCOMPARE(w.lblPosition()->text(), QStringLiteral("Record : 3 of 10"));
     QCOMPARE(w.SavedPosition().value_or(-1), 3);
     w.tblClient_ButtonClick(QStringLiteral("Save"));
@@ -994,8 +967,7 @@ void tst_frmClientMaster::deactivateActsOnTheClientShown()
     const qint64 first = f.addClient(QStringLiteral("First"));
     const qint64 second = f.addClient(QStringLiteral("Second"));
     frmClientMaster w;
-    w.SetClientRecordset(kWhereActive, long(second));
-    w.EditRecord(long(second));
+    editClient(w, second);
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(w.CurrentClientID(), long(second));
     QSignalSpy deactivated(&w, &ClientMasterApi::DeactivatedClient);
@@ -1054,9 +1026,8 @@ void tst_frmClientMaster::escapeAndCancel()
     Fixture f;
     ScriptedPrompts prompts;
     frmClientMaster w;
-    w.AddNEw();
-    w.SetClientRecordset(kWhereActive, 0);
-    QVERIFY(showActive(w));
+    startNewClient(w);
+    QVERIFY(TestWindow::showActive(w));
     line(w, 2)->setFocus();
     QTest::keyClicks(line(w, 2), QStringLiteral("Half typed"));
     const QString ask = QStringLiteral("Are you sure you want to cancel this Task?");
@@ -1075,10 +1046,9 @@ void tst_frmClientMaster::escapeAndCancel()
     // In view mode F2 does nothing and Esc closes without a question.
     const qint64 id = f.addClient(QStringLiteral("Viewed"));
     frmClientMaster v;
-    v.SetClientRecordset(kWhereActive, long(id));
-    v.EditRecord(long(id));
+    editClient(v, id);
     v.tblClient_ButtonClick(QStringLiteral("Save"));
-    QVERIFY(showActive(v));
+    QVERIFY(TestWindow::showActive(v));
     QTest::keyClick(&v, Qt::Key_F2);
     QCOMPARE(v.EditMode(), 0);
     QTest::keyClick(&v, Qt::Key_Escape);
@@ -1092,9 +1062,8 @@ void tst_frmClientMaster::closePromptInEditMode()
     ScriptedPrompts prompts;
     const qint64 id = f.addClient(QStringLiteral("Pat"));
     frmClientMaster w;
-    w.SetClientRecordset(kWhereActive, long(id));
-    w.EditRecord(long(id));
-    QVERIFY(showActive(w));
+    editClient(w, id);
+    QVERIFY(TestWindow::showActive(w));
     const QString ask = QStringLiteral("Do you want to save changes you made in this dialog?");
     prompts.expectMsgBox(ask, Vb::YesNoCancel | Vb::Exclamation, Vb::Cancel);
     w.close();
@@ -1108,7 +1077,7 @@ void tst_frmClientMaster::closePromptInEditMode()
     w.close();
     QVERIFY(w.isVisible());
     QCOMPARE(w.EditMode(), 2);
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT FName FROM Client")).toString(), QStringLiteral("Pat"));
+    QCOMPARE(f.text(QStringLiteral("SELECT FName FROM Client")), QStringLiteral("Pat"));
 
     // Yes with a good entry: saved, then closed.
     w.setInputText(2, QStringLiteral("Pat Saved"));
@@ -1117,18 +1086,17 @@ void tst_frmClientMaster::closePromptInEditMode()
     w.close();
     QVERIFY(!w.isVisible());
     QCOMPARE(saved.count(), 1);
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT FName FROM Client")).toString(), QStringLiteral("Pat Saved"));
+    QCOMPARE(f.text(QStringLiteral("SELECT FName FROM Client")), QStringLiteral("Pat Saved"));
 
     // No closes without saving.
     frmClientMaster n;
-    n.SetClientRecordset(kWhereActive, long(id));
-    n.EditRecord(long(id));
-    QVERIFY(showActive(n));
+    editClient(n, id);
+    QVERIFY(TestWindow::showActive(n));
     n.setInputText(2, QStringLiteral("Dropped"));
     prompts.expectMsgBox(ask, Vb::YesNoCancel | Vb::Exclamation, Vb::No);
     n.close();
     QVERIFY(!n.isVisible());
-    QCOMPARE(f.db().scalar(QStringLiteral("SELECT FName FROM Client")).toString(), QStringLiteral("Pat Saved"));
+    QCOMPARE(f.text(QStringLiteral("SELECT FName FROM Client")), QStringLiteral("Pat Saved"));
 }
 
 void tst_frmClientMaster::altKeysFollowTheButtons()
@@ -1137,9 +1105,8 @@ void tst_frmClientMaster::altKeysFollowTheButtons()
     ScriptedPrompts prompts;
     const qint64 id = f.addClient(QStringLiteral("Pat"));
     frmClientMaster w;
-    w.SetClientRecordset(kWhereActive, long(id));
-    w.EditRecord(long(id));
-    QVERIFY(showActive(w));
+    editClient(w, id);
+    QVERIFY(TestWindow::showActive(w));
     line(w, 2)->setFocus();
     // Editing: Add, Edit, Deactivate and Close are off, so their keys do nothing.
     QTest::keyClick(line(w, 2), Qt::Key_A, Qt::AltModifier);
@@ -1304,9 +1271,8 @@ void tst_frmClientMaster::grabWindow()
                                   "CaseDetail = 'Closing of the Harvard Ave sale' WHERE ClientID = ?"),
                    {id});
     frmClientMaster w;
-    w.SetClientRecordset(QString(), long(id));
-    w.EditRecord(long(id));
-    QVERIFY(showActive(w));
+    editClient(w, id, QString());
+    QVERIFY(TestWindow::showActive(w));
     const QString out = qEnvironmentVariable("QUORVALE_GRAB_DIR");
     if (!out.isEmpty())
         QVERIFY(w.grab().save(out + QStringLiteral("/frmClientMaster.png")));

@@ -7,23 +7,13 @@
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
+#include "support/TestWindow.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-
-bool showActive(QWidget& w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    return QTest::qWaitForWindowActive(&w);
-}
-
-} // namespace
 
 class tst_frmCloseDate : public QObject {
     Q_OBJECT
@@ -62,7 +52,7 @@ void tst_frmCloseDate::enterRaisesOkWithTodayAndTheId()
     d.setClientID(42);
     QSignalSpy ok(&d, &CloseDateApi::OkClicked);
     QSignalSpy cancel(&d, &CloseDateApi::CancelClicked);
-    QVERIFY(showActive(d));
+    QVERIFY(TestWindow::showActive(d));
     QTest::keyClick(d.dtDate(), Qt::Key_Return);
     QCOMPARE(ok.count(), 1);
     QCOMPARE(ok.at(0).at(0).toDate(), QDate(2024, 3, 15));
@@ -78,7 +68,7 @@ void tst_frmCloseDate::escapeRaisesCancelOnly()
     frmCloseDate d;
     QSignalSpy ok(&d, &CloseDateApi::OkClicked);
     QSignalSpy cancel(&d, &CloseDateApi::CancelClicked);
-    QVERIFY(showActive(d));
+    QVERIFY(TestWindow::showActive(d));
     QTest::keyClick(d.dtDate(), Qt::Key_Escape);
     QCOMPARE(cancel.count(), 1);
     QCOMPARE(ok.count(), 0);
@@ -86,7 +76,7 @@ void tst_frmCloseDate::escapeRaisesCancelOnly()
     QCOMPARE(d.result(), int(QDialog::Rejected));
 
     // The Cancel button: once per showing.
-    QVERIFY(showActive(d));
+    QVERIFY(TestWindow::showActive(d));
     d.cmdCancel()->click();
     QCOMPARE(cancel.count(), 2);
 }
@@ -97,7 +87,7 @@ void tst_frmCloseDate::closeBoxCountsAsCancel()
     frmCloseDate d;
     QSignalSpy ok(&d, &CloseDateApi::OkClicked);
     QSignalSpy cancel(&d, &CloseDateApi::CancelClicked);
-    QVERIFY(showActive(d));
+    QVERIFY(TestWindow::showActive(d));
     d.close();
     QVERIFY(!d.isVisible());
     QCOMPARE(cancel.count(), 1);
@@ -109,7 +99,7 @@ void tst_frmCloseDate::withoutClientIdHandsBackZero()
     TestApp app;
     frmCloseDate d;
     QSignalSpy ok(&d, &CloseDateApi::OkClicked);
-    QVERIFY(showActive(d));
+    QVERIFY(TestWindow::showActive(d));
     d.cmdOK()->click();
     QCOMPARE(ok.count(), 1);
     QCOMPARE(ok.at(0).at(1).value<long>(), 0L);
@@ -133,7 +123,7 @@ void tst_frmCloseDate::typedDateCounts()
     frmCloseDate d;
     d.setClientID(7);
     QSignalSpy ok(&d, &CloseDateApi::OkClicked);
-    QVERIFY(showActive(d));
+    QVERIFY(TestWindow::showActive(d));
     d.dtDate()->setFocus();
     d.dtDate()->setSelectedSection(QDateTimeEdit::DaySection);
     QTest::keyClicks(d.dtDate(), QStringLiteral("02"));
@@ -183,7 +173,7 @@ void tst_frmCloseDate::tabOrderAndPicture()
 {
     TestApp app;
     frmCloseDate d;
-    QVERIFY(showActive(d));
+    QVERIFY(TestWindow::showActive(d));
     // Tab goes from the date to the buttons and round again.
     d.dtDate()->setFocus();
     QTest::keyClick(d.dtDate(), Qt::Key_Tab);

@@ -15,8 +15,11 @@
 #include "workspace/ServiceWindows.h"
 #include "workspace/frmParent.h"
 
+#include "support/GridProbe.h"
 #include "support/ScriptedPrompts.h"
+#include "support/StartingDatabase.h"
 #include "support/TestApp.h"
+#include "support/TestWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,21 +41,13 @@ const QColor Black(0, 0, 0);
 
 // Clients, ordered here as Show All lists them (by file number as text),
 // and their transactions.
-struct Fixture {
-    TestApp app;
-    QString dbPath;
+struct Fixture : StartingDatabase {
     qint64 carol = 0, tabitha = 0, bob = 0, dave = 0, eve = 0;
 
     explicit Fixture(bool withArchived = true)
     {
-        dbPath = app.file(QStringLiteral("Quorvale.mdb"));
-        DatabaseSchema::createStartingDatabase(dbPath);
-        Module1::Options = Settings();
         Module1::Options.DatabasePath = dbPath;
         Module1::Options.DateFormat = QStringLiteral("MM/dd/yyyy");
-        Module1::ErrorLogger = std::make_unique<cLogger>();
-        Module1::DbConnection = std::make_unique<SharedConnection>();
-        Module1::DbConnection->open(dbPath);
         Module1::SeedSearchCaptions(db());
         carol = addClient(QStringLiteral("103"), QStringLiteral("carol White"), QStringLiteral("Trust ab initio"), true);
         tabitha = addClient(QStringLiteral("20"), QStringLiteral("Tabitha Brown"), QStringLiteral("Estate"), true);
@@ -70,12 +65,8 @@ struct Fixture {
     ~Fixture()
     {
         ServiceWindows::resetAllFactories();
-        Module1::DbConnection.reset();
-        Module1::ErrorLogger.reset();
         Module1::Options = Settings();
     }
-
-    Database& db() { return Module1::Db(); }
 
     qint64 addClient(const QString& fileNo, const QString& name, const QString& caseDetail, bool active)
     {
@@ -100,57 +91,12 @@ struct Fixture {
     }
 };
 
-QStringList columnTexts(const FlexGrid& g, int col)
-{
-    QStringList out;
-    for (int r = g.fixedRows(); r < g.rows(); ++r)
-        out << g.textMatrix(r, col);
-    return out;
-}
-
-QStringList headings(const FlexGrid& g)
-{
-    QStringList out;
-    for (int c = 0; c < g.cols(); ++c)
-        out << g.textMatrix(0, c);
-    return out;
-}
-
 QList<int> widths(const FlexGrid& g)
 {
     QList<int> out;
     for (int c = 1; c < g.cols(); ++c)
         out << g.colWidth(c);
     return out;
-}
-
-bool showActive(QWidget& w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    return QTest::qWaitForWindowActive(&w);
-}
-
-void grab(QWidget& w, const QString& name)
-{
-    const QString dir = QProcessEnvironment::systemEnvironment().value(QStringLiteral("QUORVALE_GRAB_DIR"));
-    if (!dir.isEmpty())
-        w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
-// Where a mouse event over a cell goes, and the point in that widget.
-QPoint pointIn(FlexGrid& g, int row, int col, QWidget** target)
-{
-    const QRect r = g.cellRect(row, col);
-    QWidget* w = g.viewport();
-    if (row < g.fixedRows() && col >= g.fixedCols())
-        w = g.horizontalHeader()->viewport();
-    else if (col < g.fixedCols() && row >= g.fixedRows())
-        w = g.verticalHeader()->viewport();
-    else if (row < g.fixedRows() && col < g.fixedCols())
-        w = g.findChild<QAbstractButton*>();
-    *target = w;
-    return w->mapFrom(&g, r.center());
 }
 
 void scrollColumnIntoView(FlexGrid& g, int col)
@@ -167,23 +113,7 @@ void scrollColumnIntoView(FlexGrid& g, int col)
 void clickCell(FlexGrid& g, int row, int col, Qt::MouseButton button = Qt::LeftButton)
 {
     scrollColumnIntoView(g, col);
-    QWidget* target = nullptr;
-    const QPoint p = pointIn(g, row, col, &target);
-    QTest::mouseClick(target, button, Qt::NoModifier, p);
-}
-
-void doubleClickCell(FlexGrid& g, int row, int col)
-{
-    QWidget* target = nullptr;
-    const QPoint p = pointIn(g, row, col, &target);
-    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, p, target->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(target, &e);
-    };
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    GridProbe::click(g, row, col, button);
 }
 
 int shownArrow(frmSearch& w)
@@ -227,15 +157,15 @@ private slots:
         QCOMPARE(w->objectName(), QStringLiteral("frmSearch"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Search Client Information"));
         FlexGrid& g = *w->dbSearch();
-        QCOMPARE(columnTexts(g, 2), (QStringList{"carol White", "Tabitha Brown", "Bob O'Brien"}));
-        QCOMPARE(columnTexts(g, 0), (QStringList{"1", "2", "3"}));
-        QCOMPARE(headings(g),
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"carol White", "Tabitha Brown", "Bob O'Brien"}));
+        QCOMPARE(GridProbe::columnTexts(g, 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(GridProbe::headings(g),
                  (QStringList{"Sr", "File No", "Client Name", "Attorney", "Information", "Street Line 1",
                               "Street Line 2", "Street Line 3", "City", "State", "ZipCode", "Phone", "Active",
                               "ClientID"}));
         QCOMPARE(widths(g), (QList<int>{2200, 2600, 2000, 3000, 2000, 2000, 2000, 1550, 1000, 1000, 1550, 1000, 0}));
-        QCOMPARE(columnTexts(g, 12), (QStringList{"True", "True", "True"}));
-        QCOMPARE(columnTexts(g, frmSearch::ClientIdColumn),
+        QCOMPARE(GridProbe::columnTexts(g, 12), (QStringList{"True", "True", "True"}));
+        QCOMPARE(GridProbe::columnTexts(g, frmSearch::ClientIdColumn),
                  (QStringList{QString::number(fx.carol), QString::number(fx.tabitha), QString::number(fx.bob)}));
         QCOMPARE(g.foreColor(), Black);
         QCOMPARE(g.tag(), QString());
@@ -246,10 +176,10 @@ private slots:
         QCOMPARE(w->cboSerchBy()->count(), 7);
         QCOMPARE(w->cboSerchBy()->itemText(0), QStringLiteral("ClientID"));
         QCOMPARE(w->cboSerchBy()->currentIndex(), 0);
-        QVERIFY(showActive(*w));
+        QVERIFY(TestWindow::showActive(*w));
         QCOMPARE(shownArrow(*w), -1);
         QCOMPARE(QApplication::focusWidget(), w->txtData());
-        grab(*w, QStringLiteral("frmSearch_clients"));
+        TestWindow::grab(*w, QStringLiteral("frmSearch_clients"));
         QCOMPARE(prompts.records().size(), 0);
     }
 
@@ -265,23 +195,23 @@ private slots:
         QCOMPARE(w->fraGrid()->height(), w->height() - 1320 / 15 - 100 / 15);
         QCOMPARE(w->dbSearch()->height(), w->fraGrid()->height() - 450 / 15);
         FlexGrid& g = *w->dbSearch();
-        QCOMPARE(headings(g),
+        QCOMPARE(GridProbe::headings(g),
                  (QStringList{"Sr", "File No", "Client Name", "Date", "Check No", "Details", "Debit", "Credit",
                               "Active"}));
         QCOMPARE(widths(g), (QList<int>{1600, 1800, 1200, 900, 1800, 1000, 1000, 0}));
         QCOMPARE(g.fixedAlignment(3), int(FlexGrid::AlignRightCenter));
         QCOMPARE(g.fixedAlignment(6), int(FlexGrid::AlignRightCenter));
         QCOMPARE(g.fixedAlignment(7), int(FlexGrid::AlignRightCenter));
-        QCOMPARE(columnTexts(g, 5), (QStringList{"Retainer", "Court 12", "Clerk", "Old"}));
-        QCOMPARE(columnTexts(g, 3), (QStringList{"01/02/2021", "02/01/2021", "02/01/2022", "06/01/2019"}));
-        QCOMPARE(columnTexts(g, 6), (QStringList{"0.00", "10.00", "50.00", "0.00"}));
-        QCOMPARE(columnTexts(g, 7), (QStringList{"1000.00", "0.00", "0.00", "100.00"}));
+        QCOMPARE(GridProbe::columnTexts(g, 5), (QStringList{"Retainer", "Court 12", "Clerk", "Old"}));
+        QCOMPARE(GridProbe::columnTexts(g, 3), (QStringList{"01/02/2021", "02/01/2021", "02/01/2022", "06/01/2019"}));
+        QCOMPARE(GridProbe::columnTexts(g, 6), (QStringList{"0.00", "10.00", "50.00", "0.00"}));
+        QCOMPARE(GridProbe::columnTexts(g, 7), (QStringList{"1000.00", "0.00", "0.00", "100.00"}));
         // The archived client's transaction is red; the others are not.
         QCOMPARE(g.cellForeColorAt(4, 5), Red);
         QVERIFY(!g.cellForeColorAt(1, 5).isValid());
         QCOMPARE(w->cboSerchBy()->itemText(0), QStringLiteral("Check No"));
-        QVERIFY(showActive(*w));
-        grab(*w, QStringLiteral("frmSearch_transactions"));
+        QVERIFY(TestWindow::showActive(*w));
+        TestWindow::grab(*w, QStringLiteral("frmSearch_transactions"));
         QCOMPARE(prompts.records().size(), 0);
     }
 
@@ -330,7 +260,7 @@ private slots:
         QVERIFY(w->cmdFind()->isEnabled());
         w->cmdFind()->click();
         FlexGrid& g = *w->dbSearch();
-        QCOMPARE(columnTexts(g, column), expected);
+        QCOMPARE(GridProbe::columnTexts(g, column), expected);
         if (expected == QStringList{""}) {
             // No row: the raw field names over one empty row.
             QCOMPARE(g.textMatrix(0, 1), QStringLiteral("FileNo"));
@@ -354,11 +284,11 @@ private slots:
         QCOMPARE(w->txtData()->text(), QString());
         QVERIFY(!w->cmdFind()->isEnabled());
         // Enter in the search box presses Find.
-        QVERIFY(showActive(*w));
+        QVERIFY(TestWindow::showActive(*w));
         w->txtData()->setFocus();
         QTest::keyClicks(w->txtData(), QStringLiteral("o'b"));
         QTest::keyClick(w->txtData(), Qt::Key_Return);
-        QCOMPARE(columnTexts(*w->dbSearch(), 2), QStringList{"Bob O'Brien"});
+        QCOMPARE(GridProbe::columnTexts(*w->dbSearch(), 2), QStringList{"Bob O'Brien"});
     }
 
     void theOptionsChangeTheNextSearchOnly()
@@ -369,26 +299,26 @@ private slots:
         FlexGrid& g = *w->dbSearch();
         w->opnSearch(1)->click();
         QVERIFY(!w->searchesActive());
-        QCOMPARE(columnTexts(g, 2), (QStringList{"carol White", "Tabitha Brown", "Bob O'Brien"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"carol White", "Tabitha Brown", "Bob O'Brien"}));
         QCOMPARE(w->cboSerchBy()->count(), 7);
         w->cboSerchBy()->setCurrentIndex(3);
-        QCOMPARE(columnTexts(g, 2), (QStringList{"carol White", "Tabitha Brown", "Bob O'Brien"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"carol White", "Tabitha Brown", "Bob O'Brien"}));
         w->cmdShowAll()->click();
-        QCOMPARE(columnTexts(g, 2), (QStringList{"Dave Archer", "eve Gone"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"Dave Archer", "eve Gone"}));
         QCOMPARE(g.foreColor(), Red);
         QCOMPARE(g.cellForeColorAt(1, 2), Red);
         // Back to active clients: Find shows them in black, as Show All would.
         w->opnSearch(0)->click();
         w->txtData()->setText(QStringLiteral("ab"));
         w->cmdFind()->click();
-        QCOMPARE(columnTexts(g, 2), (QStringList{"carol White", "Tabitha Brown"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"carol White", "Tabitha Brown"}));
         QCOMPARE(g.foreColor(), Black);
         QVERIFY(!g.cellForeColorAt(1, 2).isValid());
         // Archived clients found by Find are red, as after Show All.
         w->opnSearch(1)->click();
         w->txtData()->setText(QStringLiteral("e"));
         w->cmdFind()->click();
-        QCOMPARE(columnTexts(g, 2), (QStringList{"Dave Archer", "eve Gone"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"Dave Archer", "eve Gone"}));
         QCOMPARE(g.foreColor(), Red);
         QCOMPARE(g.cellForeColorAt(2, 1), Red);
     }
@@ -403,14 +333,14 @@ private slots:
         w->opnSearch(1)->click();
         w->cmdShowAll()->click();
         QCOMPARE(g.rows(), 2);
-        QCOMPARE(columnTexts(g, 2), QStringList{""});
+        QCOMPARE(GridProbe::columnTexts(g, 2), QStringList{""});
         QCOMPARE(g.foreColor(), Red);
         // A double click on the empty row does nothing.
         FakeWorkspace workspace;
         workspace.listed << fx.carol;
         w->setParentForm(&workspace);
-        QVERIFY(showActive(*w));
-        doubleClickCell(g, 1, 2);
+        QVERIFY(TestWindow::showActive(*w));
+        GridProbe::doubleClickCell(g, 1, 2);
         QVERIFY(workspace.asked.isEmpty());
         QVERIFY(w->isVisible());
         QCOMPARE(prompts.records().size(), 0);
@@ -421,11 +351,11 @@ private slots:
         Fixture fx;
         ScriptedPrompts prompts;
         auto w = openSearch(0);
-        QVERIFY(showActive(*w));
+        QVERIFY(TestWindow::showActive(*w));
         FlexGrid& g = *w->dbSearch();
         // Letters first, then their case: "carol" before "Tabitha".
         clickCell(g, 0, 2);
-        QCOMPARE(columnTexts(g, 2), (QStringList{"Bob O'Brien", "carol White", "Tabitha Brown"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"Bob O'Brien", "carol White", "Tabitha Brown"}));
         QCOMPARE(g.tag(), QStringLiteral("02,07"));
         QCOMPARE(shownArrow(*w), 0);
         // At the right end of a text heading.
@@ -433,16 +363,16 @@ private slots:
         QVERIFY(w->picSort(0)->x() > heading.center().x());
         QVERIFY(w->picSort(0)->geometry().right() <= heading.right());
         clickCell(g, 0, 2, Qt::RightButton);
-        QCOMPARE(columnTexts(g, 2), (QStringList{"Tabitha Brown", "carol White", "Bob O'Brien"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"Tabitha Brown", "carol White", "Bob O'Brien"}));
         QCOMPARE(g.tag(), QStringLiteral("02,08"));
         QCOMPARE(shownArrow(*w), 1);
         // File numbers sort as text too.
         clickCell(g, 0, 1);
-        QCOMPARE(columnTexts(g, 1), (QStringList{"103", "20", "3"}));
+        QCOMPARE(GridProbe::columnTexts(g, 1), (QStringList{"103", "20", "3"}));
         // A click on a data cell only hides the arrow.
         clickCell(g, 2, 2);
         QCOMPARE(shownArrow(*w), -1);
-        QCOMPARE(columnTexts(g, 1), (QStringList{"103", "20", "3"}));
+        QCOMPARE(GridProbe::columnTexts(g, 1), (QStringList{"103", "20", "3"}));
         // A fill forgets the sort: the next click sorts ascending.
         w->cmdShowAll()->click();
         QCOMPARE(g.tag(), QString());
@@ -454,33 +384,33 @@ private slots:
         Fixture fx;
         ScriptedPrompts prompts;
         auto w = openSearch(1);
-        QVERIFY(showActive(*w));
+        QVERIFY(TestWindow::showActive(*w));
         FlexGrid& g = *w->dbSearch();
         clickCell(g, 0, 6); // Debit, as numbers
-        QCOMPARE(columnTexts(g, 6), (QStringList{"0.00", "0.00", "10.00", "50.00"}));
+        QCOMPARE(GridProbe::columnTexts(g, 6), (QStringList{"0.00", "0.00", "10.00", "50.00"}));
         QCOMPARE(g.tag(), QStringLiteral("06,03"));
         QCOMPARE(shownArrow(*w), 0);
-        grab(*w, QStringLiteral("frmSearch_sorted"));
+        TestWindow::grab(*w, QStringLiteral("frmSearch_sorted"));
         const QRect heading = g.cellRect(0, 6).translated(g.mapTo(w->fraGrid(), QPoint(0, 0)));
         QVERIFY(w->picSort(0)->x() < heading.center().x());
         clickCell(g, 0, 6);
-        QCOMPARE(columnTexts(g, 6), (QStringList{"50.00", "10.00", "0.00", "0.00"}));
+        QCOMPARE(GridProbe::columnTexts(g, 6), (QStringList{"50.00", "10.00", "0.00", "0.00"}));
         QCOMPARE(shownArrow(*w), 1);
         clickCell(g, 0, 3); // Date, by date
-        QCOMPARE(columnTexts(g, 5), (QStringList{"Old", "Retainer", "Court 12", "Clerk"}));
+        QCOMPARE(GridProbe::columnTexts(g, 5), (QStringList{"Old", "Retainer", "Court 12", "Clerk"}));
         QCOMPARE(g.col(), 3);
         QCOMPARE(shownArrow(*w), 0);
         clickCell(g, 0, 3);
-        QCOMPARE(columnTexts(g, 5), (QStringList{"Clerk", "Court 12", "Retainer", "Old"}));
+        QCOMPARE(GridProbe::columnTexts(g, 5), (QStringList{"Clerk", "Court 12", "Retainer", "Old"}));
         QCOMPARE(shownArrow(*w), 1);
         // After the date sort, Credit sorts ascending.
         clickCell(g, 0, 7);
-        QCOMPARE(columnTexts(g, 7), (QStringList{"0.00", "0.00", "100.00", "1000.00"}));
+        QCOMPARE(GridProbe::columnTexts(g, 7), (QStringList{"0.00", "0.00", "100.00", "1000.00"}));
         QCOMPARE(shownArrow(*w), 0);
         clickCell(g, 0, 4); // Check No, as numbers
-        QCOMPARE(columnTexts(g, 4), (QStringList{"", "", "99", "120"}));
+        QCOMPARE(GridProbe::columnTexts(g, 4), (QStringList{"", "", "99", "120"}));
         clickCell(g, 0, 5); // Details, as text
-        QCOMPARE(columnTexts(g, 5), (QStringList{"Clerk", "Court 12", "Old", "Retainer"}));
+        QCOMPARE(GridProbe::columnTexts(g, 5), (QStringList{"Clerk", "Court 12", "Old", "Retainer"}));
         QCOMPARE(g.tag(), QStringLiteral("05,07"));
         QCOMPARE(prompts.records().size(), 0);
     }
@@ -494,14 +424,14 @@ private slots:
         auto w = openSearch(0);
         w->setParentForm(&workspace);
         QCOMPARE(w->parentForm(), &workspace);
-        QVERIFY(showActive(*w));
+        QVERIFY(TestWindow::showActive(*w));
         FlexGrid& g = *w->dbSearch();
         // A client the workspace does not list: the window stays open.
-        doubleClickCell(g, 2, 2);
+        GridProbe::doubleClickCell(g, 2, 2);
         QCOMPARE(workspace.asked, QList<qint64>{fx.tabitha});
         QVERIFY(w->isVisible());
         // One it lists: chosen, and the window closes.
-        doubleClickCell(g, 3, 4);
+        GridProbe::doubleClickCell(g, 3, 4);
         QCOMPARE(workspace.asked, (QList<qint64>{fx.tabitha, fx.bob}));
         QVERIFY(!w->isVisible());
         QCOMPARE(w->result(), int(QDialog::Accepted));
@@ -530,8 +460,8 @@ private slots:
             w->setParentForm(&plain);
         else if (how != QLatin1String("noParent"))
             w->setParentForm(&workspace);
-        QVERIFY(showActive(*w));
-        doubleClickCell(*w->dbSearch(), 1, 2);
+        QVERIFY(TestWindow::showActive(*w));
+        GridProbe::doubleClickCell(*w->dbSearch(), 1, 2);
         w->dbSearch_DblClick();
         QVERIFY(workspace.asked.isEmpty());
         QVERIFY(w->isVisible());
@@ -562,8 +492,8 @@ private slots:
         search->setParentForm(&workspace);
         w->txtData()->setText(QStringLiteral("tabitha"));
         w->cmdFind()->click();
-        QVERIFY(showActive(*w));
-        doubleClickCell(*w->dbSearch(), 1, 2);
+        QVERIFY(TestWindow::showActive(*w));
+        GridProbe::doubleClickCell(*w->dbSearch(), 1, 2);
         QVERIFY(!w->isVisible());
         QCOMPARE(workspace.currentClientID(), fx.tabitha);
         QCOMPARE(workspace.shownTransactionsClientID(), fx.tabitha);
@@ -591,17 +521,17 @@ private slots:
         Fixture fx;
         ScriptedPrompts prompts;
         auto w = openSearch(0);
-        QVERIFY(showActive(*w));
+        QVERIFY(TestWindow::showActive(*w));
         for (QWidget* target : {static_cast<QWidget*>(w->txtData()), static_cast<QWidget*>(w->dbSearch())}) {
             if (!w->isVisible())
-                QVERIFY(showActive(*w));
+                QVERIFY(TestWindow::showActive(*w));
             target->setFocus();
             QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             QCOMPARE(w->isVisible(), !closes);
         }
         // The Close button does the same.
         if (!w->isVisible())
-            QVERIFY(showActive(*w));
+            QVERIFY(TestWindow::showActive(*w));
         w->closeButton()->trigger();
         QVERIFY(!w->isVisible());
         QCOMPARE(prompts.records().size(), 0);
@@ -629,7 +559,7 @@ private slots:
         w->cmdShowAll()->click();
         QVERIFY(prompts.verifyDone());
         // The grid keeps what it showed, and the window goes on working.
-        QCOMPARE(columnTexts(*w->dbSearch(), 2), (QStringList{"carol White", "Tabitha Brown", "Bob O'Brien"}));
+        QCOMPARE(GridProbe::columnTexts(*w->dbSearch(), 2), (QStringList{"carol White", "Tabitha Brown", "Bob O'Brien"}));
         prompts.expectMsgBoxContaining(QStringLiteral("<fSearch.FetchData Line Number:10>"), Vb::OK);
         w->txtData()->setText(QStringLiteral("x"));
         w->cmdFind()->click();

@@ -12,7 +12,9 @@
 #include "workspace/ServiceWindows.h"
 
 #include "support/ScriptedPrompts.h"
+#include "support/StartingDatabase.h"
 #include "support/TestApp.h"
+#include "support/TestWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -31,26 +33,9 @@ const QString Msg904 = QStringLiteral("State Id can't contain numbers, please ch
 const QString Msg905 = QStringLiteral("Please enter State ID");
 const QString Msg907 = QStringLiteral("Please Enter State Name");
 
-struct Fixture {
-    TestApp app;
+struct Fixture : StartingDatabase {
+    ~Fixture() { ServiceWindows::resetAllFactories(); }
 
-    Fixture()
-    {
-        const QString path = app.file(QStringLiteral("Quorvale.mdb"));
-        DatabaseSchema::createStartingDatabase(path);
-        Module1::Options = Settings();
-        Module1::ErrorLogger = std::make_unique<cLogger>();
-        Module1::DbConnection = std::make_unique<SharedConnection>();
-        Module1::DbConnection->open(path);
-    }
-    ~Fixture()
-    {
-        ServiceWindows::resetAllFactories();
-        Module1::DbConnection.reset();
-        Module1::ErrorLogger.reset();
-    }
-
-    Database& db() { return Module1::Db(); }
     qint64 idOf(const QString& code)
     {
         return db().scalar(QStringLiteral("SELECT ID FROM States WHERE StateID = ?"), {code}).toLongLong();
@@ -70,20 +55,6 @@ struct Fixture {
         return out;
     }
 };
-
-bool showActive(QWidget& w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    return QTest::qWaitForWindowActive(&w);
-}
-
-void grab(QWidget& w, const QString& name)
-{
-    const QString dir = QProcessEnvironment::systemEnvironment().value(QStringLiteral("QUORVALE_GRAB_DIR"));
-    if (!dir.isEmpty())
-        w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
 
 } // namespace
 
@@ -105,9 +76,9 @@ private slots:
         QCOMPARE(dlg.txtName()->maxLength(), 50);
         QVERIFY(!dlg.cmdSave()->isDefault() && !dlg.cmdSave()->autoDefault());
         QVERIFY(!dlg.cmdCancel()->isDefault() && !dlg.cmdCancel()->autoDefault());
-        QVERIFY(showActive(dlg));
+        QVERIFY(TestWindow::showActive(dlg));
         QCOMPARE(QApplication::focusWidget(), dlg.txtID());
-        grab(dlg, QStringLiteral("frmStates"));
+        TestWindow::grab(dlg, QStringLiteral("frmStates"));
         // Enter and Esc press nothing.
         QSignalSpy updated(&dlg, &StatesEditorApi::DatabaseUpdated);
         QTest::keyClick(dlg.txtID(), Qt::Key_Return);
@@ -174,7 +145,7 @@ private slots:
             dlg.Addnew();
         else
             dlg.setEditMode(editedId);
-        QVERIFY(showActive(dlg));
+        QVERIFY(TestWindow::showActive(dlg));
         QSignalSpy updated(&dlg, &StatesEditorApi::DatabaseUpdated);
         dlg.txtID()->setText(code);
         dlg.txtName()->setText(name);
@@ -218,7 +189,7 @@ private slots:
         dlg.setEditMode(999999);
         QCOMPARE(dlg.record().EditMode(), 0);
         QCOMPARE(dlg.txtID()->text(), QString());
-        QVERIFY(showActive(dlg));
+        QVERIFY(TestWindow::showActive(dlg));
         QSignalSpy updated(&dlg, &StatesEditorApi::DatabaseUpdated);
         dlg.txtID()->setText(QStringLiteral("ZZ"));
         dlg.txtName()->setText(QStringLiteral("Zed"));
@@ -237,7 +208,7 @@ private slots:
         ScriptedPrompts prompts;
         frmStates dlg;
         dlg.Addnew();
-        QVERIFY(showActive(dlg));
+        QVERIFY(TestWindow::showActive(dlg));
         // A numeric code cannot be left: red text, 904 with the exclamation icon.
         dlg.txtID()->setText(QStringLiteral("12"));
         prompts.expectMsgBox(Msg904, Vb::OKOnly | Vb::Exclamation, Vb::OK);
@@ -277,7 +248,7 @@ private slots:
         const QStringList before = fx.table();
         frmStates dlg;
         dlg.setEditMode(fx.idOf(QStringLiteral("NY")));
-        QVERIFY(showActive(dlg));
+        QVERIFY(TestWindow::showActive(dlg));
         QSignalSpy updated(&dlg, &StatesEditorApi::DatabaseUpdated);
         dlg.txtName()->setText(QStringLiteral("Changed"));
         prompts.expectMsgBox(Msg901, Vb::YesNo | Vb::Question | Vb::DefaultButton2, Vb::Yes);

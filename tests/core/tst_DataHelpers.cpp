@@ -17,6 +17,8 @@
 #include "platform/RaisedError.h"
 #include "platform/Recordset.h"
 #include "support/ScriptedPrompts.h"
+#include "support/LoggedTestApp.h"
+#include "support/StartingDatabase.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -34,15 +36,12 @@ QStringList items(const QComboBox& cbo)
 class tst_DataHelpers : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<LoggedTestApp> m_app;
 
     Database& openFresh()
     {
         const QString path = m_app->file(QStringLiteral("Quorvale.mdb"));
-        DatabaseSchema::createStartingDatabase(path);
-        Module1::DbConnection = std::make_unique<SharedConnection>();
-        Module1::DbConnection->open(path);
-        return Module1::Db();
+        return StartingDatabase::openShared(path);
     }
 
     qint64 addClient(Database& db, const QString& name, const QString& fileNo, bool active = true,
@@ -63,16 +62,10 @@ class tst_DataHelpers : public QObject {
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        Module1::ErrorLogger = std::make_unique<cLogger>();
+        m_app = std::make_unique<LoggedTestApp>();
     }
 
-    void cleanup()
-    {
-        Module1::DbConnection.reset();
-        Module1::ErrorLogger.reset();
-        m_app.reset();
-    }
+    void cleanup() { m_app.reset(); }
 
     // --- LookupValue ---------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "platform/Recordset.h"
 #include "core/AppReferences.h"
 #include "core/cLogger.h"
+#include "support/GridProbe.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
 
@@ -24,14 +25,6 @@ namespace {
 const QString ClientQuery = QStringLiteral(
     "Select ClientID, FName, FileNo, Attorney, Active, Dateopened, DateClosed, Other from Client");
 const QString TransQuery = QStringLiteral("Select * from Trans Where ClientID = ? order by TransDate, ChkNo ASC");
-
-QStringList columnTexts(const FlexGrid& g, int col)
-{
-    QStringList out;
-    for (int r = g.fixedRows(); r < g.rows(); ++r)
-        out << g.textMatrix(r, col);
-    return out;
-}
 
 // A private application folder with the day's error log, for the tests
 // whose fill or sort reports a failure.
@@ -128,12 +121,12 @@ private Q_SLOTS:
         QCOMPARE(g.textMatrix(0, 6).toUpper(), QString("DATEOPENED"));
         QCOMPARE(g.colWidth(0), 300);
         QCOMPARE(g.colAlignment(0), int(FlexGrid::AlignRightCenter));
-        QCOMPARE(columnTexts(g, 0), (QStringList{"1", "2", "3", "4"}));
-        QCOMPARE(columnTexts(g, 2),
+        QCOMPARE(GridProbe::columnTexts(g, 0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2),
                  (QStringList{"O'Brien, Pat", "adams, Lee", "Baker, Sam", "Cole, Ann"}));
-        QCOMPARE(columnTexts(g, 5), (QStringList{"True", "False", "True", "True"}));
-        QCOMPARE(columnTexts(g, 6), (QStringList{"03/05/2021", "12/31/2020", "01/15/2021", "03/04/2021"}));
-        QCOMPARE(columnTexts(g, 7), (QStringList{"01/09/2022", "06/01/2021", "", "02/02/2020"}));
+        QCOMPARE(GridProbe::columnTexts(g, 5), (QStringList{"True", "False", "True", "True"}));
+        QCOMPARE(GridProbe::columnTexts(g, 6), (QStringList{"03/05/2021", "12/31/2020", "01/15/2021", "03/04/2021"}));
+        QCOMPARE(GridProbe::columnTexts(g, 7), (QStringList{"01/09/2022", "06/01/2021", "", "02/02/2020"}));
         QCOMPARE(g.colAlignment(6), int(FlexGrid::AlignRightCenter));
         QCOMPARE(g.colAlignment(2), int(FlexGrid::AlignLeftCenter));
         QCOMPARE(g.colAlignment(1), int(FlexGrid::AlignLeftCenter));
@@ -228,14 +221,14 @@ private Q_SLOTS:
         QCOMPARE(g.cols(), 12);
         QCOMPARE(g.textMatrix(0, 9), QString("Debit"));
         QCOMPARE(g.textMatrix(0, 10), QString("Deposit"));
-        QCOMPARE(columnTexts(g, 9), (QStringList{"0.00", "5.00", "1234.57"}));
-        QCOMPARE(columnTexts(g, 10), (QStringList{"1000.00", "0.00", "0.00"}));
+        QCOMPARE(GridProbe::columnTexts(g, 9), (QStringList{"0.00", "5.00", "1234.57"}));
+        QCOMPARE(GridProbe::columnTexts(g, 10), (QStringList{"1000.00", "0.00", "0.00"}));
         QCOMPARE(g.colAlignment(9), int(FlexGrid::AlignRightCenter));
         QCOMPARE(g.colAlignment(10), int(FlexGrid::AlignRightCenter));
-        QCOMPARE(columnTexts(g, 3), (QStringList{"01/02/2021", "02/02/2021", "03/02/2021"}));
+        QCOMPARE(GridProbe::columnTexts(g, 3), (QStringList{"01/02/2021", "02/02/2021", "03/02/2021"}));
         QCOMPARE(g.colAlignment(3), int(FlexGrid::AlignLeftCenter)); // a date is not a number
         // Check numbers: Null for the deposit, numbers after it: right.
-        QCOMPARE(columnTexts(g, 4), (QStringList{"", "1001", "1002"}));
+        QCOMPARE(GridProbe::columnTexts(g, 4), (QStringList{"", "1001", "1002"}));
         QCOMPARE(g.colAlignment(4), int(FlexGrid::AlignRightCenter));
         // Payee: a number first, then names: the last value decides, left.
         QCOMPARE(g.colAlignment(7), int(FlexGrid::AlignLeftCenter));
@@ -289,8 +282,8 @@ private Q_SLOTS:
         QVERIFY(prompts.msgBoxTexts().at(0).contains(QStringLiteral("3 more values")));
         QCOMPARE(reported.lines(QStringLiteral("<Module1.PopulateFlexGrid>")), 1);
         QCOMPARE(g.rows(), 3);
-        QCOMPARE(columnTexts(g, 1), (QStringList{"someday", "someday"}));
-        QCOMPARE(columnTexts(g, 2), (QStringList{"n/a", "n/a"}));
+        QCOMPARE(GridProbe::columnTexts(g, 1), (QStringList{"someday", "someday"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"n/a", "n/a"}));
     }
 
     void moreRowsThanA16BitCounter()
@@ -326,10 +319,10 @@ private Q_SLOTS:
         g.setCol(3);
         QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Numeric));
         QCOMPARE(g.tag(), QString("03,03"));
-        QCOMPARE(columnTexts(g, 3), (QStringList{"7", "35", "120", "1000"}));
+        QCOMPARE(GridProbe::columnTexts(g, 3), (QStringList{"7", "35", "120", "1000"}));
         QVERIFY(!Module1::SortByHeading(g, HeadingSortKind::Numeric));
         QCOMPARE(g.tag(), QString("03,04"));
-        QCOMPARE(columnTexts(g, 3), (QStringList{"1000", "120", "35", "7"}));
+        QCOMPARE(GridProbe::columnTexts(g, 3), (QStringList{"1000", "120", "35", "7"}));
         QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Numeric));
         QCOMPARE(g.tag(), QString("03,03"));
 
@@ -337,7 +330,7 @@ private Q_SLOTS:
         g.setCol(2);
         QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Text));
         QCOMPARE(g.tag(), QString("02,07"));
-        QCOMPARE(columnTexts(g, 2),
+        QCOMPARE(GridProbe::columnTexts(g, 2),
                  (QStringList{"adams, Lee", "Baker, Sam", "Cole, Ann", "O'Brien, Pat"}));
         QVERIFY(!Module1::SortByHeading(g, HeadingSortKind::Text));
         QCOMPARE(g.tag(), QString("02,08"));
@@ -349,7 +342,7 @@ private Q_SLOTS:
         g.setCol(0);
         QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Numeric));
         QCOMPARE(g.tag(), QString("00,03"));
-        QCOMPARE(columnTexts(g, 0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(GridProbe::columnTexts(g, 0), (QStringList{"1", "2", "3", "4"}));
 
         // A reload that finds rows forgets the sort: ascending again.
         g.setCol(3);
@@ -418,32 +411,32 @@ private Q_SLOTS:
         // "Opened" (column 6): ascending, then descending.
         g.setCol(6);
         QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Date, dateFormat));
-        QCOMPARE(columnTexts(g, 6), ascendingOpened);
+        QCOMPARE(GridProbe::columnTexts(g, 6), ascendingOpened);
         QCOMPARE(g.tag(), QString("09,03")); // the key column's index: the column count
         QCOMPARE(g.col(), 6);                // kept by the heading rule
-        QCOMPARE(columnTexts(g, 2),
+        QCOMPARE(GridProbe::columnTexts(g, 2),
                  (QStringList{"adams, Lee", "Baker, Sam", "Cole, Ann", "O'Brien, Pat"}));
 
         QVERIFY(!Module1::SortByHeading(g, HeadingSortKind::Date, dateFormat));
         QCOMPARE(g.tag(), QString("09,04"));
         QStringList descending = ascendingOpened;
         std::reverse(descending.begin(), descending.end());
-        QCOMPARE(columnTexts(g, 6), descending);
+        QCOMPARE(GridProbe::columnTexts(g, 6), descending);
 
         // All date columns share one toggle: "Closed" now sorts ascending
         // (after a descending date sort), blanks first...
         g.setCol(7);
         QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Date, dateFormat));
-        QCOMPARE(columnTexts(g, 2),
+        QCOMPARE(GridProbe::columnTexts(g, 2),
                  (QStringList{"Baker, Sam", "Cole, Ann", "adams, Lee", "O'Brien, Pat"}));
         // ...and, sorted ascending, the next date click is descending, blanks last.
         g.setCol(6);
         QVERIFY(!Module1::SortByHeading(g, HeadingSortKind::Date, dateFormat));
-        QCOMPARE(columnTexts(g, 6), descending);
+        QCOMPARE(GridProbe::columnTexts(g, 6), descending);
         g.setCol(7);
         QVERIFY(Module1::SortByHeading(g, HeadingSortKind::Date, dateFormat));
         QVERIFY(!Module1::SortByHeading(g, HeadingSortKind::Date, dateFormat));
-        QCOMPARE(columnTexts(g, 7).last(), QString());
+        QCOMPARE(GridProbe::columnTexts(g, 7).last(), QString());
     }
 
     void sortDateLeavesTheLastColumnCurrent()
@@ -484,7 +477,7 @@ private Q_SLOTS:
         QVERIFY(prompts.msgBoxTexts().at(0).contains(QRegularExpression("bad.*2 cells.*<Module1.SortDate Error Line:")));
         QCOMPARE(reported.lines(QStringLiteral("<Module1.SortDate Error Line:")), 1);
         QVERIFY(ascending);
-        QCOMPARE(columnTexts(g, 1),
+        QCOMPARE(GridProbe::columnTexts(g, 1),
                  (QStringList{"", "bad", "worse", "31/12/2020", "15/01/2021", "05/03/2021"}));
         QCOMPARE(g.tag(), QString("03,03"));
     }

@@ -17,6 +17,8 @@
 #include "platform/RaisedError.h"
 #include "platform/Recordset.h"
 #include "support/ScriptedPrompts.h"
+#include "support/LoggedTestApp.h"
+#include "support/StartingDatabase.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -82,32 +84,23 @@ qint64 addLayout(Database& db, const QString& name, bool isDefault = false, int 
 class tst_SchemaUpkeep : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<LoggedTestApp> m_app;
     int m_files = 0;
 
     // A starting database opened on the shared connection.
     Database& openFresh()
     {
         const QString path = m_app->file(QStringLiteral("upkeep%1.mdb").arg(++m_files));
-        DatabaseSchema::createStartingDatabase(path);
-        Module1::DbConnection = std::make_unique<SharedConnection>();
-        Module1::DbConnection->open(path);
-        return Module1::Db();
+        return StartingDatabase::openShared(path);
     }
 
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        Module1::ErrorLogger = std::make_unique<cLogger>();
+        m_app = std::make_unique<LoggedTestApp>();
     }
 
-    void cleanup()
-    {
-        Module1::DbConnection.reset();
-        Module1::ErrorLogger.reset();
-        m_app.reset();
-    }
+    void cleanup() { m_app.reset(); }
 
     // --- layouts -------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include "platform/PanelStatusBar.h"
 #include "platform/ProgramEnded.h"
 #include "platform/Twips.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
 #include "workspace/ServiceWindows.h"
@@ -56,23 +57,6 @@ void addClient(const QString& path, const QString& fileNo, const QString& name)
                 {fileNo, name});
 }
 
-// Everything a run of the program leaves behind in this process, dropped.
-void resetProgram()
-{
-    delete Module1::MainWindow.data();
-    Module1::MainWindow = nullptr;
-    delete Module1::ParentForm.data();
-    Module1::ParentForm = nullptr;
-    Module1::ReleaseLedgerWindow();
-    Module1::ReleaseCheckPrint();
-    Module1::DbConnection.reset();
-    Module1::ErrorLogger.reset();
-    Module1::DatabaseFound = false;
-    Module1::Options = Settings{};
-    Module1::OnConnectionMenus = nullptr;
-    InstanceLock::resetApplication();
-}
-
 } // namespace
 
 class tst_Startup : public QObject {
@@ -100,7 +84,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TestApp> m_app;
     QTemporaryDir m_storeDir;
-    std::unique_ptr<ServiceWindows::ScopedFactory<PrintEngineApi>> m_printers;
+    std::unique_ptr<ProgramRun> m_run;
 
     QString db(const QString& name) const { return m_app->file(name); }
     void writePreferences(const QString& databasePath)
@@ -114,24 +98,18 @@ private:
 void tst_Startup::initTestCase()
 {
     // The legacy per-user store of these tests lives in a temporary folder.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_storeDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_storeDir.path());
+    ProgramRun::useSettingsFolder(m_storeDir.path());
 }
 
 void tst_Startup::init()
 {
     m_app = std::make_unique<TestApp>();
-    IdleInput::install(*QCoreApplication::instance());
-    // One printer, whatever the machine has.
-    m_printers = std::make_unique<ServiceWindows::ScopedFactory<PrintEngineApi>>(
-        [] { return std::make_unique<StandInPrintEngine>([] { return QStringList{QStringLiteral("Test Printer")}; }); });
+    m_run = std::make_unique<ProgramRun>();
 }
 
 void tst_Startup::cleanup()
 {
-    resetProgram();
-    m_printers.reset();
-    IdleInput::uninstall();
+    m_run.reset();
     QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvale"), QStringLiteral("Quorvale")).clear();
     m_app.reset();
 }
@@ -200,7 +178,7 @@ void tst_Startup::secondCopyIsRefusedAndBothRunsLogTheirStart()
         QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
     }
     // The first copy keeps running: its lock stays taken.
-    resetProgram();
+    ProgramRun::resetProgram();
     InstanceLock running;
     QVERIFY(running.tryAcquire());
 

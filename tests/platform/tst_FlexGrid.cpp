@@ -7,6 +7,7 @@
 
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
+#include "support/GridProbe.h"
 
 namespace {
 
@@ -52,33 +53,11 @@ QPixmap solid(const QColor& c)
     return p;
 }
 
-// A point inside a cell, in the coordinates of the widget that receives
-// mouse events there (the data area, or a heading).
-QPoint centreIn(FlexGrid& g, int row, int col, QWidget** target)
-{
-    const QRect r = g.cellRect(row, col);
-    QWidget* w = g.viewport();
-    if (row < g.fixedRows() && col >= g.fixedCols())
-        w = g.horizontalHeader()->viewport();
-    else if (col < g.fixedCols() && row >= g.fixedRows())
-        w = g.verticalHeader()->viewport();
-    *target = w;
-    return w->mapFrom(&g, r.center());
-}
-
 void fillColumn(FlexGrid& g, int col, const QStringList& texts)
 {
     g.setRows(g.fixedRows() + int(texts.size()));
     for (int i = 0; i < texts.size(); ++i)
         g.setTextMatrix(g.fixedRows() + i, col, texts.at(i));
-}
-
-QStringList columnTexts(const FlexGrid& g, int col)
-{
-    QStringList out;
-    for (int r = g.fixedRows(); r < g.rows(); ++r)
-        out << g.textMatrix(r, col);
-    return out;
 }
 
 } // namespace
@@ -120,7 +99,7 @@ private Q_SLOTS:
         makeShown(g, 10, 4);
         EventLog log(g);
         QWidget* target = nullptr;
-        const QPoint p = centreIn(g, 3, 2, &target);
+        const QPoint p = GridProbe::pointIn(g, 3, 2, &target);
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, p);
 
         QCOMPARE(log.mouse(), (QStringList{"MouseDown", "MouseUp", "Click"}));
@@ -147,7 +126,7 @@ private Q_SLOTS:
         g.setRow(2);
         EventLog log(g);
         QWidget* target = nullptr;
-        const QPoint p = centreIn(g, 5, 3, &target);
+        const QPoint p = GridProbe::pointIn(g, 5, 3, &target);
         QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, p);
         QCOMPARE(log.mouse(), (QStringList{"MouseDown", "MouseUp"}));
         QCOMPARE(g.row(), 2);
@@ -159,7 +138,7 @@ private Q_SLOTS:
         makeShown(g, 10, 4);
         EventLog log(g);
         QWidget* target = nullptr;
-        const QPoint p = centreIn(g, 4, 1, &target);
+        const QPoint p = GridProbe::pointIn(g, 4, 1, &target);
         // What the window system delivers for a double click.
         auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
             QMouseEvent e(type, p, target->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -220,7 +199,7 @@ private Q_SLOTS:
         g.setRow(6);
         EventLog log(g);
         QWidget* target = nullptr;
-        const QPoint p = centreIn(g, 0, 3, &target);
+        const QPoint p = GridProbe::pointIn(g, 0, 3, &target);
         QCOMPARE(target, g.horizontalHeader()->viewport());
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, p);
         QCOMPARE(g.row(), 6);
@@ -247,7 +226,7 @@ private Q_SLOTS:
         FlexGrid g;
         makeShown(g, 12, 5);
         QWidget* target = nullptr;
-        const QPoint p = centreIn(g, 4, 0, &target);
+        const QPoint p = GridProbe::pointIn(g, 4, 0, &target);
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, p);
         QCOMPARE(g.row(), 4);
         QCOMPARE(g.rowSel(), 4);
@@ -302,7 +281,7 @@ private Q_SLOTS:
         g.setCol(2);
         g.setSort(code);
 
-        QCOMPARE(columnTexts(g, 2), expected);
+        QCOMPARE(GridProbe::columnTexts(g, 2), expected);
         for (int r = 1; r < g.rows(); ++r)
             QCOMPARE(g.textMatrix(r, 1), "row of " + g.textMatrix(r, 2));
         QCOMPARE(g.textMatrix(0, 2), QString("Key")); // the heading stays put
@@ -319,15 +298,15 @@ private Q_SLOTS:
             g.setTextMatrix(r, 0, QString::number(r));
             g.setTextMatrix(r, 1, QString(QChar('a' + (r * 7) % 12)));
         }
-        const QStringList loaded = columnTexts(g, 1);
+        const QStringList loaded = GridProbe::columnTexts(g, 1);
         g.setCol(1);
         g.setSort(FlexGrid::SortStringAscending);
-        QVERIFY(columnTexts(g, 1) != loaded);
+        QVERIFY(GridProbe::columnTexts(g, 1) != loaded);
         g.setCol(0);
         g.setSort(FlexGrid::SortNumericAscending);
-        QCOMPARE(columnTexts(g, 1), loaded);
+        QCOMPARE(GridProbe::columnTexts(g, 1), loaded);
         g.setSort(FlexGrid::SortNumericDescending);
-        QCOMPARE(columnTexts(g, 0).first(), QString("12"));
+        QCOMPARE(GridProbe::columnTexts(g, 0).first(), QString("12"));
     }
 
     void picturesColoursAndKeysMoveWithTheirRows()
@@ -348,7 +327,7 @@ private Q_SLOTS:
         }
         g.setCol(2);
         g.setSort(FlexGrid::SortStringAscending);
-        QCOMPARE(columnTexts(g, 2), (QStringList{"alpha", "bravo", "charlie", "delta"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"alpha", "bravo", "charlie", "delta"}));
         for (int r = 1; r < g.rows(); ++r) {
             const QString name = g.textMatrix(r, 2);
             const bool odd = name == "alpha" || name == "charlie";
@@ -476,10 +455,10 @@ private Q_SLOTS:
         g.addItem("2\ttwo");
         g.addItem("0\tzero\tz", 1);
         QCOMPARE(g.rows(), 4);
-        QCOMPARE(columnTexts(g, 1), (QStringList{"zero", "one", "two"}));
+        QCOMPARE(GridProbe::columnTexts(g, 1), (QStringList{"zero", "one", "two"}));
         QCOMPARE(g.textMatrix(1, 2), QString("z"));
         g.removeItem(2);
-        QCOMPARE(columnTexts(g, 1), (QStringList{"zero", "two"}));
+        QCOMPARE(GridProbe::columnTexts(g, 1), (QStringList{"zero", "two"}));
         g.removeItem(0); // the heading row is not an item
         QCOMPARE(g.rows(), 3);
     }

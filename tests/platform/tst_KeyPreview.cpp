@@ -1,4 +1,5 @@
 #include "platform/KeyPreview.h"
+#include "support/TestWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,9 +43,7 @@ struct Form {
 
     bool show()
     {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!TestWindow::showActive(window))
             return false;
         box->setFocus();
         return box->hasFocus();

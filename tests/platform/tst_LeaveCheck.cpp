@@ -1,4 +1,5 @@
 #include "platform/LeaveCheck.h"
+#include "support/TestWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,9 +34,7 @@ struct Form {
 
     bool show()
     {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!TestWindow::showActive(window))
             return false;
         a->setFocus();
         return a->hasFocus();

@@ -23,45 +23,15 @@
 #include "platform/FlexGrid.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
+#include "support/GridProbe.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
+#include "support/WorkspaceFixture.h"
 #include "workspace/ClientMasterApi.h"
 #include "workspace/ServiceWindows.h"
 #include "workspace/frmParent.h"
 
 namespace {
-
-QStringList columnTexts(const FlexGrid& g, int col)
-{
-    QStringList out;
-    for (int r = g.fixedRows(); r < g.rows(); ++r)
-        out << g.textMatrix(r, col);
-    return out;
-}
-
-QStringList headings(const FlexGrid& g)
-{
-    QStringList out;
-    for (int c = 0; c < g.cols(); ++c)
-        out << g.textMatrix(0, c);
-    return out;
-}
-
-// Where a mouse event over a cell goes (the data area or a heading), and
-// the point in that widget.
-QPoint pointIn(FlexGrid& g, int row, int col, QWidget** target)
-{
-    const QRect r = g.cellRect(row, col);
-    QWidget* w = g.viewport();
-    if (row < g.fixedRows() && col >= g.fixedCols())
-        w = g.horizontalHeader()->viewport();
-    else if (col < g.fixedCols() && row >= g.fixedRows())
-        w = g.verticalHeader()->viewport();
-    else if (row < g.fixedRows() && col < g.fixedCols())
-        w = g.findChild<QAbstractButton*>(); // the corner button over the serial column
-    *target = w;
-    return w->mapFrom(&g, r.center());
-}
 
 // A column lying past the grid's right edge is scrolled into view first, as
 // a user would (the client grid's date columns start beyond a third of
@@ -87,23 +57,7 @@ void scrollColumnIntoView(FlexGrid& g, int col)
 void clickCell(FlexGrid& g, int row, int col)
 {
     scrollColumnIntoView(g, col);
-    QWidget* target = nullptr;
-    const QPoint p = pointIn(g, row, col, &target);
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, p);
-}
-
-void doubleClickCell(FlexGrid& g, int row, int col)
-{
-    QWidget* target = nullptr;
-    const QPoint p = pointIn(g, row, col, &target);
-    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, p, target->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(target, &e);
-    };
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    GridProbe::click(g, row, col);
 }
 
 // A client form that records how the workspace set it up.
@@ -125,15 +79,10 @@ public:
 
 } // namespace
 
-class tst_frmParent : public QObject {
+class tst_frmParent : public QObject, protected WorkspaceFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<frmParent> m_w;
-    QString m_dbPath;
     qint64 m_carol = 0, m_alice = 0, m_bob = 0, m_dave = 0, m_eve = 0;
-
-    Database& db() { return Module1::Db(); }
 
     qint64 addClient(Database& d, const QString& name, const QString& fileNo, const QString& attorney, bool active,
                      const QDate& opened, const QVariant& closed = QVariant())
@@ -181,64 +130,19 @@ class tst_frmParent : public QObject {
                  QStringLiteral("nc"));
     }
 
-    void openWorkspace()
-    {
-        Module1::Options.DatabasePath = m_dbPath;
-        Module1::DatabaseFound = true;
-        Module1::SetConnection();
-        QVERIFY(Module1::DbConnection && Module1::DbConnection->isOpen());
-        m_w = std::make_unique<frmParent>();
-        m_w->resize(1000, 700);
-        m_w->Form_Load();
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        m_w->LoadData(true); // as the main window does after showing it
-    }
-
-    void chooseView(int index) { m_w->cmbClient->setCurrentIndex(index); }
-
     bool buttonShown(const char* key) { return m_w->tblClientButton(QString::fromLatin1(key))->isVisible(); }
     bool buttonEnabled(const char* key) { return m_w->tblClientButton(QString::fromLatin1(key))->isEnabled(); }
 
-    int rowOf(qint64 clientId)
-    {
-        const QStringList ids = columnTexts(*m_w->dbMaster, 1);
-        return int(ids.indexOf(QString::number(clientId))) + 1;
-    }
-
-    QString cleared(qint64 clientId)
-    {
-        return db().scalar(QStringLiteral("SELECT Cleared FROM Client WHERE ClientID = ?"), {clientId}).toString();
-    }
 
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void init()
     {
-        m_app = std::make_unique<TestApp>();
-        Module1::Options = Settings();
-        m_dbPath = m_app->file(QStringLiteral("Quorvale.mdb"));
-        // A settings file naming the database, so no older store is consulted.
-        m_app->writeFile(QStringLiteral("Preference.ini"),
-                         QStringLiteral("[Preference]\r\nDatabasePath=%1\r\nDateFormat=MM/dd/yyyy\r\nCurrency=$\r\n")
-                             .arg(m_dbPath)
-                             .toUtf8());
-        Module1::ErrorLogger = std::make_unique<cLogger>();
+        setUpWorkspace();
     }
 
-    void cleanup()
-    {
-        if (m_w)
-            m_w->Form_Unload();
-        m_w.reset();
-        if (Module1::DbConnection)
-            Module1::DbConnection->close();
-        Module1::DbConnection.reset();
-        Module1::DatabaseFound = false;
-        Module1::ErrorLogger.reset();
-        m_app.reset();
-    }
+    void cleanup() { tearDownWorkspace(); }
 
     void windowAndControlsCarryTheirNames()
     {
@@ -302,9 +206,9 @@ private Q_SLOTS:
         QCOMPARE(m_w->cmbClient->itemText(2), QStringLiteral("All Clients"));
         QCOMPARE(m_w->cmbClient->currentIndex(), 0);
         QCOMPARE(m_w->clientView(), int(frmParent::ActiveView));
-        QCOMPARE(columnTexts(g, 2), (QStringList{"alice Brown", "Bob O'Brien", "carol White"}));
-        QCOMPARE(columnTexts(g, 0), (QStringList{"1", "2", "3"}));
-        QCOMPARE(headings(g), (QStringList{"Sr", "ClientID", "Name", "File #", "Attorney", "Active", "Opened",
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"alice Brown", "Bob O'Brien", "carol White"}));
+        QCOMPARE(GridProbe::columnTexts(g, 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(GridProbe::headings(g), (QStringList{"Sr", "ClientID", "Name", "File #", "Attorney", "Active", "Opened",
                                            "Closed", "Other"}));
         QCOMPARE(g.fixedAlignment(6), int(FlexGrid::AlignRightCenter));
         QCOMPARE(g.fixedAlignment(7), int(FlexGrid::AlignRightCenter));
@@ -353,11 +257,11 @@ private Q_SLOTS:
         openWorkspace();
         FlexGrid& t = *m_w->dbTran;
         // Date, then check number as text (101 before 99), deposits first.
-        QCOMPARE(columnTexts(t, 4), (QStringList{"", "101", "99"}));
-        QCOMPARE(columnTexts(t, 3), (QStringList{"01/02/2021", "02/01/2021", "02/01/2021"}));
-        QCOMPARE(columnTexts(t, 9), (QStringList{"0.00", "250.50", "10.00"}));
-        QCOMPARE(columnTexts(t, 10), (QStringList{"1000.00", "0.00", "0.00"}));
-        QCOMPARE(headings(t).mid(3), (QStringList{"Date", "Check #", "File #", "Client Name", "Payee", "Details",
+        QCOMPARE(GridProbe::columnTexts(t, 4), (QStringList{"", "101", "99"}));
+        QCOMPARE(GridProbe::columnTexts(t, 3), (QStringList{"01/02/2021", "02/01/2021", "02/01/2021"}));
+        QCOMPARE(GridProbe::columnTexts(t, 9), (QStringList{"0.00", "250.50", "10.00"}));
+        QCOMPARE(GridProbe::columnTexts(t, 10), (QStringList{"1000.00", "0.00", "0.00"}));
+        QCOMPARE(GridProbe::headings(t).mid(3), (QStringList{"Date", "Check #", "File #", "Client Name", "Payee", "Details",
                                                   "Debit", "Credit", "Status"}));
         QCOMPARE(t.colWidth(5), 0);
         QCOMPARE(t.colWidth(6), 0);
@@ -369,14 +273,14 @@ private Q_SLOTS:
         QCOMPARE(m_w->transactionRecords()->integer("TransID"), t.textMatrix(1, 1).toLongLong());
 
         // Another row: that client's list; "nc" in lower case is no mark.
-        m_w->dbMaster->setRow(rowOf(m_bob));
+        m_w->dbMaster->setRow(rowOfClient(m_bob));
         QCOMPARE(m_w->shownTransactionsClientID(), m_bob);
-        QCOMPARE(columnTexts(t, 7), (QStringList{"Clerk"}));
+        QCOMPARE(GridProbe::columnTexts(t, 7), (QStringList{"Clerk"}));
         QCOMPARE(m_w->txtBalance->text(), QStringLiteral("$-50.00"));
         QCOMPARE(cleared(m_bob), QStringLiteral(" "));
 
         // A client without transactions: one blank row, zero balance.
-        m_w->dbMaster->setRow(rowOf(m_carol));
+        m_w->dbMaster->setRow(rowOfClient(m_carol));
         QCOMPARE(t.rows(), 2);
         QCOMPARE(t.textMatrix(1, 0), QString());
         QCOMPARE(m_w->txtBalance->text(), QStringLiteral("$0.00"));
@@ -393,13 +297,13 @@ private Q_SLOTS:
         QVERIFY(selection);
         QVERIFY(selection->selectClient(m_bob));
         FlexGrid& g = *m_w->dbMaster;
-        QCOMPARE(g.row(), rowOf(m_bob));
+        QCOMPARE(g.row(), rowOfClient(m_bob));
         QCOMPARE(m_w->currentClientID(), m_bob);
         QCOMPARE(g.rowSel(), g.row());
         QCOMPARE(g.col(), 1);
         QCOMPARE(g.colSel(), g.cols() - 1);
         QCOMPARE(m_w->shownTransactionsClientID(), m_bob);
-        QCOMPARE(columnTexts(*m_w->dbTran, 7), (QStringList{"Clerk"}));
+        QCOMPARE(GridProbe::columnTexts(*m_w->dbTran, 7), (QStringList{"Clerk"}));
         QCOMPARE(m_w->masterRecords().integer("ClientID"), m_bob);
 
         // An archived client is not in the Active list: nothing changes.
@@ -425,7 +329,7 @@ private Q_SLOTS:
         chooseView(1);
         FlexGrid& g = *m_w->dbMaster;
         QCOMPARE(m_w->clientView(), int(frmParent::ArchivedView));
-        QCOMPARE(columnTexts(g, 2), (QStringList{"Dave Archer", "eve Gone"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"Dave Archer", "eve Gone"}));
         QCOMPARE(m_w->clientListFilter(), QStringLiteral(" Where Active = 0"));
         QCOMPARE(g.foreColor(), QColor(255, 0, 0));
         QCOMPARE(m_w->dbTran->foreColor(), QColor(255, 0, 0));
@@ -458,14 +362,14 @@ private Q_SLOTS:
         FlexGrid& g = *m_w->dbMaster;
         QCOMPARE(m_w->clientView(), int(frmParent::AllView));
         QCOMPARE(m_w->clientListFilter(), QString());
-        QCOMPARE(columnTexts(g, 2),
+        QCOMPARE(GridProbe::columnTexts(g, 2),
                  (QStringList{"alice Brown", "Bob O'Brien", "carol White", "Dave Archer", "eve Gone"}));
         QCOMPARE(g.foreColor(), QColor(0, 0, 128));
-        const int dave = rowOf(m_dave);
+        const int dave = rowOfClient(m_dave);
         for (int c = 1; c < g.cols(); ++c) {
             if (!g.textMatrix(dave, c).isEmpty())
                 QCOMPARE(g.cellForeColorAt(dave, c), QColor(255, 0, 0));
-            QVERIFY(!g.cellForeColorAt(rowOf(m_alice), c).isValid());
+            QVERIFY(!g.cellForeColorAt(rowOfClient(m_alice), c).isValid());
         }
         QVERIFY(buttonShown("Add"));
         QVERIFY(!buttonShown("Deactivate"));
@@ -477,13 +381,13 @@ private Q_SLOTS:
         QCOMPARE(m_w->dbTran->foreColor(), QColor(255, 0, 0));
         QCOMPARE(m_w->shownTransactionsClientID(), m_dave);
         // An active client's row: on again, navy.
-        g.setRow(rowOf(m_bob));
+        g.setRow(rowOfClient(m_bob));
         QVERIFY(m_w->tlbTrans->isEnabled());
         QCOMPARE(m_w->dbTran->foreColor(), QColor(0, 0, 128));
 
         // Back to the Active view: navy everywhere.
         chooseView(0);
-        QCOMPARE(columnTexts(g, 2), (QStringList{"alice Brown", "Bob O'Brien", "carol White"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"alice Brown", "Bob O'Brien", "carol White"}));
         QCOMPARE(prompts.records().size(), 0);
     }
 
@@ -496,7 +400,7 @@ private Q_SLOTS:
         FlexGrid& g = *m_w->dbMaster;
         QVERIFY(m_w->masterEmpty());
         QCOMPARE(g.rows(), 2);
-        QCOMPARE(headings(g).mid(0, 8),
+        QCOMPARE(GridProbe::headings(g).mid(0, 8),
                  (QStringList{"Sr", "ClientID", "Name", "File #", "Attorney", "Active", "Opened", "Closed"}));
         for (int c = 0; c < g.cols(); ++c)
             QCOMPARE(g.textMatrix(1, c), QString());
@@ -553,7 +457,7 @@ private Q_SLOTS:
         std::reverse(descending.begin(), descending.end());
 
         clickCell(g, 0, col);
-        QCOMPARE(columnTexts(g, col), ascending);
+        QCOMPARE(GridProbe::columnTexts(g, col), ascending);
         QCOMPARE(g.tag(), firstTag);
         QCOMPARE(m_w->visibleSortArrow(), 0);
         // The arrow sits in the heading cell, near its right or left end.
@@ -566,18 +470,18 @@ private Q_SLOTS:
             QVERIFY(arrow.center().x() < cell.center().x());
 
         clickCell(g, 0, col);
-        QCOMPARE(columnTexts(g, col), descending);
+        QCOMPARE(GridProbe::columnTexts(g, col), descending);
         QCOMPARE(g.tag().right(2), firstTag.right(2) == "03" ? QStringLiteral("04") : QStringLiteral("08"));
         QCOMPARE(m_w->visibleSortArrow(), 1);
 
         clickCell(g, 0, col);
-        QCOMPARE(columnTexts(g, col), ascending);
+        QCOMPARE(GridProbe::columnTexts(g, col), ascending);
         QCOMPARE(g.tag(), firstTag);
 
         // A click on a data row hides the arrow and sorts nothing.
         clickCell(g, 2, 2);
         QCOMPARE(m_w->visibleSortArrow(), -1);
-        QCOMPARE(columnTexts(g, col), ascending);
+        QCOMPARE(GridProbe::columnTexts(g, col), ascending);
         QCOMPARE(prompts.records().size(), 0);
     }
 
@@ -600,18 +504,18 @@ private Q_SLOTS:
         QCOMPARE(g.tag(), QStringLiteral("09,03"));
         clickCell(g, 0, 7);
         QCOMPARE(g.tag(), QStringLiteral("09,04"));
-        QCOMPARE(columnTexts(g, 7).mid(0, 2), (QStringList{"01/01/2020", "02/02/2019"}));
+        QCOMPARE(GridProbe::columnTexts(g, 7).mid(0, 2), (QStringList{"01/01/2020", "02/02/2019"}));
 
         // The serial column: load order, then reversed, and never an arrow.
         chooseView(0);
         clickCell(g, 0, 2);
         clickCell(g, 0, 0);
         QCOMPARE(g.tag(), QStringLiteral("00,03"));
-        QCOMPARE(columnTexts(g, 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(GridProbe::columnTexts(g, 0), (QStringList{"1", "2", "3"}));
         QCOMPARE(m_w->visibleSortArrow(), -1);
         clickCell(g, 0, 0);
         QCOMPARE(g.tag(), QStringLiteral("00,04"));
-        QCOMPARE(columnTexts(g, 2), (QStringList{"carol White", "Bob O'Brien", "alice Brown"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"carol White", "Bob O'Brien", "alice Brown"}));
         QCOMPARE(m_w->visibleSortArrow(), -1);
 
         // A reload that finds rows forgets the sort: the next click ascends.
@@ -628,7 +532,7 @@ private Q_SLOTS:
         ScriptedPrompts prompts;
         openWorkspace();
         FlexGrid& g = *m_w->dbMaster;
-        g.setRow(rowOf(m_carol));
+        g.setRow(rowOfClient(m_carol));
         QCOMPARE(m_w->shownTransactionsClientID(), m_carol);
         clickCell(g, 0, 2); // Name ascending: alice, Bob, carol
         clickCell(g, 0, 2); // descending: carol first
@@ -649,12 +553,12 @@ private Q_SLOTS:
         FlexGrid& g = *m_w->dbMaster;
 
         // On the heading row: nothing opens.
-        doubleClickCell(g, 0, 2);
+        GridProbe::doubleClickCell(g, 0, 2);
         QVERIFY(FakeClientMaster::calls().isEmpty());
 
         prompts.expectDialog(QStringLiteral("frmClientMaster"), ScriptedPrompts::accept());
-        const int bob = rowOf(m_bob);
-        doubleClickCell(g, bob, 2);
+        const int bob = rowOfClient(m_bob);
+        GridProbe::doubleClickCell(g, bob, 2);
         QCOMPARE(FakeClientMaster::calls(),
                  (QStringList{QStringLiteral("SetClientRecordset( Where Active = 1,%1)").arg(m_bob),
                               QStringLiteral("EditRecord(%1)").arg(m_bob)}));
@@ -677,7 +581,7 @@ private Q_SLOTS:
         m_w->Form_Load();
         QVERIFY(!m_w->formLoading());
         QCOMPARE(m_w->clientView(), int(frmParent::ActiveView));
-        QCOMPARE(columnTexts(*m_w->dbMaster, 2), (QStringList{"alice Brown", "Bob O'Brien", "carol White"}));
+        QCOMPARE(GridProbe::columnTexts(*m_w->dbMaster, 2), (QStringList{"alice Brown", "Bob O'Brien", "carol White"}));
         QCOMPARE(m_w->CboClear->count(), 2);
         QCOMPARE(m_w->CboClear->currentText(), QStringLiteral("C"));
         QVERIFY(m_w->CboClear->isHidden());
@@ -701,7 +605,7 @@ private Q_SLOTS:
         m_w->Form_Unload();
         Module1::SetConnection();
         m_w->Form_Load();
-        QCOMPARE(columnTexts(*m_w->dbMaster, 2), (QStringList{"alice Brown", "Bob O'Brien", "carol White"}));
+        QCOMPARE(GridProbe::columnTexts(*m_w->dbMaster, 2), (QStringList{"alice Brown", "Bob O'Brien", "carol White"}));
         QCOMPARE(prompts.records().size(), 0);
     }
 

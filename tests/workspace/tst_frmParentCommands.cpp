@@ -32,21 +32,15 @@
 #include "platform/FlexGrid.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
+#include "support/GridProbe.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
+#include "support/WorkspaceFixture.h"
 #include "workspace/ServiceWindows.h"
 #include "workspace/frmParent.h"
 #include "workspace/standins/StandInCloseDate.h"
 
 namespace {
-
-QStringList columnTexts(const FlexGrid& g, int col)
-{
-    QStringList out;
-    for (int r = g.fixedRows(); r < g.rows(); ++r)
-        out << g.textMatrix(r, col);
-    return out;
-}
 
 // Every dialog made through the factory, by design name, in order.
 QStringList& made()
@@ -55,9 +49,15 @@ QStringList& made()
     return list;
 }
 
-class FakeDeposit : public DepositApi {
+// A deposit or check dialog that records how the workspace set it up.
+template <class Api>
+class FakeEntryDialog : public Api {
 public:
-    FakeDeposit() { setObjectName(QStringLiteral("frmDeposit")); made() << objectName(); }
+    explicit FakeEntryDialog(const char* name)
+    {
+        this->setObjectName(QString::fromLatin1(name));
+        made() << this->objectName();
+    }
     void AddNew(long ClientID, const QString& ClientName, const QString& FileNo) override
     {
         calls << QStringLiteral("AddNew(%1,%2,%3)").arg(ClientID).arg(ClientName, FileNo);
@@ -69,18 +69,14 @@ public:
     QStringList calls;
 };
 
-class FakeCheck : public CheckApi {
+class FakeDeposit : public FakeEntryDialog<DepositApi> {
 public:
-    FakeCheck() { setObjectName(QStringLiteral("frmCheck")); made() << objectName(); }
-    void AddNew(long ClientID, const QString& ClientName, const QString& FileNo) override
-    {
-        calls << QStringLiteral("AddNew(%1,%2,%3)").arg(ClientID).arg(ClientName, FileNo);
-    }
-    void EditRecord(long TransID, long ClientID) override
-    {
-        calls << QStringLiteral("EditRecord(%1,%2)").arg(TransID).arg(ClientID);
-    }
-    QStringList calls;
+    FakeDeposit() : FakeEntryDialog("frmDeposit") {}
+};
+
+class FakeCheck : public FakeEntryDialog<CheckApi> {
+public:
+    FakeCheck() : FakeEntryDialog("frmCheck") {}
 };
 
 class FakeClientMaster : public ClientMasterApi {
@@ -172,16 +168,11 @@ QList<QStringList> readCsv(const QString& text)
 
 } // namespace
 
-class tst_frmParentCommands : public QObject {
+class tst_frmParentCommands : public QObject, protected WorkspaceFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<frmParent> m_w;
-    QString m_dbPath;
     qint64 m_alice = 0, m_bob = 0, m_carol = 0, m_dave = 0;
     qint64 m_aliceDeposit = 0, m_alice99 = 0, m_alice100 = 0, m_bob200 = 0;
-
-    Database& db() { return Module1::Db(); }
 
     static qint64 addClient(Database& d, const QString& name, const QString& fileNo, bool active,
                             const QVariant& closed = QVariant())
@@ -229,32 +220,10 @@ class tst_frmParentCommands : public QObject {
                             QStringLiteral("NC"));
     }
 
-    void openWorkspace()
-    {
-        Module1::Options.DatabasePath = m_dbPath;
-        Module1::DatabaseFound = true;
-        Module1::SetConnection();
-        QVERIFY(Module1::DbConnection && Module1::DbConnection->isOpen());
-        m_w = std::make_unique<frmParent>();
-        m_w->resize(1000, 700);
-        m_w->Form_Load();
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        m_w->LoadData(true);
-    }
-
-    void chooseView(int index) { m_w->cmbClient->setCurrentIndex(index); }
-
-    int rowOfClient(qint64 id) { return int(columnTexts(*m_w->dbMaster, 1).indexOf(QString::number(id))) + 1; }
-    int rowOfTrans(qint64 id) { return int(columnTexts(*m_w->dbTran, 1).indexOf(QString::number(id))) + 1; }
 
     QString status(qint64 transId)
     {
         return db().scalar(QStringLiteral("SELECT Status FROM Trans WHERE TransID = ?"), {transId}).toString();
-    }
-    QString cleared(qint64 clientId)
-    {
-        return db().scalar(QStringLiteral("SELECT Cleared FROM Client WHERE ClientID = ?"), {clientId}).toString();
     }
     qint64 count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
 
@@ -282,28 +251,10 @@ private Q_SLOTS:
     {
         made().clear();
         FakeReportFilter::log().clear();
-        m_app = std::make_unique<TestApp>();
-        Module1::Options = Settings();
-        m_dbPath = m_app->file(QStringLiteral("Quorvale.mdb"));
-        m_app->writeFile(QStringLiteral("Preference.ini"),
-                         QStringLiteral("[Preference]\r\nDatabasePath=%1\r\nDateFormat=MM/dd/yyyy\r\nCurrency=$\r\n")
-                             .arg(m_dbPath)
-                             .toUtf8());
-        Module1::ErrorLogger = std::make_unique<cLogger>();
+        setUpWorkspace();
     }
 
-    void cleanup()
-    {
-        if (m_w)
-            m_w->Form_Unload();
-        m_w.reset();
-        if (Module1::DbConnection)
-            Module1::DbConnection->close();
-        Module1::DbConnection.reset();
-        Module1::DatabaseFound = false;
-        Module1::ErrorLogger.reset();
-        m_app.reset();
-    }
+    void cleanup() { tearDownWorkspace(); }
 
     // --- transaction list and balance ---------------------------------------------------
 
@@ -314,13 +265,13 @@ private Q_SLOTS:
         openWorkspace();
         FlexGrid& t = *m_w->dbTran;
         // By date, then check number as text: the deposit, "100", "99".
-        QCOMPARE(columnTexts(t, 1), (QStringList{QString::number(m_aliceDeposit), QString::number(m_alice100),
+        QCOMPARE(GridProbe::columnTexts(t, 1), (QStringList{QString::number(m_aliceDeposit), QString::number(m_alice100),
                                                  QString::number(m_alice99)}));
-        QCOMPARE(columnTexts(t, 4), (QStringList{"", "100", "99"}));
-        QCOMPARE(columnTexts(t, 9), (QStringList{"0.00", "250.50", "10.00"}));
-        QCOMPARE(columnTexts(t, 10), (QStringList{"1000.00", "0.00", "0.00"}));
-        QCOMPARE(columnTexts(t, 7), (QStringList{"", "Smith \"Jr\", Esq.", "Court"}));
-        QCOMPARE(columnTexts(t, 11), (QStringList{"C", "NC", "C"}));
+        QCOMPARE(GridProbe::columnTexts(t, 4), (QStringList{"", "100", "99"}));
+        QCOMPARE(GridProbe::columnTexts(t, 9), (QStringList{"0.00", "250.50", "10.00"}));
+        QCOMPARE(GridProbe::columnTexts(t, 10), (QStringList{"1000.00", "0.00", "0.00"}));
+        QCOMPARE(GridProbe::columnTexts(t, 7), (QStringList{"", "Smith \"Jr\", Esq.", "Court"}));
+        QCOMPARE(GridProbe::columnTexts(t, 11), (QStringList{"C", "NC", "C"}));
         QCOMPARE(m_w->txtBalance->text(), QStringLiteral("$739.50"));
         QCOMPARE(cleared(m_alice), QStringLiteral("*"));
 
@@ -438,7 +389,7 @@ private Q_SLOTS:
         db().execute(QStringLiteral("UPDATE Trans SET Status = 'C' WHERE ClientID = ?"), {m_alice});
         m_w->tlbTrans_ButtonMenuClick(QStringLiteral("status_c"));
         QCOMPARE(cleared(m_alice), QStringLiteral(" "));
-        QCOMPARE(columnTexts(t, 11), (QStringList{"C", "C", "C", "C"}));
+        QCOMPARE(GridProbe::columnTexts(t, 11), (QStringList{"C", "C", "C", "C"}));
         QCOMPARE(prompts.records().size(), 0);
     }
 
@@ -815,7 +766,7 @@ private Q_SLOTS:
         t.setCol(7);
         m_w->dbTran_MouseUp(1, 0, t.colPos(7) + 100, 10);
         QCOMPARE(t.tag(), QStringLiteral("07,07"));
-        QCOMPARE(columnTexts(t, 7), (QStringList{"", "Court", "Smith \"Jr\", Esq."}));
+        QCOMPARE(GridProbe::columnTexts(t, 7), (QStringList{"", "Court", "Smith \"Jr\", Esq."}));
         t.setRow(rowOfTrans(m_alice99));
         prompts.expectDialog(QStringLiteral("frmCheck"), [&](QDialog& d) {
             QCOMPARE(static_cast<FakeCheck&>(d).calls,

@@ -17,6 +17,7 @@
 #include "platform/PanelStatusBar.h"
 #include "platform/ProgramEnded.h"
 #include "platform/Twips.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
 #include "workspace/ServiceWindows.h"
@@ -44,22 +45,6 @@ void makeDatabase(const QString& path)
     auto db = Database::open(path);
     db->execute(QStringLiteral("INSERT INTO Client (FileNo, FName, Active, Cleared, State) VALUES ('F-1', 'Alder', 1, ' ', '1')"));
     db->execute(QStringLiteral("INSERT INTO Client (FileNo, FName, Active, Cleared, State) VALUES ('F-2', 'O''Brien', 1, ' ', '1')"));
-}
-
-void resetProgram()
-{
-    delete Module1::MainWindow.data();
-    Module1::MainWindow = nullptr;
-    delete Module1::ParentForm.data();
-    Module1::ParentForm = nullptr;
-    Module1::ReleaseLedgerWindow();
-    Module1::ReleaseCheckPrint();
-    Module1::DbConnection.reset();
-    Module1::ErrorLogger.reset();
-    Module1::DatabaseFound = false;
-    Module1::Options = Settings{};
-    Module1::OnConnectionMenus = nullptr;
-    InstanceLock::resetApplication();
 }
 
 // A preferences dialog whose save changed the database path: it has closed
@@ -131,7 +116,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TestApp> m_app;
     QTemporaryDir m_storeDir;
-    std::unique_ptr<ServiceWindows::ScopedFactory<PrintEngineApi>> m_printers;
+    std::unique_ptr<ProgramRun> m_run;
 
     QString dbPath() const { return m_app->file(QStringLiteral("Quorvale.mdb")); }
     // Starts the program on a database with two clients; the workspace is open.
@@ -142,23 +127,18 @@ private:
 
 void tst_mdiMain::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_storeDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_storeDir.path());
+    ProgramRun::useSettingsFolder(m_storeDir.path());
 }
 
 void tst_mdiMain::init()
 {
     m_app = std::make_unique<TestApp>();
-    IdleInput::install(*QCoreApplication::instance());
-    m_printers = std::make_unique<ServiceWindows::ScopedFactory<PrintEngineApi>>(
-        [] { return std::make_unique<StandInPrintEngine>([] { return QStringList{QStringLiteral("Test Printer")}; }); });
+    m_run = std::make_unique<ProgramRun>();
 }
 
 void tst_mdiMain::cleanup()
 {
-    resetProgram();
-    m_printers.reset();
-    IdleInput::uninstall();
+    m_run.reset();
     m_app.reset();
 }
 
@@ -308,7 +288,7 @@ void tst_mdiMain::menuStatesBeforeDuringAndAfterTheWorkspace()
         mdiMain& before = bareWindow();
         for (const QString& n : reportItems + QStringList{"mnuAccClients", "mnuAccMasterLedger", "mnuFileBackup"})
             QVERIFY2(enabled(before, n), qPrintable(n));
-        resetProgram();
+        ProgramRun::resetProgram();
     }
 
     mdiMain& mdi = start();
