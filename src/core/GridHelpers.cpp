@@ -1,6 +1,7 @@
 #include "core/GridHelpers.h"
 
 #include "core/ErrorReporter.h"
+#include "core/GridRowSource.h"
 
 #include "platform/Currency.h"
 #include "platform/DateText.h"
@@ -99,7 +100,8 @@ using Module1::detail::moneyText;
 // "#0.00" of a money column; a value that is not declared money (an
 // expression, a plain number) is read exactly from its text, or shown as it
 // stands when it is no number.
-QString moneyTextOf(const Recordset& rs, int field, FieldKind kind)
+template <class Rows>
+QString moneyTextOf(const Rows& rs, int field, FieldKind kind)
 {
     if (kind == FieldKind::Money)
         return moneyText(rs.currency(field));
@@ -120,7 +122,8 @@ class DateCells {
 public:
     explicit DateCells(const QString& dateFormat) : m_format(dateFormat) {}
 
-    DateCell of(const Recordset& rs, int field)
+    template <class Rows>
+    DateCell of(const Rows& rs, int field)
     {
         DateCell cell;
         cell.stored = rs.text(field);
@@ -202,13 +205,13 @@ void makeRoomFor(FlexGrid& grid, int row)
     grid.setRows(grown);
 }
 
-} // namespace
-
-namespace Module1 {
-
-bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs, bool transactionLayout, bool markInactive,
-                      const QPixmap& picture, const QString& dateFormat)
+// The fill itself, for a query's Recordset and for rows held in memory
+// (GridRowSource): both offer the same readers.
+template <class Rows>
+bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactive, const QPixmap& picture,
+              const QString& dateFormat)
 {
+    using namespace Module1;
     const QString tagBefore = grid.tag();
     int line = 0;
     int fieldCount = 0;
@@ -389,6 +392,22 @@ bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs, bool transactionLayout, boo
         emit grid.RowColChange();
     grid.setTag(QString());
     return ranToEnd;
+}
+
+} // namespace
+
+namespace Module1 {
+
+bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs, bool transactionLayout, bool markInactive,
+                      const QPixmap& picture, const QString& dateFormat)
+{
+    return populate(grid, rs, transactionLayout, markInactive, picture, dateFormat);
+}
+
+bool PopulateFlexGrid(FlexGrid& grid, GridRowSource& rows, bool transactionLayout, bool markInactive,
+                      const QPixmap& picture, const QString& dateFormat)
+{
+    return populate(grid, rows, transactionLayout, markInactive, picture, dateFormat);
 }
 
 void SortDate(FlexGrid& grid, int column, bool& ascending, const QString& dateFormat)

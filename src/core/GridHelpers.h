@@ -7,6 +7,7 @@
 
 class Currency;
 class FlexGrid;
+class GridRowSource;
 class Recordset;
 
 // What every list grid shares: filling a grid from a query, the date-column
@@ -41,6 +42,10 @@ inline constexpr const char* FillingTag = "****";
 // "****"). Failures go to the error reporter; a value that cannot be formatted
 // is shown as stored.
 bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs, bool transactionLayout, bool markInactive,
+                      const QPixmap& picture, const QString& dateFormat);
+// The same fill from rows read earlier (a RowSnapshot's, through HeldRows):
+// the grid shows them exactly as it shows the query they came from.
+bool PopulateFlexGrid(FlexGrid& grid, GridRowSource& rows, bool transactionLayout, bool markInactive,
                       const QPixmap& picture, const QString& dateFormat);
 
 // Sorts all data rows by the dates in `column`: ascending, unless the grid's

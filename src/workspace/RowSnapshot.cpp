@@ -41,8 +41,14 @@ void RowSnapshot::open(Database& db, const QString& sql, const QVariantList& par
     m_params = params;
     Recordset rs = db.query(sql, params);
     QStringList fields = rs.fieldNames();
+    QStringList types;
+    if (!rs.eof()) {
+        for (int i = 0; i < fields.size(); ++i)
+            types << rs.declaredType(i);
+    }
     std::vector<QVariantList> rows = rs.fetchAll();
     m_fields = std::move(fields);
+    m_types = std::move(types);
     m_rows = std::move(rows);
     m_open = true;
     m_pos = m_rows.empty() ? -1 : 0;
@@ -52,6 +58,7 @@ void RowSnapshot::close()
 {
     m_open = false;
     m_fields.clear();
+    m_types.clear();
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_keyIndex.clear();
@@ -112,6 +119,11 @@ bool RowSnapshot::findFirst(const QString& field, qint64 key)
     }
     m_pos = *hit;
     return true;
+}
+
+HeldRows RowSnapshot::gridRows() const
+{
+    return HeldRows(m_fields, m_types, m_rows, m_sql);
 }
 
 int RowSnapshot::fieldIndex(const QString& name) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HeldRows.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -58,6 +60,11 @@ public:
     QStringList fieldNames() const { return m_fields; }
     int fieldIndex(const QString& name) const; // ignoring case; -1 if none
 
+    // Every row from the first, for a grid fill that shows what the query
+    // gave without running it again (PopulateFlexGrid through gridRows()).
+    // The snapshot must stay open and unchanged while the result is read.
+    HeldRows gridRows() const;
+
     // Values of the current row, as the data layer gives them (NULL is a
     // null QVariant).
     QVariant value(const QString& name) const;
@@ -75,6 +82,7 @@ private:
     QString m_sql;
     QVariantList m_params;
     QStringList m_fields;
+    QStringList m_types; // declared types, as the query's Recordset gave them
     std::vector<QVariantList> m_rows;
     int m_pos = -1;
     // field index -> (key -> first row holding it), built on the first search

@@ -190,10 +190,9 @@ void frmParent::SetMasterGrid()
     ErrorTrap trap(QStringLiteral("fParent.SetMasterGrid line No:"));
     trap.step(10, [&] { dbMaster->setRedraw(false); });
     trap.step(20, [&] {
-        // The grid is filled from the list's own query, run once more.
-        Recordset rs = rsMaster.isOpen() ? Module1::Db().query(rsMaster.source(), rsMaster.parameters())
-                                         : Recordset();
-        Module1::PopulateFlexGrid(*dbMaster, rs, false, ClientView != ArchivedView, QPixmap(),
+        // The grid shows the rows the list holds (none while it is closed).
+        HeldRows rows = rsMaster.gridRows();
+        Module1::PopulateFlexGrid(*dbMaster, rows, false, ClientView != ArchivedView, QPixmap(),
                                   Module1::Options.DateFormat);
     });
     trap.step(30, [&] { dbMaster->setRedraw(true); });

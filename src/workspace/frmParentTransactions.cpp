@@ -121,8 +121,9 @@ void frmParent::SetTranGrid()
         dbTran->setRedraw(false);
     });
     trap.step(20, [&] {
-        Recordset rs = rsTran->isOpen() ? Module1::Db().query(rsTran->source(), rsTran->parameters()) : Recordset();
-        Module1::PopulateFlexGrid(*dbTran, rs, true, false, m_unchecked, Module1::Options.DateFormat);
+        // The client's rows as read (none while the list is closed).
+        HeldRows rows = rsTran->gridRows();
+        Module1::PopulateFlexGrid(*dbTran, rows, true, false, m_unchecked, Module1::Options.DateFormat);
     });
     trap.step(30, [&] {
         static const QStringList headings = {

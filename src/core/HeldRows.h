@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/GridRowSource.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+// Rows read earlier from a query (each value as Recordset::value gave it),
+// offered to a grid fill as the query itself would offer them, from the
+// first row on. The rows are not copied: they must outlive this object and
+// stay unchanged while it is read (the field lists are kept).
+//
+//     HeldRows rows(fields, types, snapshotRows, sql);
+//     Module1::PopulateFlexGrid(grid, rows, ...);
+class HeldRows : public GridRowSource {
+public:
+    // types: the fields' declared types (as Recordset::declaredType), one a
+    // field or none; sql: the query text the values came from (the context
+    // of a conversion error).
+    HeldRows(const QStringList& fields, const QStringList& types, const std::vector<QVariantList>& rows,
+             const QString& sql);
+
+    bool eof() const override;
+    bool next() override;
+
+    int fieldCount() const override;
+    QString fieldName(int index) const override;
+    int fieldIndex(const QString& name) const override;
+    QString declaredType(int index) const override;
+
+    QVariant value(int index) const override;
+    bool isNull(int index) const override;
+    QString text(int index) const override;
+    Currency currency(int index) const override;
+    bool boolean(int index) const override;
+
+private:
+    // The current row's value; throws as a Recordset does for a field it
+    // does not have or a read past the last row.
+    const QVariant& at(int index) const;
+    void checkIndex(int index) const; // throws ItemNotFound
+    qint64 integer(int index) const;
+
+    QStringList m_fields;
+    QStringList m_types;
+    const std::vector<QVariantList>& m_rows;
+    QString m_sql;
+    size_t m_pos = 0;
+};
