@@ -79,6 +79,12 @@ public:
     FakeCheck() : FakeEntryDialog("frmCheck") {}
 };
 
+// The deposit and check dialogs made as fakes while the object lives.
+struct FakeEntryFactories {
+    ServiceWindows::ScopedFactory<DepositApi> deposit{[] { return std::make_unique<FakeDeposit>(); }};
+    ServiceWindows::ScopedFactory<CheckApi> check{[] { return std::make_unique<FakeCheck>(); }};
+};
+
 class FakeClientMaster : public ClientMasterApi {
 public:
     FakeClientMaster() { setObjectName(QStringLiteral("frmClientMaster")); made() << objectName(); }
@@ -481,8 +487,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         makeDatabase();
         ServiceWindows::ScopedFactory<ClientMasterApi> f1([] { return std::make_unique<FakeClientMaster>(); });
-        ServiceWindows::ScopedFactory<DepositApi> f2([] { return std::make_unique<FakeDeposit>(); });
-        ServiceWindows::ScopedFactory<CheckApi> f3([] { return std::make_unique<FakeCheck>(); });
+        FakeEntryFactories fakes;
         ServiceWindows::ScopedFactory<SearchApi> f4([] { return std::make_unique<FakeSearch>(); });
         ScriptedPrompts prompts;
         openWorkspace();
@@ -499,8 +504,7 @@ private Q_SLOTS:
     void aButtonClickRunsItsCommandOnce()
     {
         makeDatabase();
-        ServiceWindows::ScopedFactory<DepositApi> f([] { return std::make_unique<FakeDeposit>(); });
-        ServiceWindows::ScopedFactory<CheckApi> f2([] { return std::make_unique<FakeCheck>(); });
+        FakeEntryFactories fakes;
         ScriptedPrompts prompts;
         openWorkspace();
         auto* button = qobject_cast<QToolButton*>(m_w->tlbTrans->widgetForAction(m_w->tlbTransButton("Deposit")));
@@ -560,8 +564,7 @@ private Q_SLOTS:
         QFETCH(int, extra);
         makeDatabase(!emptyList);
         ServiceWindows::ScopedFactory<ClientMasterApi> f1([] { return std::make_unique<FakeClientMaster>(); });
-        ServiceWindows::ScopedFactory<DepositApi> f2([] { return std::make_unique<FakeDeposit>(); });
-        ServiceWindows::ScopedFactory<CheckApi> f3([] { return std::make_unique<FakeCheck>(); });
+        FakeEntryFactories fakes;
         ServiceWindows::ScopedFactory<SearchApi> f4([] { return std::make_unique<FakeSearch>(); });
         ScriptedPrompts prompts;
         openWorkspace();
@@ -757,8 +760,7 @@ private Q_SLOTS:
     void editOpensTheDialogOfTheRowsType()
     {
         makeDatabase();
-        ServiceWindows::ScopedFactory<DepositApi> f1([] { return std::make_unique<FakeDeposit>(); });
-        ServiceWindows::ScopedFactory<CheckApi> f2([] { return std::make_unique<FakeCheck>(); });
+        FakeEntryFactories fakes;
         ScriptedPrompts prompts;
         openWorkspace();
         FlexGrid& t = *m_w->dbTran;
