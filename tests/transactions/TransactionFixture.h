@@ -74,6 +74,14 @@ public:
         dlg.AddNew(long(client), patName(), patFileNo());
     }
 
+    // The same, then shows the dialog as the active window (see showActive).
+    template <class Dialog>
+    static bool openNewShown(Dialog& dlg, qint64 client)
+    {
+        openNew(dlg, client);
+        return showActive(dlg);
+    }
+
     // Types an entry into a check dialog's boxes, without leaving any of them.
     template <class CheckDialog>
     static void fillCheck(CheckDialog& dlg, const QString& chkNo, const QString& amount, const QString& payTo,

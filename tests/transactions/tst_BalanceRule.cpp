@@ -109,8 +109,7 @@ private slots:
             prompts.expectMsgBox(boxText, boxStyle, answer).withTitle(QStringLiteral("Quorvale"));
 
         frmCheck dlg;
-        TransactionFixture::openNew(dlg, client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, client));
         fillCheck(dlg, amount);
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
         dlg.button(QStringLiteral("Save"))->trigger();

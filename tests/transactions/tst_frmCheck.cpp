@@ -153,8 +153,7 @@ private slots:
         ScriptedPrompts prompts;
         prompts.expectMsgBox(message, style, Vb::OK);
         frmCheck dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         TransactionFixture::fillCheck(dlg, chkNo, amount, payTo, details);
         dlg.cmbPayTo()->setFocus(); // toolbar buttons leave the focus where it is
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
@@ -203,8 +202,7 @@ private slots:
             prompts.expectMsgBox(QStringLiteral("Please Enter the Debit Amount"), Vb::OKOnly | Vb::Information,
                                  Vb::OK);
         frmCheck dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         // The memo and the payee are blank too: the amount is questioned first.
         TransactionFixture::fillCheck(dlg, QStringLiteral("2001"), amount, QString(), QString());
         dlg.cmbPayTo()->setFocus();
@@ -223,8 +221,7 @@ private slots:
         World w;
         ScriptedPrompts prompts;
         frmCheck dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.dtDate()->setValue(QDate(2024, 3, 1));
         // Any check number is taken as typed; a grouped amount is read whole.
         TransactionFixture::fillCheck(dlg, QStringLiteral("A-12"), QStringLiteral("1,500.00"), QStringLiteral("  Smith & O'Hara  "),
@@ -279,8 +276,7 @@ private slots:
         w.fx.addDeposit(w.client, QStringLiteral("999999999999"));
         ScriptedPrompts prompts;
         frmCheck dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         TransactionFixture::fillCheck(dlg, QStringLiteral("1"), QString(), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         dlg.txtAmount()->setFocus();
         QTest::keyClicks(dlg.txtAmount(), typed);
@@ -303,8 +299,7 @@ private slots:
         prompts.expectMsgBox(QStringLiteral("Please enter a Numeric value in this edit box"),
                              Vb::OKOnly | Vb::Information, Vb::OK);
         frmCheck dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.txtAmount()->setFocus();
         dlg.txtAmount()->selectAll();
         QTest::keyClicks(dlg.txtAmount(), QStringLiteral("12abc"));
@@ -336,8 +331,7 @@ private slots:
             eventsBefore = int(saved.count());
             d.reject();
         });
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.dtDate()->setValue(QDate(2024, 3, 14));
         TransactionFixture::fillCheck(dlg, QStringLiteral("3050"), QStringLiteral("1234.5"), QStringLiteral("Court Clerk"),
              QStringLiteral("Filing fee"));
@@ -405,8 +399,7 @@ private slots:
         ScriptedPrompts prompts;
         prompts.expectMsgBox(CheckNoMessage, Vb::OK);
         frmCheck dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         TransactionFixture::fillCheck(dlg, QString(), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
         dlg.tblClient_ButtonClick(QStringLiteral("print"));
@@ -491,8 +484,7 @@ private slots:
         ScriptedPrompts prompts;
         prompts.expectMsgBoxContaining(QStringLiteral("disk refused the row"), Vb::OK);
         frmCheck dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         TransactionFixture::fillCheck(dlg, QStringLiteral("77"), QStringLiteral("25"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
         dlg.button(QStringLiteral("Print"))->trigger();
@@ -518,8 +510,7 @@ private slots:
         prompts.expectMsgBox(QStringLiteral("Are you sure you want to Cancel this Transaction?"), style, Vb::No);
         prompts.expectMsgBox(QStringLiteral("Are you sure you want to Cancel this Transaction?"), style, Vb::Yes);
         frmCheck dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         TransactionFixture::fillCheck(dlg, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         QTest::keyClick(dlg.txtCheckNo(), Qt::Key_Escape);
         QVERIFY(dlg.isVisible());
@@ -555,8 +546,7 @@ private slots:
         if (answer == Vb::Yes && !filled)
             prompts.expectMsgBox(CheckNoMessage, Vb::OK);
         frmCheck dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         if (filled)
             TransactionFixture::fillCheck(dlg, QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
@@ -592,8 +582,7 @@ private slots:
         if (prints)
             prompts.expectDialog(QStringLiteral("frmTemplate"), ScriptedPrompts::reject());
         frmCheck dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         TransactionFixture::fillCheck(dlg, QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
         dlg.cmbPayTo()->setFocus();
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);

@@ -56,8 +56,7 @@ private slots:
         World w;
         ScriptedPrompts prompts;
         frmDeposit dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.txtAmount()->setFocus();
         QCOMPARE(dlg.txtAmount()->selectedText(), QStringLiteral("0.00")); // the whole text is selected
         QTest::keyClicks(dlg.txtAmount(), QStringLiteral("1234.5"));
@@ -110,8 +109,7 @@ private slots:
         World w;
         ScriptedPrompts prompts;
         frmDeposit dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.txtAmount()->setFocus();
         QTest::keyClicks(dlg.txtAmount(), typed);
         dlg.txtDetails()->setFocus();
@@ -129,8 +127,7 @@ private slots:
         World w;
         ScriptedPrompts prompts; // no message expected
         frmDeposit dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.txtAmount()->setFocus();
         QTest::keyClicks(dlg.txtAmount(), QStringLiteral("12abc"));
         dlg.txtDetails()->setFocus();
@@ -172,8 +169,7 @@ private slots:
         ScriptedPrompts prompts;
         prompts.expectMsgBox(message, Vb::OKOnly | Vb::Information, Vb::OK);
         frmDeposit dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.dtDate()->setFocus();
         dlg.txtAmount()->setText(amount);
         dlg.txtDetails()->setText(details);
@@ -235,8 +231,7 @@ private slots:
         prompts.expectMsgBoxContaining(QStringLiteral("<fDeposit.SaveData Line No:20>"), Vb::OK)
             .withStyle(Vb::OKOnly | Vb::Critical);
         frmDeposit dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.txtAmount()->setText(QStringLiteral("50"));
         dlg.txtDetails()->setText(QStringLiteral("Retainer"));
         QSignalSpy saved(&dlg, &DepositApi::DataIsSaved);
@@ -273,8 +268,7 @@ private slots:
         prompts.expectMsgBox(msg102, Vb::YesNo | Vb::Question, Vb::No);
         prompts.expectMsgBox(msg102, Vb::YesNo | Vb::Question, Vb::Yes);
         frmDeposit dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.txtDetails()->setFocus();
         QTest::keyClick(dlg.txtDetails(), Qt::Key_Escape);
         QVERIFY(dlg.isVisible());
@@ -289,8 +283,7 @@ private slots:
         World w;
         ScriptedPrompts prompts;
         frmDeposit dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.txtAmount()->setText(QStringLiteral("5"));
         dlg.txtDetails()->setText(QStringLiteral("Fee"));
         dlg.txtDetails()->setFocus();
@@ -319,8 +312,7 @@ private slots:
         if (answer == Vb::Yes)
             prompts.expectMsgBox(Msg201, Vb::OK);
         frmDeposit dlg;
-        TransactionFixture::openNew(dlg, w.client);
-        QVERIFY(TransactionFixture::showActive(dlg));
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.close();
         QVERIFY(prompts.verifyDone());
         QCOMPARE(!dlg.isVisible(), closes);
