@@ -98,9 +98,7 @@ private Q_SLOTS:
         FlexGrid g;
         makeShown(g, 10, 4);
         EventLog log(g);
-        QWidget* target = nullptr;
-        const QPoint p = GridProbe::pointIn(g, 3, 2, &target);
-        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, p);
+        GridProbe::click(g, 3, 2);
 
         QCOMPARE(log.mouse(), (QStringList{"MouseDown", "MouseUp", "Click"}));
         // The pressed cell is current before MouseDown is raised.
@@ -125,9 +123,7 @@ private Q_SLOTS:
         makeShown(g, 10, 4);
         g.setRow(2);
         EventLog log(g);
-        QWidget* target = nullptr;
-        const QPoint p = GridProbe::pointIn(g, 5, 3, &target);
-        QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, p);
+        GridProbe::click(g, 5, 3, Qt::RightButton);
         QCOMPARE(log.mouse(), (QStringList{"MouseDown", "MouseUp"}));
         QCOMPARE(g.row(), 2);
     }
@@ -137,17 +133,8 @@ private Q_SLOTS:
         FlexGrid g;
         makeShown(g, 10, 4);
         EventLog log(g);
-        QWidget* target = nullptr;
-        const QPoint p = GridProbe::pointIn(g, 4, 1, &target);
         // What the window system delivers for a double click.
-        auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-            QMouseEvent e(type, p, target->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(target, &e);
-        };
-        send(QEvent::MouseButtonPress, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, Qt::NoButton);
-        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        GridProbe::doubleClickCell(g, 4, 1);
         QCOMPARE(log.mouse(), (QStringList{"MouseDown", "MouseUp", "Click", "DblClick", "MouseUp"}));
         QCOMPARE(g.row(), 4);
     }
@@ -225,9 +212,7 @@ private Q_SLOTS:
     {
         FlexGrid g;
         makeShown(g, 12, 5);
-        QWidget* target = nullptr;
-        const QPoint p = GridProbe::pointIn(g, 4, 0, &target);
-        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, p);
+        GridProbe::click(g, 4, 0);
         QCOMPARE(g.row(), 4);
         QCOMPARE(g.rowSel(), 4);
         QCOMPARE(g.col(), 1);
