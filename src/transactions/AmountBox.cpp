@@ -10,6 +10,11 @@ AmountBox::AmountBox(int maxLength, QWidget* parent) : QLineEdit(parent), m_maxL
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+std::optional<Currency> AmountBox::amount() const
+{
+    return AmountText::read(text());
+}
+
 void AmountBox::showAmount(const Currency& amount, const QString& typed)
 {
     const QString text = AmountText::shown(amount, m_maxLength, typed);
@@ -25,10 +30,10 @@ void AmountBox::showStored(const Currency& amount)
 
 bool AmountBox::acceptOnLeaving()
 {
-    const std::optional<Currency> amount = AmountText::read(text());
-    if (amount) {
+    const std::optional<Currency> read = amount();
+    if (read) {
         Module1::SetTextForeColor(this, Module1::ColorBlack);
-        showAmount(*amount, text()); // rounded to cents, as it will be saved
+        showAmount(*read, text()); // rounded to cents, as it will be saved
         return true;
     }
     Module1::SetTextForeColor(this, Module1::ColorRed);

@@ -3,6 +3,7 @@
 #include "platform/Currency.h"
 
 #include <QLineEdit>
+#include <optional>
 
 // The amount box of the check and deposit dialogs ("txtAmount"): right
 // aligned, at most `maxLength` characters as typed. The amount it holds is
@@ -13,6 +14,8 @@ class AmountBox : public QLineEdit {
 public:
     AmountBox(int maxLength, QWidget* parent);
 
+    // The amount the box holds (AmountText::read), or nullopt.
+    std::optional<Currency> amount() const;
     // Shows `amount`; `typed` is what the box held (kept when the amount
     // fits the box in no other way). The box grows to what it shows.
     void showAmount(const Currency& amount, const QString& typed);

@@ -17,8 +17,6 @@
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
-#include "transactions/AmountBox.h"
-#include "transactions/AmountText.h"
 #include "transactions/BalanceRule.h"
 #include "transactions/CloseQuestion.h"
 #include "transactions/EntryToolbar.h"
@@ -270,7 +268,7 @@ bool frmCheck::ValidateControls()
     ErrorTrap trap(QStringLiteral("fCheck.ValidateControls line No:"));
     bool valid = false;
     trap.step(10, [&] {
-        const std::optional<Currency> amount = AmountText::read(m_txtAmount->text());
+        const std::optional<Currency> amount = m_txtAmount->amount();
         if (!amount) {
             Module1::SetTextForeColor(m_txtAmount, Module1::ColorRed);
             Prompts::msgBox(Module1::LoadRES(106), Vb::OKOnly | Vb::Information);
@@ -323,7 +321,7 @@ bool frmCheck::SaveData()
     Currency amount;
     Database* db = nullptr;
     if (!trap.step(10, [&] {
-            amount = AmountText::read(m_txtAmount->text()).value();
+            amount = m_txtAmount->amount().value();
             db = &Module1::Db();
         }))
         return false;

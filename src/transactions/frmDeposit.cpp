@@ -15,7 +15,6 @@
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
 #include "platform/VbNumeric.h"
-#include "transactions/AmountText.h"
 #include "transactions/CloseQuestion.h"
 #include "transactions/SelectOnFocus.h"
 #include "transactions/TransOwner.h"
@@ -162,7 +161,7 @@ bool frmDeposit::ValidateControls()
     bool valid = false;
     trap.step(10, [&] {
         const QString text = m_txtAmount->text();
-        const std::optional<Currency> amount = AmountText::read(text);
+        const std::optional<Currency> amount = m_txtAmount->amount();
         const bool noAmount = amount ? amount->isZero() : VbNumeric::Val(text) == 0.0;
         if (noAmount) {
             Prompts::msgBox(Module1::LoadRES(201), Vb::OKOnly | Vb::Information);
@@ -195,7 +194,7 @@ bool frmDeposit::SaveData()
     Currency amount;
     Database* db = nullptr;
     if (!trap.step(10, [&] {
-            amount = AmountText::read(m_txtAmount->text()).value();
+            amount = m_txtAmount->amount().value();
             db = &Module1::Db();
         }))
         return false;
