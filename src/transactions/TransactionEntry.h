@@ -5,7 +5,7 @@
 #include <QString>
 
 // Which Trans row a check or deposit dialog writes, and whose it is: the
-// part the two dialogs keep alike. Each dialog gives its own numbers to
+// state the two dialogs keep alike. Each dialog gives its own numbers to
 // its modes (EditMode()).
 class TransactionEntry {
 public:
