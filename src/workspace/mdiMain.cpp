@@ -259,12 +259,15 @@ bool mdiMain::ShowParentForm()
     trap.step(40, [] { Module1::UpgradeDatabase(); });
 
     QMdiSubWindow* holder = nullptr;
+    bool listJustLoaded = false;
     trap.step(50, [&] {
         if (!Module1::ParentForm)
             Module1::ParentForm = new frmParent;
         holder = workspaceHolder(Module1::ParentForm);
-        if (!Module1::ParentForm->isLoaded())
+        if (!Module1::ParentForm->isLoaded()) {
             Module1::ParentForm->Form_Load();
+            listJustLoaded = Module1::ParentForm->isLoaded();
+        }
     });
     trap.step(60, [&] {
         if (holder)
@@ -274,7 +277,10 @@ bool mdiMain::ShowParentForm()
         if (holder)
             Module1::CenterForm(holder, this, WorkspaceHeightTwips, WorkspaceWidthTwips);
     });
-    trap.step(80, [] { Module1::ParentForm->LoadData(true); });
+    // A workspace that has just loaded lists the active clients in name
+    // order already: the same load again would only read everything twice.
+    if (!listJustLoaded)
+        trap.step(80, [] { Module1::ParentForm->LoadData(true); });
     trap.step(90, [&] {
         Module1::ParentForm->show();
         if (holder) {
