@@ -37,6 +37,12 @@ void line(const char* what, double fillMs, double readMs, double target)
                 target, ratio <= target ? "ok" : "OVER");
 }
 
+// A figure without a target of its own: shown beside the read for scale.
+void info(const char* what, double ms, double readMs)
+{
+    std::printf("%-44s %9.1f ms   read %8.1f ms   ratio %5.2f\n", what, ms, readMs, readMs > 0 ? ms / readMs : 0.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,7 +77,8 @@ int main(int argc, char** argv)
         });
         std::printf("Client grid, %d clients (grid rows %d)\n", rows, w.dbMaster->rows() - 1);
         line("  fill (SetMasterGrid)", ms(fill), ms(read), 2.0);
-        line("  list opened and filled (SetMasterDB+Grid)", ms(view), ms(read), 2.0);
+        // Reading the list plus filling the grid: the read once more and the fill.
+        info("  list opened and filled (SetMasterDB+Grid)", ms(view), ms(read));
         w.Form_Unload();
         Module1::SetConnection();
     }
@@ -95,8 +102,7 @@ int main(int argc, char** argv)
     // --- 3. opening the workspace ------------------------------------------------------
     {
         // The queries an opening runs, each read whole: the Active list in name
-        // order, the first client's transactions, its balance and its marker;
-        // twice (the workspace's load, then the main window's LoadData).
+        // order, the first client's transactions, its balance and its marker.
         const QString activeList = frmParent::clientListSelect() + QStringLiteral(" Where Active = 1 Order By FName");
         auto queriesOnce = [&] {
             Database& d = Module1::Db();
@@ -109,22 +115,18 @@ int main(int argc, char** argv)
                                  {first});
             d.execute(QStringLiteral("Update Client Set Cleared = Cleared Where ClientID = ? And 0"), {first});
         };
-        const qint64 queries = BenchTiming::best(3, [&] {
-            queriesOnce();
-            queriesOnce();
-        });
+        const qint64 queries = BenchTiming::best(3, [&] { queriesOnce(); });
         int rows = 0;
         const qint64 open = BenchTiming::best(3, [&] {
             frmParent w;
             w.Form_Load();
             w.resize(1600, 900); // maximised
-            w.LoadData(true);
             rows = w.dbMaster->rows() - 1;
             w.Form_Unload();
             Module1::SetConnection();
         });
         std::printf("\nOpening the workspace, %d active clients\n", rows);
-        line("  load + second LoadData", ms(open), ms(queries), 1.5);
+        line("  workspace load", ms(open), ms(queries), 1.5);
     }
 
     if (!screenshot.isEmpty()) {
