@@ -184,6 +184,7 @@ void frmClientMaster::buildFields()
         box->setObjectName(QStringLiteral("txtInPut%1").arg(index));
         if (maxLength > 0)
             box->setMaxLength(maxLength);
+        m_typingLimit.insert(index, box->maxLength());
         m_txtInPut.insert(index, box);
         return box;
     };
@@ -323,6 +324,18 @@ void frmClientMaster::wireFields()
             connect(plain, &QPlainTextEdit::textChanged, this,
                     [box] { Module1::SetTextForeColor(box, Module1::ColorBlack); });
     }
+    // A box filled with a longer text than its limit takes the limit back
+    // once the typing has brought the text within it.
+    for (auto it = m_txtInPut.constBegin(); it != m_txtInPut.constEnd(); ++it) {
+        if (auto* line = qobject_cast<QLineEdit*>(it.value())) {
+            const int index = it.key();
+            connect(line, &QLineEdit::textEdited, this, [this, line, index] {
+                const int limit = m_typingLimit.value(index, line->maxLength());
+                if (line->maxLength() > limit && line->text().size() <= limit)
+                    line->setMaxLength(limit);
+            });
+        }
+    }
     // The State box takes capital letters.
     QLineEdit* state = txtLine(8);
     connect(state, &QLineEdit::textEdited, this, [state](const QString& text) {
@@ -373,7 +386,8 @@ void frmClientMaster::Form_Load()
     });
     trap.step(30, [&] {
         const int length = Module1::Options.ZipLength;
-        txtLine(9)->setMaxLength(length > 0 ? length : 32767);
+        m_typingLimit.insert(9, length > 0 ? length : 32767);
+        txtLine(9)->setMaxLength(m_typingLimit.value(9));
     });
     checkZipCodeTable();
     // A window starts in view mode until the opener prepares it.
@@ -404,9 +418,13 @@ QString frmClientMaster::inputText(int index) const
 void frmClientMaster::setInputText(int index, const QString& text)
 {
     QWidget* box = txtInPut(index);
-    if (auto* line = qobject_cast<QLineEdit*>(box))
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        // A box's length limit holds for typing only: a stored or looked-up
+        // value longer than the box allows is shown, and saved, whole.
+        const int limit = m_typingLimit.value(index, line->maxLength());
+        line->setMaxLength(qMax(limit, int(text.size())));
         line->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
         plain->setPlainText(text);
 }
 

@@ -58,9 +58,10 @@ void frmClientMaster::AddNEw()
 {
     ErrorTrap trap(QStringLiteral("fClient.AddNEw line No:"));
     trap.step(10, [&] {
-        for (QWidget* box : std::as_const(m_txtInPut)) {
+        for (auto it = m_txtInPut.constBegin(); it != m_txtInPut.constEnd(); ++it) {
+            QWidget* box = it.value();
             if (auto* line = qobject_cast<QLineEdit*>(box)) {
-                line->clear();
+                setInputText(it.key(), QString());
                 line->setReadOnly(false);
             } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
                 plain->clear();

@@ -157,6 +157,7 @@ private slots:
     void saveRules();
     void depositWithCentsIsExact();
     void renamingRewritesAllTransRows();
+    void longerStoredValuesAreKeptWhole();
     void closingDateBeforeOpeningIsRefused();
     void pickedClosingDateArchivesAndBannerBlinks();
     void typedClosingDateCountsAsPicked();
@@ -481,6 +482,53 @@ void tst_frmClientMaster::renamingRewritesAllTransRows()
     QCOMPARE(f.db().scalar(QStringLiteral("SELECT FName FROM Client WHERE ClientID = ?"), {id}).toString(),
              QStringLiteral("O'Brien, Coeur d'Alene"));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans")), 3);
+}
+
+// The boxes' length limits hold for typing: a stored value or a zip city
+// longer than its box is shown and saved whole.
+void tst_frmClientMaster::longerStoredValuesAreKeptWhole()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const QString fileNo = QStringLiteral("FILE-2024-000123-ESTATE-PROBATE"); // 31 > 25
+    const QString city = QStringLiteral("Bell Atlantic Telephone Co");      // 26 > 25
+    const qint64 id = f.addClient(QStringLiteral("Long Values"), true, QDate(2024, 1, 10), QVariant(), fileNo);
+    f.db().execute(QStringLiteral("UPDATE Client SET City = ? WHERE ClientID = ?"), {city, id});
+    f.addZip(QStringLiteral("02207"), city, QStringLiteral("MA"));
+
+    frmClientMaster w;
+    editClient(w, id);
+    QCOMPARE(w.inputText(0), fileNo);
+    QCOMPARE(w.inputText(7), city);
+    w.setInputText(10, QStringLiteral("555-0100"));
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(f.text(QStringLiteral("SELECT FileNo FROM Client WHERE ClientID = ?"), {id}), fileNo);
+    QCOMPARE(f.text(QStringLiteral("SELECT City FROM Client WHERE ClientID = ?"), {id}), city);
+
+    // Typing still stops at the limit once the text is within it.
+    w.tblClient_ButtonClick(QStringLiteral("Edit"));
+    QVERIFY(TestWindow::showActive(w));
+    line(w, 0)->setFocus();
+    line(w, 0)->selectAll();
+    QTest::keyClicks(line(w, 0), QStringLiteral("123456789012345678901234567890"));
+    QCOMPARE(w.inputText(0).size(), 25);
+
+    // A looked-up city longer than the City box fills it whole.
+    line(w, 9)->setFocus();
+    line(w, 9)->setText(QStringLiteral("02207"));
+    line(w, 10)->setFocus();
+    QCOMPARE(w.inputText(7), city);
+
+    // A new entry gets the boxes' limits back.
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::No);
+    w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+    w.AddNEw();
+    QCOMPARE(line(w, 7)->maxLength(), 25);
+    QCOMPARE(line(w, 0)->maxLength(), 25);
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+    w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+    QVERIFY(prompts.verifyDone());
 }
 
 void tst_frmClientMaster::closingDateBeforeOpeningIsRefused()
