@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSaveFile;
+
+// Fetches one file from an address (http, https or file) to a local path,
+// in the background, and says once how it ended:
+//
+//     auto* downloader = new Downloader(this);
+//     connect(downloader, &Downloader::fileDownloadStatus, this,
+//             [](bool status, const QString& fileSavedAs, const QString& reason) { ... });
+//     downloader->download(url, localPath);
+//
+// fileDownloadStatus comes after download() has returned, exactly once for
+// every download() that returned true: status true with the path the file
+// now lies at, or false with the reason (an empty fileSavedAs then). The
+// file is written beside its final place under another name and takes its
+// name only when everything has arrived, so a failed download leaves no
+// half file and leaves a file already at that path as it was. One
+// downloader fetches one file at a time; it can be used again once it has
+// reported. Destroying it stops a running download without a report.
+//
+// A test answers every download without the network by installing a fake
+// (downloaders then still report later and write the same way):
+//
+//     Downloader::setFake([&](const QUrl& url) {
+//         asked << url;
+//         return Downloader::FakeAnswer::file(dir.filePath("version.ini"));  // or FakeAnswer::fail("offline")
+//     });
+//     ...
+//     Downloader::clearFake();
+class Downloader : public QObject {
+    Q_OBJECT
+public:
+    struct FakeAnswer {
+        QString fromFile;   // the local file whose content is "downloaded"
+        QString failure;    // not empty: the download fails with this reason
+
+        static FakeAnswer file(const QString& path) { return {path, {}}; }
+        static FakeAnswer fail(const QString& reason) { return {{}, reason}; }
+    };
+    using Fake = std::function<FakeAnswer(const QUrl& url)>;
+
+    explicit Downloader(QObject* parent = nullptr);
+    ~Downloader() override;
+
+    // Starts fetching `url` to `localPath`. An address without a scheme is
+    // read as a web address, a local path as a file. Returns false, and
+    // reports nothing, while an earlier download is still running.
+    bool download(const QString& url, const QString& localPath);
+    bool isBusy() const { return m_busy; }
+
+    // A download that receives nothing for this long fails (30 s unless set).
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    int timeoutMs() const { return m_timeoutMs; }
+
+    static void setFake(Fake fake);
+    static void clearFake();
+    static bool isFake();
+
+Q_SIGNALS:
+    void fileDownloadStatus(bool status, const QString& fileSavedAs, const QString& reason);
+
+private:
+    void startFake(const QUrl& url);
+    void startNetwork(const QUrl& url);
+    void writeFrom(QNetworkReply* reply);
+    void onFinished();
+    void finish(bool ok, const QString& reason);
+    void finishLater(bool ok, const QString& reason);
+
+    QNetworkAccessManager* m_manager = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<QSaveFile> m_file;
+    QString m_localPath;
+    QString m_writeError;
+    bool m_busy = false;
+    int m_timeoutMs = 30000;
+};

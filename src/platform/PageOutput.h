@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QPainter;
+
+// Printed pages: a letter page (8.5 x 11 in) painted by the caller and sent
+// to a printer or written to a PDF file. The caller paints one page at a
+// time on a painter measured in twips (1440 per inch) from the top-left of
+// the printable area (of the whole page on a PDF), and says whether
+// another page follows:
+//
+//     PageOutput::Target target;              // the default printer, one copy
+//     const PageOutput::Result result = PageOutput::print(
+//         [&](QPainter& p, int page) {
+//             p.setFont(PageOutput::pageFont("Verdana", 8));
+//             p.drawText(QPointF(720, 1440), "Pay to the order of");
+//             return page + 1 < pageCount;       // true: another page follows
+//         }, target);
+//     if (!result.ok) ... result.error says why ...
+//
+// Each page starts afresh: twips, a 10-point font, a black pen. Text sizes
+// are twips too: pageFont() gives a font whose size is right on every
+// output. The printer name and copies usually come from PrintDialog;
+// the printer must be one of Printers::names().
+//
+// Tests never reach a printer: they set the printers and send every
+// printer's output to a PDF file,
+//
+//     Printers::setFake({"Front Desk"});
+//     PageOutput::redirectToPdf(dir.filePath("out.pdf"));
+//     ... the window prints ...
+//     QCOMPARE(PageOutput::records().at(0).target.printerName, "Front Desk");
+//     PageOutput::clearRedirect();
+//
+// and without a redirect, printing to a printer fails (with a warning)
+// while the printers are fake or nobody sits at the screen (offscreen).
+class PageOutput {
+public:
+    static constexpr int PageWidthTwips = 12240;    // 8.5 in
+    static constexpr int PageHeightTwips = 15840;   // 11 in
+
+    // Paints page `pageIndex` (from 0); returns true when another page follows.
+    using PaintPage = std::function<bool(QPainter& painter, int pageIndex)>;
+
+    struct Target {
+        QString printerName;    // empty: the default printer
+        QString pdfPath;        // not empty: write this PDF file instead of printing
+        int copies = 1;
+        QString documentName;   // the name the print queue shows
+    };
+
+    struct Result {
+        bool ok = false;
+        QString error;          // why it was not (all) printed
+        int pages = 0;          // pages painted
+        QString writtenTo;      // the printer's name, or the PDF file's path
+    };
+
+    // One document printed while a redirect was installed.
+    struct Record {
+        Target target;          // as the caller asked (printer name filled in when it was the default)
+        QString pdfPath;        // where it was written
+        int pages = 0;
+    };
+
+    static Result print(const PaintPage& paint, const Target& target);
+    static Result print(const PaintPage& paint);   // the default printer, one copy
+
+    // A font of `pointSize` points for the twips painter.
+    static QFont pageFont(const QString& family, double pointSize);
+
+    // Sends every document meant for a printer to the PDF file `path`
+    // instead: the first document to `path` itself, the n-th to the same
+    // name with "-n" before the extension ("out-2.pdf"). The printer is
+    // still checked against Printers. Documents asked for as a PDF file go
+    // to their own path. Every document is recorded until clearRedirect().
+    static void redirectToPdf(const QString& path);
+    static void clearRedirect();
+    static bool isRedirected();
+    static QList<Record> records();
+};

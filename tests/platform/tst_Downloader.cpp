@@ -1,0 +1,351 @@
+#include <QtTest>
+
+#include "platform/Downloader.h"
+
+#include <QDir>
+#include <QNetworkProxyFactory>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+// A tiny web server on 127.0.0.1 (never any other address). It answers by
+// path: /ok, /big, /redirect (to /ok), /missing (404), /cut (closes half way
+// through the body), /slow (never answers).
+class LocalServer : public QObject {
+public:
+    static QByteArray okBody() { return QByteArrayLiteral("[VERSION 6.2.0]\r\nSETUP=http://127.0.0.1/setup\r\n"); }
+    static QByteArray bigBody()
+    {
+        QByteArray body;
+        for (int i = 0; i < 20000; ++i)
+            body += QByteArray::number(i).rightJustified(9, '0') + '\n';
+        return body;
+    }
+
+    bool start()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+            }
+        });
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+
+private:
+    void answer(QTcpSocket* socket)
+    {
+        QByteArray& request = m_requests[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QByteArray path = request.split(' ').value(1);
+        if (path == "/ok")
+            reply(socket, "200 OK", okBody());
+        else if (path == "/big")
+            reply(socket, "200 OK", bigBody());
+        else if (path == "/redirect")
+            reply(socket, "302 Found", {}, "Location: " + url(QStringLiteral("/ok")).toLatin1() + "\r\n");
+        else if (path == "/cut") {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n0123456789");
+            socket->flush();
+            socket->disconnectFromHost();
+        } else if (path == "/slow")
+            return;
+        else
+            reply(socket, "404 Not Found", "not here");
+    }
+    static void reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body,
+                      const QByteArray& extraHeaders = {})
+    {
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\n" + extraHeaders + "Connection: close\r\n\r\n"
+                      + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket*, QByteArray> m_requests;
+};
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_Downloader : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void download_data();
+    void download();
+    void failureKeepsTheFileThatWasThere();
+    void successReplacesTheFileThatWasThere();
+    void reportComesLaterAndOnce();
+    void secondDownloadWhileBusyIsRefused();
+    void timeoutFails();
+    void destroyingStopsWithoutReport();
+    void fake_data();
+    void fake();
+
+private:
+    QStringList filesIn(const QString& folder) const;
+
+    LocalServer m_server;
+    QTemporaryDir m_dir;
+    QString m_source;    // files served through file:// addresses
+    QString m_target;    // a fresh empty folder for every test
+    int m_round = 0;
+};
+
+void tst_Downloader::initTestCase()
+{
+    // The local server is reached directly, never through a proxy.
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    QVERIFY(m_dir.isValid());
+    QVERIFY(m_server.start());
+    m_source = m_dir.filePath(QStringLiteral("source"));
+    QVERIFY(QDir().mkpath(m_source));
+    QFile file(QDir(m_source).filePath(QStringLiteral("version.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(LocalServer::okBody());
+}
+
+void tst_Downloader::init()
+{
+    m_target = m_dir.filePath(QStringLiteral("target-%1").arg(++m_round));
+    QVERIFY(QDir().mkpath(m_target));
+}
+
+void tst_Downloader::cleanup()
+{
+    Downloader::clearFake();
+}
+
+QStringList tst_Downloader::filesIn(const QString& folder) const
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void tst_Downloader::download_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("localName");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+
+    const QString fileUrl = QUrl::fromLocalFile(QDir(m_source).filePath(QStringLiteral("version.ini"))).toString();
+    const QString missingUrl = QUrl::fromLocalFile(QDir(m_source).filePath(QStringLiteral("none.ini"))).toString();
+
+    QTest::newRow("file address") << fileUrl << "version.ini" << true << LocalServer::okBody() << QString();
+    QTest::newRow("plain local path") << QDir(m_source).filePath(QStringLiteral("version.ini")) << "version.ini"
+                                      << true << LocalServer::okBody() << QString();
+    QTest::newRow("missing file") << missingUrl << "version.ini" << false << QByteArray() << "none.ini";
+    QTest::newRow("http") << m_server.url(QStringLiteral("/ok")) << "version.ini" << true << LocalServer::okBody()
+                          << QString();
+    QTest::newRow("http, large") << m_server.url(QStringLiteral("/big")) << "big.txt" << true
+                                 << LocalServer::bigBody() << QString();
+    QTest::newRow("http, redirected") << m_server.url(QStringLiteral("/redirect")) << "version.ini" << true
+                                      << LocalServer::okBody() << QString();
+    QTest::newRow("http 404") << m_server.url(QStringLiteral("/missing")) << "version.ini" << false << QByteArray()
+                              << "Not Found";
+    QTest::newRow("http, cut off") << m_server.url(QStringLiteral("/cut")) << "version.ini" << false
+                                   << QByteArray() << QString();
+    QTest::newRow("no address") << QString() << "version.ini" << false << QByteArray() << "not an address";
+    QTest::newRow("folder missing") << fileUrl << "no such folder/version.ini" << false << QByteArray()
+                                    << "cannot be written";
+}
+
+void tst_Downloader::download()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, localName);
+    QFETCH(bool, ok);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+
+    const QString localPath = QDir(m_target).filePath(localName);
+    Downloader downloader;
+    QSignalSpy spy(&downloader, &Downloader::fileDownloadStatus);
+    QVERIFY(downloader.download(url, localPath));
+    QVERIFY(downloader.isBusy());
+    QVERIFY(spy.wait(10000));
+    QVERIFY(!downloader.isBusy());
+    QCOMPARE(spy.size(), 1);
+
+    const QList<QVariant> report = spy.at(0);
+    QCOMPARE(report.at(0).toBool(), ok);
+    QCOMPARE(report.at(1).toString(), ok ? localPath : QString());
+    if (ok) {
+        QVERIFY(report.at(2).toString().isEmpty());
+        QCOMPARE(contentOf(localPath), content);
+        QCOMPARE(filesIn(m_target), QStringList{QFileInfo(localPath).fileName()});
+    } else {
+        QVERIFY(!report.at(2).toString().isEmpty());
+        QVERIFY2(report.at(2).toString().contains(reason, Qt::CaseInsensitive), qPrintable(report.at(2).toString()));
+        QVERIFY(filesIn(m_target).isEmpty());   // no half file, no temporary file
+    }
+    QTest::qWait(20);
+    QCOMPARE(spy.size(), 1);
+}
+
+void tst_Downloader::failureKeepsTheFileThatWasThere()
+{
+    const QString localPath = QDir(m_target).filePath(QStringLiteral("version.ini"));
+    QFile old(localPath);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    Downloader downloader;
+    QSignalSpy spy(&downloader, &Downloader::fileDownloadStatus);
+    QVERIFY(downloader.download(m_server.url(QStringLiteral("/cut")), localPath));
+    QVERIFY(spy.wait(10000));
+    QCOMPARE(spy.at(0).at(0).toBool(), false);
+    QCOMPARE(contentOf(localPath), QByteArrayLiteral("old"));
+    QCOMPARE(filesIn(m_target), QStringList{QStringLiteral("version.ini")});
+}
+
+void tst_Downloader::successReplacesTheFileThatWasThere()
+{
+    const QString localPath = QDir(m_target).filePath(QStringLiteral("version.ini"));
+    QFile old(localPath);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("a much longer old content than the new one, and then some more of it to be sure");
+    old.close();
+
+    Downloader downloader;
+    QSignalSpy spy(&downloader, &Downloader::fileDownloadStatus);
+    QVERIFY(downloader.download(m_server.url(QStringLiteral("/ok")), localPath));
+    QVERIFY(spy.wait(10000));
+    QCOMPARE(spy.at(0).at(0).toBool(), true);
+    QCOMPARE(contentOf(localPath), LocalServer::okBody());
+    QCOMPARE(filesIn(m_target), QStringList{QStringLiteral("version.ini")});
+}
+
+void tst_Downloader::reportComesLaterAndOnce()
+{
+    // Even an answer known at once (no address) comes after download() returned.
+    Downloader downloader;
+    QSignalSpy spy(&downloader, &Downloader::fileDownloadStatus);
+    QVERIFY(downloader.download(QString(), QDir(m_target).filePath(QStringLiteral("x"))));
+    QCOMPARE(spy.size(), 0);
+    QVERIFY(spy.wait(5000));
+    QCOMPARE(spy.size(), 1);
+
+    // The downloader serves again once it has reported.
+    QVERIFY(downloader.download(m_server.url(QStringLiteral("/ok")), QDir(m_target).filePath(QStringLiteral("y"))));
+    QCOMPARE(spy.size(), 1);
+    QVERIFY(spy.wait(10000));
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy.at(1).at(0).toBool(), true);
+}
+
+void tst_Downloader::secondDownloadWhileBusyIsRefused()
+{
+    Downloader downloader;
+    QSignalSpy spy(&downloader, &Downloader::fileDownloadStatus);
+    const QString first = QDir(m_target).filePath(QStringLiteral("first"));
+    const QString second = QDir(m_target).filePath(QStringLiteral("second"));
+    QVERIFY(downloader.download(m_server.url(QStringLiteral("/ok")), first));
+    QVERIFY(!downloader.download(m_server.url(QStringLiteral("/big")), second));
+    QVERIFY(spy.wait(10000));
+    QTest::qWait(50);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(1).toString(), first);
+    QCOMPARE(filesIn(m_target), QStringList{QStringLiteral("first")});
+}
+
+void tst_Downloader::timeoutFails()
+{
+    Downloader downloader;
+    downloader.setTimeoutMs(300);
+    QCOMPARE(downloader.timeoutMs(), 300);
+    QSignalSpy spy(&downloader, &Downloader::fileDownloadStatus);
+    QVERIFY(downloader.download(m_server.url(QStringLiteral("/slow")), QDir(m_target).filePath(QStringLiteral("v"))));
+    QVERIFY(spy.wait(10000));
+    QCOMPARE(spy.at(0).at(0).toBool(), false);
+    QVERIFY(!spy.at(0).at(2).toString().isEmpty());
+    QVERIFY(filesIn(m_target).isEmpty());
+}
+
+void tst_Downloader::destroyingStopsWithoutReport()
+{
+    int reports = 0;
+    {
+        Downloader downloader;
+        connect(&downloader, &Downloader::fileDownloadStatus, this, [&reports] { ++reports; });
+        QVERIFY(downloader.download(m_server.url(QStringLiteral("/slow")),
+                                    QDir(m_target).filePath(QStringLiteral("v"))));
+        QTest::qWait(50);
+    }
+    QTest::qWait(50);
+    QCOMPARE(reports, 0);
+    QVERIFY(filesIn(m_target).isEmpty());
+}
+
+void tst_Downloader::fake_data()
+{
+    QTest::addColumn<QString>("fromFile");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("answers from a file") << QDir(m_source).filePath(QStringLiteral("version.ini")) << QString()
+                                         << true << QString();
+    QTest::newRow("fails") << QString() << QStringLiteral("Host not found") << false << "Host not found";
+    QTest::newRow("file missing") << QDir(m_source).filePath(QStringLiteral("none.ini")) << QString() << false
+                                  << "none.ini";
+}
+
+void tst_Downloader::fake()
+{
+    QFETCH(QString, fromFile);
+    QFETCH(QString, failure);
+    QFETCH(bool, ok);
+    QFETCH(QString, reason);
+
+    QList<QUrl> asked;
+    Downloader::setFake([&](const QUrl& url) {
+        asked << url;
+        return failure.isEmpty() ? Downloader::FakeAnswer::file(fromFile) : Downloader::FakeAnswer::fail(failure);
+    });
+    QVERIFY(Downloader::isFake());
+
+    const QString localPath = QDir(m_target).filePath(QStringLiteral("version.ini"));
+    Downloader downloader;
+    QSignalSpy spy(&downloader, &Downloader::fileDownloadStatus);
+    // Port 9 on this machine: nothing must go there, the fake answers.
+    QVERIFY(downloader.download(QStringLiteral("http://127.0.0.1:9/updates/version.ini"), localPath));
+    QCOMPARE(spy.size(), 0);
+    QVERIFY(spy.wait(5000));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(asked, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/updates/version.ini"))});
+    QCOMPARE(spy.at(0).at(0).toBool(), ok);
+    QCOMPARE(spy.at(0).at(1).toString(), ok ? localPath : QString());
+    QVERIFY2(spy.at(0).at(2).toString().contains(reason), qPrintable(spy.at(0).at(2).toString()));
+    if (ok)
+        QCOMPARE(contentOf(localPath), LocalServer::okBody());
+    else
+        QVERIFY(filesIn(m_target).isEmpty());
+
+    Downloader::clearFake();
+    QVERIFY(!Downloader::isFake());
+}
+
+QTEST_MAIN(tst_Downloader)
+#include "tst_Downloader.moc"
