@@ -207,6 +207,7 @@ LedgerSheetApi& EnsureLedgerWindow()
 {
     if (!ledgerSlot())
         ledgerSlot() = ServiceWindows::createLedgerSheet();
+    LedgerForm = ledgerSlot().get();
     return *ledgerSlot();
 }
 

@@ -26,6 +26,15 @@ const QString kCloseFormsFirst =
 const QString kRestoreMissing = QStringLiteral("Restore Quorvale Module not found in the Application Path!");
 const QString kRestoreProgram = QStringLiteral("RestoreQuorvale.exe");
 
+// The dialog a handler made; a dialog that was never made is error 91.
+template <class T>
+T& made(const std::unique_ptr<T>& dialog)
+{
+    if (!dialog)
+        throw ErrorTrap::vbError(91);
+    return *dialog;
+}
+
 } // namespace
 
 void mdiMain::buildMenus()
@@ -169,15 +178,13 @@ void mdiMain::mnuAccClientMaster_Click()
 void mdiMain::mnuAccMasterLedger_Click()
 {
     ErrorTrap trap(QStringLiteral("fMdi.mnuAccMasterLedger_Click Line number :"));
-    LedgerSheetApi* ledger = nullptr;
-    trap.step(10, [&] { ledger = &Module1::EnsureLedgerWindow(); });
-    // The workspace's Ledger command: the one ledger, brought to the front
-    // and shown modally (every showing loads it anew).
+    trap.step(10, [&] { Module1::EnsureLedgerWindow(); });
+    // The workspace presses its own Ledger button, which brings the one
+    // ledger to the front and shows it modally.
     trap.step(20, [&] {
-        if (!ledger)
+        if (!Module1::ParentForm)
             throw ErrorTrap::vbError(91);
-        ledger->raise();
-        ModalRunner::exec(*ledger);
+        Module1::ParentForm->ShowLedger();
     });
 }
 
@@ -185,22 +192,22 @@ void mdiMain::mnuAccMasterLedger_Click()
 
 void mdiMain::showAccRecFilter(long type, const char* source)
 {
+    // These handlers number no statements: a failure is reported as line 0
+    // and the next statement runs.
     ErrorTrap trap(QString::fromLatin1(source));
-    trap.step(0, [&] {
-        std::unique_ptr<FilterAccRecApi> dlg = ServiceWindows::createFilterAccRec();
-        dlg->setAccndLedgerReportType(type);
-        ModalRunner::exec(*dlg);
-    });
+    std::unique_ptr<FilterAccRecApi> dlg;
+    trap.step(0, [&] { dlg = ServiceWindows::createFilterAccRec(); });
+    trap.step(0, [&] { made(dlg).setAccndLedgerReportType(type); });
+    trap.step(0, [&] { ModalRunner::exec(made(dlg)); });
 }
 
 void mdiMain::showCheckFilter(long type, const char* source)
 {
     ErrorTrap trap(QString::fromLatin1(source));
-    trap.step(0, [&] {
-        std::unique_ptr<FilterCheckApi> dlg = ServiceWindows::createFilterCheck();
-        dlg->setChecksReportType(type);
-        ModalRunner::exec(*dlg);
-    });
+    std::unique_ptr<FilterCheckApi> dlg;
+    trap.step(0, [&] { dlg = ServiceWindows::createFilterCheck(); });
+    trap.step(0, [&] { made(dlg).setChecksReportType(type); });
+    trap.step(0, [&] { ModalRunner::exec(made(dlg)); });
 }
 
 void mdiMain::mnuRptAllClients_Click()
@@ -213,8 +220,8 @@ void mdiMain::mnuRptAllAccountsSummary_Click()
     ErrorTrap trap(QStringLiteral("fMdi.mnuRptAllAccountssummary Line number :"));
     std::unique_ptr<FilterApi> dlg;
     trap.step(10, [&] { dlg = ServiceWindows::createFilter(); });
-    trap.step(20, [&] { dlg->setClientReportType(0); });
-    trap.step(30, [&] { ModalRunner::exec(*dlg); });
+    trap.step(20, [&] { made(dlg).setClientReportType(0); });
+    trap.step(30, [&] { ModalRunner::exec(made(dlg)); });
 }
 
 void mdiMain::mnuRptClientAccountDetails_Click()
@@ -222,8 +229,8 @@ void mdiMain::mnuRptClientAccountDetails_Click()
     ErrorTrap trap(QStringLiteral("fMdi.mnuRptClientAccountDetails_Click Line number :"));
     std::unique_ptr<FilterAccRecApi> dlg;
     trap.step(10, [&] { dlg = ServiceWindows::createFilterAccRec(); });
-    trap.step(20, [&] { dlg->setAccndLedgerReportType(1); });
-    trap.step(30, [&] { ModalRunner::exec(*dlg); });
+    trap.step(20, [&] { made(dlg).setAccndLedgerReportType(1); });
+    trap.step(30, [&] { ModalRunner::exec(made(dlg)); });
 }
 
 void mdiMain::mnuTranDebit_Click()
@@ -231,8 +238,8 @@ void mdiMain::mnuTranDebit_Click()
     ErrorTrap trap(QStringLiteral("fMdi.mnuTranDebit_Click Line number :"));
     std::unique_ptr<FilterTransApi> dlg;
     trap.step(10, [&] { dlg = ServiceWindows::createFilterTrans(); });
-    trap.step(20, [&] { dlg->proSetDebitReportFrm(); });
-    trap.step(30, [&] { ModalRunner::exec(*dlg); });
+    trap.step(20, [&] { made(dlg).proSetDebitReportFrm(); });
+    trap.step(30, [&] { ModalRunner::exec(made(dlg)); });
 }
 
 void mdiMain::mnuTranCredit_Click()
@@ -240,8 +247,8 @@ void mdiMain::mnuTranCredit_Click()
     ErrorTrap trap(QStringLiteral("fMdi.mnuTranCredit_Click Line number :"));
     std::unique_ptr<FilterTransApi> dlg;
     trap.step(10, [&] { dlg = ServiceWindows::createFilterTrans(); });
-    trap.step(20, [&] { dlg->proSetCreditReportFrm(); });
-    trap.step(30, [&] { ModalRunner::exec(*dlg); });
+    trap.step(20, [&] { made(dlg).proSetCreditReportFrm(); });
+    trap.step(30, [&] { ModalRunner::exec(made(dlg)); });
 }
 
 void mdiMain::mnuCompleteAccountRpt_Click()
@@ -267,19 +274,17 @@ void mdiMain::mnuAllClearedNonClearedCheckRpt_Click()
 void mdiMain::mnuAllClearedNonClearedCheckDepositRpt_Click()
 {
     ErrorTrap trap(QStringLiteral("fMdi.mnuAllClearedNonClearedCheckDepositRpt_Click Line number :"));
-    trap.step(0, [&] {
-        std::unique_ptr<FilterAccRecApi> dlg = ServiceWindows::createFilterAccRec();
-        QComboBox& sortList = dlg->cmbClientStatus();
-        sortList.addItem(QStringLiteral("Client Name"));
-        sortList.addItem(QStringLiteral("Date"));
-        sortList.addItem(QStringLiteral("Check No"));
-        sortList.setCurrentIndex(1);
-        dlg->chkAllRpt().setVisible(true);
-        dlg->fraClient().setFixedHeight(Twips::toPixels(1700));
-        dlg->setFixedHeight(Twips::toPixels(2900));
-        dlg->setAccndLedgerReportType(3);
-        ModalRunner::exec(*dlg);
-    });
+    std::unique_ptr<FilterAccRecApi> dlg;
+    trap.step(0, [&] { dlg = ServiceWindows::createFilterAccRec(); });
+    trap.step(0, [&] { made(dlg).cmbClientStatus().addItem(QStringLiteral("Client Name")); });
+    trap.step(0, [&] { made(dlg).cmbClientStatus().addItem(QStringLiteral("Date")); });
+    trap.step(0, [&] { made(dlg).cmbClientStatus().addItem(QStringLiteral("Check No")); });
+    trap.step(0, [&] { made(dlg).cmbClientStatus().setCurrentIndex(1); });
+    trap.step(0, [&] { made(dlg).chkAllRpt().setVisible(true); });
+    trap.step(0, [&] { made(dlg).fraClient().setFixedHeight(Twips::toPixels(1700)); });
+    trap.step(0, [&] { made(dlg).setFixedHeight(Twips::toPixels(2900)); });
+    trap.step(0, [&] { made(dlg).setAccndLedgerReportType(3); });
+    trap.step(0, [&] { ModalRunner::exec(made(dlg)); });
 }
 
 // --- Help ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/PanelStatusBar.h"
 #include "platform/ProgramEnded.h"
+#include "platform/RaisedError.h"
 #include "platform/Twips.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
@@ -53,6 +54,13 @@ class ChangingPreferences : public PreferencesApi {
 public:
     ChangingPreferences() { setObjectName(QStringLiteral("frmPreferences")); }
     bool SettingsChanged() const override { return true; }
+};
+
+// A check list filter dialog that refuses its report type.
+class RefusingFilterCheck : public FilterCheckApi {
+public:
+    RefusingFilterCheck() { setObjectName(QStringLiteral("frmFilterCheck")); }
+    void setChecksReportType(long) override { throw RaisedError(13, QStringLiteral("Type mismatch")); }
 };
 
 // Runs the event loop until the program ends (ProgramEnded) or time is up.
@@ -101,6 +109,9 @@ private Q_SLOTS:
     void backupOpensWhileTheWorkspaceIsClosed();
     void restoreItemStaysHiddenAndNeedsItsProgram();
     void masterLedgerIsMadeOnceAndShownEachTime();
+    void masterLedgerIsShownThroughTheWorkspace();
+    void unnumberedReportHandlerGoesOnAfterAFailure_data();
+    void unnumberedReportHandlerGoesOnAfterAFailure();
     void preferencesThatChangeSettingsOpenANewWorkspace();
     void preferencesWithoutChangesLeaveTheWorkspace();
     void aboutOpensFromTheMenuAction();
@@ -497,6 +508,51 @@ void tst_mdiMain::masterLedgerIsMadeOnceAndShownEachTime()
     QVERIFY(firstShown);
     QCOMPARE(firstShown, secondShown);
     QCOMPARE(static_cast<QDialog*>(Module1::LedgerWindow()), firstShown);
+}
+
+// The menu item makes the ledger when there is none and then leaves the
+// showing to the workspace's own Ledger button: without a workspace there
+// is nothing to press.
+void tst_mdiMain::masterLedgerIsShownThroughTheWorkspace()
+{
+    mdiMain& mdi = start();
+    QPointer<frmParent> workspace = Module1::ParentForm;
+    QVERIFY(workspace);
+    Module1::ParentForm = nullptr;
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(QStringLiteral("fMdi.mnuAccMasterLedger_Click Line number :20"), Vb::OK);
+    mdi.mnuAccMasterLedger_Click();
+    Module1::ParentForm = workspace;
+    QVERIFY(prompts.verifyDone());   // the report, and no ledger on screen
+    QVERIFY(Module1::LedgerWindow());
+    QCOMPARE(Module1::LedgerForm.data(), Module1::LedgerWindow());
+}
+
+void tst_mdiMain::unnumberedReportHandlerGoesOnAfterAFailure_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("cleared") << "mnuAllClearedChecksRpt" << "fMdi.mnuAllClearedChecksRpt_Click Line number :0";
+    QTest::newRow("non cleared") << "mnuAllNonClearedChecksRpt"
+                                 << "fMdi.mnuAllNonClearedChecksRpt_Click Line number :0";
+    QTest::newRow("all") << "mnuAllClearedNonClearedCheckRpt"
+                         << "fMdi.mnuAllClearedNonClearedCheckRpt_Click Line number :0";
+}
+
+// A failing statement is reported with line 0 and the dialog is shown all the same.
+void tst_mdiMain::unnumberedReportHandlerGoesOnAfterAFailure()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, source);
+
+    mdiMain& mdi = bareWindow();
+    ServiceWindows::ScopedFactory<FilterCheckApi> refusing([] { return std::make_unique<RefusingFilterCheck>(); });
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(source, Vb::OK);
+    prompts.expectDialog(QStringLiteral("frmFilterCheck"), ScriptedPrompts::reject());
+    mdi.menuItem(item)->trigger();
+    QVERIFY(prompts.verifyDone());
 }
 
 void tst_mdiMain::preferencesThatChangeSettingsOpenANewWorkspace()
