@@ -127,10 +127,21 @@ public:
     {
         DateCell cell;
         cell.stored = rs.text(field);
-        auto it = m_shown.constFind(cell.stored);
-        if (it != m_shown.constEnd()) {
-            cell.shown = *it;
-            return cell;
+        // A plain "yyyy-mm-dd" is looked up by its digits, anything else by
+        // its text.
+        const qint64 day = plainDayKey(cell.stored);
+        if (day >= 0) {
+            auto it = m_shownDay.constFind(day);
+            if (it != m_shownDay.constEnd()) {
+                cell.shown = *it;
+                return cell;
+            }
+        } else {
+            auto it = m_shown.constFind(cell.stored);
+            if (it != m_shown.constEnd()) {
+                cell.shown = *it;
+                return cell;
+            }
         }
         // Read without local-time conversions: a date is shown as stored.
         const QDate date = DateText::fromIso(cell.stored);
@@ -144,13 +155,32 @@ public:
         }
         cell.shown = time == QTime(0, 0) ? DateText::format(date, m_format)
                                          : DateText::format(QDateTime(date, time, Qt::UTC), m_format);
-        m_shown.insert(cell.stored, cell.shown);
+        if (day >= 0)
+            m_shownDay.insert(day, cell.shown);
+        else
+            m_shown.insert(cell.stored, cell.shown);
         return cell;
     }
 
 private:
+    // yyyymmdd of a text that is exactly ten characters "dddd-dd-dd"; -1 otherwise.
+    static qint64 plainDayKey(const QString& t)
+    {
+        if (t.size() != 10 || t.at(4) != u'-' || t.at(7) != u'-')
+            return -1;
+        qint64 key = 0;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            key = key * 10 + (c - u'0');
+        }
+        return key;
+    }
+
     QString m_format;
     QHash<QString, QString> m_shown;
+    QHash<qint64, QString> m_shownDay;
 };
 
 // A value as text: Yes/No as "True"/"False", numbers as their decimal text.
@@ -194,6 +224,11 @@ QString fillParameters(const QString& source, bool transactionLayout, int line)
         + (transactionLayout ? QStringLiteral("True") : QStringLiteral("False"))
         + QStringLiteral("Error Line:") + QString::number(line);
 }
+
+// How many rows are left to read, when the rows know it (rows held in
+// memory); -1 for a query read forward.
+int rowsLeft(const Recordset&) { return -1; }
+int rowsLeft(const GridRowSource& rows) { return rows.rowsLeft(); }
 
 // Grid rows are added in growing steps while the recordset is read forward
 // (it does not know its row count); the count is made exact at the end.
@@ -241,6 +276,10 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
             grid.setTag(tagBefore);
             return false;
         }
+        // Rows whose count is known are made room for at once.
+        const int known = rowsLeft(rs);
+        if (known > 0)
+            grid.setRows(known + 1);
     } catch (const DbError& e) {
         reportGridError(e.number(), e.description(), QStringLiteral("Module1.PopulateFlexGrid"),
                         fillParameters(e.context(), transactionLayout, line));

@@ -17,6 +17,8 @@ public:
 
     virtual bool eof() const = 0;
     virtual bool next() = 0;
+    // Rows from the current one to the last, when known; -1 otherwise.
+    virtual int rowsLeft() const { return -1; }
 
     virtual int fieldCount() const = 0;
     virtual QString fieldName(int index) const = 0;

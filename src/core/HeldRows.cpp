@@ -40,6 +40,8 @@ bool HeldRows::next()
     return !eof();
 }
 
+int HeldRows::rowsLeft() const { return eof() ? 0 : static_cast<int>(m_rows.size() - m_pos); }
+
 int HeldRows::fieldCount() const { return static_cast<int>(m_fields.size()); }
 
 void HeldRows::checkIndex(int index) const

@@ -23,6 +23,7 @@ public:
 
     bool eof() const override;
     bool next() override;
+    int rowsLeft() const override;
 
     int fieldCount() const override;
     QString fieldName(int index) const override;

@@ -176,6 +176,10 @@ const FlexGridModel::CellExtra* FlexGridModel::extraAt(int row, int col) const
 FlexGridModel::CellExtra& FlexGridModel::extraFor(int row, int col)
 {
     auto& extras = m_extras[static_cast<size_t>(row)];
+    // A row that gets one extra mostly gets another (a list's two date
+    // columns): room for both is made at once.
+    if (extras.empty())
+        extras.reserve(2);
     auto it = std::lower_bound(extras.begin(), extras.end(), col,
                                [](const CellExtra& e, int c) { return e.col < c; });
     if (it != extras.end() && it->col == col)
