@@ -71,11 +71,10 @@ void frmParent::LoadData(bool OrderByName)
             rsMaster.moveFirst();
             SetTranDB(rsMaster.integer(QStringLiteral("ClientID")));
         });
+        // The grid sets its column widths as it is filled.
         trap.step(70, [&] { SetMasterGrid(); });
-        trap.step(80, [&] { SetMasterWidths(); });
     } else {
         trap.step(90, [&] { SetMasterGrid(); });
-        trap.step(100, [&] { SetMasterWidths(); });
         trap.step(110, [&] { SetTranDB(0); });
     }
 }
