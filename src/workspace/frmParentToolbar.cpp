@@ -13,11 +13,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -39,6 +41,24 @@ QToolBar* makeToolbar(QWidget* parent, const char* name)
     return bar;
 }
 
+// Keeps a button without a tooltip of its own from showing its caption as
+// one (the toolkit's default for an action).
+class NoToolTip : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QAction* addButtons(QToolBar* bar, const ButtonSpec& spec, QHash<QString, QAction*>& keys)
 {
     QAction* action = nullptr;
@@ -46,8 +66,11 @@ QAction* addButtons(QToolBar* bar, const ButtonSpec& spec, QHash<QString, QActio
         action = bar->addSeparator();
     } else {
         action = bar->addAction(QApplication::style()->standardIcon(spec.icon), QString::fromLatin1(spec.caption));
-        if (spec.tooltip)
+        if (spec.tooltip) {
             action->setToolTip(QString::fromLatin1(spec.tooltip));
+        } else if (QWidget* button = bar->widgetForAction(action)) {
+            button->installEventFilter(new NoToolTip(button));
+        }
     }
     if (spec.key) {
         const QString key = QString::fromLatin1(spec.key);
@@ -212,7 +235,7 @@ void frmParent::UpdateToolbar()
             button("Add")->setVisible(true);
             button("AfterNew")->setVisible(true);
             deactivate->setVisible(true);
-            deactivate->setText(QStringLiteral("Deacti&vate"));
+            deactivate->setText(QStringLiteral("Deactivate"));
             deactivate->setIcon(m_deactivateIcon);
             button("AfterDeactivate")->setVisible(true);
             button("Delete")->setVisible(false);
@@ -230,7 +253,7 @@ void frmParent::UpdateToolbar()
             button("Add")->setVisible(true);
             button("AfterNew")->setVisible(true);
             deactivate->setVisible(false);
-            deactivate->setText(QStringLiteral("Deacti&vate"));
+            deactivate->setText(QStringLiteral("Deactivate"));
             deactivate->setIcon(m_deactivateIcon);
             button("AfterDeactivate")->setVisible(false);
             button("Delete")->setVisible(false);

@@ -242,7 +242,7 @@ private Q_SLOTS:
         QVERIFY(buttonShown("Add"));
         QVERIFY(buttonShown("Deactivate"));
         QVERIFY(!buttonShown("Delete"));
-        QCOMPARE(m_w->tblClientButton("Deactivate")->text(), QStringLiteral("Deacti&vate"));
+        QCOMPARE(m_w->tblClientButton("Deactivate")->text(), QStringLiteral("Deactivate"));
         QVERIFY(buttonEnabled("Edit"));
         QVERIFY(buttonEnabled("Add"));
         QVERIFY(m_w->tlbTrans->isEnabled());

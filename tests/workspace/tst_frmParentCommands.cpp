@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <memory>
 
 #include "core/AppReferences.h"
@@ -426,10 +427,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("view");
         QTest::addColumn<QString>("states");     // key=1 shown, key=0 hidden (what the view sets)
         QTest::addColumn<QString>("deactivate"); // its caption
-        QTest::newRow("Active") << 0 << "Add=1 AfterNew=1 Deactivate=1 AfterDeactivate=1 Delete=0" << "Deacti&vate";
+        QTest::newRow("Active") << 0 << "Add=1 AfterNew=1 Deactivate=1 AfterDeactivate=1 Delete=0" << "Deactivate";
         QTest::newRow("Archived") << 1 << "Add=0 AfterNew=0 Deactivate=1 Delete=1 AfterDelete=1" << "Restore";
         QTest::newRow("All") << 2 << "Add=1 AfterNew=1 Deactivate=0 AfterDeactivate=0 Delete=0 AfterDelete=0"
-                             << "Deacti&vate";
+                             << "Deactivate";
     }
 
     void clientToolbarByView()
@@ -456,6 +457,38 @@ private Q_SLOTS:
         QCOMPARE(m_w->tblClientButton("Deactivate")->toolTip(), QStringLiteral("Deactivate Client"));
         QVERIFY(m_w->tlbTrans->isEnabled());
         QCOMPARE(prompts.records().size(), 0);
+    }
+
+    void toolTipsOfTheButtons_data()
+    {
+        QTest::addColumn<bool>("client"); // tblClient, else tlbTrans
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("tip"); // "" : none shows
+        QTest::newRow("Edit") << true << "Edit" << "Edit Client";
+        QTest::newRow("Ledger") << true << "Ledger" << "";
+        QTest::newRow("Deposit") << false << "Deposit" << "Deposit amount";
+        QTest::newRow("Export") << false << "Export" << "";
+        QTest::newRow("STATUS") << false << "STATUS" << "";
+    }
+
+    void toolTipsOfTheButtons()
+    {
+        QFETCH(bool, client);
+        QFETCH(QString, key);
+        QFETCH(QString, tip);
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QToolBar* bar = client ? m_w->tblClient : m_w->tlbTrans;
+        QAction* action = client ? m_w->tblClientButton(key) : m_w->tlbTransButton(key);
+        QWidget* button = bar->widgetForAction(action);
+        QVERIFY(button);
+        QToolTip::hideText();
+        const QPoint at(2, 2);
+        QHelpEvent event(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &event);
+        QCOMPARE(QToolTip::text(), tip);
+        QToolTip::hideText();
     }
 
     // --- Alt keys -------------------------------------------------------------------------
