@@ -56,11 +56,21 @@ void frmParent::tblClient_ButtonClick(const QString& key)
     if (command == QLatin1String("ADD")) {
         m_lastSavedClient = 0;
         openClientForm(0, true);
-        // The client just saved is the current row already (the save's
-        // handler made it so); without a save the current row stays.
+        // The client just saved is the current row (the save's handler made
+        // it so). Without a save, or when the view does not list the saved
+        // client, the last row becomes current and its transactions show.
         trap.step(60, [&] {
-            if (m_lastSavedClient != 0 && selectClientRow(m_lastSavedClient))
-                dbMaster->setFocus();
+            if (m_lastSavedClient == 0 || !selectClientRow(m_lastSavedClient)) {
+                const int last = dbMaster->rows() - 1;
+                if (last >= dbMaster->fixedRows()) {
+                    MasterHeadingPressed = false;
+                    dbMaster->setRow(last);
+                    if (!dbMaster->rowIsVisible(last))
+                        dbMaster->setTopRow(last);
+                    dbMaster_Click();
+                }
+            }
+            dbMaster->setFocus();
         });
     } else if (command == QLatin1String("EDIT")) {
         const QString idText = trap.value(10, [&] { return dbMaster->textMatrix(dbMaster->row(), 1).trimmed(); }, QString());

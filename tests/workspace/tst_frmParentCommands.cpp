@@ -900,6 +900,27 @@ private Q_SLOTS:
         QCOMPARE(m_w->dbMaster->rowSel(), m_w->dbMaster->row());
     }
 
+    void addWithoutASaveMakesTheLastRowCurrent()
+    {
+        makeDatabase();
+        ServiceWindows::ScopedFactory<ClientMasterApi> f([] { return std::make_unique<FakeClientMaster>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QCOMPARE(m_w->currentClientID(), m_alice);
+        const int last = m_w->dbMaster->rows() - 1;
+        QVERIFY(last > m_w->dbMaster->row());
+        prompts.expectDialog(QStringLiteral("frmClientMaster"), ScriptedPrompts::reject());
+        m_w->tblClient_ButtonClick(QStringLiteral("Add"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(m_w->dbMaster->row(), last);
+        QCOMPARE(m_w->currentClientID(), m_carol);
+        QCOMPARE(m_w->shownTransactionsClientID(), m_carol);
+        QCOMPARE(m_w->masterRecords().integer("ClientID"), m_carol);
+        QCOMPARE(m_w->dbMaster->rowSel(), last);
+        QCOMPARE(m_w->dbMaster->col(), 1);
+        QCOMPARE(m_w->dbMaster->colSel(), m_w->dbMaster->cols() - 1);
+    }
+
     void archiveFromTheClientFormShowsTheCurrentRowsList()
     {
         makeDatabase();
