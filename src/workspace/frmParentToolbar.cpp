@@ -8,6 +8,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/KeyPreview.h"
 #include "platform/ModalRunner.h"
+#include "platform/StandardIcon.h"
 #include "platform/Twips.h"
 #include "workspace/ServiceWindows.h"
 
@@ -65,7 +66,7 @@ QAction* addButtons(QToolBar* bar, const ButtonSpec& spec, QHash<QString, QActio
     if (!spec.caption) {
         action = bar->addSeparator();
     } else {
-        action = bar->addAction(QApplication::style()->standardIcon(spec.icon), QString::fromLatin1(spec.caption));
+        action = bar->addAction(StandardIcon::get(spec.icon), QString::fromLatin1(spec.caption));
         if (spec.tooltip) {
             action->setToolTip(QString::fromLatin1(spec.tooltip));
         } else if (QWidget* button = bar->widgetForAction(action)) {
@@ -85,8 +86,8 @@ QAction* addButtons(QToolBar* bar, const ButtonSpec& spec, QHash<QString, QActio
 
 void frmParent::buildToolbars()
 {
-    m_deactivateIcon = QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton); // picture 11
-    m_restoreIcon = QApplication::style()->standardIcon(QStyle::SP_BrowserReload);       // picture 7
+    m_deactivateIcon = StandardIcon::get(QStyle::SP_DialogCancelButton); // picture 11
+    m_restoreIcon = StandardIcon::get(QStyle::SP_BrowserReload);       // picture 7
 
     tblClient = makeToolbar(framTop, "tblClient");
     const ButtonSpec clientButtons[] = {

@@ -1,0 +1,15 @@
+#include "platform/StandardIcon.h"
+
+#include <QApplication>
+#include <QHash>
+
+QIcon StandardIcon::get(QStyle::StandardPixmap which)
+{
+    static QHash<int, QIcon> made;
+    auto it = made.constFind(which);
+    if (it != made.constEnd())
+        return *it;
+    const QIcon icon = QApplication::style()->standardIcon(which);
+    made.insert(which, icon);
+    return icon;
+}
