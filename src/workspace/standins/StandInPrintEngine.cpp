@@ -4,14 +4,14 @@
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
 
-#include <QPrinterInfo>
+#include "platform/Printers.h"
 
 StandInPrintEngine::StandInPrintEngine(PrinterSource printers, QObject* parent)
     : PrintEngineApi(parent), m_source(std::move(printers))
 {
     setObjectName(QStringLiteral("cPrint"));
     if (!m_source)
-        m_source = [] { return QPrinterInfo::availablePrinterNames(); };
+        m_source = [] { return Printers::names(); };
 }
 
 void StandInPrintEngine::Init()

@@ -15,7 +15,7 @@ public:
     using PrinterSource = std::function<QStringList()>;
 
     // `printers` gives the installed printers' names; by default the
-    // system's (QPrinterInfo).
+    // system's (Printers::names).
     explicit StandInPrintEngine(PrinterSource printers = {}, QObject* parent = nullptr);
 
     void Init() override;
