@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "transactions/BalanceRule.h"
 #include "transactions/CloseQuestion.h"
+#include "transactions/EntryKeys.h"
 #include "transactions/EntryToolbar.h"
 #include "transactions/SelectOnFocus.h"
 #include "transactions/TransOwner.h"
@@ -154,12 +155,14 @@ void frmCheck::buildWindow()
     m_leave->watch(m_txtAmount, [this] { return txtAmount_Validate(); });
 
     // The window sees the keys first: Alt+S, Alt+P and Alt+C press the
-    // buttons; Esc closes, F2 saves, F5 saves and prints.
+    // buttons; Esc closes, F2 saves, F5 saves and prints, also with Shift or
+    // Ctrl held (not with Alt alone).
     m_keys = new KeyPreview(this);
     m_toolbar->addAltKeys(*m_keys);
-    m_keys->addKey(Qt::Key_Escape, [this] { tblClient_ButtonClick(QStringLiteral("Close")); });
-    m_keys->addKey(Qt::Key_F2, [this] { tblClient_ButtonClick(QStringLiteral("Save")); });
-    m_keys->addKey(Qt::Key_F5, [this] { tblClient_ButtonClick(QStringLiteral("Print")); });
+    m_commandKeys = new EntryKeys(this);
+    m_commandKeys->addKey(Qt::Key_Escape, [this] { tblClient_ButtonClick(QStringLiteral("Close")); });
+    m_commandKeys->addKey(Qt::Key_F2, [this] { tblClient_ButtonClick(QStringLiteral("Save")); });
+    m_commandKeys->addKey(Qt::Key_F5, [this] { tblClient_ButtonClick(QStringLiteral("Print")); });
 
     // A fixed-size dialog of at least its design size.
     setFixedSize(sizeHint().expandedTo(QSize(Twips::toPixels(7995), Twips::toPixels(3045))));

@@ -9,6 +9,7 @@
 #include <QString>
 
 class DatePicker;
+class EntryKeys;
 class KeyPreview;
 class LeaveCheck;
 class QAction;
@@ -108,4 +109,5 @@ private:
     QToolButton* m_cmdAdd = nullptr;
     LeaveCheck* m_leave = nullptr;
     KeyPreview* m_keys = nullptr;
+    EntryKeys* m_commandKeys = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "platform/Twips.h"
 #include "platform/VbNumeric.h"
 #include "transactions/CloseQuestion.h"
+#include "transactions/EntryKeys.h"
 #include "transactions/SelectOnFocus.h"
 #include "transactions/TransOwner.h"
 
@@ -98,11 +99,13 @@ void frmDeposit::buildWindow()
     m_leave = new LeaveCheck(this);
     m_leave->watch(m_txtAmount, [this] { return m_txtAmount->acceptOnLeaving(); });
 
-    // Alt+S and Alt+C press the buttons; Esc cancels, F2 saves.
+    // Alt+S and Alt+C press the buttons; Esc cancels, F2 saves, also with
+    // Shift or Ctrl held (not with Alt alone).
     m_keys = new KeyPreview(this);
     m_toolbar->addAltKeys(*m_keys);
-    m_keys->addKey(Qt::Key_Escape, [this] { tblClient_ButtonClick(QStringLiteral("Cancel")); });
-    m_keys->addKey(Qt::Key_F2, [this] { tblClient_ButtonClick(QStringLiteral("Save")); });
+    m_commandKeys = new EntryKeys(this);
+    m_commandKeys->addKey(Qt::Key_Escape, [this] { tblClient_ButtonClick(QStringLiteral("Cancel")); });
+    m_commandKeys->addKey(Qt::Key_F2, [this] { tblClient_ButtonClick(QStringLiteral("Save")); });
 
     setFixedSize(sizeHint().expandedTo(QSize(Twips::toPixels(5685), Twips::toPixels(2670))));
 }

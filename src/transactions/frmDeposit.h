@@ -9,6 +9,7 @@
 #include <QString>
 
 class DatePicker;
+class EntryKeys;
 class KeyPreview;
 class LeaveCheck;
 class QAction;
@@ -85,4 +86,5 @@ private:
     QLineEdit* m_txtDetails = nullptr;
     LeaveCheck* m_leave = nullptr;
     KeyPreview* m_keys = nullptr;
+    EntryKeys* m_commandKeys = nullptr;
 };

@@ -569,6 +569,10 @@ private slots:
         QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << true << true;
         QTest::newRow("Ctrl+Alt+S does nothing") << int(Qt::Key_S) << int(Qt::AltModifier | Qt::ControlModifier)
                                                  << false << false;
+        QTest::newRow("Shift+F2") << int(Qt::Key_F2) << int(Qt::ShiftModifier) << true << false;
+        QTest::newRow("Ctrl+F5") << int(Qt::Key_F5) << int(Qt::ControlModifier) << true << true;
+        QTest::newRow("Alt+F2 does nothing") << int(Qt::Key_F2) << int(Qt::AltModifier) << false << false;
+        QTest::newRow("Alt+F5 does nothing") << int(Qt::Key_F5) << int(Qt::AltModifier) << false << false;
     }
 
     void keysPressTheButtons()

@@ -278,18 +278,42 @@ private slots:
         QVERIFY(prompts.verifyDone());
     }
 
+    // F2 saves and Esc cancels whatever else is held, except Alt alone.
+    void keysSave_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("saves");
+        QTest::addColumn<bool>("asks102");
+        QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << true << false;
+        QTest::newRow("Shift+F2") << int(Qt::Key_F2) << int(Qt::ShiftModifier) << true << false;
+        QTest::newRow("Ctrl+F2") << int(Qt::Key_F2) << int(Qt::ControlModifier) << true << false;
+        QTest::newRow("Alt+F2 does nothing") << int(Qt::Key_F2) << int(Qt::AltModifier) << false << false;
+        QTest::newRow("Shift+Esc cancels") << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << false << true;
+        QTest::newRow("Ctrl+Esc cancels") << int(Qt::Key_Escape) << int(Qt::ControlModifier) << false << true;
+        QTest::newRow("Alt+Esc does nothing") << int(Qt::Key_Escape) << int(Qt::AltModifier) << false << false;
+    }
+
     void keysSave()
     {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, saves);
+        QFETCH(bool, asks102);
         World w;
         ScriptedPrompts prompts;
+        if (asks102)
+            prompts.expectMsgBox(QStringLiteral("Are you sure you want to Cancel this Transaction?"),
+                                 Vb::YesNo | Vb::Question, Vb::No);
         frmDeposit dlg;
         QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.txtAmount()->setText(QStringLiteral("5"));
         dlg.txtDetails()->setText(QStringLiteral("Fee"));
         dlg.txtDetails()->setFocus();
-        QTest::keyClick(dlg.txtDetails(), Qt::Key_F2);
-        QVERIFY(!dlg.isVisible());
-        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(1));
+        QTest::keyClick(dlg.txtDetails(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(dlg.isVisible(), !saves);
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(saves ? 1 : 0));
     }
 
     void titleBarCloseAsks101_data()
