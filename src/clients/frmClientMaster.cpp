@@ -6,6 +6,7 @@
 #include "core/FormHelpers.h"
 #include "core/MessageCatalogue.h"
 #include "core/Settings.h"
+#include "core/TypingLimit.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
@@ -13,6 +14,7 @@
 #include "platform/KeyPreview.h"
 #include "platform/LeaveCheck.h"
 #include "platform/Prompts.h"
+#include "platform/StandardIcon.h"
 #include "platform/Twips.h"
 
 #include <QAction>
@@ -134,7 +136,7 @@ void frmClientMaster::buildToolbars()
     m_tblClient->setFixedHeight(Twips::toPixels(570) + 8);
     for (const ButtonDef& def : clientButtons) {
         const QString key = QString::fromLatin1(def.key);
-        auto* action = new QAction(style()->standardIcon(def.icon), QString::fromLatin1(def.caption), this);
+        auto* action = new QAction(StandardIcon::get(def.icon), QString::fromLatin1(def.caption), this);
         action->setObjectName(key);
         action->setData(key);
         action->setToolTip(QString::fromLatin1(def.tip));
@@ -165,7 +167,7 @@ void frmClientMaster::buildToolbars()
     m_tblNavigate->setFixedHeight(Twips::toPixels(405) + 4);
     for (const NavDef& def : navButtons) {
         const QString key = QString::fromLatin1(def.key);
-        auto* action = new QAction(style()->standardIcon(def.icon), key, this);
+        auto* action = new QAction(StandardIcon::get(def.icon), key, this);
         action->setObjectName(key);
         action->setData(key);
         action->setToolTip(key);
@@ -182,9 +184,7 @@ void frmClientMaster::buildFields()
     auto lineBox = [this](int index, int maxLength) {
         auto* box = new QLineEdit(m_fraClientInfo);
         box->setObjectName(QStringLiteral("txtInPut%1").arg(index));
-        if (maxLength > 0)
-            box->setMaxLength(maxLength);
-        m_typingLimit.insert(index, box->maxLength());
+        TypingLimit::set(box, maxLength > 0 ? maxLength : box->maxLength());
         m_txtInPut.insert(index, box);
         return box;
     };
@@ -242,7 +242,7 @@ void frmClientMaster::buildFields()
 
     m_cmdSave = new QToolButton(m_fraClientInfo);
     m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    m_cmdSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_cmdSave->setIcon(StandardIcon::get(QStyle::SP_DialogSaveButton));
     m_cmdSave->setToolTip(QStringLiteral("Save Client"));
     m_cmdSave->setFocusPolicy(Qt::NoFocus);
     m_cmdSave->setAutoRaise(true);
@@ -324,18 +324,6 @@ void frmClientMaster::wireFields()
             connect(plain, &QPlainTextEdit::textChanged, this,
                     [box] { Module1::SetTextForeColor(box, Module1::ColorBlack); });
     }
-    // A box filled with a longer text than its limit takes the limit back
-    // once the typing has brought the text within it.
-    for (auto it = m_txtInPut.constBegin(); it != m_txtInPut.constEnd(); ++it) {
-        if (auto* line = qobject_cast<QLineEdit*>(it.value())) {
-            const int index = it.key();
-            connect(line, &QLineEdit::textEdited, this, [this, line, index] {
-                const int limit = m_typingLimit.value(index, line->maxLength());
-                if (line->maxLength() > limit && line->text().size() <= limit)
-                    line->setMaxLength(limit);
-            });
-        }
-    }
     // The State box takes capital letters.
     QLineEdit* state = txtLine(8);
     connect(state, &QLineEdit::textEdited, this, [state](const QString& text) {
@@ -386,8 +374,7 @@ void frmClientMaster::Form_Load()
     });
     trap.step(30, [&] {
         const int length = Module1::Options.ZipLength;
-        m_typingLimit.insert(9, length > 0 ? length : 32767);
-        txtLine(9)->setMaxLength(m_typingLimit.value(9));
+        TypingLimit::set(txtLine(9), length > 0 ? length : 32767);
     });
     checkZipCodeTable();
     // A window starts in view mode until the opener prepares it.
@@ -418,13 +405,9 @@ QString frmClientMaster::inputText(int index) const
 void frmClientMaster::setInputText(int index, const QString& text)
 {
     QWidget* box = txtInPut(index);
-    if (auto* line = qobject_cast<QLineEdit*>(box)) {
-        // A box's length limit holds for typing only: a stored or looked-up
-        // value longer than the box allows is shown, and saved, whole.
-        const int limit = m_typingLimit.value(index, line->maxLength());
-        line->setMaxLength(qMax(limit, int(text.size())));
-        line->setText(text);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        TypingLimit::fill(line, text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
         plain->setPlainText(text);
 }
 

@@ -200,7 +200,6 @@ private:
     QFrame* m_separator = nullptr;
     QGroupBox* m_fraClientInfo = nullptr;
     QHash<int, QWidget*> m_txtInPut;
-    QHash<int, int> m_typingLimit; // txtInPut index -> longest text the user may type
     QComboBox* m_cboInPut = nullptr;
     DatePicker* m_dtOpened = nullptr;
     DatePicker* m_dtClosed = nullptr;

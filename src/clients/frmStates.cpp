@@ -3,9 +3,11 @@
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
 #include "core/MessageCatalogue.h"
+#include "core/TypingLimit.h"
 #include "platform/LeaveCheck.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
+#include "platform/StandardIcon.h"
 #include "platform/Twips.h"
 #include "platform/VbNumeric.h"
 
@@ -60,11 +62,11 @@ frmStates::frmStates(QWidget* parent) : StatesEditorApi(parent)
     picture1->setFrameShadow(QFrame::Sunken);
     picture1->setGeometry(twipsRect(120, 1020, 4830, 75));
 
-    m_cmdSave = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Save"), this);
+    m_cmdSave = new QPushButton(StandardIcon::get(QStyle::SP_DialogSaveButton), QStringLiteral("&Save"), this);
     m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
     m_cmdSave->setGeometry(twipsRect(2820, 1200, 975, 555));
     m_cmdCancel =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancel"), this);
+        new QPushButton(StandardIcon::get(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancel"), this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cmdCancel->setGeometry(twipsRect(3960, 1200, 975, 555));
     // Neither is the default button: Enter presses nothing.
@@ -120,8 +122,8 @@ void frmStates::Form_Load()
 void frmStates::InitProperties()
 {
     ErrorTrap trap(QStringLiteral("fStates.InitProperties Line Number:"));
-    trap.step(10, [&] { m_txtID->setMaxLength(BoxMaxLength); });
-    trap.step(20, [&] { m_txtName->setMaxLength(BoxMaxLength); });
+    trap.step(10, [&] { TypingLimit::set(m_txtID, BoxMaxLength); });
+    trap.step(20, [&] { TypingLimit::set(m_txtName, BoxMaxLength); });
 }
 
 void frmStates::Addnew()
@@ -148,8 +150,9 @@ void frmStates::cState_BeforeAddNew()
 void frmStates::cState_RecordFound(const cState::Record& MyRs)
 {
     ErrorTrap trap(QStringLiteral("fStates.cState_RecordFound Line Number:"));
-    trap.step(10, [&] { m_txtID->setText(MyRs.StateID); });
-    trap.step(20, [&] { m_txtName->setText(MyRs.StateName); });
+    // The boxes' limits hold for typing: a longer stored value stays whole.
+    trap.step(10, [&] { TypingLimit::fill(m_txtID, MyRs.StateID); });
+    trap.step(20, [&] { TypingLimit::fill(m_txtName, MyRs.StateName); });
 }
 
 void frmStates::cState_BeforeSaving(bool& SaveRecord)

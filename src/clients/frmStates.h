@@ -24,6 +24,9 @@ class QPushButton;
 // text, 904 with the exclamation icon); leaving the name box empty is
 // refused (907). Cancel is reached without these checks. Neither button is a
 // default or cancel button: Enter and Esc do nothing.
+//
+// The boxes take at most BoxMaxLength typed characters; a stored code or
+// name longer than that is shown, and saved back, whole.
 class frmStates : public StatesEditorApi {
     Q_OBJECT
 public:

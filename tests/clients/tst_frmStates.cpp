@@ -180,6 +180,35 @@ private slots:
         QCOMPARE(dlg.txtName()->text(), QStringLiteral("New Jersey"));
     }
 
+    void longerStoredNameIsKeptWhole()
+    {
+        Fixture fx;
+        ScriptedPrompts prompts;
+        // The column holds longer names than the box lets the user type.
+        const QString name = QStringLiteral("The Commonwealth of the Northern Mariana Islands and Adjacent Waters");
+        QVERIFY(name.size() > frmStates::BoxMaxLength);
+        fx.db().execute(QStringLiteral("INSERT INTO States (StateID, StateName) VALUES (?, ?)"),
+                        {QStringLiteral("XL"), name});
+        const qint64 id = fx.idOf(QStringLiteral("XL"));
+        {
+            frmStates dlg;
+            dlg.setEditMode(id);
+            QCOMPARE(dlg.txtName()->text(), name);
+            dlg.cmdSave_Click();
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+            QCOMPARE(fx.row(id), (QStringList{"XL", name}));
+        }
+        // Typing still stops at the limit once the text is within it.
+        frmStates dlg;
+        dlg.setEditMode(id);
+        QVERIFY(TestWindow::showActive(dlg));
+        dlg.txtName()->setFocus();
+        dlg.txtName()->selectAll();
+        QTest::keyClicks(dlg.txtName(), QString(60, QLatin1Char('x')));
+        QCOMPARE(dlg.txtName()->text().size(), frmStates::BoxMaxLength);
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
     void editingWithoutAStateIsNoSave()
     {
         Fixture fx;
