@@ -1,9 +1,9 @@
 #include "transactions/EntryToolbar.h"
 
 #include "platform/KeyPreview.h"
+#include "platform/StandardIcon.h"
 
 #include <QAction>
-#include <QApplication>
 
 EntryToolbar::EntryToolbar(QWidget* window, Command command) : QToolBar(window), m_command(std::move(command))
 {
@@ -16,7 +16,7 @@ EntryToolbar::EntryToolbar(QWidget* window, Command command) : QToolBar(window),
 
 QAction* EntryToolbar::addButton(const QString& key, const QString& caption, QStyle::StandardPixmap icon, int altKey)
 {
-    QAction* action = addAction(QApplication::style()->standardIcon(icon), caption);
+    QAction* action = addAction(StandardIcon::get(icon), caption);
     action->setObjectName(key);
     action->setData(key);
     m_buttons.insert(key.toUpper(), action);

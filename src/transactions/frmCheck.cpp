@@ -16,6 +16,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
+#include "platform/StandardIcon.h"
 #include "platform/Twips.h"
 #include "transactions/BalanceRule.h"
 #include "transactions/CloseQuestion.h"
@@ -26,7 +27,6 @@
 #include "workspace/ServiceWindows.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -104,7 +104,7 @@ void frmCheck::buildWindow()
 
     m_cmdAdd = new QToolButton(this);
     m_cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    m_cmdAdd->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    m_cmdAdd->setIcon(StandardIcon::get(QStyle::SP_FileDialogNewFolder));
     m_cmdAdd->setToolTip(QStringLiteral("Add New Memo"));
     m_cmdAdd->setFocusPolicy(Qt::StrongFocus);
     connect(m_cmdAdd, &QToolButton::clicked, this, &frmCheck::cmdAdd_Click);
