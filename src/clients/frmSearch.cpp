@@ -4,12 +4,14 @@
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
 #include "core/GridHelpers.h"
+#include "core/GridPictures.h"
 #include "core/Settings.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPreview.h"
 #include "platform/Recordset.h"
+#include "platform/StandardIcon.h"
 #include "platform/Twips.h"
 #include "platform/VbNumeric.h"
 #include "workspace/ClientSelection.h"
@@ -22,8 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPolygon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -65,23 +65,6 @@ QString containsCondition(const QStringList& columns, const QString& text, QVari
     return QStringLiteral("(") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(")");
 }
 
-// Sort arrows, 7 x 5 pixels: up for ascending, down for descending.
-QPixmap sortArrow(bool up)
-{
-    QPixmap pm(7, 5);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(64, 64, 64));
-    QPolygon tri;
-    if (up)
-        tri << QPoint(3, 0) << QPoint(6, 4) << QPoint(0, 4);
-    else
-        tri << QPoint(0, 0) << QPoint(6, 0) << QPoint(3, 4);
-    p.drawPolygon(tri);
-    return pm;
-}
-
 } // namespace
 
 frmSearch::frmSearch(QWidget* parent) : SearchApi(parent)
@@ -96,7 +79,7 @@ frmSearch::frmSearch(QWidget* parent) : SearchApi(parent)
     m_tblClient->setObjectName(QStringLiteral("tblClient"));
     m_tblClient->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_tblClient->setMovable(false);
-    m_close = m_tblClient->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"));
+    m_close = m_tblClient->addAction(StandardIcon::get(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"));
     m_close->setObjectName(QStringLiteral("Close"));
     connect(m_close, &QAction::triggered, this, [this] { tblClient_ButtonClick(QStringLiteral("Close")); });
     auto* spacer = new QWidget(m_tblClient);
@@ -164,7 +147,7 @@ frmSearch::frmSearch(QWidget* parent) : SearchApi(parent)
     for (int i = 0; i < 2; ++i) {
         m_picSort[i] = new QLabel(m_fraGrid);
         m_picSort[i]->setObjectName(QStringLiteral("picSort(%1)").arg(i));
-        m_picSort[i]->setPixmap(sortArrow(i == 0));
+        m_picSort[i]->setPixmap(GridPictures::sortArrow(i == 0, QSize(7, 5), QPoint(6, 4)));
         m_picSort[i]->setFixedSize(7, 5);
         m_picSort[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -387,17 +370,6 @@ void frmSearch::hideSortArrows()
         arrow->hide();
 }
 
-void frmSearch::placeSortArrow(int index, bool atRightEnd)
-{
-    QLabel* arrow = m_picSort[index & 1];
-    const QPoint offset = Module1::SortArrowOffset(*m_dbSearch, m_dbSearch->col(), atRightEnd,
-                                                   Twips::fromPixels(arrow->height()));
-    const QPoint origin = m_dbSearch->mapTo(m_fraGrid, m_dbSearch->contentsRect().topLeft());
-    arrow->move(origin + QPoint(Twips::toPixels(offset.x()), Twips::toPixels(offset.y())));
-    arrow->raise();
-    arrow->show();
-}
-
 void frmSearch::dbSearch_MouseUp(int button, int shift, int x, int y)
 {
     Q_UNUSED(button);
@@ -419,7 +391,9 @@ void frmSearch::dbSearch_MouseUp(int button, int shift, int x, int y)
                                                      QStringLiteral("CHECK NO")});
     const bool ascending =
         trap.value(50, [&] { return Module1::SortByHeading(g, kind, Module1::Options.DateFormat); }, true);
-    trap.step(60, [&] { placeSortArrow(ascending ? 0 : 1, kind == Module1::HeadingSortKind::Text); });
+    trap.step(60, [&] {
+        Module1::ShowSortArrow(*m_picSort[ascending ? 0 : 1], *m_dbSearch, kind == Module1::HeadingSortKind::Text);
+    });
 }
 
 // --- choosing a client ---------------------------------------------------------------------

@@ -95,7 +95,6 @@ private:
     // The client search's text colour: black for active, red for archived.
     void applyFilterColour();
     void hideSortArrows();
-    void placeSortArrow(int index, bool atRightEnd);
 
     long m_kind = 0;
     bool m_searchActive = true;

@@ -8,6 +8,7 @@
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
+#include "platform/Twips.h"
 
 #include <QHash>
 #include <QLocale>
@@ -558,6 +559,17 @@ QPoint SortArrowOffset(const FlexGrid& grid, int column, bool atRightEnd, int ar
     const int x = grid.colPos(column) + (atRightEnd ? grid.colWidth(column) - 200 : 200);
     const int y = grid.rowHeight(0) / 2 - arrowHeight / 2;
     return QPoint(x, y);
+}
+
+void ShowSortArrow(QWidget& arrow, const FlexGrid& grid, bool atRightEnd)
+{
+    const QPoint offset = SortArrowOffset(grid, grid.col(), atRightEnd, Twips::fromPixels(arrow.height()));
+    // The grid's client area begins inside its frame; the grid may stand in
+    // frames of its own below the arrow's parent.
+    const QPoint origin = grid.mapTo(arrow.parentWidget(), grid.contentsRect().topLeft());
+    arrow.move(origin + QPoint(Twips::toPixels(offset.x()), Twips::toPixels(offset.y())));
+    arrow.raise();
+    arrow.show();
 }
 
 } // namespace Module1

@@ -9,6 +9,7 @@ class Currency;
 class FlexGrid;
 class GridRowSource;
 class Recordset;
+class QWidget;
 
 // What every list grid shares: filling a grid from a query, the date-column
 // sort and the heading-click sort rule.
@@ -79,6 +80,9 @@ bool SortByHeading(FlexGrid& grid, HeadingSortKind kind, const QString& dateForm
 // the heading cell from its left, or 200 twips short of its right end
 // (atRightEnd, for text columns), centred on the heading row.
 QPoint SortArrowOffset(const FlexGrid& grid, int column, bool atRightEnd, int arrowHeight);
+// Shows arrow over the heading of grid's current column, where
+// SortArrowOffset puts it. The arrow's parent holds the grid (at any depth).
+void ShowSortArrow(QWidget& arrow, const FlexGrid& grid, bool atRightEnd);
 
 namespace detail {
 // An amount as the fill shows money, "#0.00" (exposed for its test).

@@ -3,12 +3,14 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "core/GridHelpers.h"
+#include "core/GridPictures.h"
 #include "core/Settings.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
+#include "platform/StandardIcon.h"
 #include "platform/Twips.h"
 
 #include <QAction>
@@ -22,8 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-#include <QPolygon>
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolBar>
@@ -107,49 +107,12 @@ frmLedgerSheet::~frmLedgerSheet()
 
 void frmLedgerSheet::makePictures()
 {
-    // Sort arrows, 7 x 5: pointing up for ascending, down for descending.
-    for (int i = 0; i < 2; ++i) {
-        QPixmap pm(7, 5);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(64, 64, 64));
-        QPolygon tri;
-        if (i == 0)
-            tri << QPoint(3, 0) << QPoint(7, 5) << QPoint(0, 5);
-        else
-            tri << QPoint(0, 0) << QPoint(7, 0) << QPoint(3, 5);
-        p.drawPolygon(tri);
-        p.end();
-        m_sortPictures[i] = pm;
-    }
-    // The tick boxes, 16 x 16: a sunken white box, and the same ticked.
-    auto box = [](bool ticked) {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.fillRect(QRect(2, 2, 12, 12), Qt::white);
-        p.setPen(QColor(128, 128, 128));
-        p.drawLine(1, 1, 14, 1);
-        p.drawLine(1, 1, 1, 14);
-        p.setPen(QColor(64, 64, 64));
-        p.drawLine(2, 2, 13, 2);
-        p.drawLine(2, 2, 2, 13);
-        p.setPen(QColor(224, 224, 224));
-        p.drawLine(1, 15, 15, 15);
-        p.drawLine(15, 1, 15, 15);
-        if (ticked) {
-            QPen pen(Qt::black);
-            pen.setWidth(2);
-            p.setPen(pen);
-            p.drawLine(4, 8, 7, 11);
-            p.drawLine(7, 11, 12, 4);
-        }
-        p.end();
-        return pm;
-    };
-    m_unchecked = box(false);
-    m_checked = box(true);
+    // Sort arrows, 7 x 5: up for ascending, down for descending.
+    m_sortPictures[0] = GridPictures::sortArrow(true, QSize(7, 5), QPoint(7, 5));
+    m_sortPictures[1] = GridPictures::sortArrow(false, QSize(7, 5), QPoint(7, 5));
+    // The tick boxes of the Date column.
+    m_unchecked = GridPictures::unchecked();
+    m_checked = GridPictures::checked();
 }
 
 void frmLedgerSheet::buildControls()
@@ -244,14 +207,13 @@ void frmLedgerSheet::buildToolbar()
     tblClient->setIconSize(QSize(20, 20));
     tblClient->setGeometry(0, 0, Twips::toPixels(DesignWidth), Twips::toPixels(620));
 
-    QStyle* st = style();
-    btnExit = tblClient->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
+    btnExit = tblClient->addAction(StandardIcon::get(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
     btnExit->setObjectName(QStringLiteral("Exit"));
     btnExit->setData(QStringLiteral("Exit"));
     btnExit->setToolTip(QStringLiteral("Close"));
     connect(btnExit, &QAction::triggered, this, [this] { tblClient_ButtonClick(QStringLiteral("Exit")); });
 
-    btnTips = tblClient->addAction(st->standardIcon(QStyle::SP_MessageBoxQuestion), QStringLiteral("Help"));
+    btnTips = tblClient->addAction(StandardIcon::get(QStyle::SP_MessageBoxQuestion), QStringLiteral("Help"));
     btnTips->setObjectName(QStringLiteral("Tips"));
     btnTips->setData(QStringLiteral("Tips"));
     btnTips->setToolTip(QStringLiteral("Show Tips"));
@@ -271,7 +233,7 @@ void frmLedgerSheet::buildToolbar()
     btnStatus = new QToolButton(tblClient);
     btnStatus->setObjectName(QStringLiteral("Status"));
     btnStatus->setText(QStringLiteral("Status"));
-    btnStatus->setIcon(st->standardIcon(QStyle::SP_DialogApplyButton));
+    btnStatus->setIcon(StandardIcon::get(QStyle::SP_DialogApplyButton));
     btnStatus->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     btnStatus->setMenu(menu);
     btnStatus->setPopupMode(QToolButton::MenuButtonPopup);
@@ -529,15 +491,7 @@ void frmLedgerSheet::msFlxLedger_MouseUp(int Button, int Shift, int X, int Y)
         }))
         return;
     trap.step(80, [&] {
-        QLabel* arrow = picSort[ascending ? 0 : 1];
-        const int arrowHeight = Twips::fromPixels(arrow->height());
-        const QPoint offset = Module1::SortArrowOffset(grid, grid.col(), kind == Module1::HeadingSortKind::Text,
-                                                       arrowHeight);
-        // The grid's client area begins inside its frame.
-        const int frame = grid.frameWidth();
-        arrow->move(grid.x() + frame + Twips::toPixels(offset.x()), grid.y() + frame + Twips::toPixels(offset.y()));
-        arrow->raise();
-        arrow->show();
+        Module1::ShowSortArrow(*picSort[ascending ? 0 : 1], grid, kind == Module1::HeadingSortKind::Text);
     });
 }
 

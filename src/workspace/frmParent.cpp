@@ -5,6 +5,7 @@
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
 #include "core/GridHelpers.h"
+#include "core/GridPictures.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "platform/FlexGrid.h"
@@ -21,8 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPainter>
-#include <QPolygon>
 #include <QResizeEvent>
 #include <QToolBar>
 
@@ -99,52 +98,12 @@ frmParent::~frmParent() = default;
 
 void frmParent::makePictures()
 {
-    // Sort arrows: a small dark triangle, pointing up for ascending and
-    // down for descending.
-    for (int i = 0; i < 2; ++i) {
-        QPixmap pm(11, 7);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(64, 64, 64));
-        QPolygon tri;
-        if (i == 0)
-            tri << QPoint(5, 0) << QPoint(10, 6) << QPoint(0, 6);
-        else
-            tri << QPoint(0, 0) << QPoint(10, 0) << QPoint(5, 6);
-        p.drawPolygon(tri);
-        p.end();
-        m_sortPictures[i] = pm;
-    }
-    // The tick boxes of the Date column: a 16 x 16 sunken white box, and the
-    // same with a black tick.
-    auto box = [](bool ticked) {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.fillRect(QRect(2, 2, 12, 12), Qt::white);
-        p.setPen(QColor(128, 128, 128));
-        p.drawLine(1, 1, 14, 1);
-        p.drawLine(1, 1, 1, 14);
-        p.setPen(QColor(64, 64, 64));
-        p.drawLine(2, 2, 13, 2);
-        p.drawLine(2, 2, 2, 13);
-        p.setPen(QColor(224, 224, 224));
-        p.drawLine(1, 15, 15, 15);
-        p.drawLine(15, 1, 15, 15);
-        if (ticked) {
-            QPen pen(Qt::black);
-            pen.setWidth(2);
-            p.setPen(pen);
-            p.drawLine(4, 8, 7, 11);
-            p.drawLine(7, 11, 12, 4);
-        }
-        p.end();
-        return pm;
-    };
-    m_unchecked = box(false);
-    m_checked = box(true);
+    // Sort arrows, 11 x 7: up for ascending, down for descending.
+    m_sortPictures[0] = GridPictures::sortArrow(true, QSize(11, 7), QPoint(10, 6));
+    m_sortPictures[1] = GridPictures::sortArrow(false, QSize(11, 7), QPoint(10, 6));
+    // The tick boxes of the Date column.
+    m_unchecked = GridPictures::unchecked();
+    m_checked = GridPictures::checked();
 }
 
 void frmParent::buildControls()
@@ -420,20 +379,6 @@ int frmParent::visibleSortArrow() const
         if (picSort[i] && picSort[i]->isVisibleTo(this))
             return i;
     return -1;
-}
-
-void frmParent::placeSortArrow(FlexGrid& grid, QWidget& frame, int index, bool atRightEnd)
-{
-    Q_UNUSED(frame);
-    QLabel* arrow = picSort[index & 1];
-    const int arrowHeight = Twips::fromPixels(arrow->height());
-    const QPoint offset = Module1::SortArrowOffset(grid, grid.col(), atRightEnd, arrowHeight);
-    // The grid's client area in this window's coordinates (the frame's and
-    // the grid's places included).
-    const QPoint origin = grid.mapTo(this, grid.contentsRect().topLeft());
-    arrow->move(origin + QPoint(Twips::toPixels(offset.x()), Twips::toPixels(offset.y())));
-    arrow->raise();
-    arrow->show();
 }
 
 void frmParent::keepCurrentRowOn(FlexGrid& grid, const QString& keyText)

@@ -279,7 +279,6 @@ private:
     // After a heading sort: the current row goes back to the current client
     // (the sort moved the rows, not the current row index).
     void keepCurrentRowOn(FlexGrid& grid, const QString& keyText);
-    void placeSortArrow(FlexGrid& grid, QWidget& frame, int index, bool atRightEnd);
     void hideSortArrows();
     void followCurrentClientRow(bool loadTransactions);
     void buildAltKeys();

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QScopedValueRollback>
 #include <QToolBar>
 #include <cmath>
@@ -382,7 +383,7 @@ void frmParent::dbMaster_MouseUp(int button, int shift, int x, int y)
     if (heading == QLatin1String("SR"))
         return;
     const bool atRightEnd = heading == QLatin1String("FILE #") || kind == Module1::HeadingSortKind::Text;
-    trap.step(60, [&] { placeSortArrow(*dbMaster, *framTop, ascending ? 0 : 1, atRightEnd); });
+    trap.step(60, [&] { Module1::ShowSortArrow(*picSort[ascending ? 0 : 1], *dbMaster, atRightEnd); });
 }
 
 void frmParent::dbMaster_Scroll()

@@ -22,6 +22,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QToolBar>
@@ -297,7 +298,7 @@ void frmParent::dbTran_MouseUp(int button, int shift, int x, int y)
     if (dbTran->col() == 0)
         return;
     const bool atRightEnd = kind == Module1::HeadingSortKind::Text;
-    step([&] { placeSortArrow(*dbTran, *framDetail, ascending ? 0 : 1, atRightEnd); });
+    step([&] { Module1::ShowSortArrow(*picSort[ascending ? 0 : 1], *dbTran, atRightEnd); });
 }
 
 void frmParent::dbTran_Click()

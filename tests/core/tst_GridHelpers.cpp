@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QFrame>
+#include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -8,12 +10,14 @@
 
 #include "core/DatabaseSchema.h"
 #include "core/GridHelpers.h"
+#include "core/GridPictures.h"
 #include "platform/Currency.h"
 #include "platform/Database.h"
 #include "platform/DbTransaction.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Recordset.h"
+#include "platform/Twips.h"
 #include "core/AppReferences.h"
 #include "core/cLogger.h"
 #include "support/GridProbe.h"
@@ -522,6 +526,63 @@ private Q_SLOTS:
         QCOMPARE(left.y(), g.rowHeight(0) / 2 - 37);
         const QPoint right = Module1::SortArrowOffset(g, 2, true, 75);
         QCOMPARE(right.x(), 300 + 1200 + 1500 - 200);
+    }
+
+    void arrowIsShownOverTheCurrentHeading()
+    {
+        QWidget window;
+        window.resize(700, 300);
+        auto* frame = new QFrame(&window);
+        frame->setGeometry(10, 20, 650, 250);
+        auto* g = new FlexGrid(frame);
+        g->setGeometry(15, 25, 600, 200);
+        g->setCols(4);
+        g->setRows(3);
+        g->setColWidth(0, 300);
+        g->setColWidth(1, 1200);
+        g->setColWidth(2, 1500);
+        auto* arrow = new QLabel(&window);
+        arrow->setPixmap(GridPictures::sortArrow(true, QSize(7, 5), QPoint(6, 4)));
+        arrow->setFixedSize(7, 5);
+        arrow->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        g->setCol(2);
+        Module1::ShowSortArrow(*arrow, *g, true);
+        QVERIFY(arrow->isVisible());
+        const QPoint offset = Module1::SortArrowOffset(*g, 2, true, Twips::fromPixels(5));
+        const QPoint origin = QPoint(10 + 15, 20 + 25) + g->contentsRect().topLeft();
+        QCOMPARE(arrow->pos(), origin + QPoint(Twips::toPixels(offset.x()), Twips::toPixels(offset.y())));
+    }
+
+    void gridPictures()
+    {
+        // The tick boxes are the same pictures wherever they are asked for.
+        QCOMPARE(GridPictures::checked().cacheKey(), GridPictures::checked().cacheKey());
+        QCOMPARE(GridPictures::unchecked().cacheKey(), GridPictures::unchecked().cacheKey());
+        QVERIFY(GridPictures::checked().cacheKey() != GridPictures::unchecked().cacheKey());
+        QCOMPARE(GridPictures::checked().size(), QSize(16, 16));
+        const QImage ticked = GridPictures::checked().toImage();
+        const QImage empty = GridPictures::unchecked().toImage();
+        QCOMPARE(QColor(empty.pixel(7, 7)), QColor(Qt::white));
+        QCOMPARE(QColor(ticked.pixel(7, 11)), QColor(Qt::black));
+
+        // Arrows: a dark triangle, its tip in the middle of the width and its
+        // base along the span.
+        const QColor dark(64, 64, 64);
+        const QImage up = GridPictures::sortArrow(true, QSize(11, 7), QPoint(10, 6)).toImage();
+        QCOMPARE(up.size(), QSize(11, 7));
+        QCOMPARE(QColor(up.pixel(4, 1)), dark);
+        QCOMPARE(QColor(up.pixel(0, 5)), dark);
+        QCOMPARE(QColor(up.pixel(9, 5)), dark);
+        QCOMPARE(qAlpha(up.pixel(0, 1)), 0);
+        QCOMPARE(qAlpha(up.pixel(10, 5)), 0);
+        const QImage down = GridPictures::sortArrow(false, QSize(11, 7), QPoint(10, 6)).toImage();
+        QCOMPARE(QColor(down.pixel(0, 0)), dark);
+        QCOMPARE(QColor(down.pixel(9, 0)), dark);
+        QCOMPARE(QColor(down.pixel(4, 4)), dark);
+        QCOMPARE(qAlpha(down.pixel(0, 4)), 0);
+        QCOMPARE(qAlpha(down.pixel(5, 6)), 0);
     }
 
     void screenshot()
