@@ -12,7 +12,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "core/AppReferences.h"
 #include "core/Connection.h"
@@ -117,14 +120,23 @@ int main(int argc, char** argv)
         };
         const qint64 queries = BenchTiming::best(3, [&] { queriesOnce(); });
         int rows = 0;
-        const qint64 open = BenchTiming::best(3, [&] {
-            frmParent w;
-            w.Form_Load();
-            w.resize(1600, 900); // maximised
-            rows = w.dbMaster->rows() - 1;
-            w.Form_Unload();
+        // Only the opening is timed: the window made and loaded. Its unload
+        // (settings saved, connection closed) and the reconnection for the
+        // next round are not part of it.
+        qint64 open = -1;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            auto w = std::make_unique<frmParent>();
+            w->Form_Load();
+            w->resize(1600, 900); // maximised
+            const qint64 took = timer.nsecsElapsed();
+            open = open < 0 ? took : std::min(open, took);
+            rows = w->dbMaster->rows() - 1;
+            w->Form_Unload();
+            w.reset();
             Module1::SetConnection();
-        });
+        }
         std::printf("\nOpening the workspace, %d active clients\n", rows);
         line("  workspace load", ms(open), ms(queries), 1.5);
     }
