@@ -12,6 +12,7 @@
 #include "platform/Recordset.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
+#include "platform/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,15 +32,6 @@
 #include <algorithm>
 
 namespace {
-
-// The hourglass for as long as a loading runs, whatever way it leaves.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The headings the loading query gives its fields (shown when the query
 // could not be run at all).

@@ -15,6 +15,7 @@
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,15 +26,6 @@
 #include <cmath>
 
 namespace {
-
-// The hourglass for the length of a view switch.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 const QString& orderByName()
 {

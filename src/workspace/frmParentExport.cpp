@@ -9,22 +9,11 @@
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
+#include "platform/WaitCursor.h"
 #include "workspace/TransactionCsv.h"
 
 #include <QApplication>
 #include <QDir>
-
-namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 bool frmParent::SaveLeadsToCSV(qint64 cID, const QString& myFile)
 {
