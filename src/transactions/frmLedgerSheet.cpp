@@ -196,7 +196,7 @@ void frmLedgerSheet::buildToolbar()
     tblClient->setMovable(false);
     tblClient->setFloatable(false);
     tblClient->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tblClient->setIconSize(QSize(20, 20));
+    tblClient->setIconSize(QSize(16, 16));
     tblClient->setGeometry(0, 0, Twips::toPixels(DesignWidth), Twips::toPixels(620));
 
     btnExit = tblClient->addAction(StandardIcon::get(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
