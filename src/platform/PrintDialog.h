@@ -27,6 +27,9 @@ class PrintDialogBackend;
 //         { return PrintDialogResult::chosen("Front Desk", 2); }
 //     } answer;
 //     PrintDialog::setBackend(&answer);   // ... PrintDialog::setBackend(nullptr) after
+//
+// Window tests answer it in their script of prompts instead:
+//     prompts.expectPrintDialog(PrintDialogResult::chosen("Front Desk", 2));
 class PrintDialog {
 public:
     // The title the dialog carries when it is given none.

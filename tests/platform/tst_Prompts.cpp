@@ -3,6 +3,7 @@
 #include "support/ScriptedPrompts.h"
 #include "platform/FileDialogRequest.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/PrintDialog.h"
 #include "platform/ProgramEnded.h"
 #include "platform/Prompts.h"
 #include "platform/QtPromptBackend.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void vbFilterBecomesQtFilter_data();
     void vbFilterBecomesQtFilter();
     void fontDialog();
+    void printDialog();
     void desktopAndProgramStarts();
     void endProgramThrowsProgramEnded();
     void endProgramFromAButtonClick();
@@ -340,6 +342,33 @@ void tst_Prompts::fontDialog()
     QCOMPARE(f.pointSizeF(), 10.5);
     QVERIFY(f.bold());
     QCOMPARE(FontChoice::fromQFont(f).pointSize, 10.5);
+}
+
+void tst_Prompts::printDialog()
+{
+    FailureLog log;
+    {
+        ScriptedPrompts prompts(log.handler());
+        prompts.expectPrintDialog(PrintDialogResult::chosen(QStringLiteral("Back Office"), 2))
+            .withText(QStringLiteral("Client Ledger"));
+        prompts.expectPrintDialog(PrintDialogResult::cancel());
+
+        const PrintDialogResult chosen =
+            PrintDialog::ask({QStringLiteral("Client Ledger"), QStringLiteral("Front Desk"), 1});
+        QVERIFY(chosen.accepted());
+        QCOMPARE(chosen.printerName, QStringLiteral("Back Office"));
+        QCOMPARE(chosen.copies, 2);
+        QCOMPARE(prompts.records().at(0).print.printerName, QStringLiteral("Front Desk"));
+        QVERIFY(PrintDialog::ask({}).cancelled);
+        QVERIFY(log.messages.isEmpty());
+
+        // One more than the script holds: a failure, and Cancel.
+        QVERIFY(PrintDialog::ask({}).cancelled);
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY(log.messages.at(0).contains(QStringLiteral("print dialog")));
+    }
+    // The script put back the backend it replaced.
+    QVERIFY(!dynamic_cast<ScriptedPrompts*>(PrintDialog::backend()));
 }
 
 void tst_Prompts::desktopAndProgramStarts()

@@ -1,5 +1,6 @@
 #include "support/ScriptedPrompts.h"
 
+#include "platform/PrintDialog.h"
 #include "platform/ProgramEnded.h"
 #include "platform/Prompts.h"
 
@@ -73,6 +74,7 @@ const char* ScriptedPrompts::kindName(Kind kind)
     case Kind::OpenFile: return "open file dialog";
     case Kind::SaveFile: return "save file dialog";
     case Kind::Font: return "font dialog";
+    case Kind::Print: return "print dialog";
     case Kind::OpenWithDesktop: return "desktop open";
     case Kind::StartProgram: return "program start";
     case Kind::EndProgram: return "end of the program";
@@ -98,6 +100,11 @@ QString ScriptedPrompts::Record::describe() const
         break;
     case Kind::Font:
         s += QStringLiteral(" title %1").arg(quoted(title));
+        break;
+    case Kind::Print:
+        s += QStringLiteral(" title %1, printer %2, copies %3")
+                 .arg(quoted(print.title), quoted(print.printerName))
+                 .arg(print.copies);
         break;
     case Kind::OpenWithDesktop:
         s += QLatin1Char(' ') + quoted(text);
@@ -154,6 +161,7 @@ ScriptedPrompts::ScriptedPrompts(FailureHandler onFailure, std::source_location 
         };
     }
     m_previousBackend = Prompts::setBackend(this);
+    m_previousPrintBackend = PrintDialog::setBackend(this);
     m_previousDialogHandler = ModalRunner::setHandler([this](QDialog& dialog) { showDialog(dialog); });
 }
 
@@ -161,6 +169,7 @@ ScriptedPrompts::~ScriptedPrompts()
 {
     verifyDone();
     ModalRunner::setHandler(std::move(m_previousDialogHandler));
+    PrintDialog::setBackend(m_previousPrintBackend);
     Prompts::setBackend(m_previousBackend);
 }
 
@@ -308,6 +317,14 @@ ScriptedPrompts::Expectation& ScriptedPrompts::expectFont(std::optional<FontChoi
     return e;
 }
 
+ScriptedPrompts::Expectation& ScriptedPrompts::expectPrintDialog(PrintDialogResult answer,
+                                                                 std::source_location where)
+{
+    Expectation& e = add(Kind::Print, where);
+    e.printAnswer = std::move(answer);
+    return e;
+}
+
 ScriptedPrompts::Expectation& ScriptedPrompts::expectOpenWithDesktop(const QString& pathOrUrl, bool answer,
                                                                      std::source_location where)
 {
@@ -412,6 +429,17 @@ std::optional<FontChoice> ScriptedPrompts::chooseFont(const std::optional<FontCh
     r.fontPreset = preset;
     const auto e = take(r);
     return e ? e->fontAnswer : std::nullopt;
+}
+
+PrintDialogResult ScriptedPrompts::askPrint(const PrintDialogRequest& request)
+{
+    Record r;
+    r.kind = Kind::Print;
+    r.text = request.title;
+    r.title = request.title;
+    r.print = request;
+    const auto e = take(r);
+    return e ? e->printAnswer : PrintDialogResult::cancel();
 }
 
 bool ScriptedPrompts::openWithDesktop(const QString& pathOrUrl)

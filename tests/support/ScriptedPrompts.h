@@ -5,6 +5,7 @@
 #include "platform/FontChoice.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/PrintDialogBackend.h"
 #include "platform/PromptBackend.h"
 
 #include <QList>
@@ -19,8 +20,9 @@ class QDialog;
 
 // The scripted answerer every GUI test uses. For its lifetime it answers
 // every prompt of Prompts (message and input boxes, file and font dialogs,
-// desktop opens, program starts, the end of the program) and every modal
-// dialog shown through ModalRunner, from an ordered list of expectations:
+// desktop opens, program starts, the end of the program), the print dialog
+// of PrintDialog and every modal dialog shown through ModalRunner, from an
+// ordered list of expectations:
 //
 //     ScriptedPrompts prompts;
 //     prompts.expectMsgBox("Do you want to backup your database?", Vb::No)
@@ -35,13 +37,13 @@ class QDialog;
 // text, style, title and the rest). A prompt that does not fit (none left,
 // another kind, another text or style) fails the test at once and gets the
 // safe answer: Cancel, else No, else Abort, else OK; an empty input; a
-// cancelled file or font dialog; false for desktop and program starts; a
-// rejected dialog. Ending the program always throws ProgramEnded, so
+// cancelled file, font or print dialog; false for desktop and program
+// starts; a rejected dialog. Ending the program always throws ProgramEnded, so
 // nothing can hang and nothing can end the test process. Expectations
 // still waiting when verifyDone() runs (the destructor calls it) fail too.
-class ScriptedPrompts : public PromptBackend {
+class ScriptedPrompts : public PromptBackend, public PrintDialogBackend {
 public:
-    enum class Kind { MsgBox, InputBox, OpenFile, SaveFile, Font, OpenWithDesktop, StartProgram, EndProgram, Dialog };
+    enum class Kind { MsgBox, InputBox, OpenFile, SaveFile, Font, Print, OpenWithDesktop, StartProgram, EndProgram, Dialog };
     static const char* kindName(Kind kind);
 
     using DialogHandler = std::function<void(QDialog&)>;
@@ -57,6 +59,7 @@ public:
         QString defaultText;       // input box
         FileDialogRequest file;    // file dialogs
         std::optional<FontChoice> fontPreset;
+        PrintDialogRequest print;  // print dialog
         QStringList args;          // program start
         int exitCode = 0;          // end of program
         QString objectName;        // dialog
@@ -95,6 +98,7 @@ public:
         std::optional<QString> inputAnswer;
         FileDialogResult fileAnswer;
         std::optional<FontChoice> fontAnswer;
+        PrintDialogResult printAnswer;
         bool boolAnswer = true;
         std::optional<int> exitCode;
         DialogHandler dialog;
@@ -126,6 +130,10 @@ public:
     // nullopt answers Cancel.
     Expectation& expectFont(std::optional<FontChoice> answer,
                             std::source_location where = std::source_location::current());
+    // The print dialog; withText() checks its title. PrintDialogResult::cancel()
+    // answers Cancel.
+    Expectation& expectPrintDialog(PrintDialogResult answer,
+                                   std::source_location where = std::source_location::current());
     Expectation& expectOpenWithDesktop(const QString& pathOrUrl, bool answer = true,
                                        std::source_location where = std::source_location::current());
     Expectation& expectStartProgram(const QString& program, bool answer = true,
@@ -166,6 +174,9 @@ public:
     bool startProgram(const QString& program, const QStringList& args) override;
     void endProgramNow(int exitCode) override;
 
+    // PrintDialogBackend
+    PrintDialogResult askPrint(const PrintDialogRequest& request) override;
+
 private:
     Expectation& add(Kind kind, std::source_location where);
     // Records the prompt and hands back the expectation it met, or nothing
@@ -181,5 +192,6 @@ private:
     QList<Record> m_records;
     int m_failureCount = 0;
     PromptBackend* m_previousBackend = nullptr;
+    PrintDialogBackend* m_previousPrintBackend = nullptr;
     ModalRunner::Handler m_previousDialogHandler;
 };
