@@ -1,8 +1,7 @@
 #include "core/HeldRows.h"
 
 #include "platform/DbError.h"
-
-#include <cmath>
+#include "platform/StoredValue.h"
 
 namespace {
 
@@ -103,17 +102,6 @@ QString HeldRows::text(int index) const
     }
 }
 
-namespace {
-
-DbError mismatch(const QString& what, const QString& field, const QString& sql)
-{
-    return withContext(DbError(DbError::TypeMismatch,
-                               QStringLiteral("The value of field '%1' is not %2.").arg(field, what)),
-                       sql);
-}
-
-} // namespace
-
 qint64 HeldRows::integer(int index) const
 {
     const QVariant& v = at(index);
@@ -122,19 +110,14 @@ qint64 HeldRows::integer(int index) const
     switch (v.typeId()) {
     case QMetaType::LongLong:
         return v.toLongLong();
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (d == std::trunc(d) && std::fabs(d) < 9.2e18)
-            return qint64(d);
-        throw mismatch(QStringLiteral("a whole number"), fieldName(index), m_sql);
-    }
-    default: {
-        bool ok = false;
-        const qint64 n = storedText(v).trimmed().toLongLong(&ok);
-        if (!ok)
-            throw mismatch(QStringLiteral("a whole number"), fieldName(index), m_sql);
-        return n;
-    }
+    case QMetaType::Double:
+        if (const auto n = StoredValue::wholeOfReal(v.toDouble()))
+            return *n;
+        throw StoredValue::mismatch(QStringLiteral("a whole number"), fieldName(index), m_sql);
+    default:
+        if (const auto n = StoredValue::wholeOfText(storedText(v)))
+            return *n;
+        throw StoredValue::mismatch(QStringLiteral("a whole number"), fieldName(index), m_sql);
     }
 }
 
@@ -142,16 +125,9 @@ Currency HeldRows::currency(int index) const
 {
     const QVariant& v = at(index);
     // Money is held as whole 1/10000 units, as the database stores it.
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (d != std::trunc(d) || std::fabs(d) >= 9.2e18)
-            throw mismatch(QStringLiteral("an amount of money"), fieldName(index), m_sql);
-    } else if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        v.toString().trimmed().toLongLong(&ok);
-        if (!ok)
-            throw mismatch(QStringLiteral("an amount of money"), fieldName(index), m_sql);
-    }
+    if ((v.typeId() == QMetaType::Double && !StoredValue::wholeOfReal(v.toDouble()))
+        || (v.typeId() == QMetaType::QString && !StoredValue::wholeOfText(v.toString())))
+        throw StoredValue::mismatch(QStringLiteral("an amount of money"), fieldName(index), m_sql);
     return Currency::fromUnits(integer(index));
 }
 
@@ -165,17 +141,9 @@ bool HeldRows::boolean(int index) const
         return v.toLongLong() != 0;
     case QMetaType::Double:
         return v.toDouble() != 0.0;
-    default: {
-        const QString t = storedText(v).trimmed();
-        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return false;
-        bool ok = false;
-        const qint64 n = t.toLongLong(&ok);
-        if (!ok)
-            throw mismatch(QStringLiteral("Yes/No"), fieldName(index), m_sql);
-        return n != 0;
-    }
+    default:
+        if (const auto b = StoredValue::yesNoOfText(storedText(v)))
+            return *b;
+        throw StoredValue::mismatch(QStringLiteral("Yes/No"), fieldName(index), m_sql);
     }
 }

@@ -2,10 +2,10 @@
 
 #include "platform/DbError.h"
 #include "platform/StatementCache.h"
+#include "platform/StoredValue.h"
 
 #include <sqlite3.h>
 
-#include <cmath>
 
 namespace {
 
@@ -14,14 +14,6 @@ QString columnText(sqlite3_stmt* stmt, int index)
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
     const int bytes = sqlite3_column_bytes(stmt, index);
     return QString::fromUtf8(data, bytes);
-}
-
-DbError mismatch(const QString& what, const QString& field, const QString& sql)
-{
-    DbError e(DbError::TypeMismatch,
-              QStringLiteral("The value of field '%1' is not %2.").arg(field, what));
-    e.setContext(sql);
-    return e;
 }
 
 } // namespace
@@ -312,19 +304,14 @@ qint64 Recordset::integer(int index) const
         return 0;
     case SQLITE_INTEGER:
         return sqlite3_column_int64(m_stmt, index);
-    case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(m_stmt, index);
-        if (d == std::trunc(d) && std::fabs(d) < 9.2e18)
-            return qint64(d);
-        throw mismatch(QStringLiteral("a whole number"), fieldName(index), m_sql);
-    }
-    default: {
-        bool ok = false;
-        const qint64 n = columnText(m_stmt, index).trimmed().toLongLong(&ok);
-        if (!ok)
-            throw mismatch(QStringLiteral("a whole number"), fieldName(index), m_sql);
-        return n;
-    }
+    case SQLITE_FLOAT:
+        if (const auto n = StoredValue::wholeOfReal(sqlite3_column_double(m_stmt, index)))
+            return *n;
+        throw StoredValue::mismatch(QStringLiteral("a whole number"), fieldName(index), m_sql);
+    default:
+        if (const auto n = StoredValue::wholeOfText(columnText(m_stmt, index)))
+            return *n;
+        throw StoredValue::mismatch(QStringLiteral("a whole number"), fieldName(index), m_sql);
     }
 }
 
@@ -339,16 +326,10 @@ Currency Recordset::currency(int index) const
     checkRow();
     // Money is stored as whole 1/10000 units; anything else would not be an
     // exact amount and is refused rather than rounded.
-    if (sqlite3_column_type(m_stmt, index) == SQLITE_FLOAT) {
-        const double d = sqlite3_column_double(m_stmt, index);
-        if (d != std::trunc(d) || std::fabs(d) >= 9.2e18)
-            throw mismatch(QStringLiteral("an amount of money"), fieldName(index), m_sql);
-    } else if (sqlite3_column_type(m_stmt, index) == SQLITE_TEXT) {
-        bool ok = false;
-        columnText(m_stmt, index).trimmed().toLongLong(&ok);
-        if (!ok)
-            throw mismatch(QStringLiteral("an amount of money"), fieldName(index), m_sql);
-    }
+    const int type = sqlite3_column_type(m_stmt, index);
+    if ((type == SQLITE_FLOAT && !StoredValue::wholeOfReal(sqlite3_column_double(m_stmt, index)))
+        || (type == SQLITE_TEXT && !StoredValue::wholeOfText(columnText(m_stmt, index))))
+        throw StoredValue::mismatch(QStringLiteral("an amount of money"), fieldName(index), m_sql);
     return Currency::fromUnits(integer(index));
 }
 
@@ -364,7 +345,7 @@ QDate Recordset::date(int index) const
         return QDate();
     const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid() || (t.size() > 10 && t.at(10) != QLatin1Char(' ') && t.at(10) != QLatin1Char('T')))
-        throw mismatch(QStringLiteral("a date"), fieldName(index), m_sql);
+        throw StoredValue::mismatch(QStringLiteral("a date"), fieldName(index), m_sql);
     return d;
 }
 
@@ -389,7 +370,7 @@ QDateTime Recordset::dateTime(int index) const
     if (!dt.isValid())
         dt = QDateTime::fromString(s.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
     if (!dt.isValid())
-        throw mismatch(QStringLiteral("a date and time"), fieldName(index), m_sql);
+        throw StoredValue::mismatch(QStringLiteral("a date and time"), fieldName(index), m_sql);
     return dt;
 }
 
@@ -409,18 +390,10 @@ bool Recordset::boolean(int index) const
         return sqlite3_column_int64(m_stmt, index) != 0;
     case SQLITE_FLOAT:
         return sqlite3_column_double(m_stmt, index) != 0.0;
-    default: {
-        const QString t = columnText(m_stmt, index).trimmed();
-        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return false;
-        bool ok = false;
-        const qint64 n = t.toLongLong(&ok);
-        if (!ok)
-            throw mismatch(QStringLiteral("Yes/No"), fieldName(index), m_sql);
-        return n != 0;
-    }
+    default:
+        if (const auto b = StoredValue::yesNoOfText(columnText(m_stmt, index)))
+            return *b;
+        throw StoredValue::mismatch(QStringLiteral("Yes/No"), fieldName(index), m_sql);
     }
 }
 
@@ -443,7 +416,7 @@ double Recordset::real(int index) const
         bool ok = false;
         const double d = columnText(m_stmt, index).trimmed().toDouble(&ok);
         if (!ok)
-            throw mismatch(QStringLiteral("a number"), fieldName(index), m_sql);
+            throw StoredValue::mismatch(QStringLiteral("a number"), fieldName(index), m_sql);
         return d;
     }
     }

@@ -1,0 +1,42 @@
+#include "platform/StoredValue.h"
+
+#include <cmath>
+
+namespace StoredValue {
+
+std::optional<qint64> wholeOfReal(double d)
+{
+    if (d == std::trunc(d) && std::fabs(d) < 9.2e18)
+        return qint64(d);
+    return std::nullopt;
+}
+
+std::optional<qint64> wholeOfText(const QString& text)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+std::optional<bool> yesNoOfText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto n = wholeOfText(t))
+        return *n != 0;
+    return std::nullopt;
+}
+
+DbError mismatch(const QString& what, const QString& field, const QString& sql)
+{
+    DbError e(DbError::TypeMismatch, QStringLiteral("The value of field '%1' is not %2.").arg(field, what));
+    e.setContext(sql);
+    return e;
+}
+
+} // namespace StoredValue
