@@ -6,7 +6,6 @@
 
 #include <sqlite3.h>
 
-
 namespace {
 
 QString columnText(sqlite3_stmt* stmt, int index)
