@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// What a report shows, as the report builders hand it to the report engine:
+// display text only. Builders keep money as Currency while they sum and
+// format it (once) for display; the engine never reads numbers back.
+//
+// A row maps a bound field's name to its text. A report without a group
+// level fills `rows`; a report with one group level fills `groups`, each
+// with the fields its group header and footer show and its detail rows.
+// Every other text a layout shows that is not a fixed label arrives as a
+// caption, keyed by the section's and the control's names; a key that the
+// layout does not have is an error the engine reports.
+using ReportRow = QHash<QString, QString>;
+
+struct ReportGroup {
+    ReportRow fields;
+    QList<ReportRow> rows;
+};
+
+struct ReportCaption {
+    QString section;
+    QString control;
+    QString text;
+};
+
+struct ReportData {
+    QList<ReportRow> rows;
+    QList<ReportGroup> groups;
+    QList<ReportCaption> captions;
+
+    void setCaption(const QString& section, const QString& control, const QString& text)
+    {
+        captions.append({section, control, text});
+    }
+};
