@@ -1,0 +1,84 @@
+#include "reports/AccountReconciliationReport.h"
+
+#include "core/AppReferences.h"
+#include "core/ErrorTrap.h"
+#include "platform/Database.h"
+#include "reports/ReportQuery.h"
+#include "reports/ReportText.h"
+
+namespace {
+
+const char* const Source = "fFilter.ProShowAccountReconciliationRpt Line number :";
+
+std::optional<Currency> optionalMoney(const Recordset& rs, int index)
+{
+    return rs.isNull(index) ? std::nullopt : std::optional<Currency>(rs.currency(index));
+}
+
+} // namespace
+
+QString AccountReconciliationReport::rangeRefusal(const QDate& fromDate, const QDate& toDate)
+{
+    if (toDate > fromDate)
+        return QString();
+    return QStringLiteral("To date should be greater than from date.");
+}
+
+ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+{
+    ErrorTrap trap(QString::fromLatin1(Source));
+    ReportBuild out;
+    out.layout = QString::fromLatin1(Layout);
+    out.title = QString::fromLatin1(Title);
+
+    // Clients with an item in the range; for each, the sum of all its items
+    // and the sum of its cleared items in the range ("c" in any case).
+    const QString sql = QStringLiteral(
+        "SELECT c.FName, c.FileNo, c.DateOpened, "
+        "(SELECT sum(a.Deposit) - sum(a.Debit) FROM Trans a WHERE a.ClientID = c.ClientID) AS Balance, "
+        "(SELECT sum(b.Deposit) - sum(b.Debit) FROM Trans b WHERE b.ClientID = c.ClientID AND b.Status = 'C' "
+        "AND b.TransDate >= ?1 AND b.TransDate < ?2) AS ClearedBalance "
+        "FROM Client c WHERE c.ClientID IN "
+        "(SELECT r.ClientID FROM Trans r WHERE r.TransDate >= ?1 AND r.TransDate < ?2) "
+        "ORDER BY c.FName, c.ClientID");
+    const QVariantList params = {ReportQuery::rangeStart(c.fromDate), ReportQuery::rangeEnd(c.toDate)};
+
+    Currency total;
+    const bool read = trap.step(10, [&] {
+        for (Recordset rs = db.query(sql, params); !rs.eof(); rs.next()) {
+            const std::optional<Currency> cleared = optionalMoney(rs, 4);
+            if (cleared)
+                total += *cleared;
+            ReportRow row;
+            row.reserve(5);
+            row.insert(QStringLiteral("NAME"), rs.text(0));
+            row.insert(QStringLiteral("FileNo"), rs.text(1));
+            row.insert(QStringLiteral("DATEOPENED"), ReportText::fieldDate(rs.date(2)));
+            row.insert(QStringLiteral("Balance"), ReportText::signedSum(optionalMoney(rs, 3), settings.currency));
+            row.insert(QStringLiteral("ClearedBalance"), ReportText::signedSum(cleared, settings.currency));
+            out.data.rows.append(row);
+        }
+    });
+    if (!read) {
+        out.data = ReportData();
+        return out;
+    }
+
+    out.data.setCaption(QStringLiteral("Section2"), QStringLiteral("lblfromdt"), ReportText::rangeDate(c.fromDate));
+    out.data.setCaption(QStringLiteral("Section2"), QStringLiteral("lbltodt"), ReportText::rangeDate(c.toDate));
+    out.data.setCaption(QStringLiteral("Section3"), QStringLiteral("lblPreparedBy"),
+                        ReportText::preparedBy(settings.businessName));
+    out.data.setCaption(QStringLiteral("Section5"), QStringLiteral("Function1"),
+                        ReportText::total(total, settings.currency));
+    out.outcome = ReportBuild::Outcome::Ready;
+    return out;
+}
+
+ReportBuild AccountReconciliationReport::build(const Criteria& criteria)
+{
+    ErrorTrap trap(QString::fromLatin1(Source));
+    Database* db = trap.value(5, [] { return &Module1::Db(); }, static_cast<Database*>(nullptr));
+    if (!db)
+        return ReportBuild();
+    return build(*db, criteria, ReportSettings::current());
+}

@@ -1,0 +1,117 @@
+#include "reports/ClientLedgerReport.h"
+
+#include "core/AppReferences.h"
+#include "core/ErrorTrap.h"
+#include "platform/Database.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/Prompts.h"
+#include "reports/ReportText.h"
+
+namespace {
+
+const char* const Source = "cFilter.ProShowClientDetailRpt Error Line:";
+
+ReportBuild noClient(ReportBuild out)
+{
+    out.outcome = ReportBuild::Outcome::NothingToShow;
+    Prompts::msgBox(QString::fromLatin1(ClientLedgerReport::NoClientMessage), Vb::OKOnly | Vb::Exclamation);
+    return out;
+}
+
+} // namespace
+
+ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+{
+    ErrorTrap trap(QString::fromLatin1(Source));
+    ReportBuild out;
+    out.layout = QString::fromLatin1(Layout);
+    out.title = QString::fromLatin1(Title);
+    if (c.clientId <= 0)
+        return noClient(out);
+
+    // The client's details.
+    ReportGroup group;
+    bool found = false;
+    bool active = false;
+    const bool header = trap.step(10, [&] {
+        Recordset rs = db.query(QStringLiteral("SELECT fname, fileno, address, city, state, zipcode, dateopened, "
+                                               "dateclosed, active FROM clientdetail1 WHERE clientid = ?"),
+                                {c.clientId});
+        if (rs.eof())
+            return;
+        found = true;
+        group.fields.insert(QStringLiteral("fname"), rs.text(0));
+        group.fields.insert(QStringLiteral("fileno"), rs.text(1));
+        group.fields.insert(QStringLiteral("address"), rs.text(2));
+        group.fields.insert(QStringLiteral("city"), rs.text(3));
+        group.fields.insert(QStringLiteral("state"), rs.text(4));
+        group.fields.insert(QStringLiteral("zipcode"), rs.text(5));
+        group.fields.insert(QStringLiteral("dateopened"), ReportText::fieldDate(rs.date(6)));
+        group.fields.insert(QStringLiteral("dateclosed"), ReportText::fieldDate(rs.date(7)));
+        active = rs.boolean(8);
+    });
+    if (!header)
+        return out;
+    if (!found)
+        return noClient(out);
+
+    const bool listed = c.clientType == QLatin1String("All")
+                        || (c.clientType == QLatin1String("Active") ? active : !active);
+
+    // The items, by date and check number (ties in the order of entry), each
+    // with the running balance in the order of entry.
+    Currency actual;
+    Currency cleared;
+    const bool items = !listed || trap.step(20, [&] {
+        Recordset rs = db.query(
+            QStringLiteral("SELECT TransDate, ChkNo, PayTo, Details, Status, Debit, Deposit, "
+                           "sum(Deposit - Debit) OVER (ORDER BY TransID ROWS UNBOUNDED PRECEDING) AS Running "
+                           "FROM Trans WHERE ClientID = ? ORDER BY TransDate, ChkNo, TransID"),
+            {c.clientId});
+        for (; !rs.eof(); rs.next()) {
+            const bool isCleared = rs.text(4).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+            const Currency debit = rs.currency(5);
+            const Currency deposit = rs.currency(6);
+            actual += deposit;
+            actual -= debit;
+            if (isCleared) {
+                cleared += deposit;
+                cleared -= debit;
+            }
+            ReportRow row;
+            row.reserve(8);
+            row.insert(QStringLiteral("transdate"), ReportText::fieldDate(rs.date(0)));
+            row.insert(QStringLiteral("chkno"), rs.text(1));
+            row.insert(QStringLiteral("payto"), rs.text(2));
+            row.insert(QStringLiteral("details"), rs.text(3));
+            row.insert(QStringLiteral("status"), isCleared ? QStringLiteral("Cleared") : QStringLiteral("Not Cleared"));
+            row.insert(QStringLiteral("debit"), ReportText::money(ReportText::Money::LedgerAmount, debit, settings.currency));
+            row.insert(QStringLiteral("deposit"),
+                       ReportText::money(ReportText::Money::LedgerAmount, deposit, settings.currency));
+            row.insert(QStringLiteral("Balance"), ReportText::amount(rs.currency(7), settings.currency));
+            group.rows.append(row);
+        }
+    });
+    if (!items)
+        return out;
+    out.data.groups.append(group);
+
+    out.data.setCaption(QStringLiteral("PageHeader"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
+    out.data.setCaption(QStringLiteral("ClientDetail_Footer"), QStringLiteral("ClearedBalance"),
+                        ReportText::total(cleared, settings.currency));
+    out.data.setCaption(QStringLiteral("ClientDetail_Footer"), QStringLiteral("ActualBalance"),
+                        ReportText::total(actual, settings.currency));
+    out.data.setCaption(QStringLiteral("PageFooter"), QStringLiteral("lblPreparedBy"),
+                        ReportText::preparedBy(settings.businessName));
+    out.outcome = ReportBuild::Outcome::Ready;
+    return out;
+}
+
+ReportBuild ClientLedgerReport::build(const Criteria& criteria)
+{
+    ErrorTrap trap(QString::fromLatin1(Source));
+    Database* db = trap.value(5, [] { return &Module1::Db(); }, static_cast<Database*>(nullptr));
+    if (!db)
+        return ReportBuild();
+    return build(*db, criteria, ReportSettings::current());
+}

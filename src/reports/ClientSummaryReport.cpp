@@ -1,0 +1,109 @@
+#include "reports/ClientSummaryReport.h"
+
+#include "core/AppReferences.h"
+#include "core/ErrorTrap.h"
+#include "platform/Database.h"
+#include "reports/ReportQuery.h"
+#include "reports/ReportText.h"
+
+#include <QVariantList>
+
+namespace {
+
+const char* const Source = "cFilter.ProShowAllClientsummaryRpt Error Line:";
+
+} // namespace
+
+ReportBuild ClientSummaryReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+{
+    ErrorTrap trap(QString::fromLatin1(Source));
+    ReportBuild out;
+    out.layout = QString::fromLatin1(Layout);
+    out.title = QString::fromLatin1(Title);
+
+    // The "*" marker comes from the items themselves: any item whose status
+    // is not "C" (in any case) makes it.
+    QString sql = QStringLiteral(
+        "SELECT c.ClientID, c.FileNo, c.FName, c.DateOpened, "
+        "sum(t.Deposit) - sum(t.Debit) AS Balance, "
+        "max(t.Status IS NULL OR t.Status <> 'C') AS Uncleared "
+        "FROM Client c JOIN Trans t ON t.ClientID = c.ClientID WHERE 1 = 1");
+    QVariantList params;
+    if (c.fileNoFilter) {
+        sql += QStringLiteral(" AND c.FileNo = ?");
+        params << c.fileNo;
+    }
+    if (c.clientNameFilter) {
+        sql += QStringLiteral(" AND c.FName LIKE ?") + QLatin1String(ReportQuery::LikeEscape);
+        params << ReportQuery::containsPattern(c.clientName);
+    }
+    if (c.dateOpenedFilter) {
+        sql += QStringLiteral(" AND c.DateOpened >= ? AND c.DateOpened < ?");
+        params << ReportQuery::rangeStart(c.dateOpenedFirst) << ReportQuery::rangeEnd(c.dateOpenedSecond);
+    }
+    if (c.cityFilter) {
+        sql += QStringLiteral(" AND c.City LIKE ?") + QLatin1String(ReportQuery::LikeEscape);
+        params << ReportQuery::containsPattern(c.city);
+    }
+    if (c.statusFilter) {
+        const QString status = c.status.toUpper();
+        if (status == QLatin1String("ACTIVE"))
+            sql += QStringLiteral(" AND c.Active <> 0");
+        else if (status == QLatin1String("ARCHIVED"))
+            sql += QStringLiteral(" AND c.Active = 0");
+    }
+    sql += QStringLiteral(" GROUP BY c.ClientID");
+    if (c.amountFilter) {
+        const QString balance = QStringLiteral("(sum(t.Deposit) - sum(t.Debit))");
+        if (!c.leftAmount.isZero() && !c.rightAmount.isZero()) {
+            sql += QStringLiteral(" HAVING %1 >= ? AND %1 <= ?").arg(balance);
+            params << QVariant::fromValue(c.leftAmount) << QVariant::fromValue(c.rightAmount);
+        } else if (!c.leftAmount.isZero()) {
+            sql += QStringLiteral(" HAVING %1 >= ?").arg(balance);
+            params << QVariant::fromValue(c.leftAmount);
+        } else {
+            sql += QStringLiteral(" HAVING %1 <= ?").arg(balance);
+            params << QVariant::fromValue(c.rightAmount);
+        }
+    }
+    sql += QStringLiteral(" ORDER BY c.FName, c.ClientID");
+
+    Currency total;
+    const bool read = trap.step(10, [&] {
+        for (Recordset rs = db.query(sql, params); !rs.eof(); rs.next()) {
+            const std::optional<Currency> balance =
+                rs.isNull(4) ? std::nullopt : std::optional<Currency>(rs.currency(4));
+            if (balance)
+                total += *balance;
+            ReportRow row;
+            row.reserve(5);
+            row.insert(QStringLiteral("fileno"), rs.text(1));
+            row.insert(QStringLiteral("fname"), rs.text(2));
+            row.insert(QStringLiteral("dateopened"), ReportText::fieldDate(rs.date(3)));
+            row.insert(QStringLiteral("balance"), ReportText::signedSum(balance, settings.currency));
+            row.insert(QStringLiteral("cleared"), rs.integer(5) != 0 ? QStringLiteral("*") : QString());
+            out.data.rows.append(row);
+        }
+    });
+    if (!read) {
+        out.data = ReportData();
+        return out;
+    }
+
+    out.data.setCaption(QStringLiteral("Section5"), QStringLiteral("TotalBal"),
+                        ReportText::total(total, settings.currency));
+    out.data.setCaption(QStringLiteral("Section2"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
+    out.data.setCaption(QStringLiteral("Section3"), QStringLiteral("lblPreparedBy"),
+                        ReportText::preparedBy(settings.businessName));
+    out.outcome = ReportBuild::Outcome::Ready;
+    return out;
+}
+
+ReportBuild ClientSummaryReport::build(const Criteria& criteria)
+{
+    ErrorTrap trap(QString::fromLatin1(Source));
+    Database* db = trap.value(5, [] { return &Module1::Db(); }, static_cast<Database*>(nullptr));
+    if (!db)
+        return ReportBuild();
+    return build(*db, criteria, ReportSettings::current());
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// The shown form of the stored dates of one report's rows. Long reports
+// hold few distinct days, so each stored text is read and written once.
+class ReportDates {
+public:
+    // The stored date text ("yyyy-MM-dd", a time after it ignored) in the
+    // form of ReportText::fieldDate; empty for no date.
+    QString field(const QString& stored);
+
+private:
+    QHash<QString, QString> m_shown;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The settings the report builders print: the currency symbol, the firm's
+// name, and the program's name and web address for the list reports'
+// footers. current() takes them from the program's settings; a test gives
+// its own.
+struct ReportSettings {
+    QString currency = QStringLiteral("$");
+    QString businessName;
+    QString programName;
+    QString webSite;
+
+    static ReportSettings current();
+};

@@ -1,0 +1,101 @@
+#include "reports/TransactionListReport.h"
+
+#include "core/AppReferences.h"
+#include "core/ErrorTrap.h"
+#include "platform/Database.h"
+#include "reports/ReportDates.h"
+#include "reports/ReportQuery.h"
+#include "reports/ReportText.h"
+
+namespace {
+
+const char* const Source = "fFilterTrans.ProShowTranslistCreditDebitRpt Line Number:";
+
+} // namespace
+
+QString TransactionListReport::layout(Kind kind)
+{
+    return kind == Kind::Credit ? QStringLiteral("rptTransCredit") : QStringLiteral("rptTransDebit");
+}
+
+QString TransactionListReport::title(Kind kind)
+{
+    return kind == Kind::Credit ? QStringLiteral("Transaction Credit List") : QStringLiteral("Transaction Debit List");
+}
+
+ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+{
+    ErrorTrap trap(QString::fromLatin1(Source));
+    ReportBuild out;
+    out.layout = layout(c.kind);
+    out.title = title(c.kind);
+    const bool credit = c.kind == Kind::Credit;
+
+    QString sql = QStringLiteral("SELECT t.CName, t.FileNo, t.ChkNo, t.TransDate, t.PayTo, %1 FROM Trans t WHERE 1 = 1")
+                      .arg(credit ? QStringLiteral("t.Deposit") : QStringLiteral("t.Debit"));
+    QVariantList params;
+    const QString like = QLatin1String(" LIKE ?") + QLatin1String(ReportQuery::LikeEscape);
+    if (c.fileNoFilter) {
+        sql += QStringLiteral(" AND t.FileNo") + like;
+        params << ReportQuery::containsPattern(c.fileNo);
+    }
+    if (c.clientNameFilter) {
+        sql += QStringLiteral(" AND t.CName") + like;
+        params << ReportQuery::containsPattern(c.clientName);
+    }
+    if (c.payeeFilter) {
+        sql += QStringLiteral(" AND t.PayTo") + like;
+        params << ReportQuery::containsPattern(c.payee);
+    }
+    if (c.transDateFilter) {
+        sql += QStringLiteral(" AND t.TransDate >= ? AND t.TransDate < ?");
+        params << ReportQuery::rangeStart(c.fromDate) << ReportQuery::rangeEnd(c.toDate);
+    }
+    sql += QStringLiteral(" ORDER BY t.TransDate, t.TransID");
+
+    const QString nameField = QStringLiteral("CName");
+    const QString fileField = credit ? QStringLiteral("fileno") : QStringLiteral("FileNo");
+    const QString dateField = QStringLiteral("TransDate");
+    const QString checkField = QStringLiteral("ChkNo");
+    const QString payeeField = QStringLiteral("PayTo");
+    const QString amountField = credit ? QStringLiteral("deposit1") : QStringLiteral("debit1");
+
+    Currency total;
+    ReportDates dates;
+    const bool read = trap.step(10, [&] {
+        for (Recordset rs = db.query(sql, params); !rs.eof(); rs.next()) {
+            const Currency amount = rs.currency(5);
+            total += amount;
+            ReportRow row;
+            row.reserve(6);
+            row.insert(nameField, rs.text(0));
+            row.insert(fileField, rs.text(1));
+            row.insert(checkField, rs.text(2));
+            row.insert(dateField, dates.field(rs.text(3)));
+            row.insert(payeeField, rs.text(4));
+            row.insert(amountField, ReportText::amount(amount, settings.currency));
+            out.data.rows.append(row);
+        }
+    });
+    if (!read) {
+        out.data = ReportData();
+        return out;
+    }
+
+    out.data.setCaption(QStringLiteral("ReportFooter"), QStringLiteral("Function1"),
+                        ReportText::total(total, settings.currency));
+    out.data.setCaption(QStringLiteral("PageHeader"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
+    out.data.setCaption(QStringLiteral("PageFooter"), QStringLiteral("lblPreparedBy"),
+                        ReportText::preparedBy(settings.businessName));
+    out.outcome = ReportBuild::Outcome::Ready;
+    return out;
+}
+
+ReportBuild TransactionListReport::build(const Criteria& criteria)
+{
+    ErrorTrap trap(QString::fromLatin1(Source));
+    Database* db = trap.value(5, [] { return &Module1::Db(); }, static_cast<Database*>(nullptr));
+    if (!db)
+        return ReportBuild();
+    return build(*db, criteria, ReportSettings::current());
+}
