@@ -1,8 +1,9 @@
 #include "platform/IniFile.h"
 
+#include "platform/SafeFileWriter.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -155,16 +156,9 @@ bool IniFile::save()
         data += line.text.toUtf8();
         data += line.eol;
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString()));
-    if (file.write(data) != data.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    QString why;
+    if (!SafeFileWriter::replace(m_path, data, &why))
         return fail(QStringLiteral("Cannot write %1: %2").arg(m_path, why));
-    }
-    if (!file.commit())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString()));
     m_modified = false;
     m_error.clear();
     return true;

@@ -3,9 +3,11 @@
 #include "core/cLogger.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -103,6 +105,7 @@ private slots:
     void legacyMigration_data();
     void legacyMigration();
     void saveThatCannotWriteIsReportedOnce();
+    void saveOnAFullDiskKeepsTheOldFile();
     void singleValueHelpers();
 
 private:
@@ -467,6 +470,34 @@ void tst_Settings::saveThatCannotWriteIsReportedOnce()
         QVERIFY(prompts.msgBoxTexts().at(0).startsWith("Error : 75 - "));
     }
     AppFolder::setOverride(previous);
+}
+
+void tst_Settings::saveOnAFullDiskKeepsTheOldFile()
+{
+    World w;
+    Module1::LoadOptions();
+    Module1::Options.DatabasePath = QStringLiteral("/data/trust/Trust.mdb");
+    Module1::Options.BusinessName = QStringLiteral("Brown & Partners");
+    Module1::SaveOptions();
+    const QByteArray before = readAll(w.ini());
+    QVERIFY(before.contains("Trust.mdb"));
+
+    Module1::Options.BusinessName = QStringLiteral("Brown, Green & Partners");
+    {
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining("Module - <fPref.SaveOptions Error Line:180>", Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Critical);
+        FileSizeLimit full(64); // far less than the file needs
+        QVERIFY(full.isActive());
+        Module1::SaveOptions();
+        QVERIFY(prompts.verifyDone());
+    }
+    // Every setting is still there, byte for byte, and no temporary file is left.
+    QCOMPARE(readAll(w.ini()), before);
+    QCOMPARE(QDir(w.app.folder()).entryList({"Preference*"}, QDir::Files), QStringList{"Preference.ini"});
+    Module1::LoadOptions();
+    QCOMPARE(Module1::Options.DatabasePath, QStringLiteral("/data/trust/Trust.mdb"));
+    QCOMPARE(Module1::Options.BusinessName, QStringLiteral("Brown & Partners"));
 }
 
 void tst_Settings::singleValueHelpers()
