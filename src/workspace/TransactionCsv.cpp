@@ -3,10 +3,10 @@
 #include "platform/Currency.h"
 #include "platform/DateText.h"
 #include "platform/Recordset.h"
+#include "platform/SafeFileWriter.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -38,8 +38,27 @@ QString TransactionCsv::valueText(const QVariant& value)
         return DateText::generalDate(value.toDateTime());
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QString:
+        return guardFormula(value.toString());
     default:
         return value.toString();
+    }
+}
+
+QString TransactionCsv::guardFormula(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    switch (text.at(0).unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return QLatin1Char('\'') + text;
+    default:
+        return text;
     }
 }
 
@@ -94,22 +113,5 @@ bool TransactionCsv::write(const QString& filePath, const QString& text, bool ap
         file.close();
         return true;
     }
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeFileWriter::replace(filePath, bytes, error);
 }

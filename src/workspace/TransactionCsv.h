@@ -15,7 +15,9 @@ class Recordset;
 // is doubled, a Null value is written as NULLStr, and lines are joined by
 // CR LF. Values take their plain forms: dates as M/d/yyyy (with the time
 // when it is not midnight), amounts without symbol, grouping or trailing
-// zeros (150, 12.5), texts as stored.
+// zeros (150, 12.5), texts as stored, except that a text that a
+// spreadsheet would run as a formula gets a leading apostrophe
+// (guardFormula). Amounts and dates are never touched.
 class TransactionCsv {
 public:
     // The export query of one client.
@@ -23,6 +25,10 @@ public:
 
     // The text of one value as the file shows it, not yet quoted.
     static QString valueText(const QVariant& typedValue);
+    // Text a user typed, made safe for spreadsheets: a text starting with
+    // "=", "+", "-", "@", a tab or a carriage return would be taken for a
+    // formula, so it gets a leading apostrophe. Other text is returned as is.
+    static QString guardFormula(const QString& text);
     // The value between quotes, with its quotes doubled.
     static QString quoted(const QString& text);
 
