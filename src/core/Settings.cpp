@@ -21,6 +21,17 @@ const QString kAppPathWord = QStringLiteral("App.Path");
 const QString kVersionFileWord = QStringLiteral("App.Path & VerFile.txt");
 const QString kVersionFileUrl = QStringLiteral("http://www.quorvale.example/update/VerTest.TXT");
 
+struct RunDatabase {
+    QString configured;
+    QString run;
+};
+
+RunDatabase& runDatabase()
+{
+    static RunDatabase slot;
+    return slot;
+}
+
 QString defaultDatabasePath() { return AppFolder::file(QStringLiteral("Quorvale.mdb")); }
 QString defaultVersionFilePath() { return AppFolder::file(QStringLiteral("VerFile.txt")); }
 
@@ -191,7 +202,8 @@ void LoadOptions()
         }
         databasePath = defaultDatabasePath();
     }
-    o.DatabasePath = databasePath;
+    const RunDatabase& run = runDatabase();
+    o.DatabasePath = !run.run.isEmpty() && databasePath == run.configured ? run.run : databasePath;
     readFromFile(ini, o, trap);
 }
 
@@ -213,7 +225,8 @@ void SaveOptions()
                 throw RaisedError(75, ini.errorString());
         });
     };
-    put(30, "DatabasePath", o.DatabasePath);
+    const RunDatabase& run = runDatabase();
+    put(30, "DatabasePath", !run.run.isEmpty() && o.DatabasePath == run.run ? run.configured : o.DatabasePath);
     put(40, "DefaultState", o.DefaultState);
     put(50, "ZipLength", QString::number(o.ZipLength));
     put(60, "DateFormat", o.DateFormat);
@@ -234,6 +247,21 @@ void SaveOptions()
         if (!ini.save())
             throw RaisedError(75, ini.errorString());
     });
+}
+
+void UseDatabaseForThisRun(const QString& configuredPath, const QString& runPath)
+{
+    runDatabase() = RunDatabase{configuredPath, runPath};
+}
+
+bool IsDatabaseForThisRun(const QString& path)
+{
+    return !runDatabase().run.isEmpty() && path == runDatabase().run;
+}
+
+void ForgetDatabaseForThisRun()
+{
+    runDatabase() = RunDatabase();
 }
 
 QString ReadIniValue(const QString& FilePath, const QString& Section, const QString& Key)

@@ -88,6 +88,14 @@ QString ReadIniValue(const QString& FilePath, const QString& Section, const QStr
 bool WriteIniValue(const QString& FilePath, const QString& Section, const QString& Key,
                    const QString& Value);
 
+// A database used for this run only, in place of a configured file that is
+// missing: while it is set, a load that reads `configuredPath` from the file
+// gives `runPath`, and a save writes `configuredPath` where DatabasePath is
+// `runPath`, so Preference.ini keeps naming the configured file.
+void UseDatabaseForThisRun(const QString& configuredPath, const QString& runPath);
+bool IsDatabaseForThisRun(const QString& path);
+void ForgetDatabaseForThisRun();
+
 // The legacy store's value, or `Default` when it holds none.
 QString GetAppSetting(const QString& Section, const QString& Key, const QString& Default = QString());
 void SaveAppSetting(const QString& Section, const QString& Key, const QString& Value);

@@ -22,6 +22,7 @@
 #include "workspace/frmParent.h"
 #include "workspace/mdiMain.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -51,15 +52,41 @@ std::unique_ptr<LedgerSheetApi>& ledgerSlot()
     Prompts::endProgramNow(0);
 }
 
+// The configured database file is missing. Yes: the user picks the file,
+// which becomes the configured one once it is open. No (or no file picked):
+// the starting database of the application folder is used for this run
+// only; Preference.ini keeps naming the configured file, so the next start
+// opens it again when it is back.
+void AskForMissingDatabase()
+{
+    const QString configured = Options.DatabasePath;
+    const int answer = Prompts::msgBox(MissingDatabaseMessage(configured), Vb::YesNo | Vb::Exclamation,
+                                       Prompts::applicationTitle());
+    if (answer == Vb::Yes) {
+        CommonDialog dlg;
+        dlg.InitDir = AppFolder::path();
+        dlg.Filter = mdiMain::databaseFilter();
+        dlg.CancelError = false;
+        ErrorTrap::ignore([&] { dlg.ShowOpen(); });
+        if (!dlg.FileName.trimmed().isEmpty()) {
+            Options.DatabasePath = dlg.FileName;
+            return;
+        }
+    }
+    const QString starting = AppFolder::file(QStringLiteral("Quorvale.mdb"));
+    UseDatabaseForThisRun(configured, starting);
+    Options.DatabasePath = starting;
+}
+
 void StartMainWindow()
 {
     LoadOptions();
 
-    // A configured file that has gone: the database of the application
-    // folder takes its place (in memory; it is written to the settings once
-    // the workspace has it open).
+    // A configured file that has gone (a drive not connected, a renamed
+    // folder) is never replaced behind the user's back: the user picks the
+    // file, or works on the starting database for this run only.
     if (!Options.DatabasePath.isEmpty() && !QFileInfo::exists(Options.DatabasePath))
-        Options.DatabasePath = AppFolder::file(QStringLiteral("Quorvale.mdb"));
+        AskForMissingDatabase();
 
     PopulateTableNames();
     // Widening the state columns is tried on the configured file only; a file
@@ -216,11 +243,23 @@ void ReleaseLedgerWindow()
     ledgerSlot().reset();
 }
 
+QString MissingDatabaseMessage(const QString& configuredPath)
+{
+    return QStringLiteral("The database file set for the program cannot be found:") + QStringLiteral("\r\n")
+           + QDir::toNativeSeparators(configuredPath) + QStringLiteral("\r\n\r\n")
+           + QStringLiteral("Click Yes to select the database file.") + QStringLiteral("\r\n")
+           + QStringLiteral("Click No to work with the starting database of the program for this session only; "
+                            "the database setting is not changed.");
+}
+
 void KeepOpenDatabasePath(const QString& openPath)
 {
     if (openPath.isEmpty())
         return;
     Options.DatabasePath = openPath;
+    // A database used for this run only never becomes the setting.
+    if (IsDatabaseForThisRun(openPath))
+        return;
     const QString file = PreferenceFilePath();
     const QString section = QString::fromLatin1(PreferenceSection);
     if (ReadIniValue(file, section, QStringLiteral("DatabasePath")) != openPath)

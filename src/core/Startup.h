@@ -12,10 +12,12 @@ class QWidget;
 //
 // Start-up (Main): the error log and its start line, the refusal of a
 // second running copy (message 701), the settings, then the main window:
-// the configured database file (or Quorvale.mdb in the application folder
-// when the configured one is missing) must hold Client, Trans, Users and
+// the configured database file must hold Client, Trans, Users and
 // States, else the user picks another one ("Please select a valid
-// Database !" and the open dialog; Cancel ends the program); then the main
+// Database !" and the open dialog; Cancel ends the program). A configured
+// file that is missing is never replaced silently: the user is told which
+// one and picks it, or works on Quorvale.mdb of the application folder for
+// this run only (Preference.ini keeps the configured path). Then the main
 // window loads (workspace, print engine) and is shown. When Main returns,
 // the program lives in the main window's event handlers.
 //
@@ -53,8 +55,13 @@ void ReleaseLedgerWindow();
 // While the shared connection is open on `openPath`, the settings name that
 // file: Options.DatabasePath becomes it and Preference.ini is brought to it
 // when it names another file, so that no later load of the settings swaps
-// the path behind the open connection's back and every save writes it.
+// the path behind the open connection's back and every save writes it. A
+// database used for this run only (UseDatabaseForThisRun) is never written.
 void KeepOpenDatabasePath(const QString& openPath);
+
+// The question asked at start-up when the configured database file is
+// missing (Yes: pick the file; No: the starting database for this run).
+QString MissingDatabaseMessage(const QString& configuredPath);
 
 // The text of the start line every run writes to the error log.
 inline QString StartLogDescription() { return QStringLiteral("Application start"); }

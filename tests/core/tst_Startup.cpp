@@ -67,7 +67,8 @@ private Q_SLOTS:
     void cleanup();
 
     void startsOnTheConfiguredDatabase();
-    void missingConfiguredFileFallsBackWithoutAsking();
+    void missingConfiguredFileIsNamedAndNeverReplacedSilently_data();
+    void missingConfiguredFileIsNamedAndNeverReplacedSilently();
     void secondCopyIsRefusedAndBothRunsLogTheirStart();
     void databaseWithoutUsersAsksForAnotherFile();
     void cancelledPickEndsWithoutShowingTheWindow();
@@ -145,26 +146,78 @@ void tst_Startup::startsOnTheConfiguredDatabase()
     QCOMPARE(prompts.records().size(), 0);
 }
 
-void tst_Startup::missingConfiguredFileFallsBackWithoutAsking()
+// The configured file has gone (an unplugged drive): the user is told
+// which file, and either picks it (the setting follows the pick) or works on
+// the starting database for this run only. Preference.ini keeps the
+// configured path through the whole run and its exit, so when the file is
+// back the next start opens it.
+void tst_Startup::missingConfiguredFileIsNamedAndNeverReplacedSilently_data()
 {
-    const QString fallback = db(QStringLiteral("Quorvale.mdb"));
-    makeDatabase(fallback);
-    const QString missing = m_app->file(QStringLiteral("gone/Old.mdb"));
-    writePreferences(missing);
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("this run on the starting database") << QStringLiteral("starting");
+    QTest::newRow("pick cancelled") << QStringLiteral("cancel");
+    QTest::newRow("pick another file") << QStringLiteral("pick");
+}
 
-    ScriptedPrompts prompts;   // nothing is asked
+void tst_Startup::missingConfiguredFileIsNamedAndNeverReplacedSilently()
+{
+    QFETCH(QString, choice);
+    const QString starting = db(QStringLiteral("Quorvale.mdb"));
+    makeDatabase(starting);
+    const QString picked = db(QStringLiteral("Picked.mdb"));
+    makeDatabase(picked);
+    QDir().mkpath(m_app->file(QStringLiteral("drive")));
+    const QString configured = m_app->file(QStringLiteral("drive/Trust.mdb"));
+    makeDatabase(configured);
+    addClient(configured, QStringLiteral("F-9"), QStringLiteral("Real Client"));
+    writePreferences(configured);
+    const QString unplugged = m_app->file(QStringLiteral("unplugged"));
+    QVERIFY(QDir().rename(m_app->file(QStringLiteral("drive")), unplugged));
+
+    {
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(Module1::MissingDatabaseMessage(configured), choice == "starting" ? Vb::No : Vb::Yes)
+            .withStyle(Vb::YesNo | Vb::Exclamation)
+            .withTitle(QStringLiteral("Quorvale"));
+        if (choice == "cancel")
+            prompts.expectOpenFile(FileDialogResult::cancel());
+        else if (choice == "pick")
+            prompts.expectOpenFile(FileDialogResult::chosen(picked));
+        Module1::Main();
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(prompts.msgBoxTexts().at(0).contains(configured));
+
+        const QString expectedOpen = choice == "pick" ? picked : starting;
+        const QString expectedSetting = choice == "pick" ? picked : configured;
+        QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+        QCOMPARE(Module1::DbConnection->path(), expectedOpen);
+        QCOMPARE(Module1::Options.DatabasePath, expectedOpen);
+        QCOMPARE(Module1::ReadIniValue(Module1::PreferenceFilePath(), QStringLiteral("Preference"),
+                                       QStringLiteral("DatabasePath")),
+                 expectedSetting);
+        // Loads and saves of the settings during the run keep both.
+        Module1::LoadOptions();
+        QCOMPARE(Module1::Options.DatabasePath, expectedOpen);
+        Module1::SaveOptions();
+        prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No);
+        prompts.expectEndProgram(0);
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::MainWindow->mnuFileExit_Click());
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(Module1::ReadIniValue(Module1::PreferenceFilePath(), QStringLiteral("Preference"),
+                                       QStringLiteral("DatabasePath")),
+                 expectedSetting);
+    }
+    if (choice == "pick")
+        return;
+
+    // The drive is back: the next start opens the configured file, asking nothing.
+    ProgramRun::resetProgram();
+    QVERIFY(QDir().rename(unplugged, m_app->file(QStringLiteral("drive"))));
+    ScriptedPrompts prompts;
     Module1::Main();
-
-    QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
-    QCOMPARE(Module1::DbConnection->path(), fallback);
-    // While the fallback is open the settings name it, also after the
-    // workspace read the settings again, and the file says so too.
-    QCOMPARE(Module1::Options.DatabasePath, fallback);
-    QCOMPARE(Module1::ReadIniValue(Module1::PreferenceFilePath(), QStringLiteral("Preference"),
-                                   QStringLiteral("DatabasePath")),
-             fallback);
-    Module1::LoadOptions();
-    QCOMPARE(Module1::Options.DatabasePath, fallback);
+    QCOMPARE(prompts.records().size(), 0);
+    QCOMPARE(Module1::DbConnection->path(), configured);
+    QCOMPARE(Module1::Options.DatabasePath, configured);
 }
 
 void tst_Startup::secondCopyIsRefusedAndBothRunsLogTheirStart()
@@ -229,6 +282,7 @@ void tst_Startup::cancelledPickEndsWithoutShowingTheWindow()
     writePreferences(db(QStringLiteral("Missing.mdb")));   // and no Quorvale.mdb either
 
     ScriptedPrompts prompts;
+    prompts.expectMsgBox(Module1::MissingDatabaseMessage(db(QStringLiteral("Missing.mdb"))), Vb::No);
     prompts.expectMsgBox(Module1::LoadRES(706), Vb::OK).withStyle(Vb::OKOnly | Vb::Information);
     prompts.expectMsgBox(QStringLiteral("Please select a valid Database !"), Vb::OK);
     prompts.expectOpenFile(FileDialogResult::cancel());
@@ -246,6 +300,7 @@ void tst_Startup::pickThatGivesNoFileEndsInsteadOfLooping()
     writePreferences(db(QStringLiteral("Missing.mdb")));
 
     ScriptedPrompts prompts;
+    prompts.expectMsgBox(Module1::MissingDatabaseMessage(db(QStringLiteral("Missing.mdb"))), Vb::No);
     prompts.expectMsgBox(Module1::LoadRES(706), Vb::OK);
     prompts.expectMsgBox(QStringLiteral("Please select a valid Database !"), Vb::OK);
     prompts.expectOpenFile(FileDialogResult::chosen(QString()));

@@ -42,6 +42,7 @@ void ProgramRun::resetProgram()
     Module1::ErrorLogger.reset();
     Module1::DatabaseFound = false;
     Module1::Options = Settings{};
+    Module1::ForgetDatabaseForThisRun();
     Module1::OnConnectionMenus = nullptr;
     InstanceLock::resetApplication();
 }
