@@ -1,0 +1,128 @@
+#include "maintenance/cBackup.h"
+
+#include "core/AppReferences.h"
+#include "core/Connection.h"
+#include "core/ErrorTrap.h"
+#include "core/MessageCatalogue.h"
+#include "core/SharedConnection.h"
+#include "maintenance/BackupName.h"
+#include "maintenance/DatabaseFileCopy.h"
+#include "maintenance/RestoreSourceCheck.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/Prompts.h"
+#include "platform/WaitCursor.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool fileExists(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+int box(const QString& text, int style)
+{
+    return Prompts::msgBox(text, style, Prompts::applicationTitle());
+}
+
+} // namespace
+
+cBackup::cBackup(QObject* parent) : QObject(parent) {}
+
+QString cBackup::missingFileText(const QString& path)
+{
+    return Module1::LoadRES(2001) + QStringLiteral(" '") + path + QStringLiteral("' ") + Module1::LoadRES(2002);
+}
+
+QString cBackup::backupIsDatabaseText(const QString& path)
+{
+    return QStringLiteral("'%1' is the database file itself. Please choose another name for the backup.").arg(path);
+}
+
+cBackup::Overwrite cBackup::askOverwrite(QString& target)
+{
+    const int answer = box(Module1::LoadRES(2003), Vb::YesNoCancel | Vb::Question);
+    if (answer == Vb::Yes)
+        return Overwrite::Go;
+    if (answer != Vb::No)
+        return Overwrite::Stop;
+    QString newName;
+    Q_EMIT GetNewFileName(newName);
+    if (newName.isEmpty())
+        return Overwrite::Stop;
+    if (QFileInfo::exists(newName)) {
+        box(Module1::LoadRES(2004), Vb::OKOnly | Vb::Critical);
+        return Overwrite::Stop;
+    }
+    target = newName;
+    return Overwrite::Go;
+}
+
+bool cBackup::BackupFile(const QString& FileName, const QString& BackupPath)
+{
+    ErrorTrap trap(QStringLiteral("cBackup.BackupFile Error Line:"));
+    if (!fileExists(FileName)) {
+        trap.step(10, [&] { box(missingFileText(FileName), Vb::OKOnly | Vb::Exclamation); });
+        return false;
+    }
+    QString target;
+    if (!trap.step(20, [&] { target = BackupName::forChosenPath(BackupPath); }))
+        return false;
+    auto isDatabase = [&] {
+        if (!DatabaseFileCopy::sameFile(target, FileName))
+            return false;
+        box(backupIsDatabaseText(target), Vb::OKOnly | Vb::Exclamation);
+        return true;
+    };
+    if (isDatabase())
+        return false;
+    if (QFileInfo::exists(target)) {
+        Overwrite go = Overwrite::Stop;
+        if (!trap.step(50, [&] { go = askOverwrite(target); }) || go == Overwrite::Stop)
+            return false;
+        if (isDatabase())
+            return false;
+    }
+    bool copied = false;
+    {
+        WaitCursor wait;
+        copied = trap.step(60, [&] { DatabaseFileCopy::copyOver(FileName, target); });
+    }
+    if (!copied)
+        return false;
+    trap.step(70, [&] { box(backedUpText(), Vb::OKOnly | Vb::Information); });
+    return true;
+}
+
+bool cBackup::RestoreFile(const QString& BakFileName, const QString& MDBFilePath)
+{
+    ErrorTrap trap(QStringLiteral("cBackup.RestoreFile Error Line:"));
+    if (!fileExists(BakFileName)) {
+        trap.step(10, [&] { box(missingFileText(BakFileName), Vb::OKOnly | Vb::Exclamation); });
+        return false;
+    }
+    QString refusal;
+    {
+        WaitCursor wait;
+        if (!trap.step(20, [&] { refusal = RestoreSourceCheck::refusal(BakFileName, MDBFilePath); }))
+            return false;
+    }
+    if (!refusal.isEmpty()) {
+        trap.step(30, [&] { box(refusal, Vb::OKOnly | Vb::Exclamation); });
+        return false;
+    }
+    trap.step(40, [&] {
+        if (Module1::DbConnection && Module1::DbConnection->isOpen())
+            Module1::CloseConnection();
+    });
+    bool copied = false;
+    {
+        WaitCursor wait;
+        copied = trap.step(60, [&] { DatabaseFileCopy::copyOver(BakFileName, MDBFilePath); });
+    }
+    if (!copied)
+        return false;
+    trap.step(70, [&] { box(restoredText(), Vb::OKOnly | Vb::Information); });
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// Backs the database file up and restores it. Holds no state: the backup
+// window makes one for each backup or restore and answers its event.
+//
+// BackupFile(FileName, BackupPath): FileName is the database file,
+// BackupPath the name the user chose; the copy goes to that name with its
+// last extension replaced by ".bak" (BackupName). When that file exists the
+// user is asked message 2003 (Yes, No, Cancel): Yes replaces it; No asks the
+// owner for another name through GetNewFileName (an empty answer ends
+// quietly, a name that exists too ends with message 2004, any other name is
+// used exactly as given); Cancel ends quietly. "Data is backed up" follows a
+// copy that was made.
+//
+// RestoreFile(BakFileName, MDBFilePath): the file chosen is copied over the
+// database file, but only when it is a sound database of this program
+// (RestoreSourceCheck); a file that is not is refused with the reason and
+// the database file is left exactly as it was. The shared connection is
+// closed first when it is open. "Data is Restored" follows.
+//
+// Both copies go through DatabaseFileCopy: the file written is a consistent
+// copy that passed the integrity check, put in place in one rename, and a
+// failure leaves no partial file and is reported ("cBackup.BackupFile Error
+// Line:", "cBackup.RestoreFile Error Line:"). A missing source is told with
+// messages 2001 and 2002 around its path. Every box bears the program's
+// title. True when the copy was made.
+class cBackup : public QObject {
+    Q_OBJECT
+public:
+    explicit cBackup(QObject* parent = nullptr);
+
+    bool BackupFile(const QString& FileName, const QString& BackupPath);
+    bool RestoreFile(const QString& BakFileName, const QString& MDBFilePath);
+
+    // The missing-file text: 2001, " '", the path, "' ", 2002.
+    static QString missingFileText(const QString& path);
+    static QString backedUpText() { return QStringLiteral("Data is backed up"); }
+    static QString restoredText() { return QStringLiteral("Data is Restored"); }
+    // The refusal of a backup name that is the database file itself.
+    static QString backupIsDatabaseText(const QString& path);
+
+Q_SIGNALS:
+    // The user declined to replace an existing file: the receiver puts the
+    // full path of another one into FileName, or leaves it empty to cancel.
+    void GetNewFileName(QString& FileName);
+
+private:
+    enum class Overwrite { Go, Stop };
+    // Message 2003 and its answers for an existing `target`; may change it.
+    Overwrite askOverwrite(QString& target);
+};
