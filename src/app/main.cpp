@@ -1,5 +1,6 @@
 #include "clients/ClientWindows.h"
 #include "core/Startup.h"
+#include "maintenance/MaintenanceWindows.h"
 #include "transactions/TransactionWindows.h"
 #include "platform/IdleInput.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
 
     registerClientWindows();
     registerTransactionWindows();
+    registerMaintenanceWindows();
     Module1::Main();
     return QApplication::exec();
 }
