@@ -1,6 +1,7 @@
 #include "maintenance/DatabaseFileCopy.h"
 
 #include "platform/RaisedError.h"
+#include "platform/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,19 +137,17 @@ QString temporaryNameBeside(const QString& target)
     fail(QStringLiteral("No temporary name is free beside '%1'.").arg(target));
 }
 
-// Writes what the file holds to the disk (the data first, then the folder
-// entry after the rename).
-void flushToDisk(const QString& path, bool folder)
+// Writes what the file holds to the disk before it is renamed into place.
+void flushToDisk(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDWR);
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         fail(QStringLiteral("'%1' cannot be opened to flush it (%2).").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     const int rc = ::fsync(fd);
     const int saved = errno;
     ::close(fd);
-    // Some file systems cannot flush a folder; the file itself must flush.
-    if (rc != 0 && !(folder && (saved == EINVAL || saved == EBADF)))
+    if (rc != 0)
         fail(QStringLiteral("'%1' could not be written to the disk (%2).").arg(path, QString::fromLocal8Bit(std::strerror(saved))));
 }
 
@@ -193,7 +192,7 @@ void writeCopy(const QString& source, const QString& temporary)
                  .arg(source, check.mid(0, 3).join(QStringLiteral("; "))));
     to.closeOrFail();
     passStage(DatabaseFileCopy::Stage::Checked);
-    flushToDisk(temporary, false);
+    flushToDisk(temporary);
 }
 
 } // namespace
@@ -249,5 +248,6 @@ void DatabaseFileCopy::copyOver(const QString& source, const QString& target)
         removeQuietly(temporary);
         throw;
     }
-    flushToDisk(QFileInfo(target).absolutePath(), true);
+    // The file is in place; the folder's sync only makes the rename outlive a power cut.
+    SafeFileWriter::syncFolderOf(target);
 }
