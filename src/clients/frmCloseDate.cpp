@@ -79,9 +79,11 @@ void frmCloseDate::cmdOK_Click()
 {
     if (m_answered)
         return;
+    // A date still being typed counts as it stands in the box; a typed text
+    // that is not a date keeps the dialog open, the box showing it in red.
+    if (!m_dtDate->acceptEntry())
+        return;
     ErrorTrap::ignore([&] {
-        // A date still being typed counts as it stands in the box.
-        m_dtDate->interpretText();
         QDate DateClosed = m_dtDate->value();
         long id = m_clientID;
         m_answered = true;

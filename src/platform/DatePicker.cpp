@@ -4,8 +4,12 @@
 #include "platform/DateText.h"
 
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
@@ -34,10 +38,21 @@ void DatePicker::setCustomFormat(const QString& classicPattern)
         setDate(keep);
 }
 
+namespace {
+
+// A character that separates the parts of a typed date.
+bool isSeparator(QChar c)
+{
+    return c.isPrint() && !c.isLetterOrNumber();
+}
+
+} // namespace
+
 bool DatePicker::setValue(const QDate& value)
 {
     if (!value.isValid())
         return false;
+    dropTyping();
     setDate(value);
     return date() == value;
 }
@@ -67,6 +82,7 @@ void DatePicker::dropDown()
 {
     if (!isEnabled() || isReadOnly() || isDroppedDown())
         return;
+    settleTyping();
     watchPopup();
     // The arrow's place by the style, so that the box opens its calendar
     // exactly as it does for a click there.
@@ -114,6 +130,8 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
         dropDown();
         return;
     }
+    if (typingKey(event))
+        return;
     ++m_userInput;
     QDateEdit::keyPressEvent(event);
     --m_userInput;
@@ -121,6 +139,10 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
 
 void DatePicker::wheelEvent(QWheelEvent* event)
 {
+    if (!m_stepping || !settleTyping()) {
+        event->ignore();
+        return;
+    }
     ++m_userInput;
     QDateEdit::wheelEvent(event);
     --m_userInput;
@@ -128,15 +150,339 @@ void DatePicker::wheelEvent(QWheelEvent* event)
 
 void DatePicker::stepBy(int steps)
 {
+    if (!m_stepping || !settleTyping())
+        return;
     ++m_userInput;
     QDateEdit::stepBy(steps);
     --m_userInput;
 }
 
+QAbstractSpinBox::StepEnabled DatePicker::stepEnabled() const
+{
+    if (!m_stepping)
+        return StepNone;
+    return QDateEdit::stepEnabled();
+}
+
+void DatePicker::setSteppingEnabled(bool enabled)
+{
+    m_stepping = enabled;
+    // A box that does not step takes the focus only by a click or Tab, never
+    // from a wheel turned over it.
+    setFocusPolicy(enabled ? Qt::WheelFocus : Qt::StrongFocus);
+}
+
 void DatePicker::onDateChanged(const QDate& value)
 {
+    // A date set by code, a step or the calendar replaces what was typed.
+    if (m_typing && !m_followingText)
+        dropTyping();
     if (m_userInput > 0 && !isDroppedDown())
         emit dateEdited(value);
+}
+
+// ---------------------------------------------------------------------------
+// Typing
+// ---------------------------------------------------------------------------
+
+bool DatePicker::typingKey(QKeyEvent* event)
+{
+    QLineEdit* edit = lineEdit();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool command = mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool mark = mods & Qt::ShiftModifier;
+    const int key = event->key();
+
+    if (m_typing && command) {
+        // Ctrl+A selects the typed text; other command keys leave it alone.
+        if (key == Qt::Key_A && (mods & Qt::ControlModifier))
+            edit->selectAll();
+        event->accept();
+        return true;
+    }
+    if (command)
+        return false;
+
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: {
+        if (isReadOnly())
+            return false;
+        if (!m_typing) {
+            m_dateBeforeTyping = date();
+            m_typing = true;
+            m_run.clear();
+        }
+        m_firstRun = false;
+        QString text = edit->text();
+        int start = edit->cursorPosition();
+        int end = start;
+        if (edit->hasSelectedText()) {
+            start = edit->selectionStart();
+            end = start + edit->selectedText().size();
+        } else if (key == Qt::Key_Backspace) {
+            start = qMax(0, start - 1);
+        } else {
+            end = qMin(int(text.size()), end + 1);
+        }
+        text.remove(start, end - start);
+        setTypedText(text, start);
+        followTypedText();
+        event->accept();
+        return true;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!m_typing)
+            return false;
+        m_firstRun = false;
+        if (key == Qt::Key_Left)
+            edit->cursorBackward(mark);
+        else if (key == Qt::Key_Right)
+            edit->cursorForward(mark);
+        else if (key == Qt::Key_Home)
+            edit->home(mark);
+        else
+            edit->end(mark);
+        event->accept();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A typed date that is not a date keeps the Enter from the window.
+        if (m_typing && !acceptEntry()) {
+            event->accept();
+            return true;
+        }
+        return false;
+    default:
+        break;
+    }
+
+    const QString text = event->text();
+    if (text.size() != 1 || !text.at(0).isPrint() || isReadOnly())
+        return false;
+    // A separator before any typing moves on to the next part of the date.
+    if (!m_typing && isSeparator(text.at(0)))
+        return false;
+    typeText(text);
+    event->accept();
+    return true;
+}
+
+void DatePicker::typeText(const QString& typed)
+{
+    QLineEdit* edit = lineEdit();
+    QString text = edit->text();
+    // Typing over the whole text, or into a box not yet typed in, starts a
+    // new run of characters.
+    if (!m_typing || (edit->hasSelectedText() && edit->selectedText() == text)) {
+        if (!m_typing)
+            m_dateBeforeTyping = date();
+        m_typing = true;
+        m_firstRun = true;
+        m_run.clear();
+    }
+    if (m_firstRun && isSeparator(typed.at(0)) && !m_run.isEmpty() && text != m_run) {
+        // The user is typing a whole date: it starts with this run.
+        m_run += typed;
+        setTypedText(m_run, int(m_run.size()));
+    } else {
+        int start = edit->cursorPosition();
+        int end = start;
+        if (edit->hasSelectedText()) {
+            start = edit->selectionStart();
+            end = start + edit->selectedText().size();
+        }
+        text.replace(start, end - start, typed);
+        if (m_firstRun)
+            m_run += typed;
+        setTypedText(text, start + int(typed.size()));
+    }
+    followTypedText();
+}
+
+void DatePicker::setTypedText(const QString& text, int cursor)
+{
+    QLineEdit* edit = lineEdit();
+    // The box's own handling of its text (parts, corrections) stays out.
+    const QSignalBlocker quiet(edit);
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+}
+
+void DatePicker::followTypedText()
+{
+    setRefused(false);
+    const QDate typed = typedDate();
+    if (!inRange(typed) || typed == date())
+        return;
+    QLineEdit* edit = lineEdit();
+    const QString text = edit->text();
+    const int cursor = edit->cursorPosition();
+    m_followingText = true;
+    ++m_userInput;
+    setDate(typed);
+    --m_userInput;
+    m_followingText = false;
+    setTypedText(text, cursor);
+    emit dateTyped(typed);
+}
+
+QDate DatePicker::typedDate() const
+{
+    const QString pattern = m_customFormat.trimmed().isEmpty() ? QStringLiteral("M/d/yyyy") : m_customFormat;
+    return DateText::parse(lineEdit()->text(), pattern);
+}
+
+bool DatePicker::inRange(const QDate& value) const
+{
+    return value.isValid() && value >= minimumDate() && value <= maximumDate();
+}
+
+bool DatePicker::acceptEntry()
+{
+    if (!m_typing)
+        return true;
+    const QDate typed = typedDate();
+    if (inRange(typed)) {
+        takeTypedDate(typed);
+        return true;
+    }
+    setRefused(true);
+    if (isVisible() && isEnabled()) {
+        setFocus(Qt::OtherFocusReason);
+        lineEdit()->selectAll();
+    }
+    return false;
+}
+
+void DatePicker::takeTypedDate(const QDate& typed)
+{
+    m_followingText = true;
+    if (typed != date()) {
+        ++m_userInput;
+        setDate(typed);
+        --m_userInput;
+    }
+    m_followingText = false;
+    m_typing = false;
+    m_firstRun = false;
+    m_run.clear();
+    setRefused(false);
+    showDateText();
+    emit dateTyped(typed);
+}
+
+void DatePicker::dropTyping()
+{
+    if (!m_typing)
+        return;
+    m_typing = false;
+    m_firstRun = false;
+    m_run.clear();
+    setRefused(false);
+    showDateText();
+}
+
+void DatePicker::showDateText()
+{
+    setTypedText(textFromDateTime(dateTime()), 0);
+}
+
+void DatePicker::setRefused(bool refused)
+{
+    if (refused && m_typing && date() != m_dateBeforeTyping && inRange(m_dateBeforeTyping)) {
+        // A refused text leaves the date as it was before the typing began,
+        // not at a date the text read as on the way.
+        QLineEdit* edit = lineEdit();
+        const QString text = edit->text();
+        const int cursor = edit->cursorPosition();
+        m_followingText = true;
+        setDate(m_dateBeforeTyping);
+        m_followingText = false;
+        setTypedText(text, cursor);
+    }
+    if (m_refused == refused)
+        return;
+    m_refused = refused;
+    QLineEdit* edit = lineEdit();
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Text, refused ? QColor(Qt::red) : palette().color(QPalette::Text));
+    edit->setPalette(pal);
+}
+
+bool DatePicker::settleTyping()
+{
+    if (!m_typing)
+        return true;
+    const QDate typed = typedDate();
+    if (!inRange(typed)) {
+        setRefused(true);
+        return false;
+    }
+    takeTypedDate(typed);
+    return true;
+}
+
+QValidator::State DatePicker::validate(QString& input, int& pos) const
+{
+    // Typed text is read by the picker itself when it is taken.
+    if (m_typing)
+        return QValidator::Intermediate;
+    return QDateEdit::validate(input, pos);
+}
+
+void DatePicker::focusInEvent(QFocusEvent* event)
+{
+    if (!m_typing) {
+        QDateEdit::focusInEvent(event);
+        return;
+    }
+    // Back in a box whose typed text was refused: the text stays to be mended.
+    m_firstRun = false;
+    const QString text = lineEdit()->text();
+    QDateEdit::focusInEvent(event);
+    setTypedText(text, int(text.size()));
+    lineEdit()->selectAll();
+}
+
+void DatePicker::focusOutEvent(QFocusEvent* event)
+{
+    if (m_typing) {
+        const QDate typed = typedDate();
+        if (inRange(typed))
+            takeTypedDate(typed);
+        else
+            setRefused(true);
+    }
+    if (!m_typing) {
+        QDateEdit::focusOutEvent(event);
+        return;
+    }
+    // A refused text stays as typed, in red, after the box has been left.
+    const QString text = lineEdit()->text();
+    QDateEdit::focusOutEvent(event);
+    setTypedText(text, 0);
+}
+
+void DatePicker::mousePressEvent(QMouseEvent* event)
+{
+    // The calendar opens on the typed date, when there is one.
+    if (m_typing && event->button() == Qt::LeftButton) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(this);
+        opt.editable = true;
+        opt.frame = true;
+        opt.subControls = QStyle::SC_All;
+        const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this);
+        if (arrow.contains(event->position().toPoint()) && !settleTyping())
+            dropTyping();
+    }
+    watchPopup();
+    QDateEdit::mousePressEvent(event);
+    watchPopup();
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)

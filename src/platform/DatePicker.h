@@ -20,11 +20,29 @@ class QCalendarWidget;
 //                    or stepped it with the arrow keys, the wheel or the
 //                    spin arrows. Dates set by code (setValue, setDate) and
 //                    dates chosen in the calendar do not raise it.
+//   dateTyped(d)     the date was set from text typed into the box: while
+//                    it is typed, each time the text reads as a new date, and
+//                    when the typed date is taken (the box left, Enter,
+//                    acceptEntry()). Steps, the calendar and code do not
+//                    raise it.
 // dateChanged() of QDateEdit still reports every change.
+//
+// Typing: the box takes a date as it is typed, in the display pattern with
+// one- or two-digit days and months and two- or four-digit years
+// (DateText::parse), whatever part of the date was selected when the typing
+// began. Typed characters replace the selection; a separator typed after the
+// first characters of the typing starts the date afresh from those
+// characters ("12/05/26" typed over any date reads 12/05/26). While the
+// typed text reads as a date the picker's date follows it; a typed text
+// that is not a date is refused when the box is left or the entry is taken:
+// the text stays as typed and turns red, the date goes back to what it was
+// before the typing, and acceptEntry() answers false until it is mended. A separator typed before
+// anything else moves on to the next part of the date, as before.
 //
 // F4 and Alt+Down open the calendar, as dropDown() does. Tab and Shift+Tab
 // leave the box for the next or previous control, as in every other box;
-// the arrow keys move between the parts of the date.
+// the arrow keys move between the parts of the date (between characters
+// while a typed date is being edited).
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -47,22 +65,67 @@ public:
     // The calendar of the drop-down (made on first use).
     QCalendarWidget* calendar();
 
+    // Takes the date typed into the box, if any: true when there is none or
+    // it reads as a date (then shown in the pattern, dateTyped raised);
+    // false when it does not: the text turns red and is selected, and the
+    // box takes the focus. Commands that read the date call it first.
+    bool acceptEntry();
+    // Whether the box holds typed text not yet taken, and whether that text
+    // has been refused.
+    bool isTyping() const { return m_typing; }
+    bool isRefused() const { return m_refused; }
+
+    // Whether the arrow keys, Page Up/Down and the wheel step the date
+    // (true unless set otherwise). Without stepping a wheel notch over the
+    // box goes on to the window under it and the date changes only by the
+    // calendar or by typing.
+    void setSteppingEnabled(bool enabled);
+    bool isSteppingEnabled() const { return m_stepping; }
+
 signals:
     void closeUp();
     void dateEdited(const QDate& date);
+    void dateTyped(const QDate& date);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onDateChanged(const QDate& date);
     void watchPopup();
 
+    // Typing
+    bool typingKey(QKeyEvent* event);
+    void typeText(const QString& text);
+    void setTypedText(const QString& text, int cursor);
+    void followTypedText();
+    QDate typedDate() const;
+    bool inRange(const QDate& date) const;
+    void takeTypedDate(const QDate& date);
+    void dropTyping();
+    void showDateText();
+    void setRefused(bool refused);
+    // Takes a typed date before the calendar opens or the date is stepped;
+    // false when the typed text is not a date (it stays, refused).
+    bool settleTyping();
+
     QString m_customFormat;
     int m_userInput = 0;   // > 0 while a key, wheel or step of the user is handled
     QPointer<QWidget> m_popup;
+    bool m_typing = false;       // the box shows typed text, not yet taken
+    bool m_firstRun = false;     // the typing so far is one run of characters
+    QString m_run;               // the characters of that run
+    bool m_followingText = false; // the date is being set from the typed text
+    bool m_refused = false;
+    bool m_stepping = true;
+    QDate m_dateBeforeTyping;
 };

@@ -153,6 +153,8 @@ void frmCheck::buildWindow()
     connect(m_txtAmount, &QLineEdit::textChanged, this, &frmCheck::txtAmount_Change);
     m_leave = new LeaveCheck(this);
     m_leave->watch(m_txtAmount, [this] { return txtAmount_Validate(); });
+    // A typed date that is not a date keeps the focus in the date box.
+    m_leave->watch(m_dtDate, [this] { return m_dtDate->acceptEntry(); });
 
     // The window sees the keys first: Alt+S, Alt+P and Alt+C press the
     // buttons; Esc closes, F2 saves, F5 saves and prints, also with Shift or
@@ -318,6 +320,10 @@ bool frmCheck::ValidateControls()
 bool frmCheck::SaveData()
 {
     ErrorTrap trap(QStringLiteral("fCheck.SaveData line No:"));
+    // The date typed into the date box, if any, is taken first; a typed
+    // text that is not a date refuses the save.
+    if (!m_dtDate->acceptEntry())
+        return false;
     if (!ValidateControls())
         return false;
 

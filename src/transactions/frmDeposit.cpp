@@ -98,6 +98,8 @@ void frmDeposit::buildWindow()
     select->watch(m_txtDetails);
     m_leave = new LeaveCheck(this);
     m_leave->watch(m_txtAmount, [this] { return m_txtAmount->acceptOnLeaving(); });
+    // A typed date that is not a date keeps the focus in the date box.
+    m_leave->watch(m_dtDate, [this] { return m_dtDate->acceptEntry(); });
 
     // Alt+S and Alt+C press the buttons; Esc cancels, F2 saves, also with
     // Shift or Ctrl held (not with Alt alone).
@@ -191,6 +193,10 @@ bool frmDeposit::ValidateControls()
 bool frmDeposit::SaveData()
 {
     ErrorTrap trap(QStringLiteral("fDeposit.SaveData Line No:"));
+    // The date typed into the date box, if any, is taken first; a typed
+    // text that is not a date refuses the save.
+    if (!m_dtDate->acceptEntry())
+        return false;
     if (!ValidateControls())
         return false;
 

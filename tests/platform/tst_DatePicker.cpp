@@ -3,6 +3,9 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -31,7 +34,53 @@ private slots:
     void f4OpensTheCalendar();
     void disabledPickerDoesNotDropDown();
     void tabLeavesTheBox();
+    void typedDateIsTakenAsTyped_data();
+    void typedDateIsTakenAsTyped();
+    void typedTextThatIsNoDateIsRefused_data();
+    void typedTextThatIsNoDateIsRefused();
+    void enterTakesTheTypedDate();
+    void boxWithoutSteppingIgnoresWheelAndArrows();
+    void calendarOpenedByMouseRaisesCloseUp();
 };
+
+namespace {
+
+// A window with a box before the picker and one after it, as in the entry
+// windows.
+struct PickerWindow {
+    QWidget window;
+    QLineEdit* before = nullptr;
+    DatePicker* picker = nullptr;
+    QLineEdit* after = nullptr;
+
+    explicit PickerWindow(const QString& pattern)
+    {
+        before = new QLineEdit(&window);
+        picker = new DatePicker(&window);
+        after = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(picker);
+        layout->addWidget(after);
+        picker->setCustomFormat(pattern);
+        picker->setValue(QDate(2024, 3, 15));
+    }
+
+    // Puts the focus into the picker the way a user does: Tab from the box
+    // before it, or a click into its text.
+    void enter(const QString& how)
+    {
+        if (how == QLatin1String("tab")) {
+            before->setFocus();
+            QTest::keyClick(before, Qt::Key_Tab);
+        } else {
+            QLineEdit* edit = picker->findChild<QLineEdit*>();
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() / 3, edit->height() / 2));
+        }
+    }
+};
+
+} // namespace
 
 void tst_DatePicker::showsTheClassicPattern_data()
 {
@@ -203,6 +252,162 @@ void tst_DatePicker::tabLeavesTheBox()
     QTest::keyClick(picker, Qt::Key_Right);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(picker));
     QCOMPARE(picker->value(), QDate(2024, 3, 15));
+}
+
+void tst_DatePicker::typedDateIsTakenAsTyped_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("expected");
+    QTest::addColumn<QString>("shown");
+    const QDate december(2026, 12, 5);
+    const QDate january(2026, 1, 5);
+    for (const QString& how : {QStringLiteral("tab"), QStringLiteral("click")}) {
+        const QByteArray h = how.toLatin1();
+        QTest::newRow(h + " MM/dd/yy 12/05/26") << "MM/dd/yy" << how << "12/05/26" << december << "12/05/26";
+        QTest::newRow(h + " MM/dd/yy 12/5/2026") << "MM/dd/yy" << how << "12/5/2026" << december << "12/05/26";
+        QTest::newRow(h + " MM/dd/yy 1/5/26") << "MM/dd/yy" << how << "1/5/26" << january << "01/05/26";
+        QTest::newRow(h + " MM/dd/yy 01/05/2026") << "MM/dd/yy" << how << "01/05/2026" << january << "01/05/26";
+        QTest::newRow(h + " MM/dd/yyyy 12/05/26") << "MM/dd/yyyy" << how << "12/05/26" << december << "12/05/2026";
+        QTest::newRow(h + " MM/dd/yyyy 12/5/2026") << "MM/dd/yyyy" << how << "12/5/2026" << december << "12/05/2026";
+        QTest::newRow(h + " MM/dd/yyyy 1/5/26") << "MM/dd/yyyy" << how << "1/5/26" << january << "01/05/2026";
+        QTest::newRow(h + " MM/dd/yyyy 01/05/2026") << "MM/dd/yyyy" << how << "01/05/2026" << january
+                                                   << "01/05/2026";
+        QTest::newRow(h + " dd/MM/yy 05/12/26") << "dd/MM/yy" << how << "05/12/26" << december << "05/12/26";
+        QTest::newRow(h + " dd/MM/yy 5/12/2026") << "dd/MM/yy" << how << "5/12/2026" << december << "05/12/26";
+        QTest::newRow(h + " dd/MM/yy 5/1/26") << "dd/MM/yy" << how << "5/1/26" << january << "05/01/26";
+        QTest::newRow(h + " dd/MM/yy 05/01/2026") << "dd/MM/yy" << how << "05/01/2026" << january << "05/01/26";
+        QTest::newRow(h + " dd/MM/yyyy 05/12/26") << "dd/MM/yyyy" << how << "05/12/26" << december << "05/12/2026";
+        QTest::newRow(h + " dd/MM/yyyy 5/12/2026") << "dd/MM/yyyy" << how << "5/12/2026" << december
+                                                   << "05/12/2026";
+        QTest::newRow(h + " dd/MM/yyyy 5/1/26") << "dd/MM/yyyy" << how << "5/1/26" << january << "05/01/2026";
+        QTest::newRow(h + " dd/MM/yyyy 05/01/2026") << "dd/MM/yyyy" << how << "05/01/2026" << january
+                                                    << "05/01/2026";
+    }
+    QTest::newRow("dashes for slashes") << "MM/dd/yyyy" << "tab" << "12-5-2026" << december << "12/05/2026";
+    QTest::newRow("month name") << "mmm dd, yyyy" << "tab" << "Dec 5, 2026" << december << "Dec 05, 2026";
+}
+
+void tst_DatePicker::typedDateIsTakenAsTyped()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QFETCH(QDate, expected);
+    QFETCH(QString, shown);
+    PickerWindow w(pattern);
+    QVERIFY(showActive(w.window));
+    QSignalSpy taken(w.picker, &DatePicker::dateTyped);
+    w.enter(how);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.picker));
+    QTest::keyClicks(w.picker, typed);
+    QCOMPARE(w.picker->value(), expected);
+    // Leaving the box takes the date and shows it in the pattern.
+    QTest::keyClick(w.picker, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.after));
+    QCOMPARE(w.picker->value(), expected);
+    QCOMPARE(w.picker->text(), shown);
+    QVERIFY(!w.picker->isTyping());
+    QVERIFY(taken.count() >= 1);
+    QCOMPARE(taken.last().at(0).toDate(), expected);
+}
+
+void tst_DatePicker::typedTextThatIsNoDateIsRefused_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("month 13") << "MM/dd/yy" << "13/05/26" << "13/05/26";
+    QTest::newRow("31 February, day first") << "dd/MM/yyyy" << "31/02/2026" << "31/02/2026";
+    QTest::newRow("three-digit year") << "MM/dd/yyyy" << "12/5/202" << "12/5/202";
+    QTest::newRow("letters over the month") << "MM/dd/yy" << "soon" << "soon/15/24";
+}
+
+void tst_DatePicker::typedTextThatIsNoDateIsRefused()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    PickerWindow w(pattern);
+    QVERIFY(showActive(w.window));
+    QSignalSpy taken(w.picker, &DatePicker::dateTyped);
+    w.enter(QStringLiteral("tab"));
+    QTest::keyClicks(w.picker, typed);
+    QTest::keyClick(w.picker, Qt::Key_Tab);
+    // Never turned into another date: the text stays as typed, in red.
+    QCOMPARE(w.picker->text(), shown);
+    QCOMPARE(w.picker->value(), QDate(2024, 3, 15));
+    QVERIFY(w.picker->isRefused());
+    QCOMPARE(w.picker->findChild<QLineEdit*>()->palette().color(QPalette::Text), QColor(Qt::red));
+    QVERIFY(!w.picker->acceptEntry());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.picker));
+    QCOMPARE(w.picker->value(), QDate(2024, 3, 15));
+    // Mended, it is taken.
+    QTest::keyClick(w.picker, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.picker, QStringLiteral("02/03/2025"));
+    QVERIFY(!w.picker->isRefused());
+    taken.clear();
+    QVERIFY(w.picker->acceptEntry());
+    QCOMPARE(taken.count(), 1);
+    QVERIFY(w.picker->value() == QDate(2025, 2, 3) || w.picker->value() == QDate(2025, 3, 2));
+}
+
+void tst_DatePicker::enterTakesTheTypedDate()
+{
+    PickerWindow w(QStringLiteral("MM/dd/yy"));
+    QVERIFY(showActive(w.window));
+    QSignalSpy taken(w.picker, &DatePicker::dateTyped);
+    w.enter(QStringLiteral("tab"));
+    QTest::keyClicks(w.picker, QStringLiteral("7/4/26"));
+    QTest::keyClick(w.picker, Qt::Key_Return);
+    QVERIFY(!w.picker->isTyping());
+    QCOMPARE(taken.last().at(0).toDate(), QDate(2026, 7, 4));
+    QCOMPARE(w.picker->value(), QDate(2026, 7, 4));
+    QCOMPARE(w.picker->text(), QStringLiteral("07/04/26"));
+}
+
+void tst_DatePicker::boxWithoutSteppingIgnoresWheelAndArrows()
+{
+    PickerWindow w(QStringLiteral("MM/dd/yyyy"));
+    w.picker->setSteppingEnabled(false);
+    QVERIFY(showActive(w.window));
+    QSignalSpy edited(w.picker, &DatePicker::dateEdited);
+    const QPoint centre = w.picker->rect().center();
+    QWheelEvent wheel(centre, w.picker->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.picker, &wheel);
+    QCOMPARE(w.picker->value(), QDate(2024, 3, 15));
+    w.picker->setFocus();
+    QTest::keyClick(w.picker, Qt::Key_Up);
+    QTest::keyClick(w.picker, Qt::Key_PageDown);
+    QCOMPARE(w.picker->value(), QDate(2024, 3, 15));
+    QCOMPARE(edited.count(), 0);
+    // A stepping box steps.
+    w.picker->setSteppingEnabled(true);
+    QApplication::sendEvent(w.picker, &wheel);
+    QVERIFY(w.picker->value() != QDate(2024, 3, 15));
+}
+
+void tst_DatePicker::calendarOpenedByMouseRaisesCloseUp()
+{
+    PickerWindow w(QStringLiteral("MM/dd/yyyy"));
+    QVERIFY(showActive(w.window));
+    QSignalSpy closed(w.picker, &DatePicker::closeUp);
+    QStyleOptionComboBox opt;
+    opt.initFrom(w.picker);
+    opt.editable = true;
+    opt.frame = true;
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow =
+        w.picker->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, w.picker);
+    QTest::mouseClick(w.picker, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    QTRY_VERIFY(w.picker->calendarWidget()->isVisible());
+    QCalendarWidget* calendar = w.picker->calendarWidget();
+    calendar->setSelectedDate(QDate(2024, 3, 20));
+    emit calendar->activated(QDate(2024, 3, 20));
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(w.picker->value(), QDate(2024, 3, 20));
 }
 
 QTEST_MAIN(tst_DatePicker)

@@ -93,6 +93,40 @@ public:
         dlg.cmbDetails()->setEditText(details);
     }
 
+    // Dates typed into a dialog's date box, in each date format the
+    // settings offer: the format, the keys typed and the date stored (an
+    // invalid date: the typed text is refused and nothing is stored).
+    static void typedDateRows()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("stored");
+        const QDate december(2026, 12, 5);
+        const QDate january(2026, 1, 5);
+        for (const char* format : {"MM/dd/yy", "MM/dd/yyyy"}) {
+            for (const char* typed : {"12/05/26", "12/5/2026"})
+                QTest::addRow("%s %s", format, typed) << format << typed << december;
+            for (const char* typed : {"1/5/26", "01/05/2026"})
+                QTest::addRow("%s %s", format, typed) << format << typed << january;
+        }
+        for (const char* format : {"dd/MM/yy", "dd/MM/yyyy"}) {
+            for (const char* typed : {"05/12/26", "5/12/2026"})
+                QTest::addRow("%s %s", format, typed) << format << typed << december;
+            for (const char* typed : {"5/1/26", "05/01/2026"})
+                QTest::addRow("%s %s", format, typed) << format << typed << january;
+        }
+        QTest::newRow("month 13 refused") << "MM/dd/yy" << "13/05/26" << QDate();
+        QTest::newRow("30 February refused") << "dd/MM/yyyy" << "30/02/2026" << QDate();
+    }
+
+    // Clicks into a date box's text and types, as a user does.
+    static void typeIntoDateBox(QWidget* picker, const QString& typed)
+    {
+        auto* edit = picker->findChild<QLineEdit*>();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() / 2, edit->height() / 2));
+        QTest::keyClicks(picker, typed);
+    }
+
     // The amount box turned red: its text was refused.
     static bool isRed(const QLineEdit& box)
     {

@@ -216,6 +216,38 @@ private slots:
         QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(1));
     }
 
+    // A date typed into the date box is saved as typed, whatever the date
+    // format; Save & Print is pressed (F5) with the focus still in the box.
+    void typedDateIsSaved_data() { TransactionFixture::typedDateRows(); }
+
+    void typedDateIsSaved()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, typed);
+        QFETCH(QDate, stored);
+        World w;
+        ScriptedPrompts prompts;
+        Module1::Options.DateFormat = format;
+        frmCheck dlg;
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
+        TransactionFixture::fillCheck(dlg, QStringLiteral("2001"), QStringLiteral("10.00"), QStringLiteral("Court"),
+                                      QStringLiteral("Fee"));
+        TransactionFixture::typeIntoDateBox(dlg.dtDate(), typed);
+        QTest::keyClick(dlg.dtDate(), Qt::Key_F2);
+        QVERIFY(prompts.verifyDone());
+        const QString sql = QStringLiteral("SELECT TransDate FROM Trans WHERE Debit <> 0");
+        if (stored.isValid()) {
+            QVERIFY(!dlg.isVisible());
+            QCOMPARE(w.fx.db().scalar(sql).toString(), stored.toString(Qt::ISODate));
+        } else {
+            QVERIFY(dlg.isVisible());
+            QVERIFY(w.fx.db().scalar(sql).isNull());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg.dtDate()));
+            QCOMPARE(dlg.dtDate()->text(), typed);
+            QVERIFY(dlg.dtDate()->isRefused());
+        }
+    }
+
     void saveWritesTheRowAndCloses()
     {
         World w;

@@ -184,6 +184,42 @@ private slots:
         QCOMPARE(dlg.txtAmount()->text(), amount);
     }
 
+    // A date typed into the date box is saved as typed, whatever the date
+    // format; the save is pressed (F2) with the focus still in the box.
+    void typedDateIsSaved_data() { TransactionFixture::typedDateRows(); }
+
+    void typedDateIsSaved()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, typed);
+        QFETCH(QDate, stored);
+        World w;
+        ScriptedPrompts prompts;
+        Module1::Options.DateFormat = format;
+        frmDeposit dlg;
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
+        dlg.txtAmount()->setText(QStringLiteral("25.00"));
+        dlg.txtDetails()->setText(QStringLiteral("Retainer"));
+        TransactionFixture::typeIntoDateBox(dlg.dtDate(), typed);
+        QTest::keyClick(dlg.dtDate(), Qt::Key_F2);
+        QVERIFY(prompts.verifyDone());
+        if (stored.isValid()) {
+            QVERIFY(!dlg.isVisible());
+            QCOMPARE(w.fx.db().scalar(QStringLiteral("SELECT TransDate FROM Trans")).toString(),
+                     stored.toString(Qt::ISODate));
+        } else {
+            // Refused where it stands: nothing saved, the box keeps the focus.
+            QVERIFY(dlg.isVisible());
+            QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(0));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg.dtDate()));
+            QCOMPARE(dlg.dtDate()->text(), typed);
+            QVERIFY(dlg.dtDate()->isRefused());
+            // Nor can the box be left for another.
+            QTest::keyClick(dlg.dtDate(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg.dtDate()));
+        }
+    }
+
     void negativeAmountIsACorrection()
     {
         World w;
