@@ -342,7 +342,13 @@ void frmClientMaster::wireFields()
 
     // The closing date: a choice in the calendar or a date typed into the box.
     connect(m_dtClosed, &DatePicker::closeUp, this, &frmClientMaster::dtClosed_CloseUp);
-    connect(m_dtClosed, &DatePicker::dateEdited, this, &frmClientMaster::closingDateTyped);
+    // A wheel notch or an arrow key over the box is no pick: the box does
+    // not step.
+    m_dtClosed->setSteppingEnabled(false);
+    connect(m_dtClosed, &DatePicker::dateTyped, this, &frmClientMaster::closingDateTyped);
+    // A typed text that is not a date keeps the focus in its date box.
+    m_leave->watch(m_dtOpened, [this] { return m_dtOpened->acceptEntry(); });
+    m_leave->watch(m_dtClosed, [this] { return m_dtClosed->acceptEntry(); });
     m_dtClosed->installEventFilter(this);
     m_closedHolder->installEventFilter(this);
     m_cboInPut->installEventFilter(this);
@@ -544,6 +550,10 @@ void frmClientMaster::commandSave()
     // The box being typed in is checked as if it were left.
     QWidget* focused = m_leave->watchedBoxOf(QApplication::focusWidget());
     if ((focused == txtInPut(9) || focused == txtInPut(11)) && !m_leave->validate(focused))
+        return;
+    // Dates typed into the date boxes are taken; one that is not a date
+    // refuses the save.
+    if (!m_dtOpened->acceptEntry() || (m_dtClosed->isVisibleTo(this) && !m_dtClosed->acceptEntry()))
         return;
 
     const bool wasAdding = m_editMode == AddMode;

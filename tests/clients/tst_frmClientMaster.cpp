@@ -27,6 +27,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableView>
+#include <QWheelEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -161,6 +165,9 @@ private slots:
     void closingDateBeforeOpeningIsRefused();
     void pickedClosingDateArchivesAndBannerBlinks();
     void typedClosingDateCountsAsPicked();
+    void closingDatePickedWithTheMouseArchives();
+    void wheelOrArrowOverTheClosingDateIsNoPick_data();
+    void wheelOrArrowOverTheClosingDateIsNoPick();
     void editWithoutPickKeepsActiveAndDateClosed();
     void futureOpeningDate();
     void failureInTheMiddleOfASaveLeavesTheDatabase();
@@ -620,6 +627,123 @@ void tst_frmClientMaster::typedClosingDateCountsAsPicked()
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(f.text(QStringLiteral("SELECT DateClosed FROM Client")), QStringLiteral("2024-03-12"));
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
+}
+
+namespace {
+
+// Clicks the drop-down arrow of a date box with the mouse.
+void clickArrow(DatePicker* picker)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(picker);
+    opt.editable = true;
+    opt.frame = true;
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow = picker->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, picker);
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, arrow.center());
+}
+
+// Clicks a day of the month the open calendar shows.
+bool clickDay(DatePicker* picker, int day)
+{
+    auto* view = picker->calendarWidget()->findChild<QTableView*>();
+    if (!view || !view->isVisible())
+        return false;
+    QAbstractItemModel* model = view->model();
+    bool inMonth = false;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(r, c);
+            const QString text = index.data().toString();
+            if (text == QLatin1String("1"))
+                inMonth = true;
+            if (inMonth && text == QString::number(day)) {
+                const QPoint at = view->visualRect(index).center();
+                QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void tst_frmClientMaster::closingDatePickedWithTheMouseArchives()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 5));
+    frmClientMaster w;
+    editClient(w, id);
+    QVERIFY(TestWindow::showActive(w));
+
+    // A day before the opening date: refused with 611, the box still shows it.
+    clickArrow(w.dtClosed());
+    QTRY_VERIFY(w.dtClosed()->calendarWidget()->isVisible());
+    QVERIFY(clickDay(w.dtClosed(), 1));
+    QTRY_VERIFY(w.ClosingDatePicked());
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("3/1/2024"));
+    prompts.expectMsgBox(QStringLiteral("Date Closed can't be earlier than the Date Opened!"), Refusal, Vb::OK);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(w.EditMode(), 2);
+    line(w, 2)->setFocus();
+    QVERIFY(w.txtDate()->isVisible());
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("3/1/2024"));
+
+    // Another day, picked with the mouse again, archives the client.
+    clickArrow(w.dtClosed());
+    QTRY_VERIFY(w.dtClosed()->calendarWidget()->isVisible());
+    QVERIFY(clickDay(w.dtClosed(), 10));
+    QTRY_COMPARE(w.dtClosed()->value(), QDate(2024, 3, 10));
+    QTRY_COMPARE(w.txtDate()->text(), QStringLiteral("3/10/2024"));
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
+    QCOMPARE(f.text(QStringLiteral("SELECT DateClosed FROM Client")), QStringLiteral("2024-03-10"));
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("3/10/2024"));
+    QVERIFY(prompts.verifyDone());
+}
+
+void tst_frmClientMaster::wheelOrArrowOverTheClosingDateIsNoPick_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("wheel notch") << "wheel";
+    QTest::newRow("arrow key") << "arrow";
+}
+
+void tst_frmClientMaster::wheelOrArrowOverTheClosingDateIsNoPick()
+{
+    QFETCH(QString, how);
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1));
+    frmClientMaster w;
+    editClient(w, id);
+    QVERIFY(TestWindow::showActive(w));
+    DatePicker* closed = w.dtClosed();
+    if (how == QLatin1String("wheel")) {
+        const QPoint centre = closed->rect().center();
+        QWheelEvent wheel(centre, closed->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(closed, &wheel);
+    } else {
+        closed->setFocus();
+        QTest::keyClick(closed, Qt::Key_Up);
+        QTest::keyClick(closed, Qt::Key_PageUp);
+    }
+    QVERIFY(!w.ClosingDatePicked());
+    QCOMPARE(closed->value(), QDate(2024, 3, 15));
+    // A phone change saved after it leaves the client active.
+    line(w, 10)->setFocus();
+    QTest::keyClicks(line(w, 10), QStringLiteral("555-0100"));
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 1);
+    QVERIFY(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).isNull());
+    QCOMPARE(f.text(QStringLiteral("SELECT Phone FROM Client")), QStringLiteral("555-0100"));
 }
 
 void tst_frmClientMaster::editWithoutPickKeepsActiveAndDateClosed()
