@@ -349,6 +349,23 @@ QStringList IniFile::keys(const QString& section) const
     return result;
 }
 
+QStringList IniFile::sectionLines(const QString& section) const
+{
+    QStringList result;
+    const Range range = findSection(section);
+    if (range.header < 0)
+        return result;
+    for (qsizetype i = range.header + 1; i < range.end; ++i) {
+        const QString t = m_lines.at(i).text.trimmed();
+        if (t.isEmpty() || isComment(t))
+            continue;
+        QString k;
+        QString v;
+        result.append(parseKey(t, &k, &v) ? k + QLatin1Char('=') + v : t);
+    }
+    return result;
+}
+
 QString IniFile::readValue(const QString& path, const QString& section, const QString& key,
                            const QString& defaultValue)
 {

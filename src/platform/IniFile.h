@@ -61,6 +61,11 @@ public:
     // the file (first occurrences only).
     QStringList sections() const;
     QStringList keys(const QString& section) const;
+    // Every line of a section in file order (duplicates too), blank lines and
+    // comments left out: a key line as "key=value" with the blanks around
+    // key and value removed, any other line trimmed. Empty when the section
+    // is missing.
+    QStringList sectionLines(const QString& section) const;
 
     // One-shot helpers in the manner of the platform's profile functions.
     static QString readValue(const QString& path, const QString& section, const QString& key,
