@@ -1,8 +1,8 @@
 #pragma once
 
 // Installs the maintenance subsystem's real windows in the window factory
-// (workspace/ServiceWindows.h): the backup and restore window frmBackup and
-// the preferences dialog frmPreferences. main() calls it before the main
-// window is made; tests call it before they open these windows through the
-// main window.
+// (workspace/ServiceWindows.h): the backup and restore window frmBackup,
+// the preferences dialog frmPreferences and the update check. main() calls
+// it before the main window is made; tests call it before they open these
+// windows through the main window.
 void registerMaintenanceWindows();

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "maintenance/cVerInfo.h"
+#include "workspace/UpdateCheckApi.h"
+
+#include <QList>
+#include <memory>
+
+class Downloader;
+class cParser;
+
+// The update check behind the workspace's "Update" button:
+//
+//   CheckForUpdates             old local version file (VERSIONFILEPATH)
+//                               deleted, VERSIONFILEURL fetched to it in the
+//                               background; the status bar says "Checking
+//                               for updates..." until the outcome is known
+//   cInternetFile_FileDownloadStatus
+//                               once per fetch: a failed fetch says so, a
+//                               file that is no version file says why
+//   CheckVersion                the first [VERSION n] section, in file order,
+//                               whose number is greater than the running
+//                               version (VersionNumber); none: "No updates
+//                               were found!"
+//   ParseItems                  one "Download Notification" window
+//                               (frmNewUpdate) per SETUP or UPDATEFILE item,
+//                               one after the other, at most MaxAnnounced
+//
+// The program stays responsive while the file is fetched; a second request
+// while one runs is ignored. Failures of CheckForUpdates' own steps are
+// skipped without a word, as is the whole check when no fetch could start.
+class UpdateCheck : public UpdateCheckApi {
+    Q_OBJECT
+public:
+    // A version section announces at most this many items.
+    static constexpr int MaxAnnounced = 10;
+    static QString checkingText() { return QStringLiteral("Checking for updates..."); }
+    static QString noUpdatesText() { return QStringLiteral("No updates were found!"); }
+    // "The check for updates failed." and what went wrong.
+    static QString failedText(const QString& why);
+    static QString setupNotice();
+    static QString updateFileNotice();
+
+    explicit UpdateCheck(QObject* parent = nullptr);
+    ~UpdateCheck() override;
+
+    void CheckForUpdates() override;
+    bool isChecking() const { return m_checking; }
+    // A fetch that receives nothing for this long fails (the downloader's
+    // own default unless set).
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+
+    // The members the main window used to hold: made on first use.
+    cParser* Parser() const { return m_parser.get(); }
+    Downloader* cInternetFile() const { return m_internetFile; }
+
+    // Steps of one check (public for tests).
+    void cInternetFile_FileDownloadStatus(bool Status, const QString& FileSavedAs, const QString& reason);
+    void CheckVersion();
+    void ParseItems(const QString& section);
+
+    // The items of the last section read.
+    const QList<cVerInfo>& colVerInfo() const { return m_colVerInfo; }
+
+private:
+    void setStatus(const QString& text);
+    void showNotice(const QString& notice, const QString& link);
+
+    std::unique_ptr<cParser> m_parser;
+    Downloader* m_internetFile = nullptr;
+    QList<cVerInfo> m_colVerInfo;
+    bool m_checking = false;
+    int m_timeoutMs = 0;
+};

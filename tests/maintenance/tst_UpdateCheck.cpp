@@ -1,0 +1,417 @@
+#include "core/AppReferences.h"
+#include "core/Settings.h"
+#include "maintenance/MaintenanceWindows.h"
+#include "maintenance/UpdateCheck.h"
+#include "maintenance/frmNewUpdate.h"
+#include "platform/AppFolder.h"
+#include "platform/Downloader.h"
+#include "platform/MsgBoxStyle.h"
+#include "workspace/ServiceWindows.h"
+#include "workspace/mdiMain.h"
+
+#include "support/LoggedTestApp.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QNetworkProxyFactory>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+// A web server on 127.0.0.1 only. It answers by path:
+//   /update/VerTest.TXT  200 with the body the test set
+//   /missing             404
+//   /slow                the headers and half the body, then nothing
+//   /cut                 half the announced body, then the connection closes
+class VersionServer : public QObject {
+public:
+    QByteArray body;
+
+    bool start()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+            }
+        });
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+
+private:
+    void answer(QTcpSocket* socket)
+    {
+        QByteArray& request = m_requests[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QByteArray path = request.split(' ').value(1);
+        const QByteArray half = "[VERSION 9.0]\r\nSETUP=http://127.0.0.1/half";
+        if (path == "/update/VerTest.TXT") {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
+                          + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        } else if (path == "/slow") {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + half);
+            socket->flush();
+        } else if (path == "/cut") {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + half);
+            socket->flush();
+            socket->disconnectFromHost();
+        } else {
+            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 8\r\nConnection: close\r\n\r\nnot here");
+            socket->disconnectFromHost();
+        }
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket*, QByteArray> m_requests;
+};
+
+// What a check shows, in order: "box:<part of the text>" for a message box,
+// "win:<link>" for a notification window.
+using Shown = QStringList;
+
+} // namespace
+
+class tst_UpdateCheck : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void check_data();
+    void check();
+    void statusBarSaysCheckingWhileTheFileComes();
+    void secondCheckAnnouncesTheSameItemsAgain();
+    void notices_data();
+    void notices();
+    void linkOpensThroughTheDesktopAndMakesTheDownloadFolder();
+    void otherTextIsShownButNeverOpened_data();
+    void otherTextIsShownButNeverOpened();
+    void registeredAsTheUpdateCheck();
+
+private:
+    QString versionFile() const { return m_app->file(QStringLiteral("VerFile.txt")); }
+    void writeOldVersionFile();
+
+    VersionServer m_server;
+    std::unique_ptr<LoggedTestApp> m_app;
+    Settings m_saved;
+};
+
+void tst_UpdateCheck::initTestCase()
+{
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    QVERIFY(m_server.start());
+}
+
+void tst_UpdateCheck::init()
+{
+    m_app = std::make_unique<LoggedTestApp>();
+    m_saved = Module1::Options;
+    Module1::Options.VERSIONFILEPATH = versionFile();
+    Module1::Options.VERSIONFILEURL = m_server.url(QStringLiteral("/update/VerTest.TXT"));
+    Module1::Options.CURRENTVERSION = QStringLiteral("6.1.3");
+}
+
+void tst_UpdateCheck::cleanup()
+{
+    Module1::Options = m_saved;
+    ServiceWindows::resetAllFactories();
+    m_app.reset();
+}
+
+void tst_UpdateCheck::writeOldVersionFile()
+{
+    QFile old(versionFile());
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("[VERSION 1.0]\r\nSETUP=http://127.0.0.1/old\r\n");
+}
+
+void tst_UpdateCheck::check_data()
+{
+    QTest::addColumn<QString>("path");     // "refused": a port nobody listens on
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("fetched");
+    QTest::addColumn<Shown>("shown");
+
+    const QString ok = QStringLiteral("/update/VerTest.TXT");
+    const QString failed = QStringLiteral("box:The check for updates failed.");
+
+    QTest::newRow("200, a newer section")
+        << ok
+        << QByteArray("[VERSION 6.0]\r\nSETUP=http://127.0.0.1/old\r\n"
+                      "[VERSION 6.2]\r\nSETUP=http://127.0.0.1/a\r\nUPDATEFILE=WINSYS;https://127.0.0.1/b\r\n"
+                      "UPDATETABLE=c\r\n")
+        << true << Shown{"win:http://127.0.0.1/a", "win:https://127.0.0.1/b"};
+    QTest::newRow("200, the first newer section wins")
+        << ok << QByteArray("[VERSION 6.3]\nSETUP=http://x/63\n[VERSION 6.2]\nSETUP=http://x/62\n") << true
+        << Shown{"win:http://x/63"};
+    QTest::newRow("200, the first newer section wins, lower first")
+        << ok << QByteArray("[VERSION 6.2]\nSETUP=http://x/62\n[VERSION 6.3]\nSETUP=http://x/63\n") << true
+        << Shown{"win:http://x/62"};
+    QTest::newRow("200, 6.10 is 6.1: nothing newer")
+        << ok << QByteArray("[VERSION 6.10]\nSETUP=http://x/610\n[VERSION 6.1]\nSETUP=http://x/61\n") << true
+        << Shown{"box:No updates were found!"};
+    QTest::newRow("200, sections without a point are passed over")
+        << ok << QByteArray("[Notes]\nSETUP=http://x/notes\n[VERSION 7]\nSETUP=http://x/7\n") << true
+        << Shown{"box:No updates were found!"};
+    QTest::newRow("200, only older sections")
+        << ok << QByteArray("[VERSION 5.9]\nSETUP=http://x/59\n[VERSION 6.1]\nSETUP=http://x/61\n") << true
+        << Shown{"box:No updates were found!"};
+    QTest::newRow("200, a section name that is no number")
+        << ok << QByteArray("[VERSION 6.x]\nSETUP=http://x/a\n[VERSION 6.y]\nSETUP=http://x/b\n[VERSION 6.5]\nSETUP=http://x/65\n")
+        << true << Shown{"box:fMdi.CheckVersion Line number :50", "win:http://x/65"};
+    QTest::newRow("200, the newer section is empty")
+        << ok << QByteArray("[VERSION 7.0]\n; nothing yet\n") << true << Shown{"box:10001 - @ sign was found"};
+    QTest::newRow("200, no setup or file items")
+        << ok << QByteArray("[VERSION 7.0]\nUPDATETABLE=t\nNONE_SETUP=a.exe\nREADME=x\n") << true << Shown{};
+    QByteArray many = "[VERSION 7.0]\n";
+    for (int i = 0; i < 60; ++i)
+        many += "SETUP=http://x/" + QByteArray::number(i) + "\n";
+    Shown capped;
+    for (int i = 0; i < UpdateCheck::MaxAnnounced; ++i)
+        capped << QStringLiteral("win:http://x/%1").arg(i);
+    QTest::newRow("200, many items: a few windows") << ok << many << true << capped;
+    QTest::newRow("200, empty file") << ok << QByteArray() << true << Shown{failed + "\nThe version file is empty."};
+    QTest::newRow("200, blanks only") << ok << QByteArray(" \r\n\r\n") << true
+                                      << Shown{failed + "\nThe version file is empty."};
+    QTest::newRow("200, binary") << ok << QByteArray("MZ\x90\0\x03\0\0\0[VERSION 7.0]\nSETUP=http://x\n", 32) << true
+                                 << Shown{failed + "\nThe version file is not a text file."};
+    QTest::newRow("200, a web page")
+        << ok << QByteArray("<html><body>Moved</body></html>") << true
+        << Shown{failed + "\nThe version file holds no version sections."};
+    QTest::newRow("200, huge") << ok << QByteArray("[VERSION 7.0]\n") + QByteArray(100000, 'x') << true
+                               << Shown{failed + "\nThe version file is too large to be a version file."};
+    QTest::newRow("404") << QStringLiteral("/missing") << QByteArray() << false
+                         << Shown{failed + "\nThe version file could not be fetched: "};
+    QTest::newRow("slow reply") << QStringLiteral("/slow") << QByteArray() << false
+                                << Shown{failed + "\nThe version file could not be fetched: "};
+    QTest::newRow("cut off mid-body") << QStringLiteral("/cut") << QByteArray() << false
+                                      << Shown{failed + "\nThe version file could not be fetched: "};
+    QTest::newRow("refused port") << QStringLiteral("refused") << QByteArray() << false
+                                  << Shown{failed + "\nThe version file could not be fetched: "};
+}
+
+void tst_UpdateCheck::check()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, fetched);
+    QFETCH(Shown, shown);
+
+    m_server.body = body;
+    if (path == QLatin1String("refused")) {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        Module1::Options.VERSIONFILEURL = QStringLiteral("http://127.0.0.1:%1/update/VerTest.TXT").arg(closed.serverPort());
+    } else {
+        Module1::Options.VERSIONFILEURL = m_server.url(path);
+    }
+    writeOldVersionFile();
+
+    ScriptedPrompts prompts;
+    for (const QString& item : shown) {
+        const QString what = item.mid(4);
+        if (item.startsWith(QLatin1String("box:"))) {
+            prompts.expectMsgBoxContaining(what, Vb::OK);
+        } else {
+            prompts.expectDialog(QStringLiteral("frmNewUpdate"), [what](QDialog& d) {
+                auto& w = static_cast<frmNewUpdate&>(d);
+                QCOMPARE(w.windowTitle(), QStringLiteral("Download Notification"));
+                QCOMPARE(w.lblLink()->text(), what);
+                w.cmdSave()->click();
+            });
+        }
+    }
+
+    UpdateCheck check;
+    QSignalSpy events(&check, &UpdateCheckApi::FileDownloadStatus);
+    check.setTimeoutMs(400);
+    check.CheckForUpdates();
+    QVERIFY(check.cInternetFile());
+    QVERIFY(!QFile::exists(versionFile()));   // the old file goes before the fetch
+    QCOMPARE(events.size(), 0);               // the outcome comes later
+    QVERIFY(events.wait(10000));
+    QTest::qWait(50);
+    QCOMPARE(events.size(), 1);
+    QCOMPARE(events.at(0).at(0).toBool(), fetched);
+    QVERIFY(prompts.verifyDone());
+
+    // Nothing but the fetched file (or nothing at all) is left in the folder.
+    QCOMPARE(QFile::exists(versionFile()), fetched);
+    if (fetched) {
+        QFile file(versionFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), body);
+    }
+    const QStringList left = QDir(m_app->folder()).entryList({QStringLiteral("VerFile*"), QStringLiteral("*.tmp"),
+                                                              QStringLiteral(".*VerFile*")},
+                                                             QDir::Files | QDir::Hidden);
+    QCOMPARE(left, fetched ? QStringList{QStringLiteral("VerFile.txt")} : QStringList());
+    for (const QString& item : shown) {
+        if (item.startsWith(QLatin1String("box:")) && item.contains(QLatin1String("failed")))
+            QCOMPARE(prompts.records().constLast().style, int(Vb::OKOnly | Vb::Exclamation));
+    }
+}
+
+void tst_UpdateCheck::statusBarSaysCheckingWhileTheFileComes()
+{
+    Module1::MainWindow = new mdiMain;
+    Module1::MainWindow->ensureLoaded();
+    Module1::Options.VERSIONFILEURL = m_server.url(QStringLiteral("/slow"));
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(QStringLiteral("The check for updates failed."), Vb::OK);
+    UpdateCheck check;
+    QSignalSpy events(&check, &UpdateCheckApi::FileDownloadStatus);
+    check.setTimeoutMs(800);
+    check.CheckForUpdates();
+    QCOMPARE(Module1::MainWindow->statusText(), UpdateCheck::checkingText());
+    QVERIFY(check.isChecking());
+
+    // The program answers events meanwhile; a second request is ignored.
+    QTest::qWait(200);
+    check.CheckForUpdates();
+    QCOMPARE(events.size(), 0);
+    QCOMPARE(Module1::MainWindow->statusText(), UpdateCheck::checkingText());
+
+    QVERIFY(events.wait(10000));
+    QTest::qWait(50);
+    QCOMPARE(events.size(), 1);
+    QCOMPARE(Module1::MainWindow->statusText(), QString());
+    QVERIFY(prompts.verifyDone());
+    delete Module1::MainWindow.data();
+}
+
+void tst_UpdateCheck::secondCheckAnnouncesTheSameItemsAgain()
+{
+    m_server.body = "[VERSION 6.2]\r\nSETUP=http://127.0.0.1/a\r\nUPDATEFILE=https://127.0.0.1/b\r\n";
+    ScriptedPrompts prompts;
+    QStringList links;
+    for (int i = 0; i < 4; ++i)
+        prompts.expectDialog(QStringLiteral("frmNewUpdate"), [&links](QDialog& d) {
+            links << static_cast<frmNewUpdate&>(d).link();
+            d.accept();
+        });
+    UpdateCheck check;
+    QSignalSpy events(&check, &UpdateCheckApi::FileDownloadStatus);
+    check.CheckForUpdates();
+    QVERIFY(events.wait(10000));
+    Downloader* first = check.cInternetFile();
+    check.CheckForUpdates();
+    QCOMPARE(check.cInternetFile(), first);   // one downloader serves every check
+    QVERIFY(events.wait(10000));
+    QCOMPARE(events.size(), 2);
+    QCOMPARE(links, (QStringList{"http://127.0.0.1/a", "https://127.0.0.1/b", "http://127.0.0.1/a",
+                                 "https://127.0.0.1/b"}));
+    QCOMPARE(check.colVerInfo().size(), 2);
+    QVERIFY(prompts.verifyDone());
+}
+
+void tst_UpdateCheck::notices_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("setup") << QByteArray("SETUP=http://x/s") << QStringLiteral(
+        "There is a new Version available for Download\nYou can download it from the following Link");
+    QTest::newRow("file") << QByteArray("UPDATEFILE=APPPATH;http://x/f") << QStringLiteral(
+        "There is a new verion for a file available for download.\nYou can download it from the following Link.");
+}
+
+void tst_UpdateCheck::notices()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, message);
+    m_server.body = "[VERSION 6.2]\n" + line + "\n";
+    ScriptedPrompts prompts;
+    prompts.expectDialog(QStringLiteral("frmNewUpdate"), [&](QDialog& d) {
+        auto& w = static_cast<frmNewUpdate&>(d);
+        QCOMPARE(w.lblMessage()->text(), message);
+        d.reject();   // the close box
+    });
+    UpdateCheck check;
+    QSignalSpy events(&check, &UpdateCheckApi::FileDownloadStatus);
+    check.CheckForUpdates();
+    QVERIFY(events.wait(10000));
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(UpdateCheck::setupNotice().endsWith(QLatin1String("Link\r\r")));
+    QVERIFY(!UpdateCheck::setupNotice().contains(QLatin1Char('\n')));
+}
+
+void tst_UpdateCheck::linkOpensThroughTheDesktopAndMakesTheDownloadFolder()
+{
+    frmNewUpdate window;
+    window.setMessage(UpdateCheck::setupNotice());
+    window.setLink(QStringLiteral("https://127.0.0.1/setup.exe"));
+    QVERIFY(window.lblLink()->font().underline());
+    QCOMPARE(window.lblLink()->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+    QCOMPARE(window.lblLink()->cursor().shape(), Qt::PointingHandCursor);
+    const QString folder = AppFolder::file(QStringLiteral("Download"));
+    QVERIFY(!QDir(folder).exists());
+
+    ScriptedPrompts prompts;
+    prompts.expectOpenWithDesktop(QStringLiteral("https://127.0.0.1/setup.exe"));
+    prompts.expectOpenWithDesktop(QStringLiteral("https://127.0.0.1/setup.exe"), false);
+    window.show();
+    QTest::mouseClick(window.lblLink(), Qt::LeftButton);
+    QVERIFY(QDir(folder).exists());
+    QTest::mouseClick(window.lblLink(), Qt::LeftButton);   // again, even when nothing opened it
+    QVERIFY(window.isVisible());                              // the window stays open
+    QVERIFY(prompts.verifyDone());
+    window.grab().save(m_app->file(QStringLiteral("frmNewUpdate.png")));
+    if (qEnvironmentVariableIsSet("QUORVALE_SHOTS"))
+        window.grab().save(qEnvironmentVariable("QUORVALE_SHOTS") + QStringLiteral("/frmNewUpdate.png"));
+}
+
+void tst_UpdateCheck::otherTextIsShownButNeverOpened_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("program path") << QStringLiteral("C:\\Windows\\system32\\cmd.exe");
+    QTest::newRow("bare name") << QStringLiteral("setup.exe");
+    QTest::newRow("file address") << QStringLiteral("file:///etc/passwd");
+    QTest::newRow("script") << QStringLiteral("javascript:alert(1)");
+    QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/setup.exe");
+    QTest::newRow("no host") << QStringLiteral("http:///setup.exe");
+    QTest::newRow("empty") << QString();
+}
+
+void tst_UpdateCheck::otherTextIsShownButNeverOpened()
+{
+    QFETCH(QString, link);
+    frmNewUpdate window;
+    window.setLink(link);
+    QCOMPARE(window.lblLink()->text(), link);
+    QVERIFY(!window.lblLink()->font().underline());
+    QVERIFY(!window.linkIsOpenable());
+    ScriptedPrompts prompts;   // any desktop open would fail the test
+    window.show();
+    QTest::mouseClick(window.lblLink(), Qt::LeftButton);
+    window.lblLink_Click();
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().size(), 0);
+    QVERIFY(!QDir(AppFolder::file(QStringLiteral("Download"))).exists());
+}
+
+void tst_UpdateCheck::registeredAsTheUpdateCheck()
+{
+    registerMaintenanceWindows();
+    std::unique_ptr<UpdateCheckApi> made = ServiceWindows::createUpdateCheck();
+    QVERIFY(dynamic_cast<UpdateCheck*>(made.get()));
+}
+
+QTEST_MAIN(tst_UpdateCheck)
+#include "tst_UpdateCheck.moc"
