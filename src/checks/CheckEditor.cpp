@@ -1,0 +1,264 @@
+#include "checks/CheckEditor.h"
+
+#include "checks/CheckComposition.h"
+#include "checks/cMoney.h"
+#include "core/AppReferences.h"
+#include "core/CheckData.h"
+#include "core/ErrorReporter.h"
+#include "core/ErrorTrap.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "platform/Database.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/PanelStatusBar.h"
+#include "platform/Prompts.h"
+#include "platform/Recordset.h"
+#include "platform/WaitCursor.h"
+#include "printing/TextMeasurer.h"
+#include "workspace/PrintEngineApi.h"
+#include "workspace/mdiMain.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QSet>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// The print font size settings already reported this run: a bad setting is
+// reported once, and every check prints in the fallback size.
+QSet<QString>& reportedFontSizes()
+{
+    static QSet<QString> reported;
+    return reported;
+}
+
+} // namespace
+
+CheckEditor::CheckEditor(const TextMeasurer& measurer) : m_measurer(measurer) {}
+
+CheckEditor::CheckEditor() : CheckEditor(TextMeasurer::standard()) {}
+
+PageFont CheckEditor::measureFont()
+{
+    PageFont font;
+    font.family = QGuiApplication::font().family();
+    font.pointSize = 8.25;
+    return font;
+}
+
+PageFont CheckEditor::printFont()
+{
+    PageFont font;
+    const QString name = Module1::Options.CheckPrintFont;
+    font.family = name.trimmed().isEmpty() ? QStringLiteral("Verdana") : name;
+    font.pointSize = CheckComposition::PrintFontSize(Module1::Options.CheckPrintFontSize)
+                         .value_or(CheckComposition::FallbackFontSize);
+    return font;
+}
+
+void CheckEditor::showStatus(const QString& text)
+{
+    if (!Module1::MainWindow)
+        return;
+    Module1::MainWindow->setStatusText(text);
+    // Drawn at once: printing keeps the event loop busy.
+    if (QLabel* panel = Module1::MainWindow->StatusBar1()->panel(1))
+        panel->repaint();
+}
+
+void CheckEditor::AddNew()
+{
+    ErrorTrap trap(QStringLiteral("fChkEditor.AddNew line No:"));
+    if (!trap.step(10, [&] {
+            m_editMode = NewLayout;
+            txtTemplate.clear();
+        }))
+        return;
+    LoadLabelItems();
+    if (!trap.step(20, [&] { m_layout.CreateItemLabels(int(lstItems.size())); }))
+        return;
+    SetDefaultCoordinates();
+}
+
+void CheckEditor::EditRecord(long TemplateID, const QString& TemplateName)
+{
+    ErrorTrap trap(QStringLiteral("fChkEditor.EditRecord line No:"), QStringLiteral("TemplateID=") + QString::number(TemplateID));
+    m_editMode = StoredLayout;
+    m_templateId = TemplateID;
+    m_templateName = TemplateName;
+    txtTemplate = TemplateName;
+    LoadLabelItems();
+    if (!trap.step(20, [&] { m_layout.CreateItemLabels(int(lstItems.size())); }))
+        return;
+    for (int copyIndex = 0; copyIndex < CheckLayout::Copies; ++copyIndex)
+        SetCoordinates(TemplateID, copyIndex);
+    UpdateLabels();
+    if (!trap.step(50, [&] { Module1::CheckData.Memo = Module1::GetClientData(m_clientId, m_transId, int(m_memoData)); }))
+        return;
+    txtAddress = Module1::CheckData.Memo.trimmed();
+    cmdSet_Click();
+}
+
+bool CheckEditor::SetCoordinates(long TemplateID, int CopyIndex)
+{
+    ErrorTrap trap(QStringLiteral("fChkEditor.SetCoordinates line No:"), QStringLiteral("TemplateID=") + QString::number(TemplateID));
+    if (CopyIndex < 0 || CopyIndex >= CheckLayout::Copies)
+        return false;
+    const int copy = CopyIndex + 1;
+    Recordset rs;
+    if (!trap.step(20, [&] {
+            rs = Module1::Db().query(QStringLiteral("SELECT ItemID, ItemText, [Left], [Top], [Height], [Width] "
+                                                    "FROM TemplateFields WHERE TemplateID = ? AND ItemID BETWEEN ? AND ? "
+                                                    "ORDER BY ItemID"),
+                                     {qint64(TemplateID), CheckLayout::ItemID(copy, 1),
+                                      CheckLayout::ItemID(copy, CheckLayout::ItemLabels)});
+        }))
+        return false;
+    if (rs.eof())
+        return false;
+
+    for (; !rs.eof(); rs.next()) {
+        // Each row goes to the label its ItemID names, whatever order the
+        // rows were written in; a row with a missing value is logged (as an
+        // invalid use of Null, which shows no box) and the others still load.
+        trap.step(40, [&] {
+            int rowCopy = 0;
+            int element = 0;
+            if (rs.isNull(0) || !CheckLayout::fromItemID(int(rs.integer(0)), rowCopy, element) || rowCopy != copy)
+                return;
+            for (int field = 1; field <= 5; ++field) {
+                if (rs.isNull(field))
+                    throw RaisedError(94, QStringLiteral("Invalid use of Null: ItemID %1, %2")
+                                              .arg(rs.integer(0))
+                                              .arg(rs.fieldName(field)));
+            }
+            const float left = float(rs.real(2));
+            const float top = float(rs.real(3));
+            const float height = float(rs.real(4));
+            const float width = float(rs.real(5));
+            if (element == CheckLayout::DateLabel)
+                txtInputs = QStringList{QString::number(left), QString::number(top), QString::number(height),
+                                        QString::number(width)};
+            CheckLayout::SetItemCoordinate(m_layout.label(copy, element), left, top, height, width, rs.text(1));
+        });
+    }
+    return true;
+}
+
+void CheckEditor::LoadLabelItems()
+{
+    lstItems += CheckLayout::ItemNames();
+}
+
+void CheckEditor::CreateItemLabels(int Count)
+{
+    ErrorTrap trap(QStringLiteral("fChkEditor.LoadLabelItems line No:"));
+    trap.step(10, [&] { m_layout.CreateItemLabels(Count); });
+}
+
+void CheckEditor::SetDefaultCoordinates()
+{
+    ErrorTrap trap(QStringLiteral("fChkEditor.SetDefaultCoordinates line No:"));
+    trap.step(10, [&] { m_layout.SetDefaultCoordinates(); });
+}
+
+void CheckEditor::UpdateLabels()
+{
+    ErrorTrap trap(QStringLiteral("frmCheckEditor.UpdateLabels line No:"));
+    trap.step(10, [&] { CheckComposition::UpdateLabels(m_layout, Module1::CheckData, m_measurer, measureFont()); });
+}
+
+void CheckEditor::cmdSet_Click()
+{
+    ErrorTrap trap(QStringLiteral("cmdSet_Click line No:"));
+    if (!trap.step(10, [&] { Module1::CheckData.Memo = txtAddress; }))
+        return;
+    UpdateLabels();
+}
+
+bool CheckEditor::PrintCheck(bool Preview)
+{
+    ErrorTrap trap(QStringLiteral("fCheckEditor.PrintCheck line No:"));
+    PrintEngineApi* engine = Module1::CheckPrintEngine();
+    if (!engine) {
+        trap.report(10, 91, QStringLiteral("Object variable or With block variable not set"));
+        return false;
+    }
+
+    // Words the amount could not be written in never reach a check.
+    const QString invalid = QString::fromLatin1(cMoney::InvalidText);
+    bool wordsValid = true;
+    for (int copy = 1; copy <= CheckLayout::Copies && m_layout.labelCount() >= CheckLayout::WordsLabel; ++copy)
+        wordsValid = wordsValid && !m_layout.label(copy, CheckLayout::WordsLabel).Caption.contains(invalid);
+    if (!wordsValid || Module1::CheckData.AmountInWords.contains(invalid)) {
+        Prompts::msgBox(QStringLiteral("The amount of this check cannot be written in words, so the check was not "
+                                       "printed. Correct the amount and print it again."),
+                        Vb::OKOnly | Vb::Exclamation);
+        return false;
+    }
+
+    const float layoutHeight = CheckComposition::LayoutInches(m_layout.pictureInnerHeight());
+    const float layoutWidth = CheckComposition::LayoutInches(m_layout.pictureOuterWidth());
+    trap.step(10, [&] { engine->setPageHeightInINCHES(CheckComposition::PaperHeightInches); });
+    trap.step(20, [&] { engine->setPageWidthInINCHES(CheckComposition::PaperWidthInches); });
+    trap.step(30, [&] { engine->setActualpageHeightInINCHES(layoutHeight); });
+    trap.step(40, [&] { engine->setActualpageWidthInINCHES(layoutWidth); });
+    trap.step(50, [&] { engine->SetProportion(); });
+    trap.step(60, [&] { engine->setFontName(Module1::Options.CheckPrintFont); });
+    trap.step(70, [&] {
+        const QString setting = Module1::Options.CheckPrintFontSize;
+        const std::optional<int> size = CheckComposition::PrintFontSize(setting);
+        engine->setFontSize(size.value_or(CheckComposition::FallbackFontSize));
+        if (!size && !reportedFontSizes().contains(setting)) {
+            reportedFontSizes().insert(setting);
+            Module1::ReportError(13,
+                                 QStringLiteral("Type mismatch: the check print font size \"%1\" is not a number; "
+                                                "checks print in %2 points")
+                                     .arg(setting)
+                                     .arg(CheckComposition::FallbackFontSize),
+                                 QStringLiteral("fCheckEditor.PrintCheck line No:70"));
+        }
+    });
+    trap.step(80, [&] { engine->ClearPage(); });
+
+    for (int element = 1; element <= m_layout.labelCount(); ++element) {
+        if (element != CheckLayout::MemoLabel) {
+            for (int copy = 1; copy <= CheckLayout::Copies; ++copy) {
+                trap.step(90, [&] {
+                    const CheckLabel& label = m_layout.label(copy, element);
+                    engine->setCurrentX(label.Left);
+                    engine->setCurrentY(label.Top);
+                    engine->PrintValue(label.Caption);
+                });
+            }
+            continue;
+        }
+        const QStringList lines = m_layout.label(1, element).Caption.split(CrLf);
+        const double factorY = (CheckComposition::PaperHeightInches * 1440.0f) / (layoutHeight * 1440.0f);
+        const double pitch = CheckComposition::MemoLinePitch(m_measurer, measureFont(), printFont(), factorY);
+        for (int j = 0; j < lines.size(); ++j) {
+            if (lines.at(j).trimmed().isEmpty())
+                continue;
+            for (int copy = 1; copy <= CheckLayout::Copies; ++copy) {
+                trap.step(100, [&] {
+                    const CheckLabel& label = m_layout.label(copy, element);
+                    engine->setCurrentX(label.Left);
+                    engine->setCurrentY(float(label.Top + pitch * j));
+                    engine->PrintValue(lines.at(j));
+                });
+            }
+        }
+    }
+    return trap.step(110, [&] { engine->ShowPage(Preview); });
+}
+
+void CheckEditor::cmdPrint_Click()
+{
+    ErrorTrap trap(QStringLiteral("fCheckEditor.cmdPrint_Click line No:"));
+    WaitCursor wait;
+    trap.step(20, [&] { showStatus(QStringLiteral("Printing Check...")); });
+    trap.step(30, [&] { PrintCheck(false); });
+    trap.step(40, [&] { showStatus(QStringLiteral("Ready")); });
+}

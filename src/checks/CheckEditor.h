@@ -1,0 +1,109 @@
+#pragma once
+
+#include "checks/CheckLayout.h"
+#include "printing/PageFont.h"
+
+#include <QString>
+#include <QStringList>
+
+class TextMeasurer;
+
+// What the check editor does, without its window: the layout of the three
+// copies (CheckLayout), the state the window shows (the layout's name, the
+// item list, the four coordinate boxes, the memo box) and the operations
+// that load a layout, put the check on it and print it.
+//
+// Printing a check (the template list does this with a hidden editor):
+//
+//     CheckEditor editor;
+//     editor.setClientID(clientId);
+//     editor.setTransID(transId);
+//     editor.setMemoData(memoOption);
+//     editor.EditRecord(templateId, templateName); // layout + Module1::CheckData + memo
+//     editor.PrintCheck(false);                    // on Module1::CheckPrintEngine()
+//
+// A new layout: editor.AddNew() gives the built-in positions and captions.
+// The editor window owns one of these and mirrors it: a label control per
+// layout().label(copy, element), txtTemplate, lstItems, txtInputs and
+// txtAddress from the members of the same names; it writes the memo box
+// back to txtAddress before pressing cmdSet_Click().
+//
+// Failures are reported through Module1::ReportError with the editor's
+// source texts ("fChkEditor.EditRecord line No:" ...) and end the
+// operation, leaving what was done so far.
+class CheckEditor {
+public:
+    enum Mode : int { NoLayout = 0, NewLayout = 1, StoredLayout = 2 };
+
+    // `measurer` measures text in the editor window's font (the hyphens and
+    // the memo's line pitch) and in the print font.
+    explicit CheckEditor(const TextMeasurer& measurer);
+    CheckEditor();
+
+    // Set by the opener before EditRecord.
+    long MemoData() const { return m_memoData; }
+    void setMemoData(long MemoData) { m_memoData = MemoData; }
+    long ClientID() const { return m_clientId; }
+    void setClientID(long ClientID) { m_clientId = ClientID; }
+    long TransID() const { return m_transId; }
+    void setTransID(long TransID) { m_transId = TransID; }
+
+    int EditMode() const { return m_editMode; }
+    long TemplateID() const { return m_templateId; }
+    QString TemplateName() const { return m_templateName; }
+    void setTemplateName(const QString& name) { m_templateName = name; }
+
+    CheckLayout& layout() { return m_layout; }
+    const CheckLayout& layout() const { return m_layout; }
+
+    // The window's boxes and lists, as the editor fills them.
+    QString txtTemplate;                                  // "Current Template"
+    QStringList lstItems;                                 // the item list
+    QStringList txtInputs{"0", "0", "0", "0"};            // Left, Top, Height, width
+    QString txtAddress;                                   // the memo box
+
+    // A new layout on the built-in positions and captions (no check data).
+    void AddNew();
+    // A stored layout: its three copies, the check of Module1::CheckData,
+    // and the memo of the memo option (which replaces CheckData's memo).
+    void EditRecord(long TemplateID, const QString& TemplateName);
+    // Loads copy CopyIndex + 1 (0-2) of a stored layout from TemplateFields.
+    // Rows are read in ItemID order and placed by their ItemID; a row with a
+    // Null position or caption is logged and skipped, the others still
+    // load. No row: the labels stay. False when nothing was read.
+    bool SetCoordinates(long TemplateID, int CopyIndex);
+    void LoadLabelItems();
+    void CreateItemLabels(int Count);
+    void SetDefaultCoordinates();
+
+    // Writes Module1::CheckData into the labels of the three copies.
+    void UpdateLabels();
+    // "&Set Memo": the memo box becomes CheckData's memo and the labels show it.
+    void cmdSet_Click();
+
+    // Composes the page on the print engine from the labels as they stand
+    // and prints it. A check whose amount could not be written in words is
+    // refused with a message. False when nothing was sent to the printer.
+    bool PrintCheck(bool Preview);
+    // The editor's "&Print": PrintCheck(false) between the status texts
+    // "Printing Check..." and "Ready", under the hourglass.
+    void cmdPrint_Click();
+
+    // The font the editor measures in (its window's).
+    static PageFont measureFont();
+    // The font checks print in, from the settings (size already checked).
+    static PageFont printFont();
+
+    // Shows `text` in panel 1 of the main window's status bar, at once.
+    static void showStatus(const QString& text);
+
+private:
+    const TextMeasurer& m_measurer;
+    CheckLayout m_layout;
+    long m_memoData = 0;
+    long m_clientId = 0;
+    long m_transId = 0;
+    int m_editMode = NoLayout;
+    long m_templateId = 0;
+    QString m_templateName;
+};
