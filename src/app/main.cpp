@@ -1,3 +1,4 @@
+#include "checks/CheckWindows.h"
 #include "clients/ClientWindows.h"
 #include "core/Startup.h"
 #include "maintenance/MaintenanceWindows.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
 
     registerClientWindows();
     registerTransactionWindows();
+    registerCheckWindows();
     registerMaintenanceWindows();
     Module1::Main();
     return QApplication::exec();

@@ -1,0 +1,138 @@
+#include "checks/cPrint.h"
+
+#include "checks/PagePreview.h"
+#include "core/ErrorTrap.h"
+#include "core/Settings.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/PageOutput.h"
+#include "platform/Printers.h"
+#include "platform/Prompts.h"
+#include "printing/PagePainter.h"
+
+#include <cmath>
+
+namespace {
+
+const QString NoPrintersFound = QStringLiteral("No Printers Found");
+
+} // namespace
+
+cPrint::cPrint(QObject* parent) : PrintEngineApi(parent)
+{
+    setObjectName(QStringLiteral("cPrint"));
+}
+
+void cPrint::Init()
+{
+    ErrorTrap trap(QStringLiteral("cPrint.Init  line No:"));
+    trap.step(10, [&] { GetPrinters(); });
+}
+
+QStringList cPrint::GetPrinters()
+{
+    ErrorTrap trap(QStringLiteral("cPrint.GetPrinters line No:"));
+    m_printers = QStringList{NoPrintersFound};
+    trap.step(20, [&] {
+        const QStringList names = Printers::names();
+        if (!names.isEmpty())
+            m_printers = names;
+    });
+    if (m_printers.constFirst().toUpper() == NoPrintersFound.toUpper()) {
+        trap.step(30, [] {
+            Prompts::msgBox(QStringLiteral("No Printers Installed on this Computer!"), Vb::OKOnly | Vb::Exclamation);
+        });
+    }
+    return m_printers;
+}
+
+void cPrint::setFontName(const QString& FontName)
+{
+    m_fontName = FontName.trimmed().isEmpty() ? QStringLiteral("Verdana") : FontName;
+}
+
+void cPrint::setFontSize(int FontSize)
+{
+    m_fontSize = FontSize == 0 ? QStringLiteral("8") : QString::number(FontSize);
+}
+
+void cPrint::SetProportion()
+{
+    ErrorTrap trap(QStringLiteral("cPrint.SetProportion line No:"));
+    m_layoutWidthTwips = m_layoutWidth * 1440.0f;
+    m_layoutHeightTwips = m_layoutHeight * 1440.0f;
+    m_pageWidthTwips = m_pageWidth * 1440.0f;
+    m_pageHeightTwips = m_pageHeight * 1440.0f;
+    if (m_layoutWidthTwips == 0 || m_layoutHeightTwips == 0) {
+        trap.report(30, 11, QStringLiteral("Division by zero"));
+        return;
+    }
+    m_factorX = m_pageWidthTwips / m_layoutWidthTwips;
+    m_factorY = m_pageHeightTwips / m_layoutHeightTwips;
+}
+
+void cPrint::ClearPage()
+{
+    m_page = Page(PageOutput::PageWidthTwips, PageOutput::PageHeightTwips);
+}
+
+PageFont cPrint::canvasFont() const
+{
+    PageFont font;
+    font.family = m_fontName;
+    bool ok = false;
+    const double size = m_fontSize.toDouble(&ok);
+    font.pointSize = ok && size > 0 ? size : 8;
+    return font;
+}
+
+void cPrint::PrintValue(const QString& Text)
+{
+    ErrorTrap trap(QStringLiteral("cPrint.PrintValue line No:"));
+    trap.step(10, [&] {
+        m_page.addText(int(std::lround(m_currentX)), int(std::lround(m_currentY)), Text, canvasFont());
+    });
+}
+
+void cPrint::ShowPage(bool ShowForm)
+{
+    ErrorTrap trap(QStringLiteral("cPrint.ShowPage line No:"));
+    trap.step(20, [&] { PrintOnPrinter(); });
+    if (ShowForm)
+        trap.step(30, [&] { PagePreview::show(m_page); });
+}
+
+QString cPrint::chosenPrinter() const
+{
+    const QStringList installed = Printers::names();
+    const int index = Module1::Options.CurrentPrinter;
+    if (index >= 0 && index < m_printers.size() && installed.contains(m_printers.at(index)))
+        return m_printers.at(index);
+    return Printers::defaultName();
+}
+
+bool cPrint::PrintOnPrinter()
+{
+    ErrorTrap trap(QStringLiteral("cPrint.PrintOnPrinter line No:"));
+    PageOutput::Target target;
+    target.printerName = chosenPrinter();
+    target.documentName = QStringLiteral("Check");
+    if (target.printerName.isEmpty()) {
+        trap.step(10, [] {
+            Prompts::msgBox(QStringLiteral("No printer is installed on this computer, so the check was not printed."),
+                            Vb::OKOnly | Vb::Exclamation);
+        });
+        return false;
+    }
+    const PageOutput::Result result = PagePainter::print({m_page}, target);
+    if (!result.ok) {
+        trap.report(20, 482, QStringLiteral("Printer error: ") + result.error);
+        trap.step(30, [&] {
+            Prompts::msgBox(QStringLiteral("The check was not printed on \"%1\": %2")
+                                .arg(target.printerName, result.error),
+                            Vb::OKOnly | Vb::Exclamation);
+        });
+        return false;
+    }
+    ++m_pagesPrinted;
+    return true;
+}

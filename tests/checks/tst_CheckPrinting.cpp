@@ -1,0 +1,202 @@
+#include <QtTest>
+
+#include <memory>
+
+#include "checks/CheckComposition.h"
+#include "checks/CheckEditor.h"
+#include "checks/cPrint.h"
+#include "core/CheckData.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "platform/Currency.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/PageOutput.h"
+#include "platform/Printers.h"
+#include "printing/TextMeasurer.h"
+#include "support/LoggedTestApp.h"
+#include "support/PdfText.h"
+#include "support/ScriptedPrompts.h"
+
+namespace {
+
+// Where the built-in layout puts a label's top-left on paper, in points.
+QPointF expectedPoint(double left, double top)
+{
+    return {left * 1.625239 / 20.0, top * 1.629630 / 20.0};
+}
+
+} // namespace
+
+// A check printed from the built-in layout, read back from the PDF.
+class tst_CheckPrinting : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<LoggedTestApp> m_app;
+    cPrint* m_engine = nullptr;
+
+    void fillSampleCheck()
+    {
+        QVERIFY(Module1::StoreCheckData(QStringLiteral("1001"), QDate(2024, 3, 5), QStringLiteral("John O'Brien"),
+                                        *Currency::parse(u"1234.5"), QString()));
+    }
+
+    // The editor with the built-in layout, the sample check and a two-line memo.
+    void prepare(CheckEditor& editor)
+    {
+        editor.AddNew();
+        editor.txtAddress = QStringLiteral("Retainer refund\r\nFile 2024-17");
+        editor.cmdSet_Click();
+    }
+
+    static void verifyAt(const PdfText& pdf, const QString& word, int occurrence, QPointF expected, double tolerance)
+    {
+        const QList<PdfText::Word> found = pdf.findAll(word);
+        QVERIFY2(found.size() > occurrence, qPrintable(QStringLiteral("%1 found %2 times in: %3")
+                                                          .arg(word)
+                                                          .arg(found.size())
+                                                          .arg(pdf.pageText(0))));
+        const QRectF box = found.at(occurrence).box;
+        QVERIFY2(qAbs(box.left() - expected.x()) <= tolerance && qAbs(box.top() - expected.y()) <= tolerance,
+                 qPrintable(QStringLiteral("%1 #%2 at (%3, %4), expected (%5, %6)")
+                                .arg(word)
+                                .arg(occurrence)
+                                .arg(box.left())
+                                .arg(box.top())
+                                .arg(expected.x())
+                                .arg(expected.y())));
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<LoggedTestApp>();
+        Module1::Options = Settings();
+        Printers::setFake({"Front Desk"});
+        auto engine = std::make_unique<cPrint>();
+        m_engine = engine.get();
+        Module1::SetCheckPrint(std::move(engine));
+        m_engine->Init();
+        fillSampleCheck();
+    }
+
+    void cleanup()
+    {
+        Module1::ReleaseCheckPrint();
+        PageOutput::clearRedirect();
+        Printers::clearFake();
+        m_app.reset();
+    }
+
+    void sampleCheckPrintsWhereTheLayoutSays()
+    {
+        ScriptedPrompts prompts; // nothing may show
+        const QString path = m_app->file(QStringLiteral("check.pdf"));
+        PageOutput::redirectToPdf(path);
+        CheckEditor editor;
+        prepare(editor);
+        QVERIFY(editor.PrintCheck(false));
+        QCOMPARE(PageOutput::records().size(), 1);
+        QCOMPARE(PageOutput::records().at(0).target.printerName, QStringLiteral("Front Desk"));
+        if (!qEnvironmentVariableIsEmpty("QUORVALE_KEEP_CHECK_PDF"))
+            QFile::copy(path, qEnvironmentVariable("QUORVALE_KEEP_CHECK_PDF"));
+
+        const PdfText pdf = PdfText::read(path);
+        QCOMPARE(pdf.pageCount(), 1);
+        QVERIFY(qAbs(pdf.pageSize().width() - 612) < 0.5 && qAbs(pdf.pageSize().height() - 792) < 0.5);
+
+        // The hyphens the words take, measured as printing measures them.
+        const QString words = QStringLiteral("One Thousand Two Hundred Thirty-Four And 50/100");
+        const int n = CheckComposition::DashCount(int(words.size()),
+                                                  TextMeasurer::standard().width(CheckEditor::measureFont(), words),
+                                                  6525);
+        QVERIFY(n > 0);
+        const QString lastWord[] = {QStringLiteral("50/100") + QString(n, QLatin1Char('-')),
+                                    QStringLiteral("50/100") + QString(n, QLatin1Char('-')),
+                                    QStringLiteral("50/100") + QString(CheckComposition::StubDashCount(n), QLatin1Char('-'))};
+
+        const double tops[3][5] = {{600, 1080, 1380, 1080, 1920}, {3640, 4120, 4420, 4120, 4990}, {6770, 7250, 7550, 7250, 8120}};
+        const double pitch = CheckComposition::MemoLinePitch(TextMeasurer::standard(), CheckEditor::measureFont(),
+                                                             CheckEditor::printFont(), 1.629630);
+        for (int copy = 0; copy < 3; ++copy) {
+            verifyAt(pdf, QStringLiteral("3/5/2024"), copy, expectedPoint(6120, tops[copy][0]), 1.0);
+            verifyAt(pdf, QStringLiteral("John"), copy, expectedPoint(900, tops[copy][1]), 1.0);
+            verifyAt(pdf, QStringLiteral("One"), copy, expectedPoint(240, tops[copy][2]), 1.0);
+            verifyAt(pdf, QStringLiteral("1234.50"), copy, expectedPoint(6120, tops[copy][3]), 1.0);
+            verifyAt(pdf, QStringLiteral("Retainer"), copy, expectedPoint(660, tops[copy][4]), 1.0);
+            verifyAt(pdf, QStringLiteral("File"), copy, expectedPoint(660, tops[copy][4] + pitch), 1.0);
+        }
+        QList<PdfText::Word> cents;
+        for (const PdfText::Word& w : pdf.words())
+            if (w.text.startsWith(QLatin1String("50/100")))
+                cents.append(w);
+        std::sort(cents.begin(), cents.end(), [](const auto& a, const auto& b) { return a.box.top() < b.box.top(); });
+        QCOMPARE(cents.size(), 3);
+        for (int copy = 0; copy < 3; ++copy)
+            QCOMPARE(cents.at(copy).text, lastWord[copy]);
+        QCOMPARE(pdf.findAll(QStringLiteral("O'Brien")).size(), 3);
+        QCOMPARE(pdf.findAll(QStringLiteral("Thirty-Four")).size(), 3);
+        QCOMPARE(pdf.findAll(QStringLiteral("1001")).size(), 0); // no check number
+        // Nothing but the check's own words.
+        QCOMPARE(pdf.words().size(), 3 * (1 + 2 + 7 + 1 + 2 + 2));
+    }
+
+    void invalidAmountIsNotPrinted()
+    {
+        PageOutput::redirectToPdf(m_app->file(QStringLiteral("check.pdf")));
+        QVERIFY(!Module1::StoreCheckData(QStringLiteral("1002"), QDate(2024, 3, 5), QStringLiteral("John O'Brien"),
+                                         *Currency::parse(u"12.345"), QString()));
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining(QStringLiteral("cannot be written in words"), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Exclamation);
+        CheckEditor editor;
+        editor.AddNew();
+        editor.UpdateLabels();
+        QVERIFY(!editor.PrintCheck(false));
+        QCOMPARE(PageOutput::records().size(), 0);
+    }
+
+    // A print font size that is no number prints in 8 points, and says so once.
+    void badFontSizeFallsBackOnce()
+    {
+        PageOutput::redirectToPdf(m_app->file(QStringLiteral("check.pdf")));
+        Module1::Options.CheckPrintFontSize = QStringLiteral("large");
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining(QStringLiteral("\"large\""), Vb::OK);
+        CheckEditor editor;
+        prepare(editor);
+        QVERIFY(editor.PrintCheck(false));
+        QVERIFY(editor.PrintCheck(false));
+        prompts.verifyDone();
+        QCOMPARE(PageOutput::records().size(), 2);
+        QCOMPARE(m_engine->FontSize(), QStringLiteral("8"));
+        QCOMPARE(m_engine->page().texts().at(0).font.pointSize, 8.0);
+    }
+
+    // Blank memo lines keep their place; a closing line end adds nothing.
+    void memoLinesKeepTheirPlace()
+    {
+        PageOutput::redirectToPdf(m_app->file(QStringLiteral("check.pdf")));
+        ScriptedPrompts prompts;
+        CheckEditor editor;
+        editor.AddNew();
+        editor.txtAddress = QStringLiteral("A\r\n\r\nB\r\n");
+        editor.cmdSet_Click();
+        QVERIFY(editor.PrintCheck(false));
+        QList<PageText> memo;
+        for (const PageText& t : m_engine->page().texts())
+            if (t.text == QLatin1String("A") || t.text == QLatin1String("B"))
+                memo.append(t);
+        QCOMPARE(memo.size(), 6);   // A on three copies, then B on three copies
+        const double pitch = CheckComposition::MemoLinePitch(TextMeasurer::standard(), CheckEditor::measureFont(),
+                                                             CheckEditor::printFont(), 1.629630);
+        for (int copy = 0; copy < 3; ++copy) {
+            QCOMPARE(memo.at(copy).text, QStringLiteral("A"));
+            QCOMPARE(memo.at(3 + copy).text, QStringLiteral("B"));
+            const int gap = memo.at(3 + copy).rect.top() - memo.at(copy).rect.top();
+            QVERIFY2(qAbs(gap - 2 * pitch * 1.629630) <= 2, qPrintable(QString::number(gap)));
+        }
+    }
+};
+
+QTEST_MAIN(tst_CheckPrinting)
+#include "tst_CheckPrinting.moc"

@@ -1,0 +1,225 @@
+#include <QtTest>
+
+#include <memory>
+
+#include "checks/cPrint.h"
+#include "core/Settings.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/PageOutput.h"
+#include "platform/Printers.h"
+#include "support/LoggedTestApp.h"
+#include "support/PdfText.h"
+#include "support/ScriptedPrompts.h"
+
+class tst_cPrint : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<LoggedTestApp> m_app;
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<LoggedTestApp>();
+        Module1::Options = Settings();
+    }
+
+    void cleanup()
+    {
+        PageOutput::clearRedirect();
+        Printers::clearFake();
+        m_app.reset();
+    }
+
+    void printerList_data()
+    {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("none") << QStringList{} << QStringList{"No Printers Found"};
+        QTest::newRow("one") << QStringList{"Front Desk"} << QStringList{"Front Desk"};
+        QTest::newRow("three in the system's order")
+            << QStringList{"Zeta Laser", "Alpha Ink", "Back Office"} << QStringList{"Zeta Laser", "Alpha Ink", "Back Office"};
+    }
+
+    void printerList()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(QStringList, list);
+        Printers::setFake(installed);
+        ScriptedPrompts prompts;
+        if (installed.isEmpty())
+            prompts.expectMsgBox(QStringLiteral("No Printers Installed on this Computer!"), Vb::OK)
+                .withStyle(Vb::OKOnly | Vb::Exclamation)
+                .withTitle(QStringLiteral("Quorvale"));
+        cPrint engine;
+        QCOMPARE(engine.PrintersInstalled(), QStringList()); // empty until Init
+        engine.Init();
+        QCOMPARE(engine.PrintersInstalled(), list);
+        prompts.verifyDone();
+        if (!installed.isEmpty())
+            QCOMPARE(engine.GetPrinters(), list);
+    }
+
+    void fontFallbacks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("storedSize");
+        QTest::newRow("as given") << "Courier New" << 12 << "Courier New" << "12";
+        QTest::newRow("empty name, size 0") << "" << 0 << "Verdana" << "8";
+        QTest::newRow("blank name") << "   " << 9 << "Verdana" << "9";
+    }
+
+    void fontFallbacks()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        QFETCH(QString, storedName);
+        QFETCH(QString, storedSize);
+        cPrint engine;
+        engine.setFontName(name);
+        engine.setFontSize(size);
+        QCOMPARE(engine.FontName(), storedName);
+        QCOMPARE(engine.FontSize(), storedSize);
+        engine.ClearPage();
+        engine.PrintValue(QStringLiteral("x"));
+        QCOMPARE(engine.page().texts().at(0).font.family, storedName);
+        QCOMPARE(engine.page().texts().at(0).font.pointSize, storedSize.toDouble());
+    }
+
+    void scaleFactors_data()
+    {
+        QTest::addColumn<float>("layoutWidth");
+        QTest::addColumn<float>("layoutHeight");
+        QTest::addColumn<float>("x");
+        QTest::addColumn<float>("y");
+        QTest::addColumn<double>("paperX");
+        QTest::addColumn<double>("paperY");
+        QTest::newRow("layout the paper's size") << 8.5f << 11.0f << 720.0f << 1440.0f << 720.0 << 1440.0;
+        QTest::newRow("the check editor's picture") << 5.23f << 6.75f << 6120.0f << 600.0f << 6120 * 1.625239
+                                                    << 600 * 1.629630;
+        QTest::newRow("half size") << 4.25f << 5.5f << 100.0f << 100.0f << 200.0 << 200.0;
+    }
+
+    void scaleFactors()
+    {
+        QFETCH(float, layoutWidth);
+        QFETCH(float, layoutHeight);
+        QFETCH(float, x);
+        QFETCH(float, y);
+        QFETCH(double, paperX);
+        QFETCH(double, paperY);
+        cPrint engine;
+        engine.setPageWidthInINCHES(8.5f);
+        engine.setPageHeightInINCHES(11);
+        engine.setActualpageWidthInINCHES(layoutWidth);
+        engine.setActualpageHeightInINCHES(layoutHeight);
+        engine.SetProportion();
+        engine.setCurrentX(x);
+        engine.setCurrentY(y);
+        QVERIFY2(qAbs(engine.CurrentX() - paperX) < 0.01, qPrintable(QString::number(engine.CurrentX())));
+        QVERIFY2(qAbs(engine.CurrentY() - paperY) < 0.01, qPrintable(QString::number(engine.CurrentY())));
+        engine.ClearPage();
+        engine.PrintValue(QStringLiteral("here"));
+        QCOMPARE(engine.page().texts().at(0).rect.topLeft(), QPoint(qRound(paperX), qRound(paperY)));
+    }
+
+    void zeroLayoutSizeIsReported()
+    {
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining(QStringLiteral("<cPrint.SetProportion line No:30>"), Vb::OK);
+        cPrint engine;
+        engine.setPageWidthInINCHES(8.5f);
+        engine.setPageHeightInINCHES(11);
+        engine.SetProportion();
+        QCOMPARE(engine.horizontalFactor(), 0.0f);
+    }
+
+    // The page goes to the printer chosen in the settings when it is still
+    // installed, else to the default printer.
+    void printerChoice_data()
+    {
+        QTest::addColumn<int>("currentPrinter");
+        QTest::addColumn<QStringList>("installedWhenPrinting");
+        QTest::addColumn<QString>("printer");
+        const QStringList three{"Front Desk", "Back Office", "Checks"};
+        QTest::newRow("first") << 0 << three << "Front Desk";
+        QTest::newRow("third") << 2 << three << "Checks";
+        QTest::newRow("beyond the list") << 7 << three << "Back Office";
+        QTest::newRow("negative") << -1 << three << "Back Office";
+        QTest::newRow("removed since the start") << 2 << QStringList{"Front Desk", "Back Office"} << "Back Office";
+    }
+
+    void printerChoice()
+    {
+        QFETCH(int, currentPrinter);
+        QFETCH(QStringList, installedWhenPrinting);
+        QFETCH(QString, printer);
+        Printers::setFake({"Front Desk", "Back Office", "Checks"}, QStringLiteral("Back Office"));
+        cPrint engine;
+        engine.Init();
+        Printers::setFake(installedWhenPrinting, QStringLiteral("Back Office"));
+        Module1::Options.CurrentPrinter = currentPrinter;
+        PageOutput::redirectToPdf(m_app->file(QStringLiteral("out.pdf")));
+        engine.ClearPage();
+        engine.PrintValue(QStringLiteral("Hello"));
+        engine.ShowPage(false);
+        QCOMPARE(PageOutput::records().size(), 1);
+        QCOMPARE(PageOutput::records().at(0).target.printerName, printer);
+        QCOMPARE(engine.pagesPrinted(), 1);
+    }
+
+    void noPrinterSaysSo()
+    {
+        Printers::setFake({});
+        PageOutput::redirectToPdf(m_app->file(QStringLiteral("out.pdf")));
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(QStringLiteral("No Printers Installed on this Computer!"), Vb::OK);
+        prompts.expectMsgBox(QStringLiteral("No printer is installed on this computer, so the check was not printed."),
+                             Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Exclamation);
+        cPrint engine;
+        engine.Init();
+        engine.ClearPage();
+        engine.PrintValue(QStringLiteral("Hello"));
+        engine.ShowPage(false);
+        QCOMPARE(PageOutput::records().size(), 0);
+        QCOMPARE(engine.pagesPrinted(), 0);
+    }
+
+    // The canvas keeps its drawing until ClearPage.
+    void secondPageWithoutClearPageCarriesTheFirst()
+    {
+        Printers::setFake({"Front Desk"});
+        PageOutput::redirectToPdf(m_app->file(QStringLiteral("out.pdf")));
+        cPrint engine;
+        engine.Init();
+        engine.setPageWidthInINCHES(8.5f);
+        engine.setPageHeightInINCHES(11);
+        engine.setActualpageWidthInINCHES(8.5f);
+        engine.setActualpageHeightInINCHES(11);
+        engine.SetProportion();
+        engine.setFontName(QStringLiteral("DejaVu Sans"));
+        engine.setFontSize(10);
+        engine.ClearPage();
+        engine.setCurrentX(1440);
+        engine.setCurrentY(1440);
+        engine.PrintValue(QStringLiteral("First"));
+        engine.ShowPage(false);
+        engine.setCurrentY(2880);
+        engine.PrintValue(QStringLiteral("Second"));
+        engine.ShowPage(false);
+        QCOMPARE(PageOutput::records().size(), 2);
+        const PdfText second = PdfText::read(PageOutput::records().at(1).pdfPath);
+        QCOMPARE(second.pageCount(), 1);
+        const PdfText::Word* first = second.find(QStringLiteral("First"));
+        QVERIFY(first);
+        QVERIFY(second.find(QStringLiteral("Second")));
+        QVERIFY2(qAbs(first->box.left() - 72.0) <= 1.0, qPrintable(QString::number(first->box.left())));
+        QVERIFY2(qAbs(first->box.top() - 72.0) <= 1.0, qPrintable(QString::number(first->box.top())));
+        QCOMPARE(PdfText::read(PageOutput::records().at(0).pdfPath).find(QStringLiteral("Second")), nullptr);
+    }
+};
+
+QTEST_MAIN(tst_cPrint)
+#include "tst_cPrint.moc"
