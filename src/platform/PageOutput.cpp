@@ -22,6 +22,7 @@ struct Redirect {
 };
 
 std::optional<Redirect> g_redirect;
+bool g_printersWithoutScreen = false;
 
 QString numberedPath(const QString& path, int number)
 {
@@ -120,7 +121,7 @@ PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& targe
         return result;
     }
 
-    if (Printers::isFake() || Prompts::nobodyToAnswer()) {
+    if (Printers::isFake() || (Prompts::nobodyToAnswer() && !g_printersWithoutScreen)) {
         qWarning("Quorvale: a document for the printer \"%s\" with no PDF redirect under a test; "
                  "tests call PageOutput::redirectToPdf",
                  qPrintable(asked.printerName));
@@ -159,6 +160,11 @@ void PageOutput::redirectToPdf(const QString& path)
 void PageOutput::clearRedirect()
 {
     g_redirect.reset();
+}
+
+void PageOutput::allowPrintersWithoutScreen(bool allow)
+{
+    g_printersWithoutScreen = allow;
 }
 
 bool PageOutput::isRedirected()

@@ -37,7 +37,9 @@ class QPainter;
 //     PageOutput::clearRedirect();
 //
 // and without a redirect, printing to a printer fails (with a warning)
-// while the printers are fake or nobody sits at the screen (offscreen).
+// while the printers are fake or nobody sits at the screen (offscreen),
+// unless the test runs a print server of its own and allows its printers
+// (allowPrintersWithoutScreen).
 class PageOutput {
 public:
     static constexpr int PageWidthTwips = 12240;    // 8.5 in
@@ -81,5 +83,9 @@ public:
     static void redirectToPdf(const QString& path);
     static void clearRedirect();
     static bool isRedirected();
+
+    // Lets documents reach the real printers while nobody sits at the
+    // screen: for tests that print through a print server of their own.
+    static void allowPrintersWithoutScreen(bool allow);
     static QList<Record> records();
 };

@@ -1,0 +1,122 @@
+#include <QtTest>
+
+#include <memory>
+
+#include "checks/CheckEditor.h"
+#include "checks/cPrint.h"
+#include "core/CheckData.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "platform/Currency.h"
+#include "platform/PageOutput.h"
+#include "platform/Printers.h"
+#include "support/LoggedTestApp.h"
+#include "support/PdfText.h"
+#include "support/PrivatePrintServer.h"
+#include "support/ScriptedPrompts.h"
+
+// A check printed through the real print path: Qt's print support hands the
+// page to a print server of the test's own, whose queue writes the job to a
+// file. The job must carry the same texts at the same places as the PDF the
+// same check gives.
+class tst_CheckPrintServer : public QObject {
+    Q_OBJECT
+
+    PrivatePrintServer& m_server;
+    std::unique_ptr<LoggedTestApp> m_app;
+
+public:
+    explicit tst_CheckPrintServer(PrivatePrintServer& server) : m_server(server) {}
+
+private slots:
+    void init()
+    {
+        if (!m_server.isRunning())
+            QSKIP(qPrintable(QStringLiteral("no private print server: ") + m_server.error()));
+        m_app = std::make_unique<LoggedTestApp>();
+        Module1::Options = Settings();
+        Module1::SetCheckPrint(std::make_unique<cPrint>());
+        QVERIFY(Module1::StoreCheckData(QStringLiteral("1001"), QDate(2024, 3, 5), QStringLiteral("John O'Brien"),
+                                        *Currency::parse(u"1234.5"), QString()));
+    }
+
+    void cleanup()
+    {
+        Module1::ReleaseCheckPrint();
+        PageOutput::allowPrintersWithoutScreen(false);
+        PageOutput::clearRedirect();
+        m_app.reset();
+    }
+
+    void theQueueIsListed()
+    {
+        QVERIFY2(Printers::names().contains(m_server.queueName()), qPrintable(Printers::names().join(", ")));
+        ScriptedPrompts prompts;
+        auto* engine = static_cast<cPrint*>(Module1::CheckPrintEngine());
+        engine->Init();
+        QVERIFY(engine->PrintersInstalled().contains(m_server.queueName()));
+    }
+
+    void checkPrintsThroughTheQueue()
+    {
+        ScriptedPrompts prompts; // nothing may show
+        auto* engine = static_cast<cPrint*>(Module1::CheckPrintEngine());
+        engine->Init();
+        Module1::Options.CurrentPrinter = int(engine->PrintersInstalled().indexOf(m_server.queueName()));
+        QVERIFY(Module1::Options.CurrentPrinter >= 0);
+        QCOMPARE(engine->chosenPrinter(), m_server.queueName());
+
+        CheckEditor editor;
+        editor.AddNew();
+        editor.txtAddress = QStringLiteral("Retainer refund\r\nFile 2024-17");
+        editor.cmdSet_Click();
+
+        // The same check as a PDF file, for comparison.
+        const QString reference = m_app->file(QStringLiteral("reference.pdf"));
+        PageOutput::redirectToPdf(reference);
+        QVERIFY(editor.PrintCheck(false));
+        QCOMPARE(PageOutput::records().size(), 1);
+        QCOMPARE(PageOutput::records().at(0).target.printerName, m_server.queueName());
+        PageOutput::clearRedirect();
+
+        PageOutput::allowPrintersWithoutScreen(true);
+        QVERIFY(editor.PrintCheck(false));
+        QCOMPARE(engine->pagesPrinted(), 2);
+        const QString job = m_server.waitForJob(30000);
+        QVERIFY2(!job.isEmpty(), qPrintable(m_server.errorLog().right(3000)));
+        if (!qEnvironmentVariableIsEmpty("QUORVALE_KEEP_CHECK_JOB"))
+            QFile::copy(job, qEnvironmentVariable("QUORVALE_KEEP_CHECK_JOB"));
+
+        const PdfText printed = PdfText::read(job);
+        QVERIFY2(printed.pageCount() == 1, qPrintable(printed.error()));
+        const PdfText expected = PdfText::read(reference);
+        QCOMPARE(printed.words().size(), expected.words().size());
+        double dxMax = 0, dyMax = 0;
+        for (int i = 0; i < expected.words().size(); ++i) {
+            const PdfText::Word& want = expected.words().at(i);
+            const PdfText::Word& got = printed.words().at(i);
+            QCOMPARE(got.text, want.text);
+            const double dx = got.box.left() - want.box.left();
+            const double dy = got.box.top() - want.box.top();
+            if (qAbs(dx) > qAbs(dxMax))
+                dxMax = dx;
+            if (qAbs(dy) > qAbs(dyMax))
+                dyMax = dy;
+            QVERIFY2(qAbs(dx) <= 2.0 && qAbs(dy) <= 2.0,
+                     qPrintable(QStringLiteral("%1 moved by (%2, %3) pt").arg(want.text).arg(dx).arg(dy)));
+        }
+        qInfo("largest shift of the queue's job against the PDF: %.2f pt across, %.2f pt down; page %.1f x %.1f pt",
+              dxMax, dyMax, printed.pageSize().width(), printed.pageSize().height());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // Before the application: Qt's print support asks the print system once.
+    PrivatePrintServer server;
+    QApplication app(argc, argv);
+    tst_CheckPrintServer test(server);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_CheckPrintServer.moc"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A print server of the test's own: a CUPS scheduler (cupsd) whose
+// configuration, spool, cache, state and logs all live in a temporary
+// folder, listening on a socket there, with one raw queue whose backend (a
+// script of the test's own) writes each job it receives to a folder. It
+// never touches the machine's printers or its /etc/cups.
+//
+// CUPS_SERVER must point at the socket before Qt's print support first asks
+// the print system, so the server is started at the top of the test's
+// main(), before the application object:
+//
+//     int main(int argc, char** argv)
+//     {
+//         PrivatePrintServer server;             // starts, sets CUPS_SERVER
+//         QApplication app(argc, argv);
+//         ... if (!server.isRunning()) QSKIP(server.error()) ...
+//         ... print to server.queueName() ...
+//         const QString job = server.waitForJob(); // the file the queue received
+//     }
+//
+// The scheduler is stopped when the object goes (also when the test fails);
+// every wait is bounded. Starting needs root (the scheduler runs its
+// backends as the `lp` user) and the cups package; without them isRunning()
+// is false and error() says why.
+class PrivatePrintServer {
+public:
+    explicit PrivatePrintServer(const QString& queueName = QStringLiteral("CheckQueue"));
+    ~PrivatePrintServer();
+    PrivatePrintServer(const PrivatePrintServer&) = delete;
+    PrivatePrintServer& operator=(const PrivatePrintServer&) = delete;
+
+    bool isRunning() const { return m_pid > 0; }
+    QString error() const { return m_error; }
+    QString queueName() const { return m_queue; }
+    QString socketPath() const;
+
+    // The file of the next job the queue receives (jobs are counted from
+    // the start), or empty text when none arrives within `timeoutMs`.
+    QString waitForJob(int timeoutMs = 30000);
+    // The jobs received so far, oldest first.
+    QStringList jobFiles() const;
+
+    // The scheduler's error log (for a failing test's message).
+    QString errorLog() const;
+
+    void stop();
+
+private:
+    bool start();
+    bool writeFile(const QString& path, const QByteArray& content, int mode);
+
+    QTemporaryDir m_dir;
+    QString m_queue;
+    QString m_error;
+    qint64 m_pid = 0;
+    int m_jobsTaken = 0;
+};
