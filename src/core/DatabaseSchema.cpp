@@ -176,7 +176,11 @@ void createIndexes(Database& db)
     const QStringList statements = {
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_ClientID ON Trans (ClientID, Status, Deposit, Debit)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_Status ON Trans (Status)"),
+        // The reports: items of a date range (with their clients), clients
+        // by name.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_TransDate ON Trans (TransDate, ClientID)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Client_FileNo ON Client (FileNo)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Client_FName ON Client (FName)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_TemplateFields_TemplateID ON TemplateFields (TemplateID)"),
     };
     DbTransaction tx(db);

@@ -166,6 +166,7 @@ void UpgradeDatabase(Database& db)
         AlterFieldIndatabase(db, QStringLiteral("TemplateFields"), QStringLiteral("ItemText"), QStringLiteral("Memo"));
     });
     trap.step(50, [&] { CreateTemplateInDatabase(db); });
+    trap.step(60, [&] { DatabaseSchema::createIndexes(db); });
 }
 
 bool SeedSearchCaptions(Database& db)

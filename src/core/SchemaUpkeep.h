@@ -10,7 +10,7 @@ class Database;
 // place and without asking: the search captions of the client columns,
 // Template.MemoData, a memo TemplateFields.ItemText, the standard check
 // layouts with their eighteen item positions, the memo-phrase table and the
-// zip-code table.
+// zip-code table; and the indexes, where missing.
 //
 // The procedures without a Database argument work on the shared connection
 // (Module1::Db()); the others on the connection given, so that a test or a

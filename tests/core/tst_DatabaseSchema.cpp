@@ -46,7 +46,7 @@ private Q_SLOTS:
         QVERIFY(!cat.hasView(QStringLiteral("ClientDetails")));
         QVERIFY(!cat.hasView(QStringLiteral("ClientBalance")));
         // Indexes for the per-client and status look-ups.
-        QCOMPARE(scalarInt(*db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Trans'")), 2);
+        QCOMPARE(scalarInt(*db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Trans'")), 3);
     }
 
     void transColumnsInOrder()

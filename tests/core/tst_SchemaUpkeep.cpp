@@ -102,6 +102,30 @@ private slots:
 
     void cleanup() { m_app.reset(); }
 
+    // --- indexes -------------------------------------------------------------
+
+    // A database made before the report indexes gets them at the upkeep,
+    // once; rows and other indexes stay as they were.
+    void missingIndexesAreMade()
+    {
+        ScriptedPrompts prompts;
+        Database& db = openFresh();
+        const QString indexes =
+            QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
+                           "AND name LIKE 'idx%' ORDER BY name)");
+        const QString all = db.scalar(indexes).toString();
+        for (const char* name : {"idx_Trans_TransDate", "idx_Client_FName"}) {
+            QVERIFY2(all.contains(QString::fromLatin1(name)), name);
+            db.execute(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(name)));
+        }
+        QVERIFY(db.scalar(indexes).toString() != all);
+
+        Module1::UpgradeDatabase();
+        QCOMPARE(db.scalar(indexes).toString(), all);
+        Module1::UpgradeDatabase();
+        QCOMPARE(db.scalar(indexes).toString(), all);
+    }
+
     // --- layouts -------------------------------------------------------------
 
     void emptyTemplateGetsTheThreeStandardLayoutsOnce()
