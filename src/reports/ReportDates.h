@@ -13,4 +13,7 @@ public:
 
 private:
     QHash<QString, QString> m_shown;
+    // Rows mostly come by date: the last day asked for is tried first.
+    QString m_lastStored;
+    QString m_lastShown;
 };

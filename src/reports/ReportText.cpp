@@ -2,17 +2,58 @@
 
 #include "platform/DateText.h"
 
+namespace {
+
+// The symbol and the amount with two decimals, rounded half away from zero,
+// at least `integerDigits` integer digits and no grouping; "-" in front of
+// the digits (after the symbol) when it is negative after rounding, or in
+// front of the symbol with `signFirst`. The digits are those of
+// Currency::format("00.00") or ("0.00"), made without reading a pattern and
+// in one allocation: long reports make one per row.
+QString fixed(const QString& symbol, Currency value, int integerDigits, bool signFirst = false)
+{
+    const qint64 units = value.units();
+    const quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
+    const quint64 cents = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+    char16_t buffer[32];
+    int at = 32;
+    quint64 whole = cents / 100;
+    const int fraction = int(cents % 100);
+    buffer[--at] = char16_t(u'0' + fraction % 10);
+    buffer[--at] = char16_t(u'0' + fraction / 10);
+    buffer[--at] = u'.';
+    int digits = 0;
+    do {
+        buffer[--at] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+        ++digits;
+    } while (whole != 0);
+    while (digits < integerDigits) {
+        buffer[--at] = u'0';
+        ++digits;
+    }
+    const bool negative = units < 0 && cents != 0;
+    if (negative && !signFirst)
+        buffer[--at] = u'-';
+    QString text;
+    text.reserve(symbol.size() + (32 - at) + 1);
+    if (negative && signFirst)
+        text += u'-';
+    text += symbol;
+    text.append(reinterpret_cast<const QChar*>(buffer + at), 32 - at);
+    return text;
+}
+
+} // namespace
+
 QString ReportText::money(Money kind, const std::optional<Currency>& value, const QString& symbol)
 {
-    static const QString twoDigits = QStringLiteral("00.00");
-    static const QString oneDigit = QStringLiteral("0.00");
-
     if (!value) {
         switch (kind) {
         case Money::Total:
-            return symbol + Currency().format(twoDigits);
+            return fixed(symbol, Currency(), 2);
         case Money::BalanceLine:
-            return symbol + Currency().format(oneDigit);
+            return fixed(symbol, Currency(), 1);
         case Money::Amount:
         case Money::SignedSum:
         case Money::LedgerAmount:
@@ -25,21 +66,17 @@ QString ReportText::money(Money kind, const std::optional<Currency>& value, cons
     switch (kind) {
     case Money::Amount:
     case Money::Total:
-        return symbol + v.format(twoDigits);
+        return fixed(symbol, v, 2);
     case Money::LedgerAmount:
         if (v.isZero())
             return QStringLiteral("0");
-        return symbol + v.format(twoDigits);
+        return fixed(symbol, v, 2);
     case Money::BalanceLine:
-        return symbol + v.format(oneDigit);
-    case Money::SignedSum: {
+        return fixed(symbol, v, 1);
+    case Money::SignedSum:
         // The sign goes in front of the symbol; decided after rounding, so an
         // amount that rounds to nothing shows no sign.
-        const QString digits = v.format(twoDigits);
-        if (digits.startsWith(u'-'))
-            return u'-' + symbol + digits.mid(1);
-        return symbol + digits;
-    }
+        return fixed(symbol, v, 2, true);
     }
     return QString();
 }

@@ -11,6 +11,7 @@ class tst_ReportText : public QObject {
 private slots:
     void money_data();
     void money();
+    void agreesWithCurrencyFormat();
     void dates_data();
     void dates();
     void footers();
@@ -80,6 +81,10 @@ void tst_ReportText::money_data()
     QTest::newRow("balance line large negative") << Money::BalanceLine << cents(-123456789) << "R"
                                                  << "R-1234567.89";
     QTest::newRow("empty symbol") << Money::Amount << cents(700) << "" << "07.00";
+    QTest::newRow("largest amount") << Money::Amount << std::optional(Currency::max()) << "$"
+                                    << "$" + Currency::max().format(u"00.00");
+    QTest::newRow("smallest amount") << Money::SignedSum << std::optional(Currency::min()) << "$"
+                                     << "-$" + Currency::min().format(u"00.00").mid(1);
 }
 
 void tst_ReportText::money()
@@ -89,6 +94,18 @@ void tst_ReportText::money()
     QFETCH(QString, symbol);
     QFETCH(QString, expected);
     QCOMPARE(ReportText::money(kind, value, symbol), expected);
+}
+
+// The report forms agree with the general money formatting, rounding
+// included, on every kind of value.
+void tst_ReportText::agreesWithCurrencyFormat()
+{
+    for (qint64 units : {0LL, 1LL, 49LL, 50LL, 99LL, 150LL, -49LL, -50LL, -51LL, 9999LL, 10000LL, -10050LL,
+                         123456789LL, -987654321LL, 99995000LL, -99995000LL}) {
+        const Currency c = Currency::fromUnits(units);
+        QCOMPARE(ReportText::amount(c, "$"), "$" + c.format(u"00.00"));
+        QCOMPARE(ReportText::money(Money::BalanceLine, c, "$"), "$" + c.format(u"0.00"));
+    }
 }
 
 void tst_ReportText::dates_data()
