@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <vector>
 
 qint64 BenchTiming::best(int runs, const std::function<void()>& work)
@@ -19,6 +20,21 @@ qint64 BenchTiming::best(int runs, const std::function<void()>& work)
             fastest = ns;
     }
     return fastest;
+}
+
+qint64 BenchTiming::median(int runs, const std::function<void()>& work)
+{
+    std::vector<qint64> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(t.nsecsElapsed());
+    }
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 int BenchTiming::readAll(Database& db, const QString& sql, const QVariantList& params)

@@ -17,6 +17,8 @@ public:
 
     // Best of `runs` timings of `work`, in nanoseconds.
     static qint64 best(int runs, const std::function<void()>& work);
+    // The median of `runs` timings of `work`, in nanoseconds.
+    static qint64 median(int runs, const std::function<void()>& work);
 
     // The plain read: every field of every row as text, into memory. Returns
     // the number of rows read.

@@ -24,13 +24,8 @@ QString AccountReconciliationReport::rangeRefusal(const QDate& fromDate, const Q
     return QStringLiteral("To date should be greater than from date.");
 }
 
-ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+ReportStatement AccountReconciliationReport::query(const Criteria& c)
 {
-    ErrorTrap trap(QString::fromLatin1(Source));
-    ReportBuild out;
-    out.layout = QString::fromLatin1(Layout);
-    out.title = QString::fromLatin1(Title);
-
     // Clients with an item in the range; for each, the sum of all its items
     // and the sum of its cleared items in the range ("c" in any case).
     const QString sql = QStringLiteral(
@@ -41,11 +36,20 @@ ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, 
         "FROM Client c WHERE c.ClientID IN "
         "(SELECT r.ClientID FROM Trans r WHERE r.TransDate >= ?1 AND r.TransDate < ?2) "
         "ORDER BY c.FName, c.ClientID");
-    const QVariantList params = {ReportQuery::rangeStart(c.fromDate), ReportQuery::rangeEnd(c.toDate)};
+    return {sql, {ReportQuery::rangeStart(c.fromDate), ReportQuery::rangeEnd(c.toDate)}};
+}
+
+ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+{
+    ErrorTrap trap(QString::fromLatin1(Source));
+    ReportBuild out;
+    out.layout = QString::fromLatin1(Layout);
+    out.title = QString::fromLatin1(Title);
+    const ReportStatement q = query(c);
 
     Currency total;
     const bool read = trap.step(10, [&] {
-        for (Recordset rs = db.query(sql, params); !rs.eof(); rs.next()) {
+        for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const std::optional<Currency> cleared = optionalMoney(rs, 4);
             if (cleared)
                 total += *cleared;

@@ -2,6 +2,7 @@
 
 #include "reports/ReportBuild.h"
 #include "reports/ReportSettings.h"
+#include "reports/ReportStatement.h"
 
 #include <QDate>
 #include <QString>
@@ -25,6 +26,9 @@ public:
     // The refusal of a range whose end is not after its start, or an empty
     // text when the range can be reported.
     static QString rangeRefusal(const QDate& fromDate, const QDate& toDate);
+
+    // The main query of the report.
+    static ReportStatement query(const Criteria& criteria);
 
     static ReportBuild build(Database& db, const Criteria& criteria, const ReportSettings& settings);
     static ReportBuild build(const Criteria& criteria);

@@ -15,14 +15,8 @@ const char* const Source = "frmFilterChecks.rptAllChecksDeposits Line Number:";
 
 } // namespace
 
-ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+ReportStatement AllChecksDepositsReport::query(const Criteria& c)
 {
-    ErrorTrap trap(QString::fromLatin1(Source));
-    ReportBuild out;
-    out.layout = QString::fromLatin1(Layout);
-    out.title = QString::fromLatin1(Title);
-    const QString& symbol = settings.currency;
-
     QString sql = QStringLiteral("SELECT t.CName, c.FileNo, t.TransDate, t.ChkNo, t.PayTo, t.Status, t.Debit, t.Deposit "
                                  "FROM Trans t JOIN Client c ON c.ClientID = t.ClientID WHERE c.Active <> 0");
     QVariantList params;
@@ -31,6 +25,17 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
         params << ReportQuery::rangeStart(c.fromDate) << ReportQuery::rangeEnd(c.toDate);
     }
     sql += QStringLiteral(" ORDER BY ") + ReportQuery::orderBy(c.order);
+    return {sql, params};
+}
+
+ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+{
+    ErrorTrap trap(QString::fromLatin1(Source));
+    ReportBuild out;
+    out.layout = QString::fromLatin1(Layout);
+    out.title = QString::fromLatin1(Title);
+    const QString& symbol = settings.currency;
+    const ReportStatement q = query(c);
 
     const QString fName = QStringLiteral("ClientName");
     const QString fFileNo = QStringLiteral("fileno");
@@ -46,7 +51,7 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
 
     const bool read = trap.step(10, [&] {
         ReportDates dates;
-        for (Recordset rs = db.query(sql, params); !rs.eof(); rs.next()) {
+        for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const QString checkNo = rs.text(3);
             const Currency debit = rs.currency(6);
             ReportRow row;

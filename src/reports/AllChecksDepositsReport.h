@@ -3,6 +3,7 @@
 #include "reports/ItemOrder.h"
 #include "reports/ReportBuild.h"
 #include "reports/ReportSettings.h"
+#include "reports/ReportStatement.h"
 
 #include <QDate>
 #include <QString>
@@ -27,6 +28,9 @@ public:
     static constexpr const char* Title = "All Cleared & Non Cleared Checks Details";
     // Shown (and no report) when no item qualifies.
     static constexpr const char* NoRecordsMessage = "No Records Found!";
+
+    // The main query of the report.
+    static ReportStatement query(const Criteria& criteria);
 
     static ReportBuild build(Database& db, const Criteria& criteria, const ReportSettings& settings);
     static ReportBuild build(const Criteria& criteria);

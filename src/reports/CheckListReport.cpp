@@ -50,24 +50,21 @@ QString CheckListReport::title(Kind kind)
     return QStringLiteral("All Cleared & Non Cleared Checks Details");
 }
 
-ReportBuild CheckListReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+ReportStatement CheckListReport::query(const Criteria& c)
 {
-    ErrorTrap trap(source(c.kind));
-    ReportBuild out;
-    out.layout = layout(c.kind);
-    out.title = title(c.kind);
-
-    // Status is compared without regard to case ("c" is cleared).
+    // Status is compared without regard to case ("c" is cleared). The date
+    // range, not the status, picks the items through an index: most items
+    // share a status.
     QString status;
     switch (c.kind) {
     case Kind::Cleared:
-        status = QStringLiteral("t.Status = 'C'");
+        status = QStringLiteral("+t.Status = 'C' COLLATE NOCASE");
         break;
     case Kind::NotCleared:
-        status = QStringLiteral("t.Status = 'NC'");
+        status = QStringLiteral("+t.Status = 'NC' COLLATE NOCASE");
         break;
     case Kind::All:
-        status = QStringLiteral("t.Status IN ('C', 'NC')");
+        status = QStringLiteral("+t.Status COLLATE NOCASE IN ('C', 'NC')");
         break;
     }
     const QString sql = QStringLiteral("SELECT t.CName, c.FileNo, t.TransDate, t.ChkNo, t.PayTo, t.Status, t.Debit "
@@ -75,7 +72,16 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
                                        "WHERE c.Active <> 0 AND %1 AND t.ChkNo <> '' "
                                        "AND t.TransDate >= ? AND t.TransDate < ? ORDER BY %2")
                             .arg(status, ReportQuery::orderBy(c.order));
-    const QVariantList params = {ReportQuery::rangeStart(c.fromDate), ReportQuery::rangeEnd(c.toDate)};
+    return {sql, {ReportQuery::rangeStart(c.fromDate), ReportQuery::rangeEnd(c.toDate)}};
+}
+
+ReportBuild CheckListReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+{
+    ErrorTrap trap(source(c.kind));
+    ReportBuild out;
+    out.layout = layout(c.kind);
+    out.title = title(c.kind);
+    const ReportStatement q = query(c);
 
     const bool withStatus = c.kind == Kind::All;
     const bool withFileNo = c.kind != Kind::Cleared;
@@ -92,7 +98,7 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
     Currency total;
     ReportDates dates;
     const bool read = trap.step(10, [&] {
-        for (Recordset rs = db.query(sql, params); !rs.eof(); rs.next()) {
+        for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const Currency amount = rs.currency(6);
             total += amount;
             ReportRow row;

@@ -20,6 +20,16 @@ ReportBuild noClient(ReportBuild out)
 
 } // namespace
 
+ReportStatement ClientLedgerReport::query(const Criteria& c)
+{
+    // By date and check number (ties in the order of entry), each with the
+    // running balance in the order of entry.
+    return {QStringLiteral("SELECT TransDate, ChkNo, PayTo, Details, Status, Debit, Deposit, "
+                           "sum(Deposit - Debit) OVER (ORDER BY TransID ROWS UNBOUNDED PRECEDING) AS Running "
+                           "FROM Trans WHERE ClientID = ? ORDER BY TransDate, ChkNo, TransID"),
+            {c.clientId}};
+}
+
 ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
 {
     ErrorTrap trap(QString::fromLatin1(Source));
@@ -58,16 +68,12 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
     const bool listed = c.clientType == QLatin1String("All")
                         || (c.clientType == QLatin1String("Active") ? active : !active);
 
-    // The items, by date and check number (ties in the order of entry), each
-    // with the running balance in the order of entry.
+    // The items.
     Currency actual;
     Currency cleared;
     const bool items = !listed || trap.step(20, [&] {
-        Recordset rs = db.query(
-            QStringLiteral("SELECT TransDate, ChkNo, PayTo, Details, Status, Debit, Deposit, "
-                           "sum(Deposit - Debit) OVER (ORDER BY TransID ROWS UNBOUNDED PRECEDING) AS Running "
-                           "FROM Trans WHERE ClientID = ? ORDER BY TransDate, ChkNo, TransID"),
-            {c.clientId});
+        const ReportStatement q = query(c);
+        Recordset rs = db.query(q.sql, q.params);
         for (; !rs.eof(); rs.next()) {
             const bool isCleared = rs.text(4).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
             const Currency debit = rs.currency(5);

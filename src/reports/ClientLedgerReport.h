@@ -2,6 +2,7 @@
 
 #include "reports/ReportBuild.h"
 #include "reports/ReportSettings.h"
+#include "reports/ReportStatement.h"
 
 #include <QDate>
 #include <QString>
@@ -26,6 +27,9 @@ public:
     // Shown (and nothing else) when no client is chosen.
     static constexpr const char* NoClientMessage =
         "No client is selected. Select a client in the client list, then ask for its ledger again.";
+
+    // The main query of the report.
+    static ReportStatement query(const Criteria& criteria);
 
     static ReportBuild build(Database& db, const Criteria& criteria, const ReportSettings& settings);
     static ReportBuild build(const Criteria& criteria);

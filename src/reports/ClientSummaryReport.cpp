@@ -14,13 +14,8 @@ const char* const Source = "cFilter.ProShowAllClientsummaryRpt Error Line:";
 
 } // namespace
 
-ReportBuild ClientSummaryReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+ReportStatement ClientSummaryReport::query(const Criteria& c)
 {
-    ErrorTrap trap(QString::fromLatin1(Source));
-    ReportBuild out;
-    out.layout = QString::fromLatin1(Layout);
-    out.title = QString::fromLatin1(Title);
-
     // The "*" marker comes from the items themselves: any item whose status
     // is not "C" (in any case) makes it.
     QString sql = QStringLiteral(
@@ -67,10 +62,20 @@ ReportBuild ClientSummaryReport::build(Database& db, const Criteria& c, const Re
         }
     }
     sql += QStringLiteral(" ORDER BY c.FName, c.ClientID");
+    return {sql, params};
+}
 
+ReportBuild ClientSummaryReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+{
+    ErrorTrap trap(QString::fromLatin1(Source));
+    ReportBuild out;
+    out.layout = QString::fromLatin1(Layout);
+    out.title = QString::fromLatin1(Title);
+
+    const ReportStatement q = query(c);
     Currency total;
     const bool read = trap.step(10, [&] {
-        for (Recordset rs = db.query(sql, params); !rs.eof(); rs.next()) {
+        for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const std::optional<Currency> balance =
                 rs.isNull(4) ? std::nullopt : std::optional<Currency>(rs.currency(4));
             if (balance)

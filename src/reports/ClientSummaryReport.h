@@ -3,6 +3,7 @@
 #include "platform/Currency.h"
 #include "reports/ReportBuild.h"
 #include "reports/ReportSettings.h"
+#include "reports/ReportStatement.h"
 
 #include <QDate>
 #include <QString>
@@ -37,6 +38,9 @@ public:
     static constexpr const char* Title = "All Clients summary Report";
 
     // On `db` with `settings`. A failure is reported (and gives Failed).
+    // The main query of the report.
+    static ReportStatement query(const Criteria& criteria);
+
     static ReportBuild build(Database& db, const Criteria& criteria, const ReportSettings& settings);
     // On the shared connection with the program's settings.
     static ReportBuild build(const Criteria& criteria);

@@ -20,6 +20,16 @@ struct ClientSums {
 
 } // namespace
 
+ReportStatement CompleteAccountReport::query()
+{
+    // Every active client (also one without items), each with its items.
+    return {QStringLiteral(
+        "SELECT c.ClientID, c.FName, c.FileNo, t.TransID, t.TransDate, t.ChkNo, t.PayTo, t.Details, t.Status, "
+        "t.Debit, t.Deposit "
+        "FROM Client c LEFT JOIN Trans t ON t.ClientID = c.ClientID WHERE c.Active <> 0 "
+        "ORDER BY c.FName, c.ClientID, t.TransDate, t.ChkNo, t.TransID"), {}};
+}
+
 ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
 {
     ErrorTrap trap(QString::fromLatin1(Source));
@@ -27,13 +37,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
     out.layout = QString::fromLatin1(Layout);
     out.title = QString::fromLatin1(Title);
     const QString& symbol = settings.currency;
-
-    // Every active client (also one without items), each with its items.
-    const QString sql = QStringLiteral(
-        "SELECT c.ClientID, c.FName, c.FileNo, t.TransID, t.TransDate, t.ChkNo, t.PayTo, t.Details, t.Status, "
-        "t.Debit, t.Deposit "
-        "FROM Client c LEFT JOIN Trans t ON t.ClientID = c.ClientID WHERE c.Active <> 0 "
-        "ORDER BY c.FName, c.ClientID, t.TransDate, t.ChkNo, t.TransID");
+    const ReportStatement q = query();
 
     Currency clearChecks, notClearChecks, clearDeposits, notClearDeposits;
     const QString fTransDate = QStringLiteral("transdate");
@@ -60,7 +64,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
                                  ReportText::signedSum(sums.anyCleared ? std::optional(sums.cleared) : std::nullopt,
                                                        symbol));
         };
-        for (Recordset rs = db.query(sql); !rs.eof(); rs.next()) {
+        for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const qint64 clientId = rs.integer(0);
             if (!group || clientId != currentClient) {
                 closeGroup();

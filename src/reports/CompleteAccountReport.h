@@ -2,6 +2,7 @@
 
 #include "reports/ReportBuild.h"
 #include "reports/ReportSettings.h"
+#include "reports/ReportStatement.h"
 
 #include <QDate>
 #include <QString>
@@ -21,6 +22,9 @@ public:
 
     static constexpr const char* Layout = "rptCompleteAccountDetails";
     static constexpr const char* Title = "Client Complete Account Details";
+
+    // The main query of the report.
+    static ReportStatement query();
 
     static ReportBuild build(Database& db, const Criteria& criteria, const ReportSettings& settings);
     static ReportBuild build(const Criteria& criteria);

@@ -23,14 +23,9 @@ QString TransactionListReport::title(Kind kind)
     return kind == Kind::Credit ? QStringLiteral("Transaction Credit List") : QStringLiteral("Transaction Debit List");
 }
 
-ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+ReportStatement TransactionListReport::query(const Criteria& c)
 {
-    ErrorTrap trap(QString::fromLatin1(Source));
-    ReportBuild out;
-    out.layout = layout(c.kind);
-    out.title = title(c.kind);
     const bool credit = c.kind == Kind::Credit;
-
     QString sql = QStringLiteral("SELECT t.CName, t.FileNo, t.ChkNo, t.TransDate, t.PayTo, %1 FROM Trans t WHERE 1 = 1")
                       .arg(credit ? QStringLiteral("t.Deposit") : QStringLiteral("t.Debit"));
     QVariantList params;
@@ -52,6 +47,17 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
         params << ReportQuery::rangeStart(c.fromDate) << ReportQuery::rangeEnd(c.toDate);
     }
     sql += QStringLiteral(" ORDER BY t.TransDate, t.TransID");
+    return {sql, params};
+}
+
+ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
+{
+    ErrorTrap trap(QString::fromLatin1(Source));
+    ReportBuild out;
+    out.layout = layout(c.kind);
+    out.title = title(c.kind);
+    const bool credit = c.kind == Kind::Credit;
+    const ReportStatement q = query(c);
 
     const QString nameField = QStringLiteral("CName");
     const QString fileField = credit ? QStringLiteral("fileno") : QStringLiteral("FileNo");
@@ -63,7 +69,7 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
     Currency total;
     ReportDates dates;
     const bool read = trap.step(10, [&] {
-        for (Recordset rs = db.query(sql, params); !rs.eof(); rs.next()) {
+        for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const Currency amount = rs.currency(5);
             total += amount;
             ReportRow row;

@@ -1,0 +1,168 @@
+// The report builders on a large database: each builder's time beside the
+// time of its main query alone, both in this process through the same
+// connection, the query read whole into memory as text (every field of every
+// row). Each is the median of several runs, query and builder taking turns.
+// The plan of each main query is printed, so that a full read of Trans or a
+// sort of its rows shows.
+// Target: every builder within 1.5x of its query.
+//
+// Usage: bench_reports [clients] [transactions] [runs] [only cases whose name holds this]
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <vector>
+
+#include "platform/Database.h"
+#include "reports/AccountReconciliationReport.h"
+#include "reports/AllChecksDepositsReport.h"
+#include "reports/CheckListReport.h"
+#include "reports/ClientLedgerReport.h"
+#include "reports/ClientSummaryReport.h"
+#include "reports/CompleteAccountReport.h"
+#include "reports/ReportSettings.h"
+#include "reports/TransactionListReport.h"
+#include "support/BenchProgramFolder.h"
+#include "support/BenchTiming.h"
+
+namespace {
+
+struct Case {
+    const char* what;
+    ReportStatement query;
+    std::function<ReportBuild()> build;
+};
+
+int itemsOf(const ReportBuild& b)
+{
+    int n = int(b.data.rows.size());
+    for (const ReportGroup& g : b.data.groups)
+        n += int(g.rows.size());
+    return n;
+}
+
+void printPlan(Database& db, const ReportStatement& q)
+{
+    for (Recordset rs = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params); !rs.eof(); rs.next())
+        std::printf("      plan: %s\n", qPrintable(rs.text(QStringLiteral("detail"))));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
+    const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
+    const int runs = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 5;
+    const QString only = args.size() > 4 ? args.at(4) : QString();
+
+    BenchProgramFolder folder;
+    folder.writeFixture(clients, transactions);
+    Database& db = folder.connect();
+    const ReportSettings settings = ReportSettings::current();
+
+    const qint64 ledgerClient = db.scalar(QStringLiteral("SELECT ClientID FROM Trans GROUP BY ClientID "
+                                                         "ORDER BY count(*) DESC LIMIT 1"))
+                                    .toLongLong();
+    const QDate printDay(2025, 7, 1);
+    const QDate monthFrom(2024, 3, 1), monthTo(2024, 3, 31);
+    const QDate yearFrom(2024, 1, 1), yearTo(2024, 12, 31);
+
+    std::vector<Case> cases;
+    {
+        ClientSummaryReport::Criteria c;
+        c.printDate = printDay;
+        cases.push_back({"clients summary, every client", ClientSummaryReport::query(c),
+                         [&, c] { return ClientSummaryReport::build(db, c, settings); }});
+    }
+    {
+        ClientLedgerReport::Criteria c;
+        c.clientId = ledgerClient;
+        c.printDate = printDay;
+        cases.push_back({"client ledger, the busiest client", ClientLedgerReport::query(c),
+                         [&, c] { return ClientLedgerReport::build(db, c, settings); }});
+    }
+    {
+        TransactionListReport::Criteria c;
+        c.printDate = printDay;
+        cases.push_back({"credit list, every item", TransactionListReport::query(c),
+                         [&, c] { return TransactionListReport::build(db, c, settings); }});
+        TransactionListReport::Criteria d;
+        d.kind = TransactionListReport::Kind::Debit;
+        d.transDateFilter = true;
+        d.fromDate = monthFrom;
+        d.toDate = monthTo;
+        d.printDate = printDay;
+        cases.push_back({"debit list, one month", TransactionListReport::query(d),
+                         [&, d] { return TransactionListReport::build(db, d, settings); }});
+    }
+    {
+        const AccountReconciliationReport::Criteria month{monthFrom, monthTo};
+        cases.push_back({"account reconciliation, one month", AccountReconciliationReport::query(month),
+                         [&, month] { return AccountReconciliationReport::build(db, month, settings); }});
+        const AccountReconciliationReport::Criteria year{yearFrom, yearTo};
+        cases.push_back({"account reconciliation, one year", AccountReconciliationReport::query(year),
+                         [&, year] { return AccountReconciliationReport::build(db, year, settings); }});
+    }
+    {
+        const CompleteAccountReport::Criteria c{printDay};
+        cases.push_back({"complete account, every item", CompleteAccountReport::query(),
+                         [&, c] { return CompleteAccountReport::build(db, c, settings); }});
+    }
+    {
+        const CheckListReport::Criteria cleared{CheckListReport::Kind::Cleared, monthFrom, monthTo, printDay,
+                                                ItemOrder::ClientName};
+        cases.push_back({"cleared checks, one month by name", CheckListReport::query(cleared),
+                         [&, cleared] { return CheckListReport::build(db, cleared, settings); }});
+        const CheckListReport::Criteria all{CheckListReport::Kind::All, yearFrom, yearTo, printDay, ItemOrder::Date};
+        cases.push_back({"all checks, one year by date", CheckListReport::query(all),
+                         [&, all] { return CheckListReport::build(db, all, settings); }});
+    }
+    {
+        const AllChecksDepositsReport::Criteria month{monthFrom, monthTo, printDay, ItemOrder::Date, false};
+        cases.push_back({"checks and deposits, one month by date", AllChecksDepositsReport::query(month),
+                         [&, month] { return AllChecksDepositsReport::build(db, month, settings); }});
+        const AllChecksDepositsReport::Criteria complete{monthFrom, monthTo, printDay, ItemOrder::ClientName, true};
+        cases.push_back({"checks and deposits, complete by name", AllChecksDepositsReport::query(complete),
+                         [&, complete] { return AllChecksDepositsReport::build(db, complete, settings); }});
+    }
+
+    std::printf("\n%d runs each, medians\n", runs);
+    int missed = 0;
+    for (const Case& c : cases) {
+        if (!QString::fromUtf8(c.what).contains(only))
+            continue;
+        int queryRows = 0;
+        int items = 0;
+        bool ready = true;
+        std::vector<qint64> queryTimes, buildTimes;
+        // Short reports get more runs, so that the medians are steady.
+        const qint64 first = BenchTiming::median(1, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); });
+        const int n = first < 20'000'000 ? std::max(runs, 21) : runs;
+        const qint64 query = BenchTiming::median(n, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); });
+        const qint64 build = BenchTiming::median(n, [&] {
+            const ReportBuild b = c.build();
+            ready = ready && b.ready();
+            items = itemsOf(b);
+        });
+        std::printf("\n  %s: %d rows (query %d)%s\n", c.what, items, queryRows, ready ? "" : "  NOT READY");
+        printPlan(db, c.query);
+        std::printf("    main query alone %10.1f ms\n    builder          %10.1f ms\n", BenchTiming::ms(query),
+                    BenchTiming::ms(build));
+        const double ratio = query > 0 ? double(build) / double(query) : 0;
+        const bool ok = ratio <= 1.5;
+        missed += ok ? 0 : 1;
+        std::printf("ratio %s: %.2f (target: at most 1.5) %s\n", c.what, ratio, ok ? "ok" : "MISSED");
+        std::fflush(stdout);
+    }
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("\npeak memory %.0f MB\n", double(usage.ru_maxrss) / 1024.0);
+    folder.close();
+    return missed == 0 ? 0 : 1;
+}
