@@ -254,6 +254,23 @@ private slots:
         QCOMPARE(editor.layout().label(1, 1), before.label(1, 1));
     }
 
+    // The stubs follow the check: 3040 and 6170 twips lower at 3240 a third.
+    void stubsFollowTheCheck()
+    {
+        CheckLayout layout;
+        layout.CreateItemLabels(5);
+        layout.SetDefaultCoordinates();
+        CheckLayout::SetItemCoordinate(layout.label(1, CheckLayout::MemoLabel), 700, 2000, 600, 3000, QString());
+        layout.placeStubsFromCheck(CheckLayout::MemoLabel);
+        QCOMPARE(layout.CheckHeight(), 3240.0f);
+        const CheckLabel& stub1 = layout.label(2, CheckLayout::MemoLabel);
+        const CheckLabel& stub2 = layout.label(3, CheckLayout::MemoLabel);
+        QCOMPARE((QList<float>{stub1.Left, stub1.Top, stub1.Height, stub1.Width}), (QList<float>{700, 5040, 600, 3000}));
+        QCOMPARE((QList<float>{stub2.Left, stub2.Top, stub2.Height, stub2.Width}), (QList<float>{700, 8170, 600, 3000}));
+        QCOMPARE(stub1.Caption, QStringLiteral("Memo2")); // captions stay
+        QCOMPARE(layout.label(2, CheckLayout::DateLabel).Top, 3640.0f); // other items stay
+    }
+
     void setItemCoordinateKeepsCaptionForEmptyText()
     {
         CheckLabel l;

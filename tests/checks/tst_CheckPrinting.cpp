@@ -5,6 +5,7 @@
 #include "checks/CheckComposition.h"
 #include "checks/CheckEditor.h"
 #include "checks/cPrint.h"
+#include "core/AppReferences.h"
 #include "core/CheckData.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
@@ -16,6 +17,10 @@
 #include "support/LoggedTestApp.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompts.h"
+#include "workspace/mdiMain.h"
+
+#include <QDialog>
+#include <QLabel>
 
 namespace {
 
@@ -24,6 +29,17 @@ QPointF expectedPoint(double left, double top)
 {
     return {left * 1.625239 / 20.0, top * 1.629630 / 20.0};
 }
+
+// An engine that notes the status text while it prints.
+class StatusNotingEngine : public cPrint {
+public:
+    QStringList statusWhilePrinting;
+    void ShowPage(bool ShowForm) override
+    {
+        statusWhilePrinting.append(Module1::MainWindow ? Module1::MainWindow->statusText() : QString());
+        cPrint::ShowPage(ShowForm);
+    }
+};
 
 } // namespace
 
@@ -170,6 +186,53 @@ private slots:
         QCOMPARE(PageOutput::records().size(), 2);
         QCOMPARE(m_engine->FontSize(), QStringLiteral("8"));
         QCOMPARE(m_engine->page().texts().at(0).font.pointSize, 8.0);
+    }
+
+    void statusTextsAroundPrinting()
+    {
+        PageOutput::redirectToPdf(m_app->file(QStringLiteral("check.pdf")));
+        ScriptedPrompts prompts;
+        auto noting = std::make_unique<StatusNotingEngine>();
+        StatusNotingEngine* engine = noting.get();
+        Module1::SetCheckPrint(std::move(noting));
+        engine->Init();
+        auto main = std::make_unique<mdiMain>();
+        Module1::MainWindow = main.get();
+        CheckEditor editor;
+        prepare(editor);
+        editor.cmdPrint_Click();
+        QCOMPARE(engine->statusWhilePrinting, QStringList{QStringLiteral("Printing Check...")});
+        QCOMPARE(main->statusText(), QStringLiteral("Ready"));
+        QCOMPARE(PageOutput::records().size(), 1);
+        main.reset();
+    }
+
+    // ShowPage(true) prints, then shows the page in the "Preview" window.
+    void previewShowsThePrintedPage()
+    {
+        PageOutput::redirectToPdf(m_app->file(QStringLiteral("check.pdf")));
+        ScriptedPrompts prompts;
+        bool shown = false;
+        prompts.expectDialog(QStringLiteral("frmPage"), [&](QDialog& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Preview"));
+            auto* pic = d.findChild<QLabel*>(QStringLiteral("pic"));
+            QVERIFY(pic);
+            const QImage image = pic->pixmap().toImage();
+            QCOMPARE(image.size(), QSize(816, 1056)); // a letter page at 96 dots per inch
+            // The date of the check is drawn near its place (top right).
+            bool ink = false;
+            for (int y = 40; y < 70 && !ink; ++y)
+                for (int x = 660; x < 760 && !ink; ++x)
+                    ink = image.pixelColor(x, y).lightness() < 128;
+            QVERIFY(ink);
+            shown = true;
+            d.accept();
+        });
+        CheckEditor editor;
+        prepare(editor);
+        QVERIFY(editor.PrintCheck(true));
+        QVERIFY(shown);
+        QCOMPARE(PageOutput::records().size(), 1);
     }
 
     // Blank memo lines keep their place; a closing line end adds nothing.
