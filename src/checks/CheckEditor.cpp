@@ -164,6 +164,40 @@ void CheckEditor::SetDefaultCoordinates()
     trap.step(10, [&] { m_layout.SetDefaultCoordinates(); });
 }
 
+void CheckEditor::lstTemplates_Click(long ItemData)
+{
+    ErrorTrap trap(QStringLiteral("fChkEditor.lstTemplates line No:"));
+    if (ItemData != 0) {
+        for (int copyIndex = 0; copyIndex < CheckLayout::Copies; ++copyIndex)
+            SetCoordinates(ItemData, copyIndex);
+    } else {
+        SetDefaultCoordinates();
+    }
+    UpdateLabels();
+    Recordset rs;
+    if (!trap.step(30, [&] {
+            rs = Module1::Db().query(QStringLiteral("SELECT MemoData FROM Template WHERE ID = ?"), {qint64(ItemData)});
+        }))
+        return;
+    if (rs.eof()) {
+        txtAddress.clear();
+        return;
+    }
+    if (!trap.step(40, [&] {
+            if (rs.isNull(0))
+                throw RaisedError(94, QStringLiteral("Invalid use of Null"));
+            m_memoData = long(rs.integer(0));
+        }))
+        return;
+    trap.step(50, [&] { txtAddress = Module1::GetClientData(m_clientId, m_transId, int(m_memoData)); });
+}
+
+void CheckEditor::cmdGetAddress_Click()
+{
+    ErrorTrap trap(QStringLiteral("fChkEditor.cmdGetAddress_Click line No:"));
+    trap.step(10, [&] { txtAddress = Module1::GetClientData(m_clientId, m_transId, Module1::MemoNameAddress); });
+}
+
 void CheckEditor::UpdateLabels()
 {
     ErrorTrap trap(QStringLiteral("frmCheckEditor.UpdateLabels line No:"));

@@ -76,6 +76,16 @@ public:
     void CreateItemLabels(int Count);
     void SetDefaultCoordinates();
 
+    // A layout chosen in the editor's template list (its item data: 0 for
+    // "Default Template", else the Template ID): its positions and captions
+    // replace the labels', the check's data goes on them again, and the memo
+    // box shows that layout's memo option (MemoData takes it); for "Default
+    // Template" the memo box is emptied and MemoData kept. The name, ID and
+    // edit mode of the layout being edited do not change.
+    void lstTemplates_Click(long ItemData);
+    // "&Get Client Address": the memo box := the client's name and address.
+    void cmdGetAddress_Click();
+
     // Writes Module1::CheckData into the labels of the three copies.
     void UpdateLabels();
     // "&Set Memo": the memo box becomes CheckData's memo and the labels show it.

@@ -283,6 +283,42 @@ private slots:
         QCOMPARE(l.Caption, QStringLiteral(" "));
     }
 
+    // Choosing a layout in the editor's list copies its positions into the
+    // layout being edited and shows its memo option in the memo box only.
+    void choosingALayoutInTheList()
+    {
+        ScriptedPrompts prompts;
+        db().execute(QStringLiteral("INSERT INTO Client (FName, FileNo, Active, Cleared) VALUES (?, ?, 1, ' ')"),
+                     {QStringLiteral("John O'Brien"), QStringLiteral("2024-17")});
+        const qint64 client = db().lastInsertId();
+        const qint64 edited = addLayout(QStringLiteral("Edited"), layoutRows(), 0);
+        QList<Row> other = layoutRows();
+        for (Row& r : other)
+            r.left = r.left.toInt() + 5;
+        const qint64 chosen = addLayout(QStringLiteral("Chosen"), other, 2);
+
+        CheckEditor editor(m_measurer);
+        editor.setClientID(client);
+        editor.EditRecord(edited, QStringLiteral("Edited"));
+        editor.lstTemplates_Click(chosen);
+        QCOMPARE(editor.layout().label(2, 3).Left, 100 * 2 + 3 + 5.0f);
+        QCOMPARE(editor.layout().label(2, 3).Caption.left(3), QStringLiteral("One")); // the check's words again
+        QCOMPARE(editor.MemoData(), 2L);
+        QCOMPARE(editor.txtAddress, QStringLiteral("John O'Brien\r\nFile #: 2024-17"));
+        QCOMPARE(editor.layout().label(1, CheckLayout::MemoLabel).Caption, QString()); // until Set Memo
+        QCOMPARE(editor.TemplateID(), long(edited));
+        QCOMPARE(editor.TemplateName(), QStringLiteral("Edited"));
+        QCOMPARE(editor.EditMode(), int(CheckEditor::StoredLayout));
+
+        editor.lstTemplates_Click(0); // "Default Template"
+        QCOMPARE(editor.layout().label(1, CheckLayout::DateLabel).Left, 6120.0f);
+        QCOMPARE(editor.txtAddress, QString());
+        QCOMPARE(editor.MemoData(), 2L);
+
+        editor.cmdGetAddress_Click();
+        QCOMPARE(editor.txtAddress, QStringLiteral("John O'Brien\r\n"));
+    }
+
     void memoOptionFillsMemoLabels_data()
     {
         QTest::addColumn<int>("memoData");
