@@ -4,45 +4,20 @@
 #include "printing/ReportData.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportPaginator.h"
+#include "support/SyntheticReport.h"
 
 namespace {
 
 using Kind = ReportSection::Kind;
 
-// Letter, 1-inch margins: report header 75, page header 1590, detail 288,
-// page footer 372, report footer 324 twips.
 ReportLayout listLayout()
 {
-    ReportLayout layout("rptSynthetic", 10980);
-    layout.setMargins(720, 1440, 540, 1440);
-    layout.addSection(Kind::ReportHeader, "ReportHeader", 75);
-    ReportSection& header = layout.addSection(Kind::PageHeader, "PageHeader", 1590);
-    header.shape("Shape1", 2880, 144, 4146, 348).filledGrey();
-    header.label("Title", "Synthetic List", 3060, 180, 3816, 270).centred().font("Arial", 12, true);
-    header.label("Label12", "Page No:", 8640, 720, 870, 285);
-    header.label("Label9", "%p", 9504, 720, 432, 240).alignRight();
-    header.label("lblPrintDate", QString(), 756, 684, 1512, 285);
-    ReportSection& detail = layout.addSection(Kind::Detail, "Detail", 288);
-    detail.field("txtName", "Name", 144, 0, 3060, 240);
-    detail.field("txtAmount", "Amount", 8892, 0, 1770, 240).alignRight();
-    detail.line("Line1", 108, 0, 0, 288);
-    ReportSection& footer = layout.addSection(Kind::PageFooter, "PageFooter", 372);
-    footer.line("Line3", 108, 0, 10692, 0);
-    footer.label("lblPreparedBy", QString(), 5580, 72, 5220, 270);
-    ReportSection& total = layout.addSection(Kind::ReportFooter, "ReportFooter", 324);
-    total.shape("Shape4", 108, 0, 10692, 315);
-    total.label("Function1", QString(), 8748, 0, 1944, 306).alignRight();
-    return layout;
+    return SyntheticReport::layout();
 }
 
 ReportData rows(int count)
 {
-    ReportData data;
-    for (int i = 1; i <= count; ++i)
-        data.rows.append({{"Name", QStringLiteral("row %1").arg(i)}, {"Amount", "$05.00"}});
-    data.setCaption("PageFooter", "lblPreparedBy", "Prepared by : Test & Co");
-    data.setCaption("ReportFooter", "Function1", "$500.00");
-    return data;
+    return SyntheticReport::rows(count);
 }
 
 QList<PageText> textsStarting(const Page& page, const QString& start)
@@ -126,7 +101,7 @@ void tst_ReportPaginator::rowsFillPagesInOrder()
         QCOMPARE(found.size(), perPage.at(p));
         // In order, one detail height apart, every row exactly once.
         for (int i = 0; i < found.size(); ++i) {
-            QCOMPARE(found.at(i).text, QStringLiteral("row %1").arg(next++));
+            QCOMPARE(found.at(i).text, QStringLiteral("row %1").arg(next++, 3, 10, QLatin1Char('0')));
             if (i > 0)
                 QCOMPARE(found.at(i).rect.top() - found.at(i - 1).rect.top(), 288);
         }
@@ -246,7 +221,7 @@ void tst_ReportPaginator::growingFieldMakesItsOccurrenceTaller()
     QCOMPARE(grown->rect.height(), 3 * 198);
     const int second = grown->rect.top();
     delete grown;
-    const QList<PageText> after = textsStarting(page, "row 3");
+    const QList<PageText> after = textsStarting(page, "row 003");
     QCOMPARE(after.size(), 1);
     // 288 laid out, grown by three lines less the box's 240.
     QCOMPARE(after.first().rect.top() - second, 288 + 3 * 198 - 240);
@@ -294,14 +269,14 @@ void tst_ReportPaginator::keptTogetherOccurrenceStartsTheNextPage()
     if (keepTogether) {
         QVERIFY(!pageOne.join('\n').contains("first line"));
         QVERIFY(pageTwo.contains("first line is here\n" + QString(30, 'x') + "\n" + QString(10, 'y')));
-        QCOMPARE(textsStarting(result.pages.at(1), "row ").first().text, "row 38");
+        QCOMPARE(textsStarting(result.pages.at(1), "row ").first().text, "row 038");
         QCOMPARE(textsStarting(result.pages.at(1), "first line").first().rect.top(), 1440 + 1590);
     } else {
         // Two lines end page one; the third starts page two; no line lost.
         QVERIFY2(pageOne.contains("first line is here\n" + QString(30, 'x')), qPrintable(pageOne.join(" / ").right(300)));
         QVERIFY(pageTwo.contains(QString(10, 'y')));
         QCOMPARE(textsStarting(result.pages.at(1), QString(10, 'y')).first().rect.top(), 1440 + 1590);
-        QCOMPARE(textsStarting(result.pages.at(1), "row ").first().text, "row 38");
+        QCOMPARE(textsStarting(result.pages.at(1), "row ").first().text, "row 038");
         // The amount of that row stays with its first line.
         QCOMPARE(countText(result.pages.at(0), "$05.00"), 37);
     }

@@ -1,0 +1,234 @@
+#include "printing/ReportPreview.h"
+
+#include "platform/FileDialogRequest.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/Prompts.h"
+#include "platform/Twips.h"
+#include "printing/ReportLayout.h"
+#include "printing/ReportPageView.h"
+#include "printing/ReportPrinting.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// Pages laid out in one idle turn of the window.
+constexpr int PagesPerTurn = 8;
+}
+
+ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const TextMeasurer& measurer)
+    : QDialog(parent)
+    , m_pages(std::move(document), measurer)
+{
+    const ReportDocument& doc = m_pages.document();
+    setObjectName(doc.layout ? doc.layout->name() : QStringLiteral("ReportPreview"));
+    setWindowTitle(doc.title);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+    setMinimumSize(480, 360);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("toolBar"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar->setIconSize(QSize(16, 16));
+    QStyle* st = style();
+    actFirst = toolBar->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward), tr("First"));
+    actPrevious = toolBar->addAction(st->standardIcon(QStyle::SP_MediaSeekBackward), tr("Previous"));
+    lblPage = new QLabel(toolBar);
+    lblPage->setObjectName(QStringLiteral("lblPage"));
+    lblPage->setContentsMargins(8, 0, 8, 0);
+    lblPage->setMinimumWidth(lblPage->fontMetrics().horizontalAdvance(QStringLiteral("Page 8888 of 8888+")) + 16);
+    lblPage->setAlignment(Qt::AlignCenter);
+    toolBar->addWidget(lblPage);
+    actNext = toolBar->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), tr("Next"));
+    actLast = toolBar->addAction(st->standardIcon(QStyle::SP_MediaSkipForward), tr("Last"));
+    toolBar->addSeparator();
+    auto* zoomLabel = new QLabel(tr("Zoom "), toolBar);
+    zoomLabel->setContentsMargins(4, 0, 0, 0);
+    toolBar->addWidget(zoomLabel);
+    cboZoom = new QComboBox(toolBar);
+    cboZoom->setObjectName(QStringLiteral("cboZoom"));
+    cboZoom->addItems({tr("Page Width"), tr("Whole Page"), QStringLiteral("50%"), QStringLiteral("75%"),
+                       QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%")});
+    toolBar->addWidget(cboZoom);
+    toolBar->addSeparator();
+    actPrint = toolBar->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), tr("Print..."));
+    actPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), actPrint->icon()));
+    actSavePdf = toolBar->addAction(st->standardIcon(QStyle::SP_DriveFDIcon), tr("Save as PDF..."));
+    toolBar->addSeparator();
+    actClose = toolBar->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"));
+    // The commands read as words; the page arrows are pictures with tips.
+    for (QAction* action : {actPrint, actSavePdf, actClose}) {
+        if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    actFirst->setToolTip(tr("First page"));
+    actPrevious->setToolTip(tr("Previous page"));
+    actNext->setToolTip(tr("Next page"));
+    actLast->setToolTip(tr("Last page"));
+    actFirst->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
+    actPrevious->setShortcut(QKeySequence(Qt::Key_PageUp));
+    actNext->setShortcut(QKeySequence(Qt::Key_PageDown));
+    actLast->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
+    actPrint->setShortcut(QKeySequence::Print);
+    layout->addWidget(toolBar);
+
+    scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll->setBackgroundRole(QPalette::Dark);
+    pageView = new ReportPageView;
+    scroll->setWidget(pageView);
+    scroll->viewport()->installEventFilter(this);
+    layout->addWidget(scroll, 1);
+
+    connect(actFirst, &QAction::triggered, this, &ReportPreview::firstPage);
+    connect(actPrevious, &QAction::triggered, this, &ReportPreview::previousPage);
+    connect(actNext, &QAction::triggered, this, &ReportPreview::nextPage);
+    connect(actLast, &QAction::triggered, this, &ReportPreview::lastPage);
+    connect(cboZoom, &QComboBox::currentIndexChanged, this, [this](int index) { setZoom(Zoom(index)); });
+    connect(actPrint, &QAction::triggered, this, [this] { printReport(); });
+    connect(actSavePdf, &QAction::triggered, this, [this] { saveAsPdf(); });
+    connect(actClose, &QAction::triggered, this, &QDialog::accept);
+
+    m_idle = new QTimer(this);
+    m_idle->setInterval(0);
+    connect(m_idle, &QTimer::timeout, this, &ReportPreview::layOutInBackground);
+
+    resize(1000, 800);
+    setWindowState(Qt::WindowMaximized);
+    showPage(0);
+    if (!m_pages.complete())
+        m_idle->start();
+}
+
+QString ReportPreview::pageText() const
+{
+    const int count = m_pages.count();
+    if (count == 0)
+        return tr("No pages");
+    return tr("Page %1 of %2%3").arg(m_current + 1).arg(count).arg(m_pages.complete() ? QString() : QStringLiteral("+"));
+}
+
+void ReportPreview::showPage(int index)
+{
+    const Page* page = m_pages.page(qMax(0, index));
+    if (!page && m_pages.count() > 0) {
+        index = m_pages.count() - 1;
+        page = m_pages.page(index);
+    }
+    m_current = page ? qMax(0, index) : 0;
+    pageView->setPage(page);
+    applyZoom();
+    scroll->verticalScrollBar()->setValue(0);
+    updateControls();
+}
+
+void ReportPreview::lastPage()
+{
+    m_pages.layOutAll();
+    showPage(m_pages.count() - 1);
+}
+
+void ReportPreview::setZoom(Zoom zoom)
+{
+    m_zoom = zoom;
+    if (cboZoom->currentIndex() != int(zoom)) {
+        const QSignalBlocker block(cboZoom);
+        cboZoom->setCurrentIndex(int(zoom));
+    }
+    applyZoom();
+}
+
+void ReportPreview::applyZoom()
+{
+    // Room inside the scroll area, less the page's border and the vertical
+    // scroll bar that a page taller than the window needs.
+    const QSize room = scroll->size() - QSize(2 * scroll->frameWidth() + 26 + scroll->verticalScrollBar()->sizeHint().width(),
+                                              2 * scroll->frameWidth() + 26);
+    const double perTwip = pageView->logicalDpiX() / double(Twips::PerInch);
+    const double pageWidth = Page::LetterWidth * perTwip;
+    const double pageHeight = Page::LetterHeight * perTwip;
+    double zoom = 1.0;
+    switch (m_zoom) {
+    case FitWidth: zoom = room.width() / pageWidth; break;
+    case WholePage: zoom = qMin(room.width() / pageWidth, (room.height() + 24) / pageHeight); break;
+    case Percent50: zoom = 0.5; break;
+    case Percent75: zoom = 0.75; break;
+    case Percent100: zoom = 1.0; break;
+    case Percent150: zoom = 1.5; break;
+    case Percent200: zoom = 2.0; break;
+    }
+    pageView->setZoom(qMax(0.1, zoom));
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    // The fitting zooms follow the room the page has.
+    if (watched == scroll->viewport() && event->type() == QEvent::Resize && (m_zoom == FitWidth || m_zoom == WholePage))
+        applyZoom();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReportPreview::updateControls()
+{
+    lblPage->setText(pageText());
+    const bool hasPages = m_pages.count() > 0;
+    actFirst->setEnabled(m_current > 0);
+    actPrevious->setEnabled(m_current > 0);
+    const bool more = m_current + 1 < m_pages.count() || !m_pages.complete();
+    actNext->setEnabled(more);
+    actLast->setEnabled(more);
+    actPrint->setEnabled(hasPages);
+    actSavePdf->setEnabled(hasPages);
+}
+
+void ReportPreview::layOutInBackground()
+{
+    m_pages.layOutMore(PagesPerTurn);
+    if (m_pages.complete())
+        m_idle->stop();
+    updateControls();
+}
+
+ReportOutcome ReportPreview::printReport()
+{
+    const ReportOutcome outcome = ReportPrinting::printWithDialog(m_pages.document());
+    if (outcome.failed())
+        Prompts::msgBox(tr("The report could not be printed: %1").arg(outcome.error), Vb::Critical);
+    return outcome;
+}
+
+ReportOutcome ReportPreview::saveAsPdf()
+{
+    FileDialogRequest request;
+    request.title = tr("Save as PDF");
+    request.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf|");
+    request.defaultExt = QStringLiteral("pdf");
+    request.overwritePrompt = true;
+    QString name = m_pages.document().title;
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral(" "));
+    request.fileName = name.trimmed() + QStringLiteral(".pdf");
+    const FileDialogResult answer = Prompts::saveFile(request);
+    if (answer.cancelled)
+        return ReportOutcome::cancelled();
+    const ReportOutcome outcome = ReportPrinting::writePdf(m_pages.document(), answer.fileName);
+    if (outcome.failed())
+        Prompts::msgBox(tr("The report could not be saved as %1: %2").arg(answer.fileName, outcome.error),
+                        Vb::Critical);
+    return outcome;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "printing/ReportOutcome.h"
+#include "printing/ReportPageCache.h"
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QTimer;
+class QToolBar;
+class ReportPageView;
+
+// The report window: one report's pages, one at a time, with page
+// navigation, zoom, Print (after the print dialog) and Save as PDF. Its
+// object name is the layout's name and its caption the report's title; it
+// opens maximised and modal through ModalRunner. The first page shows at
+// once; the later pages are laid out while the window is idle (the page
+// count reads "Page 1 of 12+" until they all are).
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    // Zoom choices, in the order of the zoom list.
+    enum Zoom { FitWidth, WholePage, Percent50, Percent75, Percent100, Percent150, Percent200 };
+
+    explicit ReportPreview(ReportDocument document, QWidget* parent = nullptr,
+                           const TextMeasurer& measurer = TextMeasurer::standard());
+
+    int currentPage() const { return m_current; }   // from 0
+    ReportPageCache& pages() { return m_pages; }
+    QString pageText() const;
+
+    void showPage(int index);
+    void firstPage() { showPage(0); }
+    void previousPage() { showPage(m_current - 1); }
+    void nextPage() { showPage(m_current + 1); }
+    void lastPage();
+    void setZoom(Zoom zoom);
+
+    // The toolbar's Print: the print dialog, then the printer; a failure is
+    // shown in a message box. Returns how it went.
+    ReportOutcome printReport();
+    // The toolbar's Save as PDF: asks for the file, writes every page.
+    ReportOutcome saveAsPdf();
+
+    QToolBar* toolBar = nullptr;
+    QAction* actFirst = nullptr;
+    QAction* actPrevious = nullptr;
+    QAction* actNext = nullptr;
+    QAction* actLast = nullptr;
+    QLabel* lblPage = nullptr;
+    QComboBox* cboZoom = nullptr;
+    QAction* actPrint = nullptr;
+    QAction* actSavePdf = nullptr;
+    QAction* actClose = nullptr;
+    QScrollArea* scroll = nullptr;
+    ReportPageView* pageView = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layOutInBackground();
+    void applyZoom();
+    void updateControls();
+
+    ReportPageCache m_pages;
+    int m_current = 0;
+    Zoom m_zoom = FitWidth;
+    QTimer* m_idle = nullptr;
+};

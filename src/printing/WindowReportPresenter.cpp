@@ -1,0 +1,20 @@
+#include "printing/WindowReportPresenter.h"
+
+#include "platform/ModalRunner.h"
+#include "printing/ReportPreview.h"
+#include "printing/ReportPrinting.h"
+
+ReportOutcome WindowReportPresenter::show(const ReportDocument& document, QWidget* owner)
+{
+    ReportPreview window(document, owner);
+    const QString error = window.pages().error();
+    if (!error.isEmpty())
+        return ReportOutcome::failure(error);
+    ModalRunner::exec(window);
+    return ReportOutcome::shown(window.pages().count());
+}
+
+ReportOutcome WindowReportPresenter::print(const ReportDocument& document)
+{
+    return ReportPrinting::printWithDialog(document);
+}

@@ -1,0 +1,301 @@
+#include <QtTest>
+
+#include "platform/PageOutput.h"
+#include "platform/Printers.h"
+#include "printing/FixedTextMeasurer.h"
+#include "printing/ReportLayouts.h"
+#include "printing/ReportPageView.h"
+#include "printing/ReportPresentation.h"
+#include "printing/ReportPreview.h"
+#include "printing/ReportPrinting.h"
+#include "support/PdfText.h"
+#include "support/RecordingReportPresenter.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SyntheticReport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr double PointsPerTwip = 1.0 / 20.0;
+
+ReportDocument documentOf(const ReportLayout& layout, const ReportData& data)
+{
+    ReportDocument document;
+    document.layout = &layout;
+    document.data = data;
+    document.title = "Synthetic List Report";
+    return document;
+}
+
+// Saves a picture of the window when QUORVALE_GRAB_DIR names a folder.
+void keepPicture(QWidget& widget, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("QUORVALE_GRAB_DIR");
+    if (!dir.isEmpty())
+        widget.grab().save(QDir(dir).filePath(name));
+}
+
+} // namespace
+
+class tst_ReportPreview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void pdfHasThePagesAndTextsWhereTheLayoutPutsThem();
+    void printingAsksThePrintDialogFirst_data();
+    void printingAsksThePrintDialogFirst();
+    void reportThatCannotBeLaidOutIsAFailure();
+    void windowShowsPagesWithNavigationAndZoom();
+    void windowSavesAsPdfAndPrints();
+    void windowShowsTheFirstPageBeforeLayingOutTheRest();
+    void presenterSeamRecordsWhatWouldBeShownOrPrinted();
+    void layoutsAreKeptByName();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_ReportPreview::init()
+{
+    Printers::setFake({"Front Desk", "Back Office"}, "Front Desk");
+    PageOutput::redirectToPdf(m_dir.filePath("printed.pdf"));
+}
+
+void tst_ReportPreview::cleanup()
+{
+    PageOutput::clearRedirect();
+    Printers::clearFake();
+}
+
+void tst_ReportPreview::pdfHasThePagesAndTextsWhereTheLayoutPutsThem()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportData data = SyntheticReport::rows(100, "Client");
+    data.setCaption("PageHeader", "lblPrintDate", "03/15/2024");
+    const QString path = m_dir.filePath("report.pdf");
+    const ReportOutcome outcome = ReportPrinting::writePdf(documentOf(layout, data), path);
+    QVERIFY2(!outcome.failed(), qPrintable(outcome.error));
+    QCOMPARE(outcome.pages, 3);
+
+    const PdfText pdf = PdfText::read(path);
+    QVERIFY2(pdf.pageCount() == 3, qPrintable(pdf.error()));
+    QCOMPARE(pdf.pageSize(), QSizeF(612, 792));
+
+    const auto near = [](double actual, double expected) { return qAbs(actual - expected) <= 1.0; };
+    const int left = SyntheticReport::LeftMargin;
+    // The first row under the report header and page header, left-aligned.
+    const auto* first = pdf.find("Client001", 0);
+    QVERIFY(first);
+    QVERIFY2(near(first->box.left(), (left + 144) * PointsPerTwip), qPrintable(QString::number(first->box.left())));
+    QVERIFY2(near(first->box.top(), (1440 + 75 + 1590) * PointsPerTwip), qPrintable(QString::number(first->box.top())));
+    // The first row of page two right under its page header.
+    const auto* second = pdf.find("Client038", 1);
+    QVERIFY(second);
+    QVERIFY2(near(second->box.top(), (1440 + 1590) * PointsPerTwip), qPrintable(QString::number(second->box.top())));
+    QVERIFY(pdf.find("Client100", 2));
+    QVERIFY(!pdf.find("Client038", 0));
+    // Right-aligned texts end at their box's right edge.
+    for (int page = 0; page < 3; ++page) {
+        const auto* number = pdf.find(QString::number(page + 1), page);
+        QVERIFY(number);
+        QVERIFY2(near(number->box.right(), (left + 9504 + 432) * PointsPerTwip),
+                 qPrintable(QString::number(number->box.right())));
+        // The page footer in one place on every page.
+        const auto* prepared = pdf.find("Prepared", page);
+        QVERIFY(prepared);
+        QVERIFY2(near(prepared->box.left(), (left + 5580) * PointsPerTwip), qPrintable(QString::number(prepared->box.left())));
+        QVERIFY2(near(prepared->box.top(), (15840 - 1440 - 372 + 72) * PointsPerTwip),
+                 qPrintable(QString::number(prepared->box.top())));
+    }
+    const auto* total = pdf.find("$500.00", 2);
+    QVERIFY(total);
+    QVERIFY2(near(total->box.right(), (left + 8748 + 1944) * PointsPerTwip), qPrintable(QString::number(total->box.right())));
+    QCOMPARE(pdf.findAll("$500.00").size(), 1);
+    QCOMPARE(pdf.findAll("$05.00").size(), 100);
+
+    // A picture of the first page, to look at.
+    const QString dir = qEnvironmentVariable("QUORVALE_GRAB_DIR");
+    if (!dir.isEmpty())
+        QFile::copy(path, QDir(dir).filePath("report.pdf"));
+}
+
+void tst_ReportPreview::printingAsksThePrintDialogFirst_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("chosen") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+void tst_ReportPreview::printingAsksThePrintDialogFirst()
+{
+    QFETCH(bool, cancel);
+    const ReportLayout layout = SyntheticReport::layout();
+    ScriptedPrompts prompts;
+    prompts.expectPrintDialog(cancel ? PrintDialogResult::cancel() : PrintDialogResult::chosen("Back Office", 2));
+    const ReportOutcome outcome = ReportPrinting::printWithDialog(documentOf(layout, SyntheticReport::rows(80)));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().at(0).title, "Synthetic List Report");
+    if (cancel) {
+        QCOMPARE(outcome.kind, ReportOutcome::Kind::Cancelled);
+        QVERIFY(PageOutput::records().isEmpty());
+        return;
+    }
+    QCOMPARE(outcome.kind, ReportOutcome::Kind::Printed);
+    QCOMPARE(PageOutput::records().size(), 1);
+    QCOMPARE(PageOutput::records().at(0).target.printerName, "Back Office");
+    QCOMPARE(PageOutput::records().at(0).target.copies, 2);
+    QCOMPARE(PageOutput::records().at(0).target.documentName, "Synthetic List Report");
+    QCOMPARE(PageOutput::records().at(0).pages, 3);
+    QCOMPARE(PdfText::read(PageOutput::records().at(0).pdfPath).pageCount(), 3);
+}
+
+void tst_ReportPreview::reportThatCannotBeLaidOutIsAFailure()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportData data = SyntheticReport::rows(3);
+    data.setCaption("ReportFooter", "TotalBal", "$1.00");
+    const ReportDocument document = documentOf(layout, data);
+    const QString why = "The report layout rptSynthetic has no control TotalBal in section ReportFooter";
+
+    ScriptedPrompts prompts;   // neither a print dialog nor a window may open
+    ReportOutcome outcome = ReportPrinting::printWithDialog(document);
+    QVERIFY(outcome.failed());
+    QCOMPARE(outcome.error, why);
+    outcome = ReportPresentation::show(document);
+    QVERIFY(outcome.failed());
+    QCOMPARE(outcome.error, why);
+    outcome = ReportPresentation::print(document);
+    QCOMPARE(outcome.error, why);
+    QVERIFY(prompts.records().isEmpty());
+    QVERIFY(PageOutput::records().isEmpty());
+}
+
+void tst_ReportPreview::windowShowsPagesWithNavigationAndZoom()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportData data = SyntheticReport::rows(100);
+    data.setCaption("PageHeader", "lblPrintDate", "03/15/2024");
+    ScriptedPrompts prompts;
+    bool ran = false;
+    prompts.expectDialog("rptSynthetic", [&](QDialog& dialog) {
+        ran = true;
+        auto& window = dynamic_cast<ReportPreview&>(dialog);
+        QCOMPARE(window.windowTitle(), "Synthetic List Report");
+        QVERIFY(window.windowState() & Qt::WindowMaximized);
+        QCOMPARE(window.currentPage(), 0);
+        QVERIFY(!window.actPrevious->isEnabled());
+        QVERIFY(window.actNext->isEnabled());
+        window.nextPage();
+        QCOMPARE(window.currentPage(), 1);
+        window.lastPage();
+        QCOMPARE(window.lblPage->text(), "Page 3 of 3");
+        QVERIFY(!window.actNext->isEnabled());
+        window.nextPage();   // past the end: stays
+        QCOMPARE(window.currentPage(), 2);
+        window.actFirst->trigger();
+        QCOMPARE(window.lblPage->text(), "Page 1 of 3");
+        window.setZoom(ReportPreview::Percent100);
+        QCOMPARE(window.cboZoom->currentText(), "100%");
+        QCOMPARE(window.pageView->zoom(), 1.0);
+        window.cboZoom->setCurrentIndex(ReportPreview::Percent200);
+        QCOMPARE(window.pageView->zoom(), 2.0);
+        QVERIFY(window.pageView->width() > 2 * 8 * window.pageView->logicalDpiX());
+        window.setZoom(ReportPreview::FitWidth);
+        window.resize(1280, 900);
+        QApplication::processEvents();
+        keepPicture(window, "report-window.png");
+        window.actClose->trigger();
+    });
+    const ReportOutcome outcome = ReportPresentation::show(documentOf(layout, data));
+    QVERIFY(ran);
+    QCOMPARE(outcome.kind, ReportOutcome::Kind::Shown);
+    QCOMPARE(outcome.pages, 3);
+}
+
+void tst_ReportPreview::windowSavesAsPdfAndPrints()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    const QString path = m_dir.filePath("saved.pdf");
+    ScriptedPrompts prompts;
+    prompts.expectSaveFile(FileDialogResult::chosen(path));
+    prompts.expectSaveFile(FileDialogResult::cancel());
+    prompts.expectPrintDialog(PrintDialogResult::cancel());
+    prompts.expectPrintDialog(PrintDialogResult::chosen("Front Desk"));
+
+    ReportPreview window(documentOf(layout, SyntheticReport::rows(40)));
+    QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Printed);
+    QCOMPARE(prompts.records().at(0).file.defaultExt, "pdf");
+    QCOMPARE(prompts.records().at(0).file.fileName, "Synthetic List Report.pdf");
+    QCOMPARE(PdfText::read(path).pageCount(), 2);
+    QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Cancelled);
+    QCOMPARE(PageOutput::records().size(), 1);   // the PDF
+    QCOMPARE(window.printReport().kind, ReportOutcome::Kind::Cancelled);
+    QCOMPARE(PageOutput::records().size(), 1);
+    QCOMPARE(window.printReport().kind, ReportOutcome::Kind::Printed);
+    QCOMPARE(PageOutput::records().size(), 2);
+    QCOMPARE(PageOutput::records().at(1).target.printerName, "Front Desk");
+    QCOMPARE(PageOutput::records().at(1).pages, 2);
+    QVERIFY(prompts.verifyDone());
+}
+
+void tst_ReportPreview::windowShowsTheFirstPageBeforeLayingOutTheRest()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportPreview window(documentOf(layout, SyntheticReport::rows(5000)));
+    QCOMPARE(window.pages().count(), 1);
+    QVERIFY(!window.pages().complete());
+    QCOMPARE(window.lblPage->text(), "Page 1 of 1+");
+    // The rest is laid out while the window is idle.
+    QTRY_VERIFY(window.pages().complete());
+    QCOMPARE(window.pages().count(), 132);
+    QCOMPARE(window.lblPage->text(), "Page 1 of 132");
+}
+
+void tst_ReportPreview::presenterSeamRecordsWhatWouldBeShownOrPrinted()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    RecordingReportPresenter recorder;
+    {
+        ReportPresentation::ScopedPresenter use(&recorder);
+        ScriptedPrompts prompts;   // nothing opens
+        QCOMPARE(ReportPresentation::show(documentOf(layout, SyntheticReport::rows(2))).kind,
+                 ReportOutcome::Kind::Shown);
+        recorder.answerPrintWith(ReportOutcome::cancelled());
+        QCOMPARE(ReportPresentation::print(documentOf(layout, SyntheticReport::rows(50))).kind,
+                 ReportOutcome::Kind::Cancelled);
+        QVERIFY(prompts.records().isEmpty());
+    }
+    QCOMPARE(ReportPresentation::presenter() == &recorder, false);
+    QCOMPARE(recorder.reports().size(), 2);
+    QCOMPARE(recorder.reports().at(0).printed, false);
+    QCOMPARE(recorder.reports().at(0).layout, "rptSynthetic");
+    QCOMPARE(recorder.reports().at(0).title, "Synthetic List Report");
+    QVERIFY(recorder.reports().at(0).hasText("row 002"));
+    QVERIFY(recorder.reports().at(0).hasText("$500.00"));
+    QCOMPARE(recorder.reports().at(1).printed, true);
+    QCOMPARE(recorder.reports().at(1).pages.size(), 2);
+}
+
+void tst_ReportPreview::layoutsAreKeptByName()
+{
+    ReportLayouts::clear();
+    const ReportLayout& kept = ReportLayouts::add(SyntheticReport::layout());
+    QCOMPARE(ReportLayouts::find("rptSynthetic"), &kept);
+    ReportLayout other = SyntheticReport::layout();
+    other.section("Detail")->setKeepTogether();
+    // Adding it again replaces it in place: a report holding it still holds it.
+    QCOMPARE(&ReportLayouts::add(other), &kept);
+    QVERIFY(kept.section("Detail")->keepTogether());
+    QCOMPARE(ReportLayouts::find("rptNothing"), nullptr);
+    QCOMPARE(ReportLayouts::names(), QStringList{"rptSynthetic"});
+    ReportLayouts::clear();
+}
+
+QTEST_MAIN(tst_ReportPreview)
+#include "tst_ReportPreview.moc"
