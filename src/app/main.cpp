@@ -1,9 +1,9 @@
 #include "checks/CheckWindows.h"
 #include "clients/ClientWindows.h"
-#include "core/Startup.h"
 #include "maintenance/MaintenanceWindows.h"
-#include "transactions/TransactionWindows.h"
 #include "platform/IdleInput.h"
+#include "transactions/TransactionWindows.h"
+#include "workspace/Startup.h"
 
 #include <QApplication>
 

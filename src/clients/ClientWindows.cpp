@@ -4,7 +4,7 @@
 #include "clients/frmCloseDate.h"
 #include "clients/frmSearch.h"
 #include "clients/frmStates.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
 
 void registerClientWindows()
 {

@@ -2,7 +2,7 @@
 
 #include "clients/ClientBrowseSet.h"
 #include "platform/Currency.h"
-#include "workspace/ClientMasterApi.h"
+#include "services/ClientMasterApi.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/CloseDateApi.h"
+#include "services/CloseDateApi.h"
 
 class DatePicker;
 class QLabel;

@@ -14,7 +14,7 @@
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
 #include "platform/VbNumeric.h"
-#include "workspace/ClientSelection.h"
+#include "services/ClientSelection.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/SearchApi.h"
+#include "services/SearchApi.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clients/cState.h"
-#include "workspace/StatesEditorApi.h"
+#include "services/StatesEditorApi.h"
 
 class LeaveCheck;
 class QLabel;

@@ -1,8 +1,8 @@
 #include "core/CheckData.h"
 
-#include "checks/cMoney.h"
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
+#include "core/cMoney.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Recordset.h"

@@ -1,10 +1,10 @@
 #include "transactions/TransactionWindows.h"
 
+#include "services/ServiceWindows.h"
 #include "transactions/addMemo.h"
 #include "transactions/frmCheck.h"
 #include "transactions/frmDeposit.h"
 #include "transactions/frmLedgerSheet.h"
-#include "workspace/ServiceWindows.h"
 
 #include <memory>
 

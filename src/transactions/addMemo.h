@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/MemoEditorApi.h"
+#include "services/MemoEditorApi.h"
 
 #include <QString>
 

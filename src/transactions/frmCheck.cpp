@@ -18,13 +18,13 @@
 #include "platform/Recordset.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
+#include "services/ServiceWindows.h"
 #include "transactions/BalanceRule.h"
 #include "transactions/CloseQuestion.h"
 #include "transactions/EntryKeys.h"
 #include "transactions/EntryToolbar.h"
 #include "transactions/SelectOnFocus.h"
 #include "transactions/TransOwner.h"
-#include "workspace/ServiceWindows.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/Currency.h"
+#include "services/CheckApi.h"
 #include "transactions/AmountBox.h"
 #include "transactions/EntryToolbar.h"
 #include "transactions/TransactionEntry.h"
-#include "workspace/CheckApi.h"
 
 #include <QString>
 

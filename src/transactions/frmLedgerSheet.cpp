@@ -87,8 +87,6 @@ frmLedgerSheet::frmLedgerSheet(QWidget* parent) : LedgerSheetApi(parent)
     setHeadings();
     SetGridCols();
     qApp->installEventFilter(this);
-    if (!Module1::LedgerForm)
-        Module1::LedgerForm = this;
 }
 
 frmLedgerSheet::~frmLedgerSheet()

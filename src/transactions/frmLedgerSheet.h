@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Currency.h"
-#include "workspace/LedgerSheetApi.h"
+#include "services/LedgerSheetApi.h"
 
 #include <QPixmap>
 #include <QString>

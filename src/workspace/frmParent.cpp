@@ -10,8 +10,9 @@
 #include "core/SharedConnection.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
-#include "workspace/ClientMasterApi.h"
-#include "workspace/ReportFilterApi.h"
+#include "services/ClientMasterApi.h"
+#include "services/ReportFilterApi.h"
+#include "workspace/AppWindows.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/ClientSelection.h"
+#include "services/ClientSelection.h"
 #include "workspace/RowSnapshot.h"
 
 #include "platform/CommonDialog.h"

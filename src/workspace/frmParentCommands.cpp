@@ -1,13 +1,13 @@
 // The commands of the workspace's two toolbars, chosen by the button's key
 // upper-cased.
 
+#include "workspace/AppWindows.h"
 #include "workspace/frmParent.h"
 
 #include "core/AppReferences.h"
 #include "core/DataHelpers.h"
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
-#include "core/Startup.h"
 #include "platform/AppFolder.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -17,7 +17,8 @@
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
 #include "platform/RaisedError.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
+#include "workspace/Startup.h"
 #include "workspace/mdiMain.h"
 
 #include <QComboBox>

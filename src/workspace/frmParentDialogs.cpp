@@ -14,7 +14,7 @@
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
 
 #include <QAction>
 #include <type_traits>

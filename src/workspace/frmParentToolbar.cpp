@@ -10,7 +10,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
 
 #include <QAction>
 #include <QApplication>

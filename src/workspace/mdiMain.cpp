@@ -9,14 +9,15 @@
 #include "core/SchemaUpkeep.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
-#include "core/Startup.h"
 #include "platform/AppFolder.h"
 #include "platform/FileDialogRequest.h"
 #include "platform/ModalRunner.h"
 #include "platform/PanelStatusBar.h"
 #include "platform/Prompts.h"
 #include "platform/RaisedError.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
+#include "workspace/AppWindows.h"
+#include "workspace/Startup.h"
 #include "workspace/frmParent.h"
 
 #include <QAction>

@@ -4,12 +4,13 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "core/SharedConnection.h"
-#include "core/Startup.h"
 #include "platform/AppFolder.h"
 #include "platform/ModalRunner.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
+#include "workspace/AppWindows.h"
+#include "workspace/Startup.h"
 #include "workspace/frmParent.h"
 
 #include <QAction>

@@ -11,7 +11,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/PanelStatusBar.h"
 #include "platform/Recordset.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
 #include "workspace/frmParent.h"
 #include "workspace/mdiMain.h"
 

@@ -3,7 +3,7 @@
 #include "core/Settings.h"
 #include "platform/DatePicker.h"
 #include "platform/ModalRunner.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"

@@ -11,8 +11,8 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBoxStyle.h"
-#include "workspace/ClientSelection.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ClientSelection.h"
+#include "services/ServiceWindows.h"
 #include "workspace/frmParent.h"
 
 #include "support/GridProbe.h"

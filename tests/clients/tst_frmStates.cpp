@@ -9,7 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBoxStyle.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
 
 #include "support/ScriptedPrompts.h"
 #include "support/StartingDatabase.h"

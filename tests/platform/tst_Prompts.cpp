@@ -1,13 +1,13 @@
 #include <QtTest>
 
-#include "support/ScriptedPrompts.h"
 #include "platform/FileDialogRequest.h"
 #include "platform/MsgBoxStyle.h"
-#include "platform/PrintDialog.h"
 #include "platform/ProgramEnded.h"
 #include "platform/Prompts.h"
 #include "platform/QtPromptBackend.h"
 #include "platform/Shell.h"
+#include "printing/PrintDialog.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

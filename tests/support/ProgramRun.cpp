@@ -4,13 +4,14 @@
 #include "core/Connection.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
-#include "core/Startup.h"
 #include "core/cLogger.h"
 #include "platform/IdleInput.h"
 #include "platform/InstanceLock.h"
+#include "services/standins/StandInPrintEngine.h"
+#include "workspace/AppWindows.h"
+#include "workspace/Startup.h"
 #include "workspace/frmParent.h"
 #include "workspace/mdiMain.h"
-#include "workspace/standins/StandInPrintEngine.h"
 
 #include <QCoreApplication>
 #include <QSettings>

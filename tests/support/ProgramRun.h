@@ -3,8 +3,8 @@
 #include <QString>
 #include <memory>
 
-#include "workspace/PrintEngineApi.h"
-#include "workspace/ServiceWindows.h"
+#include "services/PrintEngineApi.h"
+#include "services/ServiceWindows.h"
 
 // The setting of a test that starts the whole program: for the object's
 // lifetime the idle-input filter is installed and the print engine knows

@@ -1,8 +1,8 @@
 #include "support/ScriptedPrompts.h"
 
-#include "platform/PrintDialog.h"
 #include "platform/ProgramEnded.h"
 #include "platform/Prompts.h"
+#include "printing/PrintDialog.h"
 
 #include <QDialog>
 #include <QPointer>

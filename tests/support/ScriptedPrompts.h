@@ -5,8 +5,8 @@
 #include "platform/FontChoice.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBoxStyle.h"
-#include "platform/PrintDialogBackend.h"
 #include "platform/PromptBackend.h"
+#include "printing/PrintDialogBackend.h"
 
 #include <QList>
 #include <QString>

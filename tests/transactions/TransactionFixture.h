@@ -15,8 +15,8 @@
 #include "platform/Currency.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "services/ServiceWindows.h"
 #include "support/TestApp.h"
-#include "workspace/ServiceWindows.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,10 +7,10 @@
 #include <QLineEdit>
 
 #include "TransactionFixture.h"
-#include "core/Startup.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
+#include "services/LedgerWindow.h"
 #include "support/ScriptedPrompts.h"
 #include "transactions/TransactionWindows.h"
 #include "transactions/frmLedgerSheet.h"

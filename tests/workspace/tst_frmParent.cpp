@@ -23,12 +23,12 @@
 #include "platform/FlexGrid.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
+#include "services/ClientMasterApi.h"
+#include "services/ServiceWindows.h"
 #include "support/GridProbe.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
 #include "support/WorkspaceFixture.h"
-#include "workspace/ClientMasterApi.h"
-#include "workspace/ServiceWindows.h"
 #include "workspace/frmParent.h"
 
 namespace {

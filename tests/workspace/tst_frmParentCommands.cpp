@@ -33,14 +33,15 @@
 #include "platform/FlexGrid.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
+#include "services/ServiceWindows.h"
+#include "services/standins/StandInCloseDate.h"
 #include "support/FileSizeLimit.h"
 #include "support/GridProbe.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
 #include "support/WorkspaceFixture.h"
-#include "workspace/ServiceWindows.h"
+#include "workspace/AppWindows.h"
 #include "workspace/frmParent.h"
-#include "workspace/standins/StandInCloseDate.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "core/MessageCatalogue.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
-#include "core/Startup.h"
 #include "core/cLogger.h"
 #include "platform/AppFolder.h"
 #include "platform/Clock.h"
@@ -18,13 +17,15 @@
 #include "platform/ProgramEnded.h"
 #include "platform/RaisedError.h"
 #include "platform/Twips.h"
+#include "services/ServiceWindows.h"
+#include "services/standins/StandInPrintEngine.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
-#include "workspace/ServiceWindows.h"
+#include "workspace/AppWindows.h"
+#include "workspace/Startup.h"
 #include "workspace/frmParent.h"
 #include "workspace/mdiMain.h"
-#include "workspace/standins/StandInPrintEngine.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,0 +1,178 @@
+#include "printing/PageOutput.h"
+
+#include "platform/Prompts.h"
+#include "platform/Twips.h"
+#include "printing/Printers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+struct Redirect {
+    QString path;
+    QList<PageOutput::Record> records;
+};
+
+std::optional<Redirect> g_redirect;
+bool g_printersWithoutScreen = false;
+
+QString numberedPath(const QString& path, int number)
+{
+    if (number <= 1)
+        return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    return info.dir().filePath(QStringLiteral("%1-%2%3").arg(info.completeBaseName()).arg(number).arg(suffix));
+}
+
+PageOutput::Result failed(const QString& error)
+{
+    PageOutput::Result result;
+    result.error = error;
+    return result;
+}
+
+// Paints every page on `printer`, which is set up apart from its page.
+PageOutput::Result paintPages(QPrinter& printer, const PageOutput::PaintPage& paint, bool wholePage)
+{
+    printer.setResolution(Twips::PerInch);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    printer.setFullPage(wholePage);
+
+    PageOutput::Result result;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return failed(QStringLiteral("The output could not be started."));
+
+    const double scaleX = printer.logicalDpiX() / double(Twips::PerInch);
+    const double scaleY = printer.logicalDpiY() / double(Twips::PerInch);
+    for (int page = 0;; ++page) {
+        if (page > 0 && !printer.newPage()) {
+            painter.end();
+            result.error = QStringLiteral("Page %1 could not be started.").arg(page + 1);
+            return result;
+        }
+        painter.save();
+        painter.resetTransform();
+        painter.scale(scaleX, scaleY);
+        painter.setFont(PageOutput::pageFont(QFont().family(), 10));
+        painter.setPen(Qt::black);
+        const bool more = paint ? paint(painter, page) : false;
+        painter.restore();
+        result.pages = page + 1;
+        if (!more)
+            break;
+    }
+    if (!painter.end()) {
+        result.error = QStringLiteral("The output could not be finished.");
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+PageOutput::Result writePdf(const QString& path, const PageOutput::PaintPage& paint, const QString& documentName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setDocName(documentName);
+    PageOutput::Result result = paintPages(printer, paint, true);
+    if (!result.ok && result.pages == 0)
+        result.error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
+    result.writtenTo = path;
+    return result;
+}
+
+} // namespace
+
+PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& target)
+{
+    Target asked = target;
+    if (asked.copies < 1)
+        asked.copies = 1;
+
+    if (!asked.pdfPath.isEmpty()) {
+        Result result = writePdf(asked.pdfPath, paint, asked.documentName);
+        if (g_redirect)
+            g_redirect->records.append({asked, asked.pdfPath, result.pages});
+        return result;
+    }
+
+    if (asked.printerName.isEmpty())
+        asked.printerName = Printers::defaultName();
+    if (asked.printerName.isEmpty())
+        return failed(QStringLiteral("No printer is installed."));
+    if (!Printers::isInstalled(asked.printerName))
+        return failed(QStringLiteral("The printer \"%1\" is not installed.").arg(asked.printerName));
+
+    if (g_redirect) {
+        const QString path = numberedPath(g_redirect->path, int(g_redirect->records.size()) + 1);
+        Result result = writePdf(path, paint, asked.documentName);
+        g_redirect->records.append({asked, path, result.pages});
+        return result;
+    }
+
+    if (Printers::isFake() || (Prompts::nobodyToAnswer() && !g_printersWithoutScreen)) {
+        qWarning("Quorvale: a document for the printer \"%s\" with no PDF redirect under a test; "
+                 "tests call PageOutput::redirectToPdf",
+                 qPrintable(asked.printerName));
+        return failed(QStringLiteral("Printing is not possible here."));
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(asked.printerName);
+    printer.setCopyCount(asked.copies);
+    printer.setDocName(asked.documentName);
+    Result result = paintPages(printer, paint, false);
+    if (!result.ok && result.pages == 0)
+        result.error = QStringLiteral("The printer \"%1\" could not be started.").arg(asked.printerName);
+    result.writtenTo = asked.printerName;
+    return result;
+}
+
+PageOutput::Result PageOutput::print(const PaintPage& paint)
+{
+    return print(paint, Target());
+}
+
+QFont PageOutput::pageFont(const QString& family, double pointSize)
+{
+    QFont font(family);
+    // One point is 20 twips, and the painter's unit is the twip.
+    font.setPixelSize(qMax(1, int(std::lround(pointSize * Twips::PerInch / 72.0))));
+    return font;
+}
+
+void PageOutput::redirectToPdf(const QString& path)
+{
+    g_redirect = Redirect{path, {}};
+}
+
+void PageOutput::clearRedirect()
+{
+    g_redirect.reset();
+}
+
+void PageOutput::allowPrintersWithoutScreen(bool allow)
+{
+    g_printersWithoutScreen = allow;
+}
+
+bool PageOutput::isRedirected()
+{
+    return g_redirect.has_value();
+}
+
+QList<PageOutput::Record> PageOutput::records()
+{
+    return g_redirect ? g_redirect->records : QList<Record>{};
+}

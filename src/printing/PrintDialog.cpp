@@ -1,0 +1,43 @@
+#include "printing/PrintDialog.h"
+
+#include "printing/PrintDialogBackend.h"
+#include "printing/QtPrintDialogBackend.h"
+
+namespace {
+
+PrintDialogBackend* g_backend = nullptr;
+
+PrintDialogBackend& current()
+{
+    if (g_backend)
+        return *g_backend;
+    static QtPrintDialogBackend production;
+    return production;
+}
+
+} // namespace
+
+PrintDialogResult PrintDialog::ask(const PrintDialogRequest& request)
+{
+    PrintDialogRequest shown = request;
+    if (shown.title.isEmpty())
+        shown.title = defaultTitle();
+    if (shown.copies < 1)
+        shown.copies = 1;
+    PrintDialogResult result = current().askPrint(shown);
+    if (result.accepted() && result.copies < 1)
+        result.copies = 1;
+    return result;
+}
+
+PrintDialogBackend* PrintDialog::setBackend(PrintDialogBackend* backend)
+{
+    PrintDialogBackend* previous = g_backend;
+    g_backend = backend;
+    return previous;
+}
+
+PrintDialogBackend* PrintDialog::backend()
+{
+    return &current();
+}

@@ -1,0 +1,53 @@
+#include "printing/Printers.h"
+
+#include <QPrinterInfo>
+
+#include <optional>
+
+namespace {
+
+struct FakeList {
+    QStringList names;
+    QString defaultName;
+};
+
+std::optional<FakeList> g_fake;
+
+} // namespace
+
+QStringList Printers::names()
+{
+    if (g_fake)
+        return g_fake->names;
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString Printers::defaultName()
+{
+    if (g_fake)
+        return g_fake->defaultName;
+    return QPrinterInfo::defaultPrinterName();
+}
+
+bool Printers::isInstalled(const QString& name)
+{
+    return !name.isEmpty() && names().contains(name);
+}
+
+void Printers::setFake(const QStringList& names, const QString& defaultName)
+{
+    QString chosen = defaultName;
+    if (chosen.isEmpty() && !names.isEmpty())
+        chosen = names.constFirst();
+    g_fake = FakeList{names, chosen};
+}
+
+void Printers::clearFake()
+{
+    g_fake.reset();
+}
+
+bool Printers::isFake()
+{
+    return g_fake.has_value();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPointer>
+
+class LedgerSheetApi;
+
+// The master ledger window of the run: made through ServiceWindows when first
+// opened (EnsureLedgerWindow), kept until DestroyObjects unloads and releases
+// it (ReleaseLedgerWindow). LedgerForm is the one record of it: null before
+// the first opening and after the release.
+namespace Module1 {
+
+extern QPointer<LedgerSheetApi> LedgerForm;
+
+LedgerSheetApi* LedgerWindow();
+LedgerSheetApi& EnsureLedgerWindow();
+void ReleaseLedgerWindow();
+
+} // namespace Module1

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "services/CheckApi.h"
+
+#include <QStringList>
+
+// Stands in for the check dialog until it lands. Records its set-up; saves
+// nothing and raises no event.
+class StandInCheck : public CheckApi {
+    Q_OBJECT
+public:
+    explicit StandInCheck(QWidget* parent = nullptr);
+
+    void AddNew(long ClientID, const QString& ClientName, const QString& FileNo) override;
+    void EditRecord(long TransID, long ClientID) override;
+
+    // "AddNew(7, O'Brien, F-100)", "EditRecord(31, 7)".
+    const QStringList& calls() const { return m_calls; }
+
+private:
+    QStringList m_calls;
+};

@@ -1,0 +1,10 @@
+#include "workspace/AppWindows.h"
+
+#include "workspace/frmParent.h"
+
+namespace Module1 {
+
+QPointer<frmParent> ParentForm;
+ReportFilterApi* ReportFilter = nullptr;
+
+} // namespace Module1

@@ -1,0 +1,357 @@
+#include <QtTest>
+
+#include "platform/Twips.h"
+#include "printing/PageOutput.h"
+#include "printing/PrintDialog.h"
+#include "printing/PrintDialogBackend.h"
+#include "printing/Printers.h"
+#include "printing/QtPrintDialogBackend.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+
+Q_DECLARE_METATYPE(PrintDialogResult)
+
+namespace {
+
+// What a PDF file says of itself: its header, the page count of its page
+// tree, and the media box of every page (in points).
+struct PdfFacts {
+    bool isPdf = false;
+    int count = -1;
+    int pageObjects = 0;
+    QStringList mediaBoxes;
+};
+
+PdfFacts readPdf(const QString& path)
+{
+    PdfFacts facts;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return facts;
+    const QByteArray data = file.readAll();
+    facts.isPdf = data.startsWith("%PDF-") && data.trimmed().endsWith("%%EOF");
+    const QString text = QString::fromLatin1(data);
+    static const QRegularExpression count(QStringLiteral("/Type\\s*/Pages\\b[^>]*?/Count\\s+(\\d+)"));
+    const auto countMatch = count.match(text);
+    if (countMatch.hasMatch())
+        facts.count = countMatch.captured(1).toInt();
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page\\b(?!s)"));
+    facts.pageObjects = int(text.count(page));
+    static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]"));
+    for (auto it = box.globalMatch(text); it.hasNext();)
+        facts.mediaBoxes << it.next().captured(1).simplified();
+    return facts;
+}
+
+PageOutput::PaintPage pages(int count)
+{
+    return [count](QPainter& p, int page) {
+        p.drawText(QPointF(720, 1440), QStringLiteral("Page %1").arg(page + 1));
+        p.drawRect(QRectF(0, 0, PageOutput::PageWidthTwips - 1, PageOutput::PageHeightTwips - 1));
+        return page + 1 < count;
+    };
+}
+
+// Answers the print dialog with a fixed result and keeps what it was asked.
+struct FixedPrintDialog : PrintDialogBackend {
+    PrintDialogResult answer;
+    QList<PrintDialogRequest> asked;
+    PrintDialogResult askPrint(const PrintDialogRequest& request) override
+    {
+        asked << request;
+        return answer;
+    }
+};
+
+} // namespace
+
+class tst_PageOutput : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void pdfHasLetterPages_data();
+    void pdfHasLetterPages();
+    void painterIsInTwipsFromTheTopLeft();
+    void everyPageStartsAfresh();
+    void pageFontIsInTwips_data();
+    void pageFontIsInTwips();
+    void redirectSendsPrinterOutputToPdf();
+    void refusedPrinting_data();
+    void refusedPrinting();
+    void unwritablePdfFails();
+    void printDialogIsAnsweredByTheBackend_data();
+    void printDialogIsAnsweredByTheBackend();
+    void printDialogBackendIsReplaceable();
+    void productionPrintDialogIsPreset();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_PageOutput::cleanup()
+{
+    PageOutput::clearRedirect();
+    Printers::clearFake();
+    PrintDialog::setBackend(nullptr);
+}
+
+void tst_PageOutput::pdfHasLetterPages_data()
+{
+    QTest::addColumn<int>("pageCount");
+    QTest::newRow("one page") << 1;
+    QTest::newRow("two pages") << 2;
+    QTest::newRow("five pages") << 5;
+}
+
+void tst_PageOutput::pdfHasLetterPages()
+{
+    QFETCH(int, pageCount);
+    const QString path = m_dir.filePath(QStringLiteral("pages-%1.pdf").arg(pageCount));
+    PageOutput::Target target;
+    target.pdfPath = path;
+    const PageOutput::Result result = PageOutput::print(pages(pageCount), target);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.pages, pageCount);
+    QCOMPARE(result.writtenTo, path);
+
+    const PdfFacts pdf = readPdf(path);
+    QVERIFY(pdf.isPdf);
+    QCOMPARE(pdf.count, pageCount);
+    QCOMPARE(pdf.pageObjects, pageCount);
+    QCOMPARE(pdf.mediaBoxes.size(), pageCount);
+    for (const QString& box : pdf.mediaBoxes) {
+        QList<double> corners;
+        for (const QString& number : box.split(QLatin1Char(' ')))
+            corners << number.toDouble();
+        QCOMPARE(corners, (QList<double>{0, 0, 612, 792}));   // 8.5 x 11 in at 72 points
+    }
+}
+
+void tst_PageOutput::painterIsInTwipsFromTheTopLeft()
+{
+    PageOutput::Target target;
+    target.pdfPath = m_dir.filePath(QStringLiteral("twips.pdf"));
+    QPointF inch, corner;
+    QSize device;
+    const auto result = PageOutput::print([&](QPainter& p, int) {
+        inch = p.transform().map(QPointF(Twips::PerInch, Twips::PerInch));
+        corner = p.transform().map(QPointF(PageOutput::PageWidthTwips, PageOutput::PageHeightTwips));
+        device = QSize(p.device()->width(), p.device()->height());
+        const double dpiX = p.device()->logicalDpiX();
+        const double dpiY = p.device()->logicalDpiY();
+        inch = QPointF(inch.x() / dpiX, inch.y() / dpiY);            // in inches on the device
+        corner = QPointF(corner.x() / dpiX, corner.y() / dpiY);
+        device = QSize(qRound(device.width() * 100.0 / dpiX), qRound(device.height() * 100.0 / dpiY));
+        return false;
+    }, target);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(inch, QPointF(1, 1));
+    QCOMPARE(corner, QPointF(8.5, 11));
+    QCOMPARE(device, QSize(850, 1100));   // the whole letter page, in hundredths of an inch
+}
+
+void tst_PageOutput::everyPageStartsAfresh()
+{
+    PageOutput::Target target;
+    target.pdfPath = m_dir.filePath(QStringLiteral("afresh.pdf"));
+    QList<QTransform> transforms;
+    QList<QColor> pens;
+    QList<int> fontSizes;
+    const auto result = PageOutput::print([&](QPainter& p, int page) {
+        transforms << p.transform();
+        pens << p.pen().color();
+        fontSizes << p.font().pixelSize();
+        p.translate(500, 500);
+        p.setPen(Qt::red);
+        p.setFont(PageOutput::pageFont(QStringLiteral("Verdana"), 30));
+        return page < 2;
+    }, target);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.pages, 3);
+    QCOMPARE(transforms.size(), 3);
+    for (int i = 1; i < 3; ++i) {
+        QCOMPARE(transforms.at(i), transforms.at(0));
+        QCOMPARE(pens.at(i), QColor(Qt::black));
+        QCOMPARE(fontSizes.at(i), 200);   // 10 points
+    }
+}
+
+void tst_PageOutput::pageFontIsInTwips_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("twips");
+    QTest::newRow("8") << 8.0 << 160;
+    QTest::newRow("8.25") << 8.25 << 165;
+    QTest::newRow("12") << 12.0 << 240;
+    QTest::newRow("tiny") << 0.01 << 1;
+}
+
+void tst_PageOutput::pageFontIsInTwips()
+{
+    QFETCH(double, points);
+    QFETCH(int, twips);
+    const QFont font = PageOutput::pageFont(QStringLiteral("Verdana"), points);
+    QCOMPARE(font.pixelSize(), twips);
+    QCOMPARE(font.family(), QStringLiteral("Verdana"));
+}
+
+void tst_PageOutput::redirectSendsPrinterOutputToPdf()
+{
+    Printers::setFake({QStringLiteral("Front Desk"), QStringLiteral("Checks")}, QStringLiteral("Checks"));
+    const QString path = m_dir.filePath(QStringLiteral("printed.pdf"));
+    PageOutput::redirectToPdf(path);
+    QVERIFY(PageOutput::isRedirected());
+
+    const auto first = PageOutput::print(pages(1));   // the default printer
+    QVERIFY2(first.ok, qPrintable(first.error));
+    PageOutput::Target second;
+    second.printerName = QStringLiteral("Front Desk");
+    second.copies = 2;
+    second.documentName = QStringLiteral("Ledger");
+    const auto secondResult = PageOutput::print(pages(3), second);
+    QVERIFY2(secondResult.ok, qPrintable(secondResult.error));
+    PageOutput::Target own;
+    own.pdfPath = m_dir.filePath(QStringLiteral("chosen.pdf"));
+    QVERIFY(PageOutput::print(pages(1), own).ok);
+
+    const QList<PageOutput::Record> records = PageOutput::records();
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records.at(0).target.printerName, QStringLiteral("Checks"));
+    QCOMPARE(records.at(0).pdfPath, path);
+    QCOMPARE(records.at(0).pages, 1);
+    QCOMPARE(records.at(1).target.printerName, QStringLiteral("Front Desk"));
+    QCOMPARE(records.at(1).target.copies, 2);
+    QCOMPARE(records.at(1).target.documentName, QStringLiteral("Ledger"));
+    QCOMPARE(records.at(1).pdfPath, m_dir.filePath(QStringLiteral("printed-2.pdf")));
+    QCOMPARE(records.at(1).pages, 3);
+    QCOMPARE(records.at(2).pdfPath, own.pdfPath);
+    QCOMPARE(readPdf(path).count, 1);
+    QCOMPARE(readPdf(records.at(1).pdfPath).count, 3);   // copies are the printer's business
+    QCOMPARE(readPdf(own.pdfPath).count, 1);
+
+    PageOutput::clearRedirect();
+    QVERIFY(!PageOutput::isRedirected());
+    QVERIFY(PageOutput::records().isEmpty());
+}
+
+void tst_PageOutput::refusedPrinting_data()
+{
+    QTest::addColumn<QStringList>("printers");
+    QTest::addColumn<bool>("redirected");
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("no printer installed") << QStringList{} << true << QString() << "No printer is installed.";
+    QTest::newRow("printer not installed")
+        << QStringList{"Front Desk"} << true << "Gone" << "The printer \"Gone\" is not installed.";
+    QTest::newRow("fake printers without a redirect")
+        << QStringList{"Front Desk"} << false << QString() << "Printing is not possible here.";
+}
+
+void tst_PageOutput::refusedPrinting()
+{
+    QFETCH(QStringList, printers);
+    QFETCH(bool, redirected);
+    QFETCH(QString, printer);
+    QFETCH(QString, error);
+
+    Printers::setFake(printers);
+    const QString path = m_dir.filePath(QStringLiteral("refused.pdf"));
+    if (redirected)
+        PageOutput::redirectToPdf(path);
+    else
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("redirectToPdf")));
+    bool painted = false;
+    PageOutput::Target target;
+    target.printerName = printer;
+    const auto result = PageOutput::print([&](QPainter&, int) { painted = true; return false; }, target);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, error);
+    QCOMPARE(result.pages, 0);
+    QVERIFY(!painted);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(PageOutput::records().isEmpty());
+}
+
+void tst_PageOutput::unwritablePdfFails()
+{
+    PageOutput::Target target;
+    target.pdfPath = m_dir.filePath(QStringLiteral("no such folder/out.pdf"));
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    const auto result = PageOutput::print(pages(1), target);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.pages, 0);
+    QVERIFY2(result.error.contains(target.pdfPath), qPrintable(result.error));
+    QVERIFY(!QFile::exists(target.pdfPath));
+}
+
+void tst_PageOutput::printDialogIsAnsweredByTheBackend_data()
+{
+    QTest::addColumn<PrintDialogResult>("answer");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<int>("copies");
+
+    QTest::newRow("cancelled") << PrintDialogResult::cancel() << true << QString() << 1;
+    QTest::newRow("one copy") << PrintDialogResult::chosen("Front Desk") << false << "Front Desk" << 1;
+    QTest::newRow("three copies") << PrintDialogResult::chosen("Checks", 3) << false << "Checks" << 3;
+    QTest::newRow("no copies is one") << PrintDialogResult::chosen("Checks", 0) << false << "Checks" << 1;
+}
+
+void tst_PageOutput::printDialogIsAnsweredByTheBackend()
+{
+    QFETCH(PrintDialogResult, answer);
+    QFETCH(bool, cancelled);
+    QFETCH(QString, printer);
+    QFETCH(int, copies);
+
+    FixedPrintDialog backend;
+    backend.answer = answer;
+    PrintDialog::setBackend(&backend);
+    PrintDialogRequest request;
+    request.printerName = QStringLiteral("Checks");
+    request.copies = 0;
+    const PrintDialogResult result = PrintDialog::ask(request);
+    QCOMPARE(result.cancelled, cancelled);
+    QCOMPARE(result.accepted(), !cancelled);
+    QCOMPARE(result.printerName, printer);
+    QCOMPARE(result.copies, copies);
+
+    QCOMPARE(backend.asked.size(), 1);
+    QCOMPARE(backend.asked.at(0).title, PrintDialog::defaultTitle());
+    QCOMPARE(backend.asked.at(0).printerName, QStringLiteral("Checks"));
+    QCOMPARE(backend.asked.at(0).copies, 1);
+}
+
+void tst_PageOutput::printDialogBackendIsReplaceable()
+{
+    FixedPrintDialog outer, inner;
+    QVERIFY(dynamic_cast<QtPrintDialogBackend*>(PrintDialog::backend()));
+    QCOMPARE(PrintDialog::setBackend(&outer), nullptr);
+    QCOMPARE(PrintDialog::backend(), &outer);
+    QCOMPARE(PrintDialog::setBackend(&inner), &outer);
+    PrintDialog::ask({QStringLiteral("Print Ledger"), {}, 2});
+    QCOMPARE(inner.asked.size(), 1);
+    QCOMPARE(inner.asked.at(0).title, QStringLiteral("Print Ledger"));
+    QCOMPARE(outer.asked.size(), 0);
+    QCOMPARE(PrintDialog::setBackend(nullptr), &inner);
+    QVERIFY(dynamic_cast<QtPrintDialogBackend*>(PrintDialog::backend()));
+}
+
+void tst_PageOutput::productionPrintDialogIsPreset()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const auto dialog = QtPrintDialogBackend::buildDialog({QStringLiteral("Print Ledger"), {}, 3}, printer);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Print Ledger"));
+    QCOMPARE(printer.copyCount(), 3);
+    QCOMPARE(printer.printRange(), QPrinter::AllPages);
+    QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintToFile));
+    QVERIFY(!dialog->isVisible());
+}
+
+QTEST_MAIN(tst_PageOutput)
+#include "tst_PageOutput.moc"

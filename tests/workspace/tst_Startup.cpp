@@ -1,0 +1,461 @@
+#include <QtTest>
+
+#include "core/AppReferences.h"
+#include "core/Connection.h"
+#include "core/DatabaseSchema.h"
+#include "core/MessageCatalogue.h"
+#include "core/SchemaUpkeep.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "core/cLogger.h"
+#include "platform/AppFolder.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/IdleInput.h"
+#include "platform/IniFile.h"
+#include "platform/InstanceLock.h"
+#include "platform/PanelStatusBar.h"
+#include "platform/ProgramEnded.h"
+#include "platform/Twips.h"
+#include "services/ServiceWindows.h"
+#include "services/standins/StandInPrintEngine.h"
+#include "support/ProgramRun.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestApp.h"
+#include "workspace/AppWindows.h"
+#include "workspace/Startup.h"
+#include "workspace/frmParent.h"
+#include "workspace/mdiMain.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QSettings>
+
+namespace {
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+void makeDatabase(const QString& path, const QStringList& dropTables = {})
+{
+    DatabaseSchema::createStartingDatabase(path);
+    if (dropTables.isEmpty())
+        return;
+    auto db = Database::open(path);
+    for (const QString& table : dropTables)
+        db->execute(QStringLiteral("DROP TABLE %1").arg(table));
+}
+
+void addClient(const QString& path, const QString& fileNo, const QString& name)
+{
+    auto db = Database::open(path);
+    db->execute(QStringLiteral("INSERT INTO Client (FileNo, FName, Active, Cleared, State) VALUES (?, ?, 1, ' ', '1')"),
+                {fileNo, name});
+}
+
+} // namespace
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsOnTheConfiguredDatabase();
+    void missingConfiguredFileIsNamedAndNeverReplacedSilently_data();
+    void missingConfiguredFileIsNamedAndNeverReplacedSilently();
+    void secondCopyIsRefusedAndBothRunsLogTheirStart();
+    void databaseWithoutUsersAsksForAnotherFile();
+    void cancelledPickEndsWithoutShowingTheWindow();
+    void pickThatGivesNoFileEndsInsteadOfLooping();
+    void locatingAMissingFileAtLoadGoesToTheLegacyStore();
+    void decliningToLocateEndsThroughTheExitHandler();
+    void exitAsksForBackupAndWritesTheSixteenKeys();
+    void exitReleasesEverythingAndTheLoggerLast();
+
+    void centerFormPlacesAndLifts_data();
+    void centerFormPlacesAndLifts();
+    void destroyObjectsWithNothingOpenOnlyReleases();
+
+private:
+    std::unique_ptr<TestApp> m_app;
+    QTemporaryDir m_storeDir;
+    std::unique_ptr<ProgramRun> m_run;
+
+    QString db(const QString& name) const { return m_app->file(name); }
+    void writePreferences(const QString& databasePath)
+    {
+        QVERIFY(m_app->writeFile(QStringLiteral("Preference.ini"),
+                                 QStringLiteral("[Preference]\r\nDatabasePath=%1\r\n").arg(databasePath).toUtf8()));
+    }
+    QString logFile() const { return m_app->file(QStringLiteral("Quorvale_ErrorLog/") + cLogger::fileNameFor(Clock::today())); }
+};
+
+void tst_Startup::initTestCase()
+{
+    // The legacy per-user store of these tests lives in a temporary folder.
+    ProgramRun::useSettingsFolder(m_storeDir.path());
+}
+
+void tst_Startup::init()
+{
+    m_app = std::make_unique<TestApp>();
+    m_run = std::make_unique<ProgramRun>();
+}
+
+void tst_Startup::cleanup()
+{
+    m_run.reset();
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvale"), QStringLiteral("Quorvale")).clear();
+    m_app.reset();
+}
+
+void tst_Startup::startsOnTheConfiguredDatabase()
+{
+    const QString path = db(QStringLiteral("Trust.mdb"));
+    makeDatabase(path);
+    addClient(path, QStringLiteral("F-1"), QStringLiteral("O'Brien"));
+    writePreferences(path);
+
+    ScriptedPrompts prompts;
+    Module1::Main();
+
+    QVERIFY(Module1::MainWindow);
+    mdiMain& mdi = *Module1::MainWindow;
+    QVERIFY(mdi.isVisible());
+    // The maximised workspace shows in the caption, as in every MDI frame.
+    QCOMPARE(mdi.windowTitle(), QStringLiteral("Trust Account - [Quorvale Accounts]"));
+    QCOMPARE(mdi.statusText(), QStringLiteral("Ready"));
+    QVERIFY(Module1::DatabaseFound);
+    QVERIFY(Module1::DbConnection && Module1::DbConnection->isOpen());
+    QCOMPARE(Module1::DbConnection->path(), path);
+    QVERIFY(Module1::ParentForm && Module1::ParentForm->isLoaded());
+    QVERIFY(mdi.workspaceWindow());
+    QVERIFY(mdi.workspaceWindow()->isMaximized());
+    QCOMPARE(Module1::ParentForm->currentClientID() > 0, true);
+    QVERIFY(Module1::CheckPrintEngine());
+    QCOMPARE(Module1::CheckPrintEngine()->PrintersInstalled(), QStringList{QStringLiteral("Test Printer")});
+    QVERIFY(InstanceLock::application().isHeld());
+    // The memo-phrase table is there for the check dialog.
+    QVERIFY(Module1::TableExists(path, QStringLiteral("tblDetails")));
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+// The configured file has gone (an unplugged drive): the user is told
+// which file, and either picks it (the setting follows the pick) or works on
+// the starting database for this run only. Preference.ini keeps the
+// configured path through the whole run and its exit, so when the file is
+// back the next start opens it.
+void tst_Startup::missingConfiguredFileIsNamedAndNeverReplacedSilently_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("this run on the starting database") << QStringLiteral("starting");
+    QTest::newRow("pick cancelled") << QStringLiteral("cancel");
+    QTest::newRow("pick another file") << QStringLiteral("pick");
+}
+
+void tst_Startup::missingConfiguredFileIsNamedAndNeverReplacedSilently()
+{
+    QFETCH(QString, choice);
+    const QString starting = db(QStringLiteral("Quorvale.mdb"));
+    makeDatabase(starting);
+    const QString picked = db(QStringLiteral("Picked.mdb"));
+    makeDatabase(picked);
+    QDir().mkpath(m_app->file(QStringLiteral("drive")));
+    const QString configured = m_app->file(QStringLiteral("drive/Trust.mdb"));
+    makeDatabase(configured);
+    addClient(configured, QStringLiteral("F-9"), QStringLiteral("Real Client"));
+    writePreferences(configured);
+    const QString unplugged = m_app->file(QStringLiteral("unplugged"));
+    QVERIFY(QDir().rename(m_app->file(QStringLiteral("drive")), unplugged));
+
+    {
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(Module1::MissingDatabaseMessage(configured), choice == "starting" ? Vb::No : Vb::Yes)
+            .withStyle(Vb::YesNo | Vb::Exclamation)
+            .withTitle(QStringLiteral("Quorvale"));
+        if (choice == "cancel")
+            prompts.expectOpenFile(FileDialogResult::cancel());
+        else if (choice == "pick")
+            prompts.expectOpenFile(FileDialogResult::chosen(picked));
+        Module1::Main();
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(prompts.msgBoxTexts().at(0).contains(configured));
+
+        const QString expectedOpen = choice == "pick" ? picked : starting;
+        const QString expectedSetting = choice == "pick" ? picked : configured;
+        QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+        QCOMPARE(Module1::DbConnection->path(), expectedOpen);
+        QCOMPARE(Module1::Options.DatabasePath, expectedOpen);
+        QCOMPARE(Module1::ReadIniValue(Module1::PreferenceFilePath(), QStringLiteral("Preference"),
+                                       QStringLiteral("DatabasePath")),
+                 expectedSetting);
+        // Loads and saves of the settings during the run keep both.
+        Module1::LoadOptions();
+        QCOMPARE(Module1::Options.DatabasePath, expectedOpen);
+        Module1::SaveOptions();
+        prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No);
+        prompts.expectEndProgram(0);
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::MainWindow->mnuFileExit_Click());
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(Module1::ReadIniValue(Module1::PreferenceFilePath(), QStringLiteral("Preference"),
+                                       QStringLiteral("DatabasePath")),
+                 expectedSetting);
+    }
+    if (choice == "pick")
+        return;
+
+    // The drive is back: the next start opens the configured file, asking nothing.
+    ProgramRun::resetProgram();
+    QVERIFY(QDir().rename(unplugged, m_app->file(QStringLiteral("drive"))));
+    ScriptedPrompts prompts;
+    Module1::Main();
+    QCOMPARE(prompts.records().size(), 0);
+    QCOMPARE(Module1::DbConnection->path(), configured);
+    QCOMPARE(Module1::Options.DatabasePath, configured);
+}
+
+void tst_Startup::secondCopyIsRefusedAndBothRunsLogTheirStart()
+{
+    const QString path = db(QStringLiteral("Quorvale.mdb"));
+    makeDatabase(path);
+    writePreferences(path);
+    {
+        ScriptedPrompts prompts;
+        Module1::Main();
+        QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+    }
+    // The first copy keeps running: its lock stays taken.
+    ProgramRun::resetProgram();
+    InstanceLock running;
+    QVERIFY(running.tryAcquire());
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("One Instance of the Quorvale is already running!"), Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Exclamation)
+        .withTitle(QStringLiteral("Quorvale"));
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!Module1::MainWindow);
+    QVERIFY(!Module1::DbConnection);
+    QVERIFY(running.isHeld());
+
+    const QString log = readText(logFile());
+    QCOMPARE(log.count(QStringLiteral("Error : 94 - Application start Module - <Strat main> @@ Filtered @@ ")), 2);
+    QVERIFY(log.startsWith(QStringLiteral("Error : 94 - Application start")));
+}
+
+void tst_Startup::databaseWithoutUsersAsksForAnotherFile()
+{
+    const QString bad = db(QStringLiteral("NoUsers.mdb"));
+    makeDatabase(bad, {QStringLiteral("Users")});
+    const QString good = db(QStringLiteral("Good.mdb"));
+    makeDatabase(good);
+    writePreferences(bad);
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Module1::LoadRES(705) + u'\n', Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
+    prompts.expectMsgBox(QStringLiteral("Please select a valid Database !"), Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Information)
+        .withTitle(QStringLiteral("Quorvale"));
+    prompts.expectOpenFile(FileDialogResult::chosen(good));
+    Module1::Main();
+    QVERIFY(prompts.verifyDone());
+
+    const auto& open = prompts.records().at(2);
+    QCOMPARE(open.kind, ScriptedPrompts::Kind::OpenFile);
+    QCOMPARE(open.file.initDir, AppFolder::path());
+    QCOMPARE(open.file.filter, QStringLiteral("Quorvale database (*.mdb)|*.mdb|"));
+    QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+    QCOMPARE(Module1::DbConnection->path(), good);
+    QCOMPARE(Module1::Options.DatabasePath, good);
+}
+
+void tst_Startup::cancelledPickEndsWithoutShowingTheWindow()
+{
+    writePreferences(db(QStringLiteral("Missing.mdb")));   // and no Quorvale.mdb either
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Module1::MissingDatabaseMessage(db(QStringLiteral("Missing.mdb"))), Vb::No);
+    prompts.expectMsgBox(Module1::LoadRES(706), Vb::OK).withStyle(Vb::OKOnly | Vb::Information);
+    prompts.expectMsgBox(QStringLiteral("Please select a valid Database !"), Vb::OK);
+    prompts.expectOpenFile(FileDialogResult::cancel());
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
+    QVERIFY(prompts.verifyDone());   // no backup question
+    QVERIFY(!Module1::MainWindow);
+    QVERIFY(!Module1::DbConnection);
+    // Nothing was created at the fallback path.
+    QVERIFY(!QFile::exists(db(QStringLiteral("Quorvale.mdb"))));
+}
+
+void tst_Startup::pickThatGivesNoFileEndsInsteadOfLooping()
+{
+    writePreferences(db(QStringLiteral("Missing.mdb")));
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Module1::MissingDatabaseMessage(db(QStringLiteral("Missing.mdb"))), Vb::No);
+    prompts.expectMsgBox(Module1::LoadRES(706), Vb::OK);
+    prompts.expectMsgBox(QStringLiteral("Please select a valid Database !"), Vb::OK);
+    prompts.expectOpenFile(FileDialogResult::chosen(QString()));
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!Module1::MainWindow);
+}
+
+void tst_Startup::locatingAMissingFileAtLoadGoesToTheLegacyStore()
+{
+    // The file is validated, then disappears before the main window loads:
+    // the window's own check finds it missing and offers to locate it.
+    const QString path = db(QStringLiteral("Quorvale.mdb"));
+    makeDatabase(path);
+    const QString other = db(QStringLiteral("Other.mdb"));
+    makeDatabase(other);
+    writePreferences(path);
+    Module1::LoadOptions();
+    Module1::MainWindow = new mdiMain;
+    QFile::rename(path, db(QStringLiteral("Moved.mdb")));
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Could not find the file...\n") + path, Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Critical);
+    prompts.expectMsgBox(QStringLiteral("Would you like to locate the File manually?"), Vb::Yes)
+        .withStyle(Vb::YesNo | Vb::Question);
+    prompts.expectOpenFile(FileDialogResult::chosen(other));
+    Module1::MainWindow->LoadMDI();
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().at(2).file.filter,
+             QStringLiteral("Quorvale database (*.mdb)|*.mdb|All files (*.*)|*.*|"));
+    QVERIFY(Module1::DatabaseFound);
+    QCOMPARE(Module1::DbConnection->path(), other);
+    QCOMPARE(Module1::GetAppSetting(QStringLiteral("Preferences"), QStringLiteral("DatabasePath")), other);
+    QCOMPARE(Module1::Options.DatabasePath, other);
+}
+
+void tst_Startup::decliningToLocateEndsThroughTheExitHandler()
+{
+    writePreferences(db(QStringLiteral("Missing.mdb")));
+    Module1::LoadOptions();
+    Module1::ErrorLogger = std::make_unique<cLogger>();
+    Module1::MainWindow = new mdiMain;
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(QStringLiteral("Could not find the file..."), Vb::OK);
+    prompts.expectMsgBox(QStringLiteral("Would you like to locate the File manually?"), Vb::No);
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No)
+        .withTitle(QStringLiteral("Trust Account"));
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::MainWindow->LoadMDI());
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!Module1::DatabaseFound);
+    QVERIFY(!Module1::ParentForm);
+    QVERIFY(!Module1::MainWindow->isVisible());
+}
+
+void tst_Startup::exitAsksForBackupAndWritesTheSixteenKeys()
+{
+    const QString path = db(QStringLiteral("Quorvale.mdb"));
+    makeDatabase(path);
+    {
+        ScriptedPrompts prompts;
+        Module1::Main();   // first start: no Preference.ini at all
+    }
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No)
+        .withStyle(Vb::YesNo | Vb::Question)
+        .withTitle(QStringLiteral("Trust Account"));
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::MainWindow->mnuFileExit_Click());
+    QVERIFY(prompts.verifyDone());
+
+    IniFile ini(Module1::PreferenceFilePath());
+    QVERIFY(ini.load());
+    for (const QString& key : Module1::SettingKeys())
+        QVERIFY2(ini.contains(QStringLiteral("Preference"), key), qPrintable(key));
+    QCOMPARE(Module1::SettingKeys().size(), 16);
+    QCOMPARE(ini.value(QStringLiteral("Preference"), QStringLiteral("DatabasePath")), path);
+}
+
+void tst_Startup::exitReleasesEverythingAndTheLoggerLast()
+{
+    const QString path = db(QStringLiteral("Quorvale.mdb"));
+    makeDatabase(path);
+    writePreferences(path);
+    {
+        ScriptedPrompts prompts;
+        Module1::Main();
+    }
+    Module1::EnsureLedgerWindow();
+    QPointer<frmParent> workspace = Module1::ParentForm.data();
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::Yes);
+    // The workspace has closed the connection: the backup dialog opens.
+    prompts.expectDialog(QStringLiteral("frmBackup"), [](QDialog& d) {
+        QVERIFY(!Module1::DbConnection->isOpen());
+        d.reject();
+    });
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::MainWindow->close());
+    QVERIFY(prompts.verifyDone());
+
+    QVERIFY(workspace.isNull());
+    QVERIFY(!Module1::ParentForm);
+    QVERIFY(!Module1::LedgerWindow());
+    QVERIFY(!Module1::DbConnection);
+    QVERIFY(!Module1::CheckPrintEngine());
+    QVERIFY(!Module1::ErrorLogger);
+    QVERIFY(Module1::MainWindow->exiting());
+}
+
+void tst_Startup::centerFormPlacesAndLifts_data()
+{
+    QTest::addColumn<float>("height");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<QSize>("size");
+
+    // Sizes are whole pixels of 15 twips.
+    QTest::newRow("keep the size") << 0.0f << 0.0f << QSize(300, 200);
+    QTest::newRow("workspace size") << 7605.0f << 11655.0f << QSize(777, 507);
+    QTest::newRow("height only") << 1500.0f << 0.0f << QSize(300, 100);
+    QTest::newRow("width only") << 0.0f << 3000.0f << QSize(200, 200);
+}
+
+void tst_Startup::centerFormPlacesAndLifts()
+{
+    QFETCH(float, height);
+    QFETCH(float, width);
+    QFETCH(QSize, size);
+
+    QWidget other;
+    other.resize(1000, 800);
+    QWidget form(&other);
+    form.resize(300, 200);
+    Module1::CenterForm(&form, &other, height, width);
+    QCOMPARE(form.size(), size);
+    // Centred across, 500 twips above the middle.
+    QCOMPARE(form.x(), (1000 - size.width()) / 2);
+    QCOMPARE(form.y(), Twips::toPixels(int((Twips::fromPixels(800 - size.height())) / 2.0f - 500.0f)));
+}
+
+void tst_Startup::destroyObjectsWithNothingOpenOnlyReleases()
+{
+    Module1::ErrorLogger = std::make_unique<cLogger>();
+    Module1::DbConnection = std::make_unique<SharedConnection>();   // made, closed
+    ScriptedPrompts prompts;   // nothing to report
+    Module1::DestroyObjects();
+    QVERIFY(!Module1::DbConnection);
+    QVERIFY(!Module1::ErrorLogger);
+    QCOMPARE(prompts.records().size(), 0);
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_Startup.moc"
