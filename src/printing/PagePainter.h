@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printing/Page.h"
-#include "platform/PageOutput.h"
+#include "printing/PageOutput.h"
 
 #include <QImage>
 #include <QList>
