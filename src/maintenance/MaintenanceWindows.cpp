@@ -3,7 +3,7 @@
 #include "maintenance/UpdateCheck.h"
 #include "maintenance/frmAbout.h"
 #include "maintenance/frmBackup.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
 
 void registerMaintenanceWindows()
 {

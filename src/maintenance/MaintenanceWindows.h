@@ -1,7 +1,7 @@
 #pragma once
 
 // Installs the maintenance subsystem's real windows in the window factory
-// (workspace/ServiceWindows.h): the backup and restore window frmBackup,
+// (services/ServiceWindows.h): the backup and restore window frmBackup,
 // the preferences dialog frmPreferences, the about box frmAbout and the
 // update check. main() calls
 // it before the main window is made; tests call it before they open these

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "maintenance/cVerInfo.h"
-#include "workspace/UpdateCheckApi.h"
+#include "services/UpdateCheckApi.h"
 
 #include <QList>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/AboutApi.h"
+#include "services/AboutApi.h"
 
 class QLabel;
 

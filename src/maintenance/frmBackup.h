@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/BackupApi.h"
+#include "services/BackupApi.h"
 
 #include <QString>
 

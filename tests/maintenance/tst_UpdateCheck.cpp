@@ -6,7 +6,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Downloader.h"
 #include "platform/MsgBoxStyle.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
 #include "workspace/mdiMain.h"
 
 #include "support/LoggedTestApp.h"

@@ -2,7 +2,7 @@
 #include "maintenance/MaintenanceWindows.h"
 #include "maintenance/frmAbout.h"
 #include "platform/Twips.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"

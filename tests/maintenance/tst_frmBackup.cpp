@@ -7,7 +7,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
 
 #include "support/ScriptedPrompts.h"
 #include "support/StartingDatabase.h"
