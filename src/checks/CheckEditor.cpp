@@ -1,13 +1,13 @@
 #include "checks/CheckEditor.h"
 
 #include "checks/CheckComposition.h"
-#include "checks/cMoney.h"
+#include "core/cMoney.h"
 #include "core/AppReferences.h"
 #include "core/CheckData.h"
 #include "core/ErrorReporter.h"
 #include "core/ErrorTrap.h"
 #include "core/Settings.h"
-#include "core/Startup.h"
+#include "workspace/Startup.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/PanelStatusBar.h"
@@ -15,7 +15,7 @@
 #include "platform/Recordset.h"
 #include "platform/WaitCursor.h"
 #include "printing/TextMeasurer.h"
-#include "workspace/PrintEngineApi.h"
+#include "services/PrintEngineApi.h"
 #include "workspace/mdiMain.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "checks/CheckWindows.h"
 
 #include "checks/cPrint.h"
-#include "workspace/ServiceWindows.h"
+#include "services/ServiceWindows.h"
 
 #include <memory>
 

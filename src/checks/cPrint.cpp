@@ -4,8 +4,8 @@
 #include "core/ErrorTrap.h"
 #include "core/Settings.h"
 #include "platform/MsgBoxStyle.h"
-#include "platform/PageOutput.h"
-#include "platform/Printers.h"
+#include "printing/PageOutput.h"
+#include "printing/Printers.h"
 #include "platform/Prompts.h"
 #include "printing/PagePainter.h"
 

@@ -2,7 +2,7 @@
 
 #include "printing/Page.h"
 #include "printing/PageFont.h"
-#include "workspace/PrintEngineApi.h"
+#include "services/PrintEngineApi.h"
 
 #include <QString>
 #include <QStringList>
