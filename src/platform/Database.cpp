@@ -135,6 +135,12 @@ std::unique_ptr<Database> Database::openWith(const QString& path, int flags)
     sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
     // References between tables are plain values: no foreign keys.
     sqlite3_exec(db, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
+    // A save reported as done survives a power cut: the rollback journal
+    // keeps the database one self-contained file (copied whole by backups,
+    // usable on network folders), and EXTRA syncs the folder once the
+    // journal is deleted, so a commit cannot come back as rolled back.
+    sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
 
     if (sqlite3_db_readonly(db, "main") == 1) {
         sqlite3_close_v2(db);

@@ -14,6 +14,10 @@ class StatementCache;
 // One connection to a database file (SQLite 3, whatever its extension).
 // Every failure throws DbError (numbers: see DbError.h).
 //
+// Every connection works with the rollback journal and synchronous=EXTRA: a
+// commit that returned is on the disk, also after a power cut, and the
+// database file alone always holds every committed save.
+//
 // Statements take positional `?` parameters, bound from QVariant:
 //   invalid QVariant / nullptr      -> NULL
 //   QString, QChar                  -> text (a null QString is empty text)

@@ -544,6 +544,38 @@ private Q_SLOTS:
         QCOMPARE(count(*b, QStringLiteral("T")), 1);
     }
 
+    // Every connection syncs its commits fully (EXTRA: the folder too, once
+    // the journal is deleted) and keeps the database in one file: after a
+    // commit no journal or write-ahead log is left beside it, also for a
+    // file another program left in WAL mode.
+    void commitsAreDurableAndTheFileStandsAlone()
+    {
+        const QString path = freshPath();
+        {
+            auto db = Database::create(path);
+            QCOMPARE(db->scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 3);
+            db->execute(QStringLiteral("CREATE TABLE T (x INTEGER)"));
+            db->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
+            db->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        }
+        auto db = Database::open(path);
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 3);
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        {
+            DbTransaction tx(*db);
+            db->execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+            db->execute(QStringLiteral("INSERT INTO T VALUES (3)"));
+            tx.commit();
+        }
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        // The file alone, copied while the connection is still open, holds every save.
+        const QString copy = freshPath();
+        QVERIFY(QFile::copy(path, copy));
+        auto copied = Database::open(copy);
+        QCOMPARE(count(*copied, QStringLiteral("T")), 3);
+    }
+
     void secondConnectionSeesCommittedRows()
     {
         const QString path = freshPath();
