@@ -7,6 +7,7 @@
 #include "core/SharedConnection.h"
 #include "platform/Catalogue.h"
 #include "platform/Database.h"
+#include "platform/InstanceLock.h"
 #include "platform/Prompts.h"
 
 #include <QFileInfo>
@@ -43,7 +44,15 @@ void SetConnection()
         if (connection().isOpen())
             connection().close();
     });
-    trap.step(40, [&] { connection().open(DbConnectionString); });
+    // A database another running copy works on is not opened.
+    bool ours = true;
+    trap.step(35, [&] {
+        ours = InstanceLock::lockDatabase(DbConnectionString);
+        if (!ours)
+            Prompts::msgBox(LoadRES(701), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
+    });
+    if (ours)
+        trap.step(40, [&] { connection().open(DbConnectionString); });
     if (trap.test(50, [&] { return !connection().isOpen(); }))
         Prompts::msgBox(LoadRES(704), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
     trap.step(60, [&] {

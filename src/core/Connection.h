@@ -30,7 +30,8 @@ extern std::function<void(const QString& databasePath)> OnReportConnectionOpen;
 extern std::function<void()> OnReportConnectionClose;
 
 // Opens the shared connection on Options.DatabasePath: makes the object at
-// the first call, closes an open connection first. A connection that does
+// the first call, closes an open connection first. A database file another
+// running copy works on is refused with message 701 and not opened. A connection that does
 // not open is reported ("Module1.SetConnection", "Error Line:40") and
 // followed by message 704; the report connection and the menus are switched
 // all the same. Never throws.

@@ -2,11 +2,18 @@
 
 #include "platform/AppFolder.h"
 
+#include <QFileInfo>
 #include <QLockFile>
 
 namespace {
 
 std::unique_ptr<InstanceLock>& applicationLock()
+{
+    static std::unique_ptr<InstanceLock> lock;
+    return lock;
+}
+
+std::unique_ptr<InstanceLock>& databaseLockSlot()
 {
     static std::unique_ptr<InstanceLock> lock;
     return lock;
@@ -67,4 +74,30 @@ InstanceLock& InstanceLock::application()
 void InstanceLock::resetApplication()
 {
     applicationLock().reset();
+    databaseLockSlot().reset();
+}
+
+QString InstanceLock::databaseLockPath(const QString& databasePath)
+{
+    const QFileInfo info(databasePath);
+    const QString real = info.canonicalFilePath();
+    return (real.isEmpty() ? info.absoluteFilePath() : real) + QStringLiteral(".lock");
+}
+
+bool InstanceLock::lockDatabase(const QString& databasePath)
+{
+    const QString path = databaseLockPath(databasePath);
+    std::unique_ptr<InstanceLock>& held = databaseLockSlot();
+    if (held && held->lockFilePath() == path && held->isHeld())
+        return true;
+    auto lock = std::make_unique<InstanceLock>(path);
+    if (!lock->tryAcquire())
+        return false;
+    held = std::move(lock); // the lock of the former database goes
+    return true;
+}
+
+InstanceLock* InstanceLock::databaseLock()
+{
+    return databaseLockSlot().get();
 }

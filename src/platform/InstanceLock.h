@@ -7,7 +7,7 @@ class QLockFile;
 
 // Tells whether another copy of the program is already running: each
 // running copy holds a lock file in the application folder
-// ("Quorvale.lock"). The lock goes with the process, so a copy that crashed
+// ("Quorvale.lock"), and one beside the database file it works on. The lock goes with the process, so a copy that crashed
 // leaves no lock that counts: its file names a process that no longer runs.
 //
 //     InstanceLock& lock = InstanceLock::application();
@@ -33,9 +33,23 @@ public:
     // The lock of this run of the program (on the application folder of the
     // first call); it is released when the process ends.
     static InstanceLock& application();
-    // For tests: drops the lock of this run, so that the next application()
-    // starts afresh (on the application folder then in force).
+    // For tests: drops the locks of this run (the application folder's and
+    // the database's), so that the next application() starts afresh (on the
+    // application folder then in force).
     static void resetApplication();
+
+    // A database file is worked on by one running copy at a time, whatever
+    // folder each copy was started from: its lock file lies beside it (the
+    // file's real path followed by ".lock", so two names of one file share
+    // one lock).
+    static QString databaseLockPath(const QString& databasePath);
+    // Takes this run's lock on `databasePath`, giving up the lock of another
+    // database it held; false when another running copy works on that file
+    // (or its folder cannot hold the lock file). Taking the lock already held
+    // answers true.
+    static bool lockDatabase(const QString& databasePath);
+    // The database lock this run holds, or null.
+    static InstanceLock* databaseLock();
 
 private:
     QString m_path;

@@ -119,6 +119,12 @@ void StartMainWindow()
         Options.DatabasePath = dlg.FileName;
     }
 
+    // Another running copy, started from any folder, works on this file.
+    if (!InstanceLock::lockDatabase(Options.DatabasePath)) {
+        Prompts::msgBox(LoadRES(701), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
+        endWithoutDatabase();
+    }
+
     // A failure from here on does not stop the start.
     ErrorTrap::ignore([] { MainWindow->LoadMDI(); });
     ErrorTrap::ignore([] {

@@ -8,6 +8,7 @@
 #include "core/cLogger.h"
 #include "platform/Catalogue.h"
 #include "platform/Database.h"
+#include "platform/InstanceLock.h"
 #include "platform/DbError.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
@@ -82,6 +83,7 @@ private slots:
     void closeBeforeAnyOpenChangesNothing();
     void setWhileOpenReopensOnCurrentPath();
     void setOnMissingFileReportsThen704();
+    void setOnADatabaseAnotherCopyWorksOnIsRefused();
     void dbThrowsWhileClosed();
 };
 
@@ -310,6 +312,37 @@ void tst_Connection::setOnMissingFileReportsThen704()
     QVERIFY(!QFile::exists(w.app.file("Gone.mdb")));
     // The followers are switched all the same.
     QCOMPARE(w.calls, QStringList({"report open " + w.app.file("Gone.mdb"), "menus open"}));
+}
+
+// Switching to a database file that another running copy holds (its lock
+// beside the file) is refused before the file is opened; the database this
+// run held stays locked no longer.
+void tst_Connection::setOnADatabaseAnotherCopyWorksOnIsRefused()
+{
+    World w;
+    ScriptedPrompts prompts;
+    Module1::Options.DatabasePath = w.startingDatabase("Mine.mdb");
+    Module1::SetConnection();
+    QVERIFY(Module1::DbConnection->isOpen());
+    QVERIFY(InstanceLock::databaseLock() && InstanceLock::databaseLock()->isHeld());
+
+    const QString theirs = w.startingDatabase("Theirs.mdb");
+    InstanceLock otherCopy(InstanceLock::databaseLockPath(theirs));
+    QVERIFY(otherCopy.tryAcquire());
+    prompts.expectMsgBox(Module1::LoadRES(701), Vb::OKOnly | Vb::Exclamation, Vb::OK).withTitle("Quorvale");
+    prompts.expectMsgBox(Module1::LoadRES(704), Vb::OKOnly | Vb::Exclamation, Vb::OK);
+    Module1::Options.DatabasePath = theirs;
+    Module1::SetConnection();
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!Module1::DbConnection->isOpen());
+    QVERIFY(otherCopy.isHeld());
+
+    // Once the other copy has ended, the file opens.
+    otherCopy.release();
+    Module1::SetConnection();
+    QVERIFY(Module1::DbConnection->isOpen());
+    QCOMPARE(Module1::DbConnection->path(), theirs);
+    InstanceLock::resetApplication();
 }
 
 void tst_Connection::dbThrowsWhileClosed()
