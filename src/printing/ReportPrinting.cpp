@@ -1,7 +1,7 @@
 #include "printing/ReportPrinting.h"
 
-#include "platform/PageOutput.h"
-#include "platform/PrintDialog.h"
+#include "printing/PageOutput.h"
+#include "printing/PrintDialog.h"
 #include "printing/PagePainter.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportPaginator.h"

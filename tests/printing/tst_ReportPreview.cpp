@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "platform/PageOutput.h"
-#include "platform/Printers.h"
+#include "printing/PageOutput.h"
+#include "printing/Printers.h"
 #include "printing/FixedTextMeasurer.h"
 #include "printing/ReportLayouts.h"
 #include "printing/ReportPageView.h"
