@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class Database;
+class MigrationLog;
+
+// Copies every listed table of one database file into the same-named table
+// of another: the data behind the data migration window, without a screen.
+//
+// For each table, in one transaction of the destination: its rows are
+// deleted, then every source row is added with one bound insert, for the
+// columns both tables have (matched without regard to case); a Null is left
+// out so that the destination's default applies. A failure anywhere in a
+// table (a row the destination refuses, a commit that fails) rolls the whole
+// table back: it keeps the rows it had and counts as failed. A table missing
+// in the destination is not copied and counts as failed too.
+//
+// Fixed rules for named tables (lower-cased names):
+//   tblcvs.rundate           "12345" for every value that is not Null
+//   tblsupplieroffers.service Null arrives as an empty text
+//   querytemp.qnextnumber    the next "QueryTemp" number of adminnumbers
+//                            (GetNextNumber) on every row
+// A Yes/No value arrives as the program's own Yes/No (1 or 0).
+//
+// Progress, labels, status lines and the log lines go to the Observer; the
+// observer may ask for the copy to stop, which it does between tables.
+class DataMigration {
+public:
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void generalLabel(const QString& text) = 0;
+        virtual void tableLabel(const QString& text) = 0;
+        virtual void recordLabel(const QString& text) = 0;
+        virtual void statusLine(const QString& text, bool replaceLast) = 0;
+        virtual void tableProgress(qint64 done, qint64 total) = 0;
+        virtual void recordProgress(qint64 done, qint64 total) = 0;
+        virtual void tableDone(int position) = 0;     // 1-based position in the list
+        virtual void keepResponsive() = 0;            // let pending window events run
+        virtual bool cancelRequested() = 0;
+    };
+
+    struct Result {
+        int tables = 0;      // tables listed
+        int copied = 0;      // tables copied whole
+        int failed = 0;      // tables not copied (missing, refused, failed)
+        bool cancelled = false;
+        int notReached = 0;  // tables left out by a cancel
+    };
+
+    // The record label and progress follow a table's copy at most this often.
+    static constexpr int RowsPerProgress = 2000;
+
+    DataMigration(Database& source, Database& destination, const MigrationLog& log, Observer& observer);
+
+    // The source's user tables in alphabetical order (views and the
+    // database's own tables are not listed).
+    QStringList FillTableList();
+    // Copies `tables` in their order.
+    Result MigrateTables(const QStringList& tables);
+    // The next number of the counter `xtype` in adminnumbers of the
+    // destination (a missing row is added and gives 1).
+    qint64 GetNextNumber(const QString& xtype);
+
+    // Done / Total x 100, rounded to the nearest whole number, a half to the
+    // even neighbour (1 of 8 gives 12, 3 of 8 gives 38); 0 for no total.
+    static int GetPercent(qint64 done, qint64 total);
+    // True when the two paths name one file: the same path, or two names of
+    // one file (a link, another spelling of the folder).
+    static bool sameFile(const QString& a, const QString& b);
+
+private:
+    enum class CopyOutcome { Copied, Missing, Failed };
+    CopyOutcome copyTable(const QString& sourceName, int position, int count);
+    qint64 copyRows(const QString& sourceName, const QString& target, qint64 total);
+    void status(const QString& text, bool alsoLog = true);
+
+    Database& m_source;
+    Database& m_destination;
+    const MigrationLog& m_log;
+    Observer& m_observer;
+};
