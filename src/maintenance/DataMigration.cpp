@@ -136,6 +136,23 @@ DataMigration::Result DataMigration::MigrateTables(const QStringList& tables)
 {
     if (sameFile(m_source.path(), m_destination.path()))
         throw DbError(DbError::GeneralFailure, QStringLiteral("The source and the destination are the same file."));
+    // A table of a million rows and its indexes do not fit SQLite's small
+    // default page cache: a larger one for the copy keeps the index pages
+    // in memory instead of spilling them to the journal row after row.
+    const QVariant cacheSize = m_destination.scalar(QStringLiteral("PRAGMA cache_size"));
+    m_destination.execute(QStringLiteral("PRAGMA cache_size = %1").arg(CopyCacheKiB * -1));
+    struct RestoreCache {
+        Database& db;
+        qint64 size;
+        ~RestoreCache()
+        {
+            try {
+                db.execute(QStringLiteral("PRAGMA cache_size = %1").arg(size));
+            } catch (...) {
+            }
+        }
+    } restore{m_destination, cacheSize.toLongLong()};
+
     Result result;
     result.tables = int(tables.size());
     m_observer.generalLabel(QStringLiteral("Data Migration Process is started."));
@@ -206,7 +223,26 @@ DataMigration::CopyOutcome DataMigration::copyTable(const QString& sourceName, i
         }
         status(QStringLiteral("Total records found in table %1: %2").arg(sourceName).arg(total));
         m_log.WriteRecordsLog(QStringLiteral("Table Name : ") + target);
+        // The table's indexes are made again once its rows are in: building
+        // an index over all rows at once is much quicker than growing it row
+        // by row. All of it is inside the table's transaction.
+        QStringList indexNames;
+        QStringList indexes;
+        {
+            Recordset rs = m_destination.query(
+                QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                               "AND tbl_name = ? COLLATE NOCASE"),
+                {target});
+            for (; !rs.eof(); rs.next()) {
+                indexNames << rs.text(0);
+                indexes << rs.text(1);
+            }
+        }
+        for (const QString& name : std::as_const(indexNames))
+            m_destination.execute(QStringLiteral("DROP INDEX ") + quoted(name));
         copyRows(sourceName, target, total);
+        for (const QString& sql : std::as_const(indexes))
+            m_destination.execute(sql);
         tx.commit();
         return CopyOutcome::Copied;
     } catch (const DbError& e) {

@@ -53,6 +53,8 @@ public:
 
     // The record label and progress follow a table's copy at most this often.
     static constexpr int RowsPerProgress = 2000;
+    // The destination's page cache while it copies.
+    static constexpr int CopyCacheKiB = 128 * 1024;
 
     DataMigration(Database& source, Database& destination, const MigrationLog& log, Observer& observer);
 

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void tablesAreListedAlphabeticallyWithoutViews();
     void refusedRowLeavesTheWholeTableAsItWas();
     void counterOfANewTypeStartsAtOne();
+    void destinationIndexesStandAfterTheCopy();
     void cancelStopsBetweenTables();
     void sameFileIsRefused();
     void manyRowsReportProgressInSteps();
@@ -274,6 +275,31 @@ void tst_DataMigration::counterOfANewTypeStartsAtOne()
     QCOMPARE(migration.GetNextNumber(QStringLiteral("x'y")), qint64(6));   // a quote in the type is just text
     QCOMPARE(dump(*destination, QStringLiteral("adminnumbers")), (QStringList{"'x''y'|6", "'QueryTemp'|2"}));
     QVERIFY(!destination->inTransaction());
+}
+
+void tst_DataMigration::destinationIndexesStandAfterTheCopy()
+{
+    std::unique_ptr<Database> source = make(
+        QStringLiteral("source.mdb"),
+        QStringLiteral("CREATE TABLE a (x TEXT); INSERT INTO a VALUES ('p'); INSERT INTO a VALUES ('q');"
+                       "CREATE TABLE b (x TEXT); INSERT INTO b VALUES ('same'); INSERT INTO b VALUES ('same');"));
+    std::unique_ptr<Database> destination = make(
+        QStringLiteral("destination.mdb"),
+        QStringLiteral("CREATE TABLE a (x TEXT); CREATE INDEX idx_a ON a (x);"
+                       "CREATE TABLE b (x TEXT); CREATE UNIQUE INDEX idx_b ON b (x); INSERT INTO b VALUES ('old');"));
+    MigrationLog log(m_dir->path());
+    Recorder seen;
+    DataMigration migration(*source, *destination, log, seen);
+    const DataMigration::Result result = migration.MigrateTables(migration.FillTableList());
+    QCOMPARE(result.copied, 1);
+    QCOMPARE(result.failed, 1);   // b's rows break its unique index
+    QCOMPARE(dump(*destination, QStringLiteral("a")), (QStringList{"'p'", "'q'"}));
+    QCOMPARE(dump(*destination, QStringLiteral("b")), QStringList{"'old'"});
+    QCOMPARE(destination->scalar(QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
+                                                "WHERE type = 'index' ORDER BY name)"))
+                 .toString(),
+             QStringLiteral("idx_a,idx_b"));
+    QCOMPARE(destination->scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -2000LL);   // put back
 }
 
 void tst_DataMigration::cancelStopsBetweenTables()
