@@ -10,7 +10,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/MessageCatalogue.h"
 #include "core/SharedConnection.h"
-#include "core/Startup.h"
+#include "workspace/Startup.h"
 #include "platform/AppFolder.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramEnded.h"
