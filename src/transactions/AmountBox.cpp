@@ -1,7 +1,7 @@
 #include "transactions/AmountBox.h"
 
 #include "core/FormHelpers.h"
-#include "transactions/AmountText.h"
+#include "core/AmountText.h"
 
 AmountBox::AmountBox(int maxLength, QWidget* parent) : QLineEdit(parent), m_maxLength(maxLength)
 {

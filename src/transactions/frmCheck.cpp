@@ -1,6 +1,7 @@
 #include "transactions/frmCheck.h"
 
 #include "core/AppReferences.h"
+#include "core/BalanceRule.h"
 #include "core/CheckData.h"
 #include "core/DataHelpers.h"
 #include "core/ErrorTrap.h"
@@ -14,12 +15,13 @@
 #include "platform/KeyPreview.h"
 #include "platform/LeaveCheck.h"
 #include "platform/ModalRunner.h"
+#include "platform/ProgramEnded.h"
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
 #include "services/ServiceWindows.h"
-#include "transactions/BalanceRule.h"
+#include "core/BalanceRule.h"
 #include "transactions/CloseQuestion.h"
 #include "transactions/EntryKeys.h"
 #include "transactions/EntryToolbar.h"
@@ -294,9 +296,10 @@ bool frmCheck::ValidateControls()
                 return;
             }
         }
-        if (*amount <= Currency()) {
-            // A check moves money out of the account: a check of nothing, or
-            // of less than nothing (money coming in), is never written.
+        if (*amount < Currency()) {
+            // A check moves money out of the account: a check of less than
+            // nothing (money coming in) is never written. A $0.00 check the
+            // user confirmed above moves no money and is written.
             Prompts::msgBox(Module1::LoadRES(103), Vb::OKOnly | Vb::Information);
             m_txtAmount->setFocus();
             return;
@@ -335,45 +338,57 @@ bool frmCheck::SaveData()
         }))
         return false;
 
-    // An existing check: its row as it stands now gives the client, the
-    // file number and name, and the amount it already takes out of the
-    // balance.
+    // The balance rule is measured inside the write transaction that saves
+    // the check, so no other copy of the program can take money out of the
+    // client in between. An existing check: its row as it stands then gives
+    // the client, the file number and name, and the amount it already takes
+    // out of the balance. The row lands whole or not at all.
     TransOwner owner = m_owner;
-    Currency stored;
-    if (m_editMode != ModeNew) {
-        if (!trap.step(20, [&] { owner = TransOwner::read(*db, m_transId, QStringLiteral("Debit")); }))
-            return false;
-        stored = owner.amount;
-    }
-
-    if (!BalanceRule::CheckBalanceStatus(*db, owner.clientId, amount, stored))
-        return false;
-
-    // The row lands whole or not at all.
     qint64 transId = m_transId;
     const QDate date = m_dtDate->value();
     const QString chkNo = m_txtCheckNo->text();
     const QString details = m_cmbDetails->currentText().trimmed();
     const QString payTo = m_cmbPayTo->currentText();
-    if (!trap.step(30, [&] {
-            DbTransaction tx(*db);
-            if (m_editMode == ModeNew) {
-                db->execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, ChkNo, Details, "
-                                           "PayTo, Debit, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'NC')"),
-                            {owner.clientId, date, owner.fileNo, owner.clientName, chkNo, details, payTo,
-                             QVariant::fromValue(amount)});
-                transId = db->lastInsertId();
-            } else {
-                const int changed = db->execute(
-                    QStringLiteral("UPDATE Trans SET ClientID = ?, TransDate = ?, FileNo = ?, CName = ?, ChkNo = ?, "
-                                   "Details = ?, PayTo = ?, Debit = ? WHERE TransID = ?"),
-                    {owner.clientId, date, owner.fileNo, owner.clientName, chkNo, details, payTo,
-                     QVariant::fromValue(amount), qint64(m_transId)});
-                if (changed != 1)
-                    TransOwner::rowGone();
-            }
-            tx.commit();
-        }))
+    int line = 20;
+    bool written = false;
+    try {
+        written = BalanceRule::SaveMeasured(
+            *db,
+            [&](Database& d) {
+                line = 20;
+                Currency stored;
+                if (m_editMode != ModeNew) {
+                    owner = TransOwner::read(d, m_transId, QStringLiteral("Debit"));
+                    stored = owner.amount;
+                }
+                return BalanceRule::Lowering{owner.clientId, amount - stored};
+            },
+            [&](Database& d) {
+                line = 30;
+                if (m_editMode == ModeNew) {
+                    d.execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, ChkNo, Details, "
+                                             "PayTo, Debit, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'NC')"),
+                              {owner.clientId, date, owner.fileNo, owner.clientName, chkNo, details, payTo,
+                               QVariant::fromValue(amount)});
+                    transId = d.lastInsertId();
+                } else {
+                    const int changed = d.execute(
+                        QStringLiteral("UPDATE Trans SET ClientID = ?, TransDate = ?, FileNo = ?, CName = ?, "
+                                       "ChkNo = ?, Details = ?, PayTo = ?, Debit = ? WHERE TransID = ?"),
+                        {owner.clientId, date, owner.fileNo, owner.clientName, chkNo, details, payTo,
+                         QVariant::fromValue(amount), qint64(m_transId)});
+                    if (changed != 1)
+                        TransOwner::rowGone();
+                }
+            });
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        const auto [number, description] = ErrorTrap::describe(std::current_exception());
+        trap.report(line, number, description);
+        return false;
+    }
+    if (!written)
         return false;
 
     saved(owner, transId, ModeEdit);

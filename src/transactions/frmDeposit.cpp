@@ -1,6 +1,7 @@
 #include "transactions/frmDeposit.h"
 
 #include "core/AppReferences.h"
+#include "core/BalanceRule.h"
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
 #include "core/MessageCatalogue.h"
@@ -8,7 +9,6 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
-#include "platform/DbTransaction.h"
 #include "platform/KeyPreview.h"
 #include "platform/LeaveCheck.h"
 #include "platform/Prompts.h"
@@ -213,28 +213,43 @@ bool frmDeposit::SaveData()
         details = QStringLiteral(" ");
     const QDate date = m_dtDate->value();
 
+    // A deposit may be negative (a correction). One that lowers the
+    // client's balance (a negative deposit, a deposit edited down) is
+    // measured by the balance rule as a check of that amount, inside the
+    // write transaction that saves it. The row lands whole or not at all.
     TransOwner owner = m_owner;
     qint64 transId = m_transId;
+    bool written = false;
     if (!trap.step(20, [&] {
-            DbTransaction tx(*db);
-            if (m_editMode == ModeNew) {
-                db->execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, Details, Deposit, "
-                                           "Status) VALUES (?, ?, ?, ?, ?, ?, 'NC')"),
-                            {owner.clientId, date, owner.fileNo, owner.clientName, details, QVariant::fromValue(amount)});
-                transId = db->lastInsertId();
-            } else {
-                // The client, file number and name come from the row itself.
-                owner = TransOwner::read(*db, m_transId);
-                const int changed = db->execute(
-                    QStringLiteral("UPDATE Trans SET ClientID = ?, TransDate = ?, FileNo = ?, CName = ?, Details = ?, "
-                                   "Deposit = ? WHERE TransID = ?"),
-                    {owner.clientId, date, owner.fileNo, owner.clientName, details, QVariant::fromValue(amount),
-                     qint64(m_transId)});
-                if (changed != 1)
-                    TransOwner::rowGone();
-            }
-            tx.commit();
+            written = BalanceRule::SaveMeasured(
+                *db,
+                [&](Database& d) {
+                    if (m_editMode == ModeNew)
+                        return BalanceRule::Lowering{owner.clientId, -amount};
+                    // The client, file number and name come from the row itself.
+                    owner = TransOwner::read(d, m_transId, QStringLiteral("Deposit"));
+                    return BalanceRule::Lowering{owner.clientId, owner.amount - amount};
+                },
+                [&](Database& d) {
+                    if (m_editMode == ModeNew) {
+                        d.execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, Details, "
+                                                 "Deposit, Status) VALUES (?, ?, ?, ?, ?, ?, 'NC')"),
+                                  {owner.clientId, date, owner.fileNo, owner.clientName, details,
+                                   QVariant::fromValue(amount)});
+                        transId = d.lastInsertId();
+                    } else {
+                        const int changed = d.execute(
+                            QStringLiteral("UPDATE Trans SET ClientID = ?, TransDate = ?, FileNo = ?, CName = ?, "
+                                           "Details = ?, Deposit = ? WHERE TransID = ?"),
+                            {owner.clientId, date, owner.fileNo, owner.clientName, details,
+                             QVariant::fromValue(amount), qint64(m_transId)});
+                        if (changed != 1)
+                            TransOwner::rowGone();
+                    }
+                });
         }))
+        return false;
+    if (!written)
         return false;
 
     saved(owner, transId, ModeEdit);

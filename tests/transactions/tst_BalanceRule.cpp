@@ -7,9 +7,16 @@
 #include "TransactionFixture.h"
 #include "platform/DatePicker.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/PromptBackend.h"
+#include "platform/Prompts.h"
 #include "support/ScriptedPrompts.h"
-#include "transactions/BalanceRule.h"
+#include "core/BalanceRule.h"
 #include "transactions/frmCheck.h"
+#include "transactions/frmDeposit.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -23,6 +30,67 @@ void fillCheck(frmCheck& dlg, const QString& amount)
 {
     TransactionFixture::fillCheck(dlg, QStringLiteral("2001"), amount, QStringLiteral("Court Clerk"),
                                   QStringLiteral("Filing fee"));
+}
+
+// Types an amount into the deposit dialog's amount box, over what it holds,
+// and the details, as a user does.
+void typeDeposit(frmDeposit& dlg, const QString& amount)
+{
+    QLineEdit* box = dlg.txtAmount();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, amount);
+    dlg.txtDetails()->setFocus();
+    QTest::keyClicks(dlg.txtDetails(), QStringLiteral("Correction"));
+}
+
+// Runs `action` when the first message box is shown (as if done while the
+// box waits for the user), then lets `inner` answer every prompt.
+class BeforeFirstBox : public PromptBackend {
+public:
+    BeforeFirstBox(PromptBackend& inner, std::function<void()> action) : m_inner(inner), m_action(std::move(action))
+    {
+        m_replaced = Prompts::setBackend(this);
+    }
+    ~BeforeFirstBox() override { Prompts::setBackend(m_replaced); }
+
+    int msgBox(const QString& text, int style, const QString& title) override
+    {
+        if (m_action)
+            std::exchange(m_action, nullptr)();
+        return m_inner.msgBox(text, style, title);
+    }
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        return m_inner.inputBox(prompt, title, defaultText);
+    }
+    FileDialogResult openFile(const FileDialogRequest& request) override { return m_inner.openFile(request); }
+    FileDialogResult saveFile(const FileDialogRequest& request) override { return m_inner.saveFile(request); }
+    std::optional<FontChoice> chooseFont(const std::optional<FontChoice>& preset, const QString& title) override
+    {
+        return m_inner.chooseFont(preset, title);
+    }
+    bool openWithDesktop(const QString& pathOrUrl) override { return m_inner.openWithDesktop(pathOrUrl); }
+    bool startProgram(const QString& program, const QStringList& args) override
+    {
+        return m_inner.startProgram(program, args);
+    }
+    void endProgramNow(int exitCode) override { m_inner.endProgramNow(exitCode); }
+
+private:
+    PromptBackend& m_inner;
+    std::function<void()> m_action;
+    PromptBackend* m_replaced = nullptr;
+};
+
+// The boxes a save under the rule shows: the refusal offers OK only; the
+// warning is answered as the row says.
+void expectBalanceBox(ScriptedPrompts& prompts, int balanceExceed, const QString& balance, int answer)
+{
+    if (balanceExceed != 0)
+        prompts.expectMsgBox(Refusal.arg(balance), Vb::OKOnly | Vb::Critical, Vb::OK);
+    else
+        prompts.expectMsgBox(Warning.arg(balance), Vb::YesNo | Vb::Question | Vb::DefaultButton1, answer);
 }
 
 } // namespace
@@ -191,6 +259,197 @@ private slots:
         QCOMPARE(rs.currency("Debit"), *Currency::parse(written ? amount : stored));
         QCOMPARE(rs.text("Status"), QStringLiteral("C")); // an edit keeps the status
         QCOMPARE(fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(2));
+    }
+
+    // A deposit may be negative (a correction); one that lowers the balance
+    // is measured as a check of that amount, with the check's messages.
+    void newDeposit_data()
+    {
+        QTest::addColumn<int>("balanceExceed");
+        QTest::addColumn<QString>("held");    // the client's balance before
+        QTest::addColumn<QString>("amount");  // typed
+        QTest::addColumn<QString>("balance"); // shown in the box; empty: no box
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("written");
+
+        for (int setting : {0, 1}) {
+            const QByteArray s = setting ? " (refuse)" : " (warn)";
+            QTest::newRow("positive deposit, no balance" + s) << setting << "" << "25.00" << "" << 0 << true;
+            QTest::newRow("negative within the balance" + s) << setting << "100.00" << "-40.00" << "" << 0 << true;
+            QTest::newRow("negative to exactly nothing" + s) << setting << "100.00" << "-100" << "" << 0 << true;
+            QTest::newRow("negative a cent beyond" + s)
+                << setting << "100.00" << "-100.01" << "$100.00" << int(Vb::No) << false;
+            QTest::newRow("negative on a client with nothing" + s)
+                << setting << "" << "-5" << "$0.00" << int(Vb::No) << false;
+        }
+        QTest::newRow("negative beyond, warning answered Yes")
+            << 0 << "100.00" << "-150.00" << "$100.00" << int(Vb::Yes) << true;
+    }
+
+    void newDeposit()
+    {
+        QFETCH(int, balanceExceed);
+        QFETCH(QString, held);
+        QFETCH(QString, amount);
+        QFETCH(QString, balance);
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+
+        TransactionFixture fx;
+        Module1::Options.BalanceExceed = balanceExceed;
+        const qint64 client = fx.addPat();
+        if (!held.isEmpty())
+            fx.addDeposit(client, held);
+        const qint64 rowsBefore = fx.count(QStringLiteral("SELECT count(*) FROM Trans"));
+
+        ScriptedPrompts prompts;
+        if (!balance.isEmpty())
+            expectBalanceBox(prompts, balanceExceed, balance, answer);
+        frmDeposit dlg;
+        QVERIFY(TransactionFixture::openNewShown(dlg, client));
+        typeDeposit(dlg, amount);
+        QSignalSpy saved(&dlg, &DepositApi::DataIsSaved);
+        dlg.button(QStringLiteral("Save"))->trigger();
+
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(saved.count(), written ? 1 : 0);
+        QCOMPARE(dlg.isVisible(), !written);
+        QCOMPARE(fx.count(QStringLiteral("SELECT count(*) FROM Trans")), rowsBefore + (written ? 1 : 0));
+        if (written)
+            QCOMPARE(fx.db().scalar(QStringLiteral("SELECT Deposit FROM Trans WHERE TransID = ?"),
+                                    {qint64(dlg.TransID())}).toLongLong(),
+                     Currency::parse(amount)->units());
+    }
+
+    // A deposit edited down takes the difference out of the balance.
+    void editedDeposit_data()
+    {
+        QTest::addColumn<int>("balanceExceed");
+        QTest::addColumn<QString>("stored");  // the deposit being edited
+        QTest::addColumn<QString>("spent");   // a check written against it
+        QTest::addColumn<QString>("amount");  // typed
+        QTest::addColumn<QString>("balance"); // shown in the box; empty: no box
+        QTest::addColumn<bool>("written");
+
+        for (int setting : {0, 1}) {
+            const QByteArray s = setting ? " (refuse)" : " (warn)";
+            // Deposit 100, check 70: the balance is 30.
+            QTest::newRow("unchanged" + s) << setting << "100.00" << "70.00" << "100.00" << "" << true;
+            QTest::newRow("raised" + s) << setting << "100.00" << "70.00" << "500.00" << "" << true;
+            QTest::newRow("down to what the check took" + s) << setting << "100.00" << "70.00" << "70" << "" << true;
+            QTest::newRow("down a cent beyond" + s)
+                << setting << "100.00" << "70.00" << "69.99" << "$30.00" << false;
+            QTest::newRow("down to a negative deposit" + s)
+                << setting << "100.00" << "0.00" << "-0.01" << "$100.00" << false;
+            // Overdrawn already (deposit 50, check 80): an edit that does not
+            // lower the deposit passes.
+            QTest::newRow("overdrawn, unchanged" + s) << setting << "50.00" << "80.00" << "50.00" << "" << true;
+            QTest::newRow("overdrawn, lowered" + s)
+                << setting << "50.00" << "80.00" << "49.00" << "$-30.00" << false;
+        }
+    }
+
+    void editedDeposit()
+    {
+        QFETCH(int, balanceExceed);
+        QFETCH(QString, stored);
+        QFETCH(QString, spent);
+        QFETCH(QString, amount);
+        QFETCH(QString, balance);
+        QFETCH(bool, written);
+
+        TransactionFixture fx;
+        Module1::Options.BalanceExceed = balanceExceed;
+        const qint64 client = fx.addPat();
+        const qint64 deposit = fx.addDeposit(client, stored, QStringLiteral("C"));
+        fx.addCheck(client, spent);
+
+        ScriptedPrompts prompts;
+        if (!balance.isEmpty())
+            expectBalanceBox(prompts, balanceExceed, balance, int(Vb::No));
+        frmDeposit dlg;
+        dlg.EditRecord(long(deposit), long(client));
+        QVERIFY(TransactionFixture::showActive(dlg));
+        typeDeposit(dlg, amount);
+        QSignalSpy saved(&dlg, &DepositApi::DataIsSaved);
+        dlg.button(QStringLiteral("Save"))->trigger();
+
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(saved.count(), written ? 1 : 0);
+        QCOMPARE(fx.db().scalar(QStringLiteral("SELECT Deposit FROM Trans WHERE TransID = ?"), {deposit}).toLongLong(),
+                 Currency::parse(written ? amount : stored)->units());
+        QCOMPARE(fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(2));
+    }
+
+    // Two copies of the program on one database: the balance is read inside
+    // the write transaction that saves the check. Another connection holds
+    // its own write transaction with a check of 60 when Save is pressed; the
+    // save waits for it and is measured against the balance that check left
+    // (40), never against the 100 stored before it.
+    void balanceReadInsideTheWriteTransaction()
+    {
+        TransactionFixture fx;
+        Module1::Options.BalanceExceed = 1;
+        const qint64 client = fx.addPat();
+        fx.addDeposit(client, QStringLiteral("100.00"));
+        const QString path = fx.db().path();
+
+        std::promise<void> holding;
+        std::future<void> held = holding.get_future();
+        std::thread other([&] {
+            auto second = Database::open(path);
+            second->begin();
+            second->execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, ChkNo, Debit, Status) "
+                                           "VALUES (?, '2024-03-15', '77', ?, 'NC')"),
+                            {client, QVariant::fromValue(*Currency::parse(u"60.00"))});
+            holding.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            second->commit();
+        });
+        held.wait();
+
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(Refusal.arg("$40.00"), Vb::OKOnly | Vb::Critical, Vb::OK);
+        frmCheck dlg;
+        QVERIFY(TransactionFixture::openNewShown(dlg, client));
+        fillCheck(dlg, QStringLiteral("80.00"));
+        dlg.button(QStringLiteral("Save"))->trigger();
+        other.join();
+
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(BalanceRule::ClientBalance(fx.db(), client), *Currency::parse(u"40.00"));
+    }
+
+    // A warning answered Yes is measured again in the transaction that
+    // writes: when the balance fell while the question was open, the user is
+    // asked again with the balance as it now stands.
+    void balanceThatFellWhileAskingIsAskedAgain()
+    {
+        TransactionFixture fx;
+        Module1::Options.BalanceExceed = 0;
+        const qint64 client = fx.addPat();
+        fx.addDeposit(client, QStringLiteral("100.00"));
+        const QString path = fx.db().path();
+
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(Warning.arg("$100.00"), Vb::YesNo | Vb::Question | Vb::DefaultButton1, Vb::Yes);
+        // Another copy writes a check of 30 while the first question is open.
+        BeforeFirstBox other(prompts, [&] {
+            auto second = Database::open(path);
+            second->execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, ChkNo, Debit, Status) "
+                                           "VALUES (?, '2024-03-15', '77', ?, 'NC')"),
+                            {client, QVariant::fromValue(*Currency::parse(u"30.00"))});
+        });
+        prompts.expectMsgBox(Warning.arg("$70.00"), Vb::YesNo | Vb::Question | Vb::DefaultButton1, Vb::Yes);
+        frmCheck dlg;
+        QVERIFY(TransactionFixture::openNewShown(dlg, client));
+        fillCheck(dlg, QStringLiteral("150.00"));
+        dlg.button(QStringLiteral("Save"))->trigger();
+
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(BalanceRule::ClientBalance(fx.db(), client), *Currency::parse(u"-80.00"));
     }
 
     // The rule on its own: a balance that cannot be read refuses the check

@@ -176,44 +176,55 @@ private slots:
         QCOMPARE(dlg.txtCheckNo()->text(), chkNo);
     }
 
-    // A zero amount is questioned first (the amount as typed, No
-    // preselected); either answer leaves nothing written, since a check
-    // always takes money out.
+    // A zero amount is questioned (the amount as typed, No preselected): No
+    // leaves nothing written and the focus in the amount; Yes goes on with
+    // the other rules and writes the $0.00 check, which moves no money.
     void zeroAmountIsQuestioned_data()
     {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<int>("answer");
-        QTest::newRow("0.00, No") << "0.00" << int(Vb::No);
-        QTest::newRow("0.00, Yes") << "0.00" << int(Vb::Yes);
-        QTest::newRow("bare 0, Yes") << "0" << int(Vb::Yes);
-        QTest::newRow("rounds to zero, as typed") << "0.004" << int(Vb::No);
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("0.00, No") << "0.00" << int(Vb::No) << "Fee" << false;
+        QTest::newRow("0.00, Yes") << "0.00" << int(Vb::Yes) << "Fee" << true;
+        QTest::newRow("bare 0, Yes") << "0" << int(Vb::Yes) << "Fee" << true;
+        QTest::newRow("rounds to zero, as typed") << "0.004" << int(Vb::No) << "Fee" << false;
+        QTest::newRow("Yes, then the memo is asked for") << "0.00" << int(Vb::Yes) << "" << false;
     }
 
     void zeroAmountIsQuestioned()
     {
         QFETCH(QString, amount);
         QFETCH(int, answer);
+        QFETCH(QString, details);
+        QFETCH(bool, written);
         World w;
         ScriptedPrompts prompts;
         prompts.expectMsgBox(QStringLiteral("You are trying to print a check with $") + amount
                                  + QStringLiteral(" Amount. Continue?"),
                              Vb::YesNo | Vb::Question | Vb::DefaultButton2, answer);
-        if (answer == Vb::Yes)
-            prompts.expectMsgBox(QStringLiteral("Please Enter the Debit Amount"), Vb::OKOnly | Vb::Information,
-                                 Vb::OK);
+        if (answer == Vb::Yes && details.isEmpty())
+            prompts.expectMsgBox(QStringLiteral("You must enter the Detail for this transaction."),
+                                 Vb::OKOnly | Vb::Information, Vb::OK);
         frmCheck dlg;
         QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
-        // The memo and the payee are blank too: the amount is questioned first.
-        TransactionFixture::fillCheck(dlg, QStringLiteral("2001"), amount, QString(), QString());
-        dlg.cmbPayTo()->setFocus();
+        TransactionFixture::fillCheck(dlg, QStringLiteral("2001"), QString(), QStringLiteral("Clerk"), details);
+        dlg.txtAmount()->setFocus();
+        dlg.txtAmount()->selectAll();
+        QTest::keyClicks(dlg.txtAmount(), amount);
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
-        dlg.button(QStringLiteral("Save"))->trigger();
+        QTest::keyClick(dlg.txtAmount(), Qt::Key_F2);
 
         QVERIFY(prompts.verifyDone());
-        QCOMPARE(saved.count(), 0);
-        QVERIFY(dlg.isVisible());
-        QCOMPARE(QApplication::focusWidget(), dlg.txtAmount());
-        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(1));
+        QCOMPARE(saved.count(), written ? 1 : 0);
+        QCOMPARE(dlg.isVisible(), !written);
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(written ? 2 : 1));
+        if (written) {
+            QCOMPARE(w.fx.count(QStringLiteral("SELECT Debit FROM Trans WHERE TransID = ?"), {qint64(dlg.TransID())}),
+                     qint64(0));
+        } else if (answer == Vb::No) {
+            QCOMPARE(QApplication::focusWidget(), dlg.txtAmount());
+        }
     }
 
     // A date typed into the date box is saved as typed, whatever the date

@@ -107,6 +107,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         World w;
+        // A negative deposit needs a balance to take it from.
+        if (typed.startsWith(u'-'))
+            w.fx.addDeposit(w.client, QStringLiteral("5000.00"));
         ScriptedPrompts prompts;
         frmDeposit dlg;
         QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
@@ -117,7 +120,8 @@ private slots:
         dlg.txtDetails()->setText(QStringLiteral("Retainer"));
         dlg.button(QStringLiteral("Save"))->trigger();
         QVERIFY(!dlg.isVisible());
-        QCOMPARE(w.fx.db().scalar(QStringLiteral("SELECT Deposit FROM Trans")).toLongLong(),
+        QCOMPARE(w.fx.db().scalar(QStringLiteral("SELECT Deposit FROM Trans WHERE TransID = ?"),
+                                  {qint64(dlg.TransID())}).toLongLong(),
                  Currency::parseRounded(shown, 2)->units());
         QVERIFY(prompts.verifyDone());
     }
@@ -223,13 +227,16 @@ private slots:
     void negativeAmountIsACorrection()
     {
         World w;
+        w.fx.addDeposit(w.client, QStringLiteral("100.00")); // the balance the correction comes out of
         ScriptedPrompts prompts;
         frmDeposit dlg;
         TransactionFixture::openNew(dlg, w.client);
         dlg.txtAmount()->setText(QStringLiteral("-25.10"));
         dlg.txtDetails()->setText(QStringLiteral("Returned item"));
         dlg.tblClient_ButtonClick(QStringLiteral("SAVE"));
-        QCOMPARE(w.fx.count(QStringLiteral("SELECT Deposit FROM Trans")), qint64(-251000));
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT Deposit FROM Trans WHERE TransID = ?"), {qint64(dlg.TransID())}),
+                 qint64(-251000));
+        QVERIFY(prompts.verifyDone());
     }
 
     void editKeepsClearedStatusAndTheRowsOwnCopies()

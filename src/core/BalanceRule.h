@@ -3,11 +3,14 @@
 #include "platform/Currency.h"
 
 #include <QString>
+#include <functional>
 
 class Database;
 
-// The balance rule of the check dialog: trust money is never overdrawn
-// without the user knowing.
+// The balance rule: trust money is never overdrawn without the user
+// knowing. It measures every save that takes money out of a client: a check,
+// a negative deposit (a correction), a deposit edited down, a negative first
+// deposit of a new client.
 //
 // Before a check is written its amount is measured against the client's
 // balance, the sum of Deposit minus the sum of Debit over all the client's
@@ -31,6 +34,14 @@ class Database;
 // An amount equal to the money available passes silently.
 namespace BalanceRule {
 
+// What one save takes out of a client's balance: a check's amount less what
+// the check being edited takes now, or what a deposit lowers the balance by.
+// An amount of 0 or less takes nothing out and always passes.
+struct Lowering {
+    qint64 clientId = 0;
+    Currency amount;
+};
+
 // The client's balance. Throws DbError when it cannot be read (also when the
 // sum would not fit in a Currency).
 Currency ClientBalance(Database& db, qint64 ClientID);
@@ -48,5 +59,27 @@ QString WarningText(const Currency& Balance);
 bool CheckBalanceStatus(qint64 ClientID, const Currency& Amount, const Currency& StoredAmount = Currency());
 bool CheckBalanceStatus(Database& db, qint64 ClientID, const Currency& Amount,
                         const Currency& StoredAmount = Currency());
+
+// The box for a save the balance does not cover, for a stored balance of
+// `Balance`: under BalanceExceed not 0 the refusal (false); else the warning,
+// true when it is answered Yes.
+bool AskOverBalance(const Currency& Balance);
+
+// A save measured by the rule inside its own write transaction, so that no
+// other connection can change the balance between the measure and the write:
+// the transaction is taken (BEGIN IMMEDIATE) before anything is read; then
+// `measure` says what the save takes out of whose balance (it may read the
+// row being edited), the balance is read, and when it covers the amount,
+// `write` runs and the transaction commits.
+// When the balance does not cover it, everything is rolled back before a box
+// is shown (the database is never held while a question waits), the box is
+// shown, and a Yes to the warning does it all again in a new transaction:
+// it then goes through when the balance is no lower than the one the user
+// was shown, else the user is asked again with the balance as it now stands.
+// True when written; false when refused or answered No. Whatever `measure`
+// or `write` throw (and a failure to read the balance) is thrown on with
+// nothing written.
+bool SaveMeasured(Database& db, const std::function<Lowering(Database&)>& measure,
+                  const std::function<void(Database&)>& write);
 
 } // namespace BalanceRule

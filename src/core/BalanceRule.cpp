@@ -1,12 +1,15 @@
-#include "transactions/BalanceRule.h"
+#include "core/BalanceRule.h"
 
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
 #include "core/Settings.h"
 #include "platform/Database.h"
+#include "platform/DbTransaction.h"
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
+
+#include <optional>
 
 namespace BalanceRule {
 
@@ -69,12 +72,43 @@ bool CheckBalanceStatus(Database& db, qint64 ClientID, const Currency& Amount, c
     if (!StoredAmount.isZero() && Amount <= StoredAmount)
         return true;
 
+    return AskOverBalance(balance);
+}
+
+bool AskOverBalance(const Currency& Balance)
+{
     if (Module1::Options.BalanceExceed != 0) {
-        Prompts::msgBox(RefusalText(balance), Vb::OKOnly | Vb::Critical);
+        Prompts::msgBox(RefusalText(Balance), Vb::OKOnly | Vb::Critical);
         return false;
     }
-    const int answer = Prompts::msgBox(WarningText(balance), Vb::YesNo | Vb::Question | Vb::DefaultButton1);
+    const int answer = Prompts::msgBox(WarningText(Balance), Vb::YesNo | Vb::Question | Vb::DefaultButton1);
     return answer == Vb::Yes;
+}
+
+bool SaveMeasured(Database& db, const std::function<Lowering(Database&)>& measure,
+                  const std::function<void(Database&)>& write)
+{
+    std::optional<Currency> accepted; // the balance the user said Yes to
+    for (;;) {
+        Currency balance;
+        {
+            DbTransaction tx(db); // the write lock, taken before the balance is read
+            const Lowering lowering = measure(db);
+            bool covered = lowering.amount <= Currency();
+            if (!covered) {
+                balance = ClientBalance(db, lowering.clientId);
+                covered = balance >= lowering.amount || (accepted && balance >= *accepted);
+            }
+            if (covered) {
+                write(db);
+                tx.commit();
+                return true;
+            }
+        } // rolled back: nothing is held while the box is shown
+        if (!AskOverBalance(balance))
+            return false;
+        accepted = balance;
+    }
 }
 
 } // namespace BalanceRule

@@ -1,4 +1,4 @@
-#include "transactions/AmountText.h"
+#include "core/AmountText.h"
 
 namespace AmountText {
 
