@@ -3,7 +3,9 @@
 
 #include "clients/frmClientMaster.h"
 
+#include "core/AmountText.h"
 #include "core/AppReferences.h"
+#include "core/BalanceRule.h"
 #include "core/DataHelpers.h"
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
@@ -304,7 +306,9 @@ void frmClientMaster::tmrBlinker_Timer()
 
 std::optional<Currency> frmClientMaster::depositAmount() const
 {
-    return Currency::parseMoneyText(inputText(11).trimmed(), Module1::Options.Currency);
+    // Read as the deposit and check dialogs read their amounts: in full,
+    // rounded to whole cents.
+    return AmountText::read(inputText(11));
 }
 
 bool frmClientMaster::SaveData()
@@ -318,6 +322,13 @@ bool frmClientMaster::SaveData()
     const QString fileNo = inputText(0);
     const QString name = inputText(2);
     const std::optional<Currency> deposit = adding ? depositAmount() : std::nullopt;
+    // A negative first deposit (a correction) takes money out of a client
+    // that has none yet: the balance rule measures it as a check of that
+    // amount against a balance of 0.
+    if (deposit && *deposit < Currency() && !BalanceRule::AskOverBalance(Currency())) {
+        txtInPut(11)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
 
     // Everything the save writes lands together or not at all; a failure
     // rolls it all back (before it is reported) and leaves the window in its
@@ -335,6 +346,12 @@ bool frmClientMaster::SaveData()
         line = 60;
         db.execute(QStringLiteral("UPDATE Trans SET FileNo = ?, CName = ? WHERE ClientID = ?"),
                    {fileNo, name, clientID});
+        // The marker from the client's own rows: "*" while one is not cleared.
+        line = 62;
+        db.execute(QStringLiteral("UPDATE Client SET Cleared = CASE WHEN EXISTS (SELECT 1 FROM Trans WHERE "
+                                  "ClientID = ? AND Status = 'NC' COLLATE BINARY) THEN '*' ELSE ' ' END "
+                                  "WHERE ClientID = ?"),
+                   {clientID, clientID});
         line = 65;
         tx.commit();
     } catch (const ProgramEnded&) {
@@ -392,7 +409,8 @@ void frmClientMaster::writeClient(Database& db, bool adding, qint64& clientID)
     set(QStringLiteral("Phone"), inputText(10));
     if (adding)
         set(QStringLiteral("Active"), true);
-    set(QStringLiteral("Cleared"), QStringLiteral("*"));
+    if (adding)
+        set(QStringLiteral("Cleared"), QStringLiteral(" ")); // made right below, from the client's rows
 
     if (adding) {
         QStringList marks;

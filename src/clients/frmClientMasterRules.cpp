@@ -4,6 +4,7 @@
 #include "clients/frmClientMaster.h"
 
 #include "clients/cState.h"
+#include "core/AmountText.h"
 #include "core/AppReferences.h"
 #include "core/DataHelpers.h"
 #include "core/ErrorTrap.h"
@@ -191,8 +192,13 @@ bool frmClientMaster::depositRule()
     // Blanks are no amount yet (the save asks for one); anything else must
     // read as an amount of money.
     const QString text = inputText(11);
-    if (text.trimmed().isEmpty() || depositAmount().has_value())
+    if (text.trimmed().isEmpty())
         return true;
+    if (const std::optional<Currency> amount = depositAmount()) {
+        // Shown rounded to cents, as it will be saved.
+        setInputText(11, AmountText::shown(*amount, txtLine(11)->maxLength(), text));
+        return true;
+    }
     Module1::SetTextForeColor(txtInPut(11), Module1::ColorRed);
     Prompts::msgBox(Module1::LoadRES(603), Notice);
     Module1::SelectAllText(txtInPut(11));

@@ -160,6 +160,12 @@ private slots:
     void saveRules_data();
     void saveRules();
     void depositWithCentsIsExact();
+    void firstDepositIsReadToCents_data();
+    void firstDepositIsReadToCents();
+    void negativeFirstDepositUnderTheBalanceRule_data();
+    void negativeFirstDepositUnderTheBalanceRule();
+    void clearedMarkerComesFromTheClientsRows_data();
+    void clearedMarkerComesFromTheClientsRows();
     void renamingRewritesAllTransRows();
     void longerStoredValuesAreKeptWhole();
     void closingDateBeforeOpeningIsRefused();
@@ -460,6 +466,138 @@ void tst_frmClientMaster::depositWithCentsIsExact()
     fillNewClient(w, QStringLiteral("Big Deposit"), QStringLiteral("1234567.89"));
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(f.db().scalar(QStringLiteral("SELECT Deposit FROM Trans")).toLongLong(), 12345678900LL);
+}
+
+// Types the first deposit into its box as a user does and leaves the box.
+static void typeFirstDeposit(frmClientMaster& w, const QString& typed)
+{
+    QLineEdit* box = line(w, 11);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// The first deposit is read as the deposit and check dialogs read amounts:
+// in full, rounded to whole cents, shown so once the box is left.
+void tst_frmClientMaster::firstDepositIsReadToCents_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<qint64>("cents");
+    QTest::newRow("half a cent up") << "100.005" << "100.01" << qint64(10001);
+    QTest::newRow("under half a cent") << "100.0049" << "100.00" << qint64(10000);
+    QTest::newRow("grouped") << "1,500.5" << "1,500.50" << qint64(150050);
+    QTest::newRow("negative half a cent") << "-0.005" << "-0.01" << qint64(-1);
+}
+
+void tst_frmClientMaster::firstDepositIsReadToCents()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(qint64, cents);
+    Fixture f;
+    Module1::Options.BalanceExceed = 0;
+    ScriptedPrompts prompts;
+    if (cents < 0)
+        prompts.expectMsgBoxContaining(QStringLiteral("Balance for this Client is $0.00"), Vb::Yes);
+    frmClientMaster w;
+    startNewClient(w);
+    QVERIFY(TestWindow::showActive(w));
+    fillNewClient(w);
+    typeFirstDeposit(w, typed);
+    QCOMPARE(w.inputText(11), shown);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT Deposit FROM Trans")).toLongLong(), cents * 100);
+}
+
+// A negative first deposit takes money out of a client that has nothing:
+// measured as a check of that amount against a balance of $0.00, with the
+// check's messages, under either setting.
+void tst_frmClientMaster::negativeFirstDepositUnderTheBalanceRule_data()
+{
+    QTest::addColumn<int>("balanceExceed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer"); // 0: no box
+    QTest::addColumn<bool>("written");
+    QTest::newRow("positive, warn") << 0 << "25.00" << 0 << true;
+    QTest::newRow("positive, refuse") << 1 << "25.00" << 0 << true;
+    QTest::newRow("negative, refused") << 1 << "-25.00" << int(Vb::OK) << false;
+    QTest::newRow("negative a cent, refused") << 1 << "-0.01" << int(Vb::OK) << false;
+    QTest::newRow("negative, warned, No") << 0 << "-25.00" << int(Vb::No) << false;
+    QTest::newRow("negative, warned, Yes") << 0 << "-25.00" << int(Vb::Yes) << true;
+}
+
+void tst_frmClientMaster::negativeFirstDepositUnderTheBalanceRule()
+{
+    QFETCH(int, balanceExceed);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+    Fixture f;
+    Module1::Options.BalanceExceed = balanceExceed;
+    ScriptedPrompts prompts;
+    if (answer != 0 && balanceExceed != 0)
+        prompts.expectMsgBox(QStringLiteral("Balance for this Client is $0.00\r\n"
+                                            "Can't write Check more than the Balance for this Client"),
+                             Vb::OKOnly | Vb::Critical, answer);
+    else if (answer != 0)
+        prompts.expectMsgBox(QStringLiteral("ALERT...\r\n\r\nBalance for this Client is $0.00\r\n"
+                                            "Balance for this Client is not enough to write this Check, Do you "
+                                            "want to Continue?"),
+                             Vb::YesNo | Vb::Question | Vb::DefaultButton1, answer);
+    frmClientMaster w;
+    startNewClient(w);
+    QVERIFY(TestWindow::showActive(w));
+    fillNewClient(w);
+    typeFirstDeposit(w, typed);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), written ? 1 : 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans")), written ? 1 : 0);
+    QCOMPARE(w.EditMode(), written ? 0 : 1);
+    if (written)
+        QCOMPARE(f.count(QStringLiteral("SELECT Deposit FROM Trans")), Currency::parse(typed)->units());
+    else
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(line(w, 11)));
+}
+
+// The marker is made from the client's own rows in the save, whether the
+// workspace lists the client or not: "*" while a row is not cleared.
+void tst_frmClientMaster::clearedMarkerComesFromTheClientsRows_data()
+{
+    QTest::addColumn<QStringList>("statuses");
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("no rows") << QStringList() << " ";
+    QTest::newRow("all cleared") << QStringList{"C", "C"} << " ";
+    QTest::newRow("one not cleared") << QStringList{"C", "NC"} << "*";
+}
+
+void tst_frmClientMaster::clearedMarkerComesFromTheClientsRows()
+{
+    QFETCH(QStringList, statuses);
+    QFETCH(QString, marker);
+    Fixture f;
+    ScriptedPrompts prompts;
+    // An archived client, edited over a browse set that does not list it.
+    const qint64 id = f.addClient(QStringLiteral("Old Client"), false, QDate(2020, 1, 1), QDate(2021, 1, 1));
+    f.db().execute(QStringLiteral("UPDATE Client SET Cleared = ? WHERE ClientID = ?"),
+                   {marker == QLatin1String("*") ? QStringLiteral(" ") : QStringLiteral("*"), id});
+    for (const QString& status : statuses)
+        f.addTrans(id, status, 1000);
+    frmClientMaster w;
+    editClient(w, id);
+    QVERIFY(TestWindow::showActive(w));
+    QLineEdit* phone = line(w, 10);
+    phone->setFocus();
+    QTest::keyClicks(phone, QStringLiteral("555-0100"));
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(f.text(QStringLiteral("SELECT Phone FROM Client WHERE ClientID = ?"), {id}), QStringLiteral("555-0100"));
+    QCOMPARE(f.text(QStringLiteral("SELECT Cleared FROM Client WHERE ClientID = ?"), {id}), marker);
 }
 
 void tst_frmClientMaster::renamingRewritesAllTransRows()
@@ -763,7 +901,8 @@ void tst_frmClientMaster::editWithoutPickKeepsActiveAndDateClosed()
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
     QCOMPARE(f.text(QStringLiteral("SELECT DateClosed FROM Client")), QStringLiteral("2024-02-02"));
     QCOMPARE(f.text(QStringLiteral("SELECT Phone FROM Client")), QStringLiteral("555-0100"));
-    QCOMPARE(f.text(QStringLiteral("SELECT Cleared FROM Client")), QStringLiteral("*"));
+    // The marker from the client's rows: none, so nothing is waiting to clear.
+    QCOMPARE(f.text(QStringLiteral("SELECT Cleared FROM Client")), QStringLiteral(" "));
 }
 
 void tst_frmClientMaster::futureOpeningDate()
