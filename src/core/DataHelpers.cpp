@@ -63,7 +63,7 @@ bool sharedConnectionOpen()
 
 } // namespace
 
-bool DeactivateClient(qint64 ClientID, bool Activate)
+bool DeactivateClient(qint64 ClientID, bool Activate, const QDate& DateClosed)
 {
     ErrorTrap trap = ErrorTrap::lineInParameters(
         QStringLiteral("Module1.DeactivateClient"),
@@ -71,10 +71,10 @@ bool DeactivateClient(qint64 ClientID, bool Activate)
     Database* db = nullptr;
     if (!trap.step(10, [&] { db = &Db(); }))
         return false;
-    return DeactivateClient(*db, ClientID, Activate);
+    return DeactivateClient(*db, ClientID, Activate, DateClosed);
 }
 
-bool DeactivateClient(Database& db, qint64 ClientID, bool Activate)
+bool DeactivateClient(Database& db, qint64 ClientID, bool Activate, const QDate& DateClosed)
 {
     ErrorTrap trap = ErrorTrap::lineInParameters(
         QStringLiteral("Module1.DeactivateClient"),
@@ -86,6 +86,9 @@ bool DeactivateClient(Database& db, qint64 ClientID, bool Activate)
         if (Activate)
             db.execute(QStringLiteral("UPDATE Client SET Active = ?, DateClosed = NULL WHERE ClientID = ?"),
                        {true, ClientID});
+        else if (DateClosed.isValid())
+            db.execute(QStringLiteral("UPDATE Client SET Active = ?, DateClosed = ? WHERE ClientID = ?"),
+                       {false, DateClosed, ClientID});
         else
             db.execute(QStringLiteral("UPDATE Client SET Active = ? WHERE ClientID = ?"), {false, ClientID});
     });

@@ -21,13 +21,14 @@ class Database;
 namespace Module1 {
 
 // Archives (activate false) or activates again (true) a client: sets
-// Client.Active and, when activating, empties DateClosed; deactivating leaves
-// DateClosed as it is. One transaction: a failure is reported (source
+// Client.Active and, when activating, empties DateClosed; deactivating
+// writes `DateClosed` with the flag when one is given, else leaves the
+// stored date as it is. One transaction: a failure is reported (source
 // "Module1.DeactivateClient", parameters "ClientID=<id> Error Line: <n>")
 // and nothing is changed. True when the change was written (also when no
 // client has that id).
-bool DeactivateClient(qint64 ClientID, bool Activate);
-bool DeactivateClient(Database& db, qint64 ClientID, bool Activate);
+bool DeactivateClient(qint64 ClientID, bool Activate, const QDate& DateClosed = QDate());
+bool DeactivateClient(Database& db, qint64 ClientID, bool Activate, const QDate& DateClosed = QDate());
 
 // The StateID (What 0) or StateName (What 1) of the States row with ID `ID`.
 // Empty text for any other What, for an id without a row, and when the

@@ -197,6 +197,8 @@ public:
     // The closing-date dialog for the client: true only when it was left
     // with OK and the date was written (Cancel, Esc and the close box give
     // false).
+    // Asks for the closing date of client `ClientID`: true when OK gave
+    // one (kept for the archiving, which writes it); nothing is written here.
     bool GetDateClosed(qint64 ClientID);
     // Asks (6009, the file number, 6010) and deletes the Client row only;
     // its Trans rows stay. The caller reloads.
@@ -287,6 +289,9 @@ private:
     // Makes that client's row current and selected (false when not listed).
     bool selectClientRow(qint64 ClientID);
     void reloadTransactionsOfCurrentRow();
+    // The list and the current client's rows read again, the same client
+    // staying current when the list still holds it.
+    void reloadKeepingCurrentClient();
     // The transaction grid with headings and one blank row, no balance.
     void clearTransactions();
     template <class Api>
@@ -309,7 +314,7 @@ private:
     CloseDateApi* fCloseDate = nullptr; // the closing-date dialog while it is open
     SearchApi* fSearch = nullptr;       // the search window while it is open
     bool CloseDateCancelled = false;
-    bool m_closeDateWritten = false;
+    QDate m_closeDatePicked; // the closing date OK gave; written when the client is archived
     qint64 m_lastSavedClient = 0;       // set by fClient_DataIsSaved
     CommonDialog dlg;
     KeyPreview* m_keys = nullptr;

@@ -119,7 +119,8 @@ void frmParent::tblClient_ButtonClick(const QString& key)
                 Prompts::msgBox(QStringLiteral("Client was not Deactivated!"), Vb::Exclamation);
                 return;
             }
-            trap.step(120, [&] { Module1::DeactivateClient(id, false); });
+            // The closing date and the active flag land together or not at all.
+            trap.step(120, [&] { Module1::DeactivateClient(id, false, needsDate ? m_closeDatePicked : QDate()); });
         } else {
             const QString fileNo = trap.value(130, [&] { return rsMaster.text(QStringLiteral("FileNo")); }, QString());
             bool restored = false;
@@ -136,6 +137,9 @@ void frmParent::tblClient_ButtonClick(const QString& key)
             ledger.raise();
             ModalRunner::exec(ledger);
         });
+        // Items marked in the ledger: the list, the current client's rows
+        // and its marker show what is stored now, on the same client.
+        trap.step(165, [&] { reloadKeepingCurrentClient(); });
     } else if (command == QLatin1String("SEARCH")) {
         std::unique_ptr<SearchApi> search;
         trap.step(170, [&] {
@@ -284,6 +288,16 @@ void frmParent::refreshClientList()
     trap.step(30, [&] { dbMaster->setFocus(); });
     trap.step(40, [&] { reloadTransactionsOfCurrentRow(); });
     trap.step(50, [&] { UpdateToolbar(); });
+}
+
+void frmParent::reloadKeepingCurrentClient()
+{
+    const qint64 id = currentClientID();
+    SetMasterDB(ClientListQuery, false);
+    SetMasterGrid();
+    selectClientRow(id);
+    reloadTransactionsOfCurrentRow();
+    UpdateToolbar();
 }
 
 void frmParent::reloadTransactionsOfCurrentRow()

@@ -104,7 +104,7 @@ bool frmParent::GetDateClosed(qint64 ClientID)
 {
     ErrorTrap trap(QStringLiteral("fParent.GetDateClosed line No:"));
     CloseDateCancelled = false;
-    m_closeDateWritten = false;
+    m_closeDatePicked = QDate();
     std::unique_ptr<CloseDateApi> dialog;
     trap.step(10, [&] {
         dialog = ServiceWindows::createCloseDate();
@@ -118,20 +118,16 @@ bool frmParent::GetDateClosed(qint64 ClientID)
     }
     fCloseDate = nullptr;
     dialog.reset();
-    // Only OK with its date written confirms: Cancel, Esc and the close box
-    // all leave the client as it was.
-    return m_closeDateWritten && !CloseDateCancelled;
+    // Only OK with a date confirms: Cancel, Esc and the close box all leave
+    // the client as it was. The date is written with the archiving itself.
+    return m_closeDatePicked.isValid() && !CloseDateCancelled;
 }
 
 void frmParent::fCloseDate_OkClicked(const QDate& DateClosed, long ClientID)
 {
     ErrorTrap trap(QStringLiteral("fParent.fCloseDate_OKClicked line No:"),
                    QStringLiteral("ClientID=") + QString::number(ClientID));
-    trap.step(10, [&] {
-        const int written = Module1::Db().execute(QStringLiteral("Update Client Set DateClosed = ? where ClientID = ?"),
-                                                  {DateClosed, qint64(ClientID)});
-        m_closeDateWritten = written > 0;
-    });
+    trap.step(10, [&] { m_closeDatePicked = DateClosed; });
 }
 
 void frmParent::fCloseDate_CancelClicked() { CloseDateCancelled = true; }

@@ -713,6 +713,56 @@ private Q_SLOTS:
         QCOMPARE(rowOfClient(m_bob), 0);
     }
 
+    // The closing date and the active flag land in one transaction: when
+    // the archiving is refused, the closing date is not written either.
+    void archivingLandsWithItsClosingDateOrNotAtAll()
+    {
+        makeDatabase();
+        {
+            auto d = Database::open(m_dbPath);
+            d->execute(QStringLiteral("CREATE TRIGGER refuse_archive BEFORE UPDATE OF Active ON Client "
+                                      "WHEN NEW.Active = 0 BEGIN SELECT RAISE(ABORT, 'archive refused'); END"));
+        }
+        ServiceWindows::ScopedFactory<CloseDateApi> f([] { return std::make_unique<StandInCloseDate>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QVERIFY(m_w->selectClient(m_carol));
+        prompts.expectMsgBox(QStringLiteral("Are you sure you want to Deactivate Client 'carol White' ?"), Vb::Yes);
+        prompts.expectDialog(QStringLiteral("frmCloseDate"), [](QDialog& d) {
+            auto& dialog = static_cast<StandInCloseDate&>(d);
+            dialog.dtDate()->setDate(QDate(2024, 3, 1));
+            dialog.cmdOK()->click();
+        });
+        prompts.expectMsgBoxContaining(QStringLiteral("archive refused"), Vb::OK);
+        m_w->tblClient_ButtonClick(QStringLiteral("Deactivate"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(count(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {m_carol}), 1);
+        QVERIFY(db().scalar(QStringLiteral("SELECT DateClosed FROM Client WHERE ClientID = ?"), {m_carol}).isNull());
+    }
+
+    // When the master ledger closes, the workspace shows the current
+    // client's rows and marker as the ledger left them, on the same client.
+    void ledgerMarksShowWhenItCloses()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QVERIFY(m_w->selectClient(m_bob));
+        QCOMPARE(GridProbe::columnTexts(*m_w->dbTran, 11), (QStringList{"NC"}));
+        QCOMPARE(cleared(m_bob), QStringLiteral("*"));
+        prompts.expectDialog(QStringLiteral("frmLedgerSheet"), [&](QDialog& d) {
+            // The ledger marks Bob's check cleared.
+            db().execute(QStringLiteral("UPDATE Trans SET Status = 'C' WHERE TransID = ?"), {m_bob200});
+            d.reject();
+        });
+        QTest::keyClick(m_w->dbMaster, Qt::Key_M, Qt::AltModifier);
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(m_w->currentClientID(), m_bob);
+        QCOMPARE(m_w->shownTransactionsClientID(), m_bob);
+        QCOMPARE(GridProbe::columnTexts(*m_w->dbTran, 11), (QStringList{"C"}));
+        QCOMPARE(cleared(m_bob), QStringLiteral(" "));
+    }
+
     void restoreInTheArchivedView()
     {
         makeDatabase();
