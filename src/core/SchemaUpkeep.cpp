@@ -48,15 +48,6 @@ QString trimBlanks(const QString& s)
     return s.mid(from, to - from);
 }
 
-// Deletes the layouts whose whole name is `name` in any case, with their
-// positions.
-void deleteTemplatesNamed(Database& db, const QString& name)
-{
-    db.execute(QStringLiteral("DELETE FROM TemplateFields WHERE TemplateID IN "
-                              "(SELECT ID FROM Template WHERE upper([Name]) = upper(?))"),
-               {name});
-    db.execute(QStringLiteral("DELETE FROM Template WHERE upper([Name]) = upper(?)"), {name});
-}
 
 // Drops tblZipcodes when it is there and empty: what is left of an import
 // that failed after the caller made the table.
@@ -141,11 +132,6 @@ QStringList StandardTemplateNames()
     return {QStringLiteral("Check Top"), QStringLiteral("Check Middle"), QStringLiteral("Check Bottom")};
 }
 
-QStringList RebuiltTemplateNames()
-{
-    return {QStringLiteral("Template1"), QStringLiteral("Template 2")};
-}
-
 void UpgradeDatabase()
 {
     ErrorTrap trap(QStringLiteral("Module1.UpgradeDatabase Error Line:"));
@@ -226,9 +212,8 @@ void CreateTemplateInDatabase(Database& db)
 
     QStringList found; // the known names present, in capitals
     const QStringList standard = StandardTemplateNames();
-    const QStringList rebuilt = RebuiltTemplateNames();
     QStringList known;
-    for (const QString& n : standard + rebuilt)
+    for (const QString& n : standard)
         known << n.toUpper();
 
     const bool read = trap.step(10, [&] {
@@ -241,18 +226,10 @@ void CreateTemplateInDatabase(Database& db)
     if (!read)
         return; // a Template table that cannot be read: nothing more to do
 
-    int line = 20;
-    for (const QString& name : rebuilt) {
-        if (found.contains(name.toUpper())) {
-            trap.step(line, [&] {
-                DbTransaction tx(db);
-                deleteTemplatesNamed(db, name);
-                InsertStandardTemplate(db, name);
-                tx.commit();
-            });
-        }
-        line += 10;
-    }
+    // The standard layouts are seeded when missing. A layout that exists,
+    // the older "Template1" and "Template 2" included, is never rebuilt: it
+    // keeps the user's positions, default mark and memo option.
+    int line = 40;
     for (const QString& name : standard) {
         if (!found.contains(name.toUpper()))
             trap.step(line, [&] { InsertStandardTemplate(db, name); });

@@ -32,10 +32,9 @@ struct TemplateSeedItem {
 const QList<TemplateSeedItem>& TemplateSeedItems();
 
 // The layouts the upkeep keeps: "Check Top", "Check Middle" and
-// "Check Bottom" are added when missing; the legacy "Template1" and
-// "Template 2" are rebuilt (deleted and added again) wherever they exist.
+// "Check Bottom" are added when missing. The older "Template1" and
+// "Template 2" are left as the user keeps them (never rebuilt, never added).
 QStringList StandardTemplateNames();
-QStringList RebuiltTemplateNames();
 
 // The whole upkeep, run at every opening of the client workspace: the search
 // captions, checkMemoFieldindatabase, AlterFieldIndatabase("TemplateFields",

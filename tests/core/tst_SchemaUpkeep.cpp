@@ -180,53 +180,43 @@ private slots:
         QCOMPARE(layoutNames(db), (QStringList{"  check TOP ", "CHECK MIDDLE", "Check Bottom"}));
     }
 
-    void legacyLayoutIsRebuiltWithoutOrphans()
+    // The older layouts are kept as the user left them: same ID, positions,
+    // default mark and memo option at every opening; none is added.
+    void legacyLayoutsAreKeptAsTheUserLeftThem()
     {
         ScriptedPrompts prompts;
         Database& db = openFresh();
         const qint64 old = addLayout(db, QStringLiteral("Template1"), true, 2);
-        addLayout(db, QStringLiteral("TEMPLATE 2"));
+        const qint64 second = addLayout(db, QStringLiteral("TEMPLATE 2"));
         const qint64 mine = addLayout(db, QStringLiteral("My layout"));
 
-        Module1::UpgradeDatabase();
-
-        const qint64 first = idOf(db, QStringLiteral("Template1"));
-        QVERIFY(first > old);
-        QCOMPARE(fieldRows(db, old), 0);
-        QCOMPARE(fieldRows(db, first), 18);
-        QCOMPARE(orphanRows(db), 0);
-        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Template WHERE upper([Name]) = 'TEMPLATE 2'")), 1);
-        QCOMPARE(idOf(db, QStringLiteral("Template 2")) > 0, true);
-        for (const Layout& l : layouts(db)) {
-            if (l.name == QLatin1String("Template1")) {
-                QCOMPARE(l.isDefault, false);
-                QCOMPARE(l.memoData, 0);
+        for (int opening = 0; opening < 2; ++opening) {
+            Module1::UpgradeDatabase();
+            QCOMPARE(idOf(db, QStringLiteral("Template1")), old);
+            QCOMPARE(fieldRows(db, old), 5);
+            QCOMPARE(fieldRows(db, second), 5);
+            QCOMPARE(fieldRows(db, mine), 5);
+            for (const Layout& l : layouts(db)) {
+                if (l.name == QLatin1String("Template1")) {
+                    QCOMPARE(l.isDefault, true);
+                    QCOMPARE(l.memoData, 2);
+                }
             }
+            QCOMPARE(orphanRows(db), 0);
+            QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Template")), 6);
         }
-        // The user's own layout is not touched.
-        QCOMPARE(fieldRows(db, mine), 5);
-
-        const qint64 fields = count(db, QStringLiteral("SELECT COUNT(*) FROM TemplateFields"));
-        Module1::UpgradeDatabase();
-        QVERIFY(idOf(db, QStringLiteral("Template1")) > first);
-        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM TemplateFields")), fields);
-        QCOMPARE(orphanRows(db), 0);
-        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Template")), 6);
     }
 
-    void legacyNameWithBlanksIsFlaggedButKept()
+    void legacyNamesAreNotAdded()
     {
         ScriptedPrompts prompts;
         Database& db = openFresh();
         const qint64 blank = addLayout(db, QStringLiteral(" Template1"));
 
         Module1::UpgradeDatabase();
-        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Template WHERE [Name] = ' Template1'")), 1);
-        QCOMPARE(fieldRows(db, blank), 5);
-        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Template WHERE [Name] = 'Template1'")), 1);
-
         Module1::UpgradeDatabase();
-        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Template WHERE [Name] LIKE '%Template1'")), 2);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM Template WHERE [Name] LIKE '%Template%'")), 1);
+        QCOMPARE(fieldRows(db, blank), 5);
         QCOMPARE(orphanRows(db), 0);
     }
 
