@@ -1,11 +1,13 @@
 #include "checks/CheckEditor.h"
 
 #include "checks/CheckComposition.h"
+#include "checks/TemplateStore.h"
 #include "core/cMoney.h"
 #include "core/AppReferences.h"
 #include "core/CheckData.h"
 #include "core/ErrorReporter.h"
 #include "core/ErrorTrap.h"
+#include "core/MessageCatalogue.h"
 #include "core/Settings.h"
 #include "workspace/Startup.h"
 #include "platform/Database.h"
@@ -295,4 +297,63 @@ void CheckEditor::cmdPrint_Click()
     trap.step(20, [&] { showStatus(QStringLiteral("Printing Check...")); });
     trap.step(30, [&] { PrintCheck(false); });
     trap.step(40, [&] { showStatus(QStringLiteral("Ready")); });
+}
+
+bool CheckEditor::cmdSave_Click(const NameAsker& askName)
+{
+    ErrorTrap trap(QStringLiteral("fChkEditor.cmdSave_Click line No:"));
+    const QString nameTaken = Module1::LoadRES(4002) + CrLf + Module1::LoadRES(4003);
+    Database& db = Module1::Db();
+
+    if (m_editMode == NewLayout) {
+        for (;;) {
+            QString name;
+            if (txtTemplate.trimmed().isEmpty()) {
+                name = askName ? askName() : QString();
+                if (name.isEmpty())
+                    return false;
+            } else {
+                name = txtTemplate.trimmed();
+            }
+            bool taken = true;
+            if (!trap.step(20, [&] { taken = TemplateStore::isReserved(name) || TemplateStore::findName(db, name); }))
+                return false;
+            if (!taken) {
+                qint64 id = 0;
+                if (!trap.step(30, [&] { id = TemplateStore::insertLayout(db, name, m_layout); }))
+                    return false;
+                m_templateName = name;
+                m_templateId = id;
+                m_editMode = StoredLayout;
+                txtTemplate = name;
+                return true;
+            }
+            Prompts::msgBox(nameTaken, Vb::OKOnly | Vb::Exclamation);
+            txtTemplate.clear();
+        }
+    }
+
+    if (m_editMode != StoredLayout)
+        return false;
+    const QString name = txtTemplate.trimmed();
+    if (name.isEmpty()) {
+        Prompts::msgBox(Module1::LoadRES(4004), Vb::OKOnly | Vb::Information);
+        return false;
+    }
+    bool taken = true;
+    if (!trap.step(50, [&] { taken = TemplateStore::isReserved(name) || TemplateStore::findName(db, name, m_templateId); }))
+        return false;
+    if (taken) {
+        Prompts::msgBox(nameTaken, Vb::OKOnly | Vb::Exclamation);
+        return false;
+    }
+    bool stored = false;
+    if (!trap.step(60, [&] { stored = TemplateStore::updateLayout(db, m_templateId, name, m_layout); }))
+        return false;
+    if (!stored) {
+        trap.report(60, 3021, QStringLiteral("The layout \"%1\" is no longer stored; save it as a new layout").arg(m_templateName));
+        return false;
+    }
+    m_templateName = name;
+    return true;
 }

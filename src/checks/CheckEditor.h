@@ -1,10 +1,13 @@
 #pragma once
 
 #include "checks/CheckLayout.h"
+#include "checks/LayoutEditing.h"
 #include "printing/PageFont.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class TextMeasurer;
 
@@ -39,6 +42,8 @@ public:
     // the memo's line pitch) and in the print font.
     explicit CheckEditor(const TextMeasurer& measurer);
     CheckEditor();
+    CheckEditor(const CheckEditor&) = delete;
+    CheckEditor& operator=(const CheckEditor&) = delete;
 
     // Set by the opener before EditRecord.
     long MemoData() const { return m_memoData; }
@@ -55,6 +60,9 @@ public:
 
     CheckLayout& layout() { return m_layout; }
     const CheckLayout& layout() const { return m_layout; }
+    // Placing the items by drag and drop and by the coordinate boxes.
+    LayoutEditing& editing() { return m_editing; }
+    const LayoutEditing& editing() const { return m_editing; }
 
     // The window's boxes and lists, as the editor fills them.
     QString txtTemplate;                                  // "Current Template"
@@ -99,6 +107,18 @@ public:
     // "Printing Check..." and "Ready", under the hourglass.
     void cmdPrint_Click();
 
+    // "&Save": stores the layout under the name in txtTemplate, or for a
+    // new layout with a blank box under the name `askName` gives (the
+    // template-name dialog; an empty name is a cancel). A new layout's name
+    // that is taken (any letter case) or "Default Template" is refused with
+    // 4002 and asked again; an existing layout with a blank box is refused
+    // with 4004, with a name of another layout or the built-in one with
+    // 4002. The Template row and its fifteen TemplateFields rows land in one
+    // transaction; a failure is reported. True when the layout was stored
+    // (the editor then closes); false leaves everything as arranged.
+    using NameAsker = std::function<QString()>;
+    bool cmdSave_Click(const NameAsker& askName);
+
     // The font the editor measures in (its window's).
     static PageFont measureFont();
     // The font checks print in, from the settings (size already checked).
@@ -110,6 +130,7 @@ public:
 private:
     const TextMeasurer& m_measurer;
     CheckLayout m_layout;
+    LayoutEditing m_editing{m_layout, txtInputs};
     long m_memoData = 0;
     long m_clientId = 0;
     long m_transId = 0;
