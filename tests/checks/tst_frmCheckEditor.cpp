@@ -1,0 +1,345 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <memory>
+
+#include "checks/SpinnerButtons.h"
+#include "checks/TemplateStore.h"
+#include "checks/frmCheckEditor.h"
+#include "checks/frmName.h"
+#include "core/AppReferences.h"
+#include "core/CheckData.h"
+#include "core/FormHelpers.h"
+#include "platform/Currency.h"
+#include "platform/Database.h"
+#include "platform/MsgBoxStyle.h"
+#include "printing/FixedTextMeasurer.h"
+#include "support/LoggedTestApp.h"
+#include "support/ScriptedPrompts.h"
+#include "support/StartingDatabase.h"
+
+// The check editor window driven as a user drives it, offscreen: labels
+// dragged with the mouse, coordinates typed, the spinner, the close question.
+class tst_frmCheckEditor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<LoggedTestApp> m_app;
+    FixedTextMeasurer m_measurer;
+
+    static QList<float> place(const frmCheckEditor& w, int copy, int element)
+    {
+        const CheckLabel& l = w.editor().layout().label(copy, element);
+        return {l.Left, l.Top, l.Height, l.Width};
+    }
+
+    static bool isRed(const QLineEdit* box)
+    {
+        return box->palette().color(QPalette::Text) == Module1::OleColorToQColor(Module1::ColorRed);
+    }
+
+    std::unique_ptr<frmCheckEditor> shownNew()
+    {
+        auto w = std::make_unique<frmCheckEditor>(m_measurer);
+        w->AddNew();
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            return nullptr;
+        return w;
+    }
+
+    // Presses copy 1's label of `element` at `at` (inside it) and releases
+    // the button `by` pixels further.
+    static void drag(frmCheckEditor& w, int element, QPoint at, QPoint by)
+    {
+        QLabel* label = w.lblItem(1, element);
+        QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseMove(label, at + by / 2);
+        QTest::mouseMove(label, at + by);
+        QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, at + by);
+    }
+
+    // Types `text` into box `index` and moves the focus on to the next box.
+    static void typeAndLeave(frmCheckEditor& w, int index, const QString& text)
+    {
+        QLineEdit* box = w.txtInputs(index);
+        box->setFocus();
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        w.txtInputs((index + 1) % 4)->setFocus();
+        QApplication::processEvents();
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<LoggedTestApp>();
+        StartingDatabase::openShared(m_app->file(QStringLiteral("Quorvale.mdb")));
+        Module1::CheckData = CheckData();
+    }
+
+    void cleanup() { m_app.reset(); }
+
+    void opensWithItsListsAndPicture()
+    {
+        ScriptedPrompts prompts;
+        TemplateStore::insertLayout(Module1::Db(), QStringLiteral("O'Brien's"), [] {
+            CheckLayout l;
+            l.CreateItemLabels(5);
+            l.SetDefaultCoordinates();
+            return l;
+        }());
+        auto w = shownNew();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Check Editor"));
+        QCOMPARE(w->lstTemplates()->item(0)->text(), QStringLiteral("Default Template"));
+        QCOMPARE(w->lstTemplates()->item(w->lstTemplates()->count() - 1)->text(), QStringLiteral("O'Brien's"));
+        QCOMPARE(w->lstTemplates()->currentRow(), -1);
+        QCOMPARE(w->lstItems()->count(), 5);
+        QCOMPARE(w->lstItems()->item(2)->text(), QStringLiteral("Amount In Words"));
+        // The picture: 500 x 648 pixels and a one-pixel border; a third of it shows.
+        QCOMPARE(w->picCheck()->size(), QSize(502, 650));
+        QCOMPARE(w->picCheck()->pixmap().size(), QSize(500, 648));
+        QCOMPARE(w->fraPicture()->height(), 217);
+        QCOMPARE(w->VScroll1()->minimum(), 1);
+        QCOMPARE(w->VScroll1()->maximum(), 9750 - 3255);
+        // Labels at their twips / 15 inside the border.
+        QCOMPARE(w->lblItem(1, 1)->geometry(), QRect(1 + 408, 1 + 40, 80, 14));
+        QCOMPARE(w->lblItem(1, 1)->text(), QStringLiteral("Date"));
+        QCOMPARE(w->lblItem(3, 2)->text(), QStringLiteral("Order Of3"));
+        QVERIFY(w->lblItem(3, 5)->isVisible());
+        w->VScroll1()->setValue(3000);
+        QCOMPARE(w->picCheck()->y(), -200);
+
+        if (!qEnvironmentVariableIsEmpty("QUORVALE_SHOTS")) {
+            const QString dir = qEnvironmentVariable("QUORVALE_SHOTS");
+            w->VScroll1()->setValue(1);
+            w->lstItems()->setCurrentRow(1);
+            w->grab().save(dir + QStringLiteral("/frmCheckEditor.png"));
+            w->picCheck()->grab().save(dir + QStringLiteral("/picCheck.png"));
+        }
+    }
+
+    // A drag of copy 1's date by (+300, +150) twips: 20 and 10 pixels.
+    void dragMovesTheCheckAndItsStubs()
+    {
+        ScriptedPrompts prompts;
+        auto w = shownNew();
+        QVERIFY(w);
+        drag(*w, 1, QPoint(5, 5), QPoint(20, 10));
+        QCOMPARE(place(*w, 1, 1), (QList<float>{6420, 750, 205, 1195}));
+        QCOMPARE(place(*w, 2, 1), (QList<float>{6420, 750 + 3040, 205, 1195}));
+        QCOMPARE(place(*w, 3, 1), (QList<float>{6420, 750 + 6170, 205, 1195}));
+        QCOMPARE(w->lblItem(1, 1)->pos(), QPoint(1 + 428, 1 + 50));
+        QCOMPARE(w->txtInputs(0)->text(), QStringLiteral("6420"));
+        QCOMPARE(w->txtInputs(1)->text(), QStringLiteral("750"));
+        // The item is chosen: its three labels red, the others black.
+        QCOMPARE(w->editor().editing().SelectedItem(), 1);
+        QCOMPARE(w->lblItem(2, 1)->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(w->lblItem(1, 2)->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+        // Dropped over its own outline: moved by the pointer's way all the same.
+        drag(*w, 1, QPoint(30, 5), QPoint(-3, 2));
+        QCOMPARE(place(*w, 1, 1), (QList<float>{6375, 780, 205, 1195}));
+        QCOMPARE(place(*w, 3, 1), (QList<float>{6375, 780 + 6170, 205, 1195}));
+    }
+
+    void dropOnAStubOrOutsideMovesNothing_data()
+    {
+        QTest::addColumn<int>("scroll");
+        QTest::addColumn<QPoint>("by");
+        // Scrolled so that the first stub shows; the release over its date label.
+        QTest::newRow("on a stub's label") << 3000 << QPoint(0, 203);
+        QTest::newRow("outside the picture, left") << 1 << QPoint(-440, 0);
+        QTest::newRow("below the picture's frame") << 1 << QPoint(0, 300);
+    }
+
+    void dropOnAStubOrOutsideMovesNothing()
+    {
+        QFETCH(int, scroll);
+        QFETCH(QPoint, by);
+        ScriptedPrompts prompts;
+        auto w = shownNew();
+        QVERIFY(w);
+        w->VScroll1()->setValue(scroll);
+        QList<QList<float>> before;
+        for (int copy = 1; copy <= 3; ++copy)
+            for (int element = 1; element <= 5; ++element)
+                before << place(*w, copy, element);
+        drag(*w, 1, QPoint(5, 5), by);
+        QList<QList<float>> after;
+        for (int copy = 1; copy <= 3; ++copy)
+            for (int element = 1; element <= 5; ++element)
+                after << place(*w, copy, element);
+        QCOMPARE(after, before);
+        QCOMPARE(w->editor().editing().dragging(), 0);
+    }
+
+    void coordinateBoxes_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::addColumn<QList<float>>("memo"); // copy 1 afterwards
+        const QList<float> unchanged{660, 1920, 800, 2805};
+        QTest::newRow("4005") << 0 << "12abc" << "Please enter a Number!" << unchanged;
+        QTest::newRow("4006") << 1 << "-1" << "Value can not be less than 0!" << unchanged;
+        QTest::newRow("4006 height") << 2 << "-1" << "Value can not be less than 0!" << unchanged;
+        QTest::newRow("4007") << 2 << "9751" << "Item Height can not be Bigger than the Check Height!" << unchanged;
+        QTest::newRow("4008") << 3 << "7531" << "Item width can not be longer than the Check width!" << unchanged;
+        QTest::newRow("valid top") << 1 << "2100" << "" << QList<float>{660, 2100, 800, 2805};
+        QTest::newRow("full height") << 2 << "9750" << "" << QList<float>{660, 1920, 9750, 2805};
+    }
+
+    void coordinateBoxes()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QList<float>, memo);
+        ScriptedPrompts prompts;
+        if (!message.isEmpty())
+            prompts.expectMsgBox(message, Vb::OKOnly | Vb::Exclamation, Vb::OK);
+        auto w = shownNew();
+        QVERIFY(w);
+        w->lstItems()->setCurrentRow(4);
+        QCOMPARE(w->txtInputs(0)->text(), QStringLiteral("660"));
+        typeAndLeave(*w, box, typed);
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(place(*w, 1, 5), memo);
+        // Applied boxes place the stubs by the follow rule; a refusal leaves
+        // them where the built-in layout put them.
+        const bool applied = message.isEmpty();
+        QCOMPARE(place(*w, 2, 5), (QList<float>{memo[0], applied ? memo[1] + 3040 : 4990, memo[2], memo[3]}));
+        if (!message.isEmpty()) {
+            QCOMPARE(QApplication::focusWidget(), w->txtInputs(box));
+            QVERIFY(isRed(w->txtInputs(box)));
+            QTest::keyClick(w->txtInputs(box), Qt::Key_Backspace);
+            QVERIFY(!isRed(w->txtInputs(box)));
+        }
+    }
+
+    void spinnerStepsFromTheTypedValue()
+    {
+        ScriptedPrompts prompts;
+        auto w = shownNew();
+        QVERIFY(w);
+        w->lstItems()->setCurrentRow(4);
+        QLineEdit* top = w->txtInputs(1);
+        top->setFocus();
+        QApplication::processEvents();
+        QVERIFY(w->ud1()->isVisible());
+        QCOMPARE(w->ud1()->geometry().left(), top->geometry().right() + 2);
+        top->selectAll();
+        QTest::keyClicks(top, QStringLiteral("2500"));
+        QTest::mouseClick(w->ud1()->upButton(), Qt::LeftButton);
+        QCOMPARE(top->text(), QStringLiteral("2501"));
+        QCOMPARE(place(*w, 1, 5)[1], 2501.0f);
+        QCOMPARE(place(*w, 2, 5)[1], 2501.0f + 3040);
+        QTest::mouseClick(w->ud1()->downButton(), Qt::LeftButton);
+        QTest::mouseClick(w->ud1()->downButton(), Qt::LeftButton);
+        QCOMPARE(top->text(), QStringLiteral("2499"));
+        QCOMPARE(place(*w, 3, 5)[1], 2499.0f + 6170);
+        QCOMPARE(QApplication::focusWidget(), top);
+    }
+
+    void escapeAsksToSave_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("Cancel") << int(Vb::Cancel) << true << 0;
+        QTest::newRow("No") << int(Vb::No) << false << 0;
+        QTest::newRow("Yes") << int(Vb::Yes) << false << 1;
+    }
+
+    void escapeAsksToSave()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, open);
+        QFETCH(int, stored);
+        const qint64 before = Module1::Db().scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toLongLong();
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(QStringLiteral("Do you want to save this Template?"), Vb::YesNoCancel | Vb::Question, answer);
+        if (answer == Vb::Yes) {
+            prompts.expectDialog(QStringLiteral("frmName"), [](QDialog& d) {
+                auto& name = dynamic_cast<frmName&>(d);
+                QTest::keyClicks(name.txtName(), QStringLiteral("Pat's layout"));
+                QTest::keyClick(name.txtName(), Qt::Key_Return);
+            });
+        }
+        auto w = shownNew();
+        QVERIFY(w);
+        w->lstItems()->setFocus();
+        QTest::keyClick(w->lstItems(), Qt::Key_Escape);
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(w->isVisible(), open);
+        QCOMPARE(Module1::Db().scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toLongLong(), before + stored);
+        if (stored)
+            QCOMPARE(Module1::Db()
+                         .scalar(QStringLiteral("SELECT COUNT(*) FROM TemplateFields f JOIN Template t ON t.ID = f.TemplateID "
+                                                "WHERE t.[Name] = 'Pat''s layout'"))
+                         .toLongLong(),
+                     15);
+    }
+
+    void nameDialog()
+    {
+        ScriptedPrompts prompts;
+        frmName dlg;
+        QString named;
+        int canceled = 0;
+        connect(&dlg, &frmName::UpdateName, this, [&named](QString& n) { named = n; });
+        connect(&dlg, &frmName::Canceled, this, [&canceled] { ++canceled; });
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Template Name"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        prompts.expectMsgBox(QStringLiteral("Please enter some name in the Name field"), Vb::OKOnly | Vb::Information, Vb::OK);
+        QTest::keyClicks(dlg.txtName(), QStringLiteral("   "));
+        QTest::keyClick(dlg.txtName(), Qt::Key_Return);
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(dlg.isVisible());
+        QTest::keyClicks(dlg.txtName(), QStringLiteral("x "));
+        QTest::keyClick(dlg.txtName(), Qt::Key_Return);
+        QCOMPARE(named, QStringLiteral("   x "));
+        QCOMPARE(canceled, 0);
+        QVERIFY(!dlg.isVisible());
+
+        // The close box and Esc are a cancel.
+        frmName closed;
+        connect(&closed, &frmName::Canceled, this, [&canceled] { ++canceled; });
+        closed.show();
+        QVERIFY(QTest::qWaitForWindowActive(&closed));
+        closed.close();
+        QCOMPARE(canceled, 1);
+        frmName escaped;
+        connect(&escaped, &frmName::Canceled, this, [&canceled] { ++canceled; });
+        escaped.show();
+        QVERIFY(QTest::qWaitForWindowActive(&escaped));
+        QTest::keyClick(escaped.txtName(), Qt::Key_Escape);
+        QCOMPARE(canceled, 2);
+    }
+
+    void closeBoxOfTheNameDialogStopsTheSave()
+    {
+        ScriptedPrompts prompts;
+        prompts.expectDialog(QStringLiteral("frmName"), [](QDialog& d) { d.close(); });
+        auto w = shownNew();
+        QVERIFY(w);
+        QTest::mouseClick(w->cmdSave(), Qt::LeftButton);
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->editor().EditMode(), int(CheckEditor::NewLayout));
+    }
+};
+
+QTEST_MAIN(tst_frmCheckEditor)
+#include "tst_frmCheckEditor.moc"
