@@ -1,6 +1,7 @@
 #include "checks/CheckWindows.h"
 
 #include "checks/cPrint.h"
+#include "checks/frmTemplate.h"
 #include "services/ServiceWindows.h"
 
 #include <memory>
@@ -8,4 +9,5 @@
 void registerCheckWindows()
 {
     ServiceWindows::setPrintEngineFactory([] { return std::make_unique<cPrint>(); });
+    ServiceWindows::setTemplateListFactory([] { return std::make_unique<frmTemplate>(); });
 }

@@ -17,10 +17,11 @@
 #include "services/standins/StandInReportFilter.h"
 #include "services/standins/StandInSearch.h"
 #include "services/standins/StandInStatesEditor.h"
-#include "services/standins/StandInTemplateList.h"
 #include "services/standins/StandInUpdateCheck.h"
 
 #include <QtGlobal>
+
+#include <type_traits>
 
 namespace ServiceWindows {
 
@@ -33,8 +34,10 @@ Factory<Api>& slot()
     return factory;
 }
 
-// Each interface and the stand-in it falls back on.
-template <class Api> struct StandInOf;
+// Each interface and the stand-in it falls back on; void when the real one
+// has landed and no stand-in is left (create() then gives nothing until the
+// subsystem registers it).
+template <class Api> struct StandInOf { using Type = void; };
 #define QUORVALE_STAND_IN(Name)                                                                   \
     template <> struct StandInOf<Name##Api> { using Type = StandIn##Name; };
 QUORVALE_STAND_IN(ClientMaster)
@@ -45,7 +48,6 @@ QUORVALE_STAND_IN(Deposit)
 QUORVALE_STAND_IN(Check)
 QUORVALE_STAND_IN(MemoEditor)
 QUORVALE_STAND_IN(LedgerSheet)
-QUORVALE_STAND_IN(TemplateList)
 QUORVALE_STAND_IN(PrintEngine)
 QUORVALE_STAND_IN(ReportFilter)
 QUORVALE_STAND_IN(Filter)
@@ -71,7 +73,12 @@ std::unique_ptr<Api> create()
         qWarning("Quorvale: the registered factory of %s made nothing; using its stand-in",
                  Api::staticMetaObject.className());
     }
-    return std::make_unique<typename StandInOf<Api>::Type>();
+    if constexpr (std::is_void_v<typename StandInOf<Api>::Type>) {
+        qWarning("Quorvale: no factory is registered for %s", Api::staticMetaObject.className());
+        return nullptr;
+    } else {
+        return std::make_unique<typename StandInOf<Api>::Type>();
+    }
 }
 
 template <class Api>

@@ -36,7 +36,9 @@
 //
 // Until a subsystem's real window is registered, each create...() gives a
 // small stand-in (services/standins/) that shows its caption and "This
-// window is not available yet." and records what it was handed.
+// window is not available yet." and records what it was handed. A window
+// whose stand-in is gone (the template list) gives nothing until its
+// subsystem registers it; its opener reports that as a failure.
 //
 // Registration: each subsystem offers one function that installs its real
 // windows here, and main() calls them all before the main window is made:
@@ -67,7 +69,8 @@ template <class Api>
 using Factory = std::function<std::unique_ptr<Api>()>;
 
 // The window or object for Api: made by the registered factory, or the
-// stand-in when none is registered (or the factory gave nothing). Api is one
+// stand-in when none is registered (or the factory gave nothing); nullptr
+// when Api has no stand-in left. Api is one
 // of the interfaces included above; any other type does not link.
 template <class Api>
 std::unique_ptr<Api> create();

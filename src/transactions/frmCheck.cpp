@@ -426,7 +426,12 @@ void frmCheck::tblClient_ButtonClick(const QString& Key)
             return;
         }
         std::unique_ptr<TemplateListApi> list;
-        if (!trap.step(30, [&] { list = ServiceWindows::createTemplateList(); }))
+        if (!trap.step(30, [&] {
+                list = ServiceWindows::createTemplateList();
+                if (!list)
+                    throw RaisedError(429, QStringLiteral("The template list is not available; the check was saved "
+                                                          "but not printed"));
+            }))
             return;
         list->setClientID(ClientID());
         list->setTransID(m_transId);

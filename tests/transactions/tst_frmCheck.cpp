@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include "FakeTemplateList.h"
 #include "TransactionFixture.h"
 #include "core/FormHelpers.h"
 #include "platform/DatePicker.h"
@@ -37,6 +38,7 @@ class tst_frmCheck : public QObject {
     Q_OBJECT
 
     struct World {
+        FakeTemplateList::Scope templateList;
         TransactionFixture fx;
         qint64 client = 0;
         World()

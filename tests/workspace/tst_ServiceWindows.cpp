@@ -86,6 +86,7 @@ private Q_SLOTS:
 
     void objectsByDefault_data();
     void objectsByDefault();
+    void windowWithoutStandInGivesNothing();
     void registeredFactoryReplacesTheStandIn();
     void factoryThatMakesNothingFallsBackToTheStandIn();
     void standInIsShownThroughModalRunnerAndCloses();
@@ -146,7 +147,6 @@ void tst_ServiceWindows::objectsByDefault_data()
     row(5, "frmCheck", "StandInCheck", "Write Check");
     row(6, "addMemo", "StandInMemoEditor", "Add New Memo");
     row(7, "frmLedgerSheet", "StandInLedgerSheet", "Master Ledger");
-    row(8, "frmTemplate", "StandInTemplateList", "Template to use");
     row(9, "cPrint", "StandInPrintEngine", "");
     row(10, "cFilter", "StandInReportFilter", "");
     row(11, "frmFilter", "StandInFilter", "");
@@ -181,6 +181,14 @@ void tst_ServiceWindows::objectsByDefault()
         QVERIFY(line);
         QCOMPARE(line->text(), QStringLiteral("This window is not available yet."));
     }
+}
+
+// The template list has landed and has no stand-in: until the check
+// subsystem registers it there is nothing to show.
+void tst_ServiceWindows::windowWithoutStandInGivesNothing()
+{
+    QTest::ignoreMessage(QtWarningMsg, "Quorvale: no factory is registered for TemplateListApi");
+    QVERIFY(!ServiceWindows::createTemplateList());
 }
 
 void tst_ServiceWindows::registeredFactoryReplacesTheStandIn()
