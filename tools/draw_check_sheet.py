@@ -40,11 +40,14 @@ def fill(x0, y0, x1, y1, c):
             px[y][x] = c
 
 
-def part(top, check):
-    """One third of the sheet; `top` is its first pixel row."""
+def part(top, lines, check):
+    """One third of the sheet; `top` is its first pixel row, `lines` the row
+    its ruled lines start from (the stubs' items lie 3040 and 6170 twips
+    below the check's, a little less than a third)."""
     fill(4, top + 4, W - 5, top + 211, PANEL if check else (250, 250, 250))
     rect(4, top + 4, W - 5, top + 211, INK if check else RULE)
     c = INK if check else RULE
+    top = lines
     hline(top + 54, 404, 484, c)          # date
     hline(top + 86, 56, 398, c)           # pay to the order of
     rect(404, top + 68, 484, top + 87, c) # amount box
@@ -55,12 +58,12 @@ def part(top, check):
         fill(14, top + 14, 120, top + 22, RULE)   # the bank's name
         fill(14, top + 192, 240, top + 198, RULE)  # the account line
     else:
-        fill(14, top + 14, 90, top + 20, RULE)
+        fill(14, top + 28, 90, top + 34, RULE)
 
 
-part(0, True)
-part(216, False)
-part(432, False)
+part(0, 0, True)
+part(216, 203, False)
+part(432, 411, False)
 hline(215, 0, W - 1, PERF, dash=6)
 hline(431, 0, W - 1, PERF, dash=6)
 

@@ -230,6 +230,12 @@ void frmCheckEditor::build()
         if (!m_showing)
             lstItems_Click(row);
     });
+    // A click on the entry already current chooses it again (after a label
+    // of another item was pressed).
+    connect(m_lstItems, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!m_showing && item && m_editor.editing().SelectedItem() != m_lstItems->row(item) + 1)
+            lstItems_Click(m_lstItems->row(item));
+    });
 
     auto* top = new QHBoxLayout;
     top->addWidget(frame2, 3);

@@ -21,16 +21,21 @@
 #include "support/PdfText.h"
 #include "support/PrivatePrintServer.h"
 #include "support/ScriptedPrompts.h"
-#include "transactions/TransactionFixture.h"
+#include "clients/ClientWindows.h"
+#include "clients/frmClientMaster.h"
+#include "core/DatabaseSchema.h"
+#include "platform/Database.h"
+#include "support/WorkspaceFixture.h"
 #include "transactions/TransactionWindows.h"
 #include "transactions/frmCheck.h"
 #include "workspace/Startup.h"
 
-// From the check dialog to the printed sheet through the real windows: a
-// client with a deposit, a check written and saved with Save & Print, a
-// layout and the memo option "Name & File #" chosen in the template list,
-// Print. Once to a PDF file and once through the tests' own print server.
-class tst_CheckSaveAndPrint : public QObject {
+// From the workspace to the printed sheet through the real windows: a
+// client added with a first deposit in the client window, a check written
+// in the check dialog and saved with Save & Print, a layout and the memo
+// option "Name & File #" chosen in the template list, Print. Once to a PDF
+// file and once through the tests' own print server.
+class tst_CheckSaveAndPrint : public QObject, protected WorkspaceFixture {
     Q_OBJECT
 
     PrivatePrintServer& m_server;
@@ -39,23 +44,10 @@ public:
     explicit tst_CheckSaveAndPrint(PrivatePrintServer& server) : m_server(server) {}
 
 private:
-    // Writes and prints the check; gives the printed file.
-    QString writeAndPrint(TransactionFixture& fx, bool throughServer)
+    // Adds the client, writes and prints the check; gives the printed file.
+    QString writeAndPrint(bool throughServer)
     {
-        const qint64 client = fx.addClient(QStringLiteral("John O'Brien"), QStringLiteral("F-17"));
-        fx.addDeposit(client, QStringLiteral("5000.00"));
-        CheckLayout layout;
-        layout.CreateItemLabels(CheckLayout::ItemLabels);
-        layout.SetDefaultCoordinates();
-        TemplateStore::insertLayout(fx.db(), QStringLiteral("Other"), layout);
-        TemplateStore::insertLayout(fx.db(), QStringLiteral("Office"), layout);
-        registerTransactionWindows();
-        registerCheckWindows();
-        Module1::SetCheckPrint(ServiceWindows::createPrintEngine());
-
-        const QString pdf = fx.app->file(QStringLiteral("check.pdf"));
-        ScriptedPrompts prompts;
-        Module1::CheckPrintEngine()->Init();
+        const QString pdf = m_app->file(QStringLiteral("check.pdf"));
         if (throughServer) {
             Module1::Options.CurrentPrinter = int(Module1::CheckPrintEngine()->PrintersInstalled().indexOf(m_server.queueName()));
             if (Module1::Options.CurrentPrinter < 0)
@@ -65,6 +57,34 @@ private:
             PageOutput::redirectToPdf(pdf);
         }
 
+        ScriptedPrompts prompts;
+        prompts.expectDialog(QStringLiteral("frmClientMaster"), [](QDialog& d) {
+            auto& client = dynamic_cast<frmClientMaster&>(d);
+            client.setInputText(0, QStringLiteral("F-17"));
+            client.setInputText(2, QStringLiteral("John O'Brien"));
+            client.setInputText(8, QStringLiteral("MA"));
+            client.setInputText(9, QStringLiteral("02134"));
+            client.setInputText(7, QStringLiteral("Allston"));
+            client.setInputText(11, QStringLiteral("5000.00"));
+            client.tblClient_ButtonClick(QStringLiteral("Save"));
+            client.tblClient_ButtonClick(QStringLiteral("Exit"));
+        });
+        m_w->tblClient_ButtonClick(QStringLiteral("ADD"));
+        if (!prompts.verifyDone())
+            return QString();
+        const qint64 client = db().scalar(QStringLiteral("SELECT ClientID FROM Client WHERE FileNo = 'F-17'")).toLongLong();
+        if (client == 0)
+            return QString();
+
+        prompts.expectDialog(QStringLiteral("frmCheck"), [](QDialog& d) {
+            auto& check = dynamic_cast<frmCheck&>(d);
+            check.dtDate()->setValue(QDate(2024, 3, 5));
+            check.txtCheckNo()->setText(QStringLiteral("1001"));
+            check.txtAmount()->setText(QStringLiteral("1234.5"));
+            check.cmbPayTo()->setEditText(QStringLiteral("Court Clerk O'Hara"));
+            check.cmbDetails()->setEditText(QStringLiteral("Filing fee"));
+            check.button(QStringLiteral("Print"))->trigger();
+        });
         prompts.expectDialog(QStringLiteral("frmTemplate"), [](QDialog& d) {
             auto& list = dynamic_cast<frmTemplate&>(d);
             const QList<QListWidgetItem*> office = list.lstTemplates()->findItems(QStringLiteral("Office"), Qt::MatchExactly);
@@ -74,21 +94,12 @@ private:
             QCOMPARE(list.MemoOption(), 2);
             QTest::mouseClick(list.cmdPrint(), Qt::LeftButton);
         });
-        std::unique_ptr<CheckApi> made = ServiceWindows::createCheck();
-        auto* dlg = dynamic_cast<frmCheck*>(made.get());
-        if (!dlg)
-            return QString();
-        dlg->AddNew(long(client), QStringLiteral("John O'Brien"), QStringLiteral("F-17"));
-        if (!TransactionFixture::showActive(*dlg))
-            return QString();
-        dlg->dtDate()->setValue(QDate(2024, 3, 5));
-        TransactionFixture::fillCheck(*dlg, QStringLiteral("1001"), QStringLiteral("1234.5"),
-                                      QStringLiteral("Court Clerk O'Hara"), QStringLiteral("Filing fee"));
-        dlg->button(QStringLiteral("Print"))->trigger();
+        m_w->tlbTrans_ButtonClick(QStringLiteral("CHECK"));
         if (!prompts.verifyDone())
             return QString();
-        // The check row, exactly once.
-        if (fx.count(QStringLiteral("SELECT COUNT(*) FROM Trans WHERE ClientID = %1 AND Debit <> 0").arg(client)) != 1)
+        // The deposit and the check row, the check exactly once.
+        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM Trans WHERE ClientID = ? AND Debit <> 0"), {client}).toInt() != 1
+            || db().scalar(QStringLiteral("SELECT COUNT(*) FROM Trans WHERE ClientID = ?"), {client}).toInt() != 2)
             return QString();
         return throughServer ? m_server.waitForJob(30000) : pdf;
     }
@@ -118,19 +129,43 @@ private:
     }
 
 private slots:
+    void init()
+    {
+        setUpWorkspace();
+        DatabaseSchema::createStartingDatabase(m_dbPath);
+        {
+            auto d = Database::open(m_dbPath);
+            d->execute(QString::fromLatin1(DatabaseSchema::CreateZipcodesTable));
+            d->execute(QString::fromLatin1(DatabaseSchema::CreateDetailsTable));
+            d->execute(QStringLiteral("INSERT INTO tblZipcodes (zipcode, city, state) VALUES ('02134', 'Allston', 'MA')"));
+            CheckLayout layout;
+            layout.CreateItemLabels(CheckLayout::ItemLabels);
+            layout.SetDefaultCoordinates();
+            TemplateStore::insertLayout(*d, QStringLiteral("Other"), layout);
+            TemplateStore::insertLayout(*d, QStringLiteral("Office"), layout);
+        }
+        registerClientWindows();
+        registerTransactionWindows();
+        registerCheckWindows();
+        openWorkspace();
+        Module1::SetCheckPrint(ServiceWindows::createPrintEngine());
+    }
+
     void cleanup()
     {
         Module1::ReleaseCheckPrint();
         PageOutput::allowPrintersWithoutScreen(false);
         PageOutput::clearRedirect();
         Printers::clearFake();
+        tearDownWorkspace();
+        ServiceWindows::resetAllFactories();
     }
 
     void saveAndPrintToPdf()
     {
-        TransactionFixture fx;
         Printers::setFake({"Front Desk"});
-        const QString file = writeAndPrint(fx, false);
+        Module1::CheckPrintEngine()->Init();
+        const QString file = writeAndPrint(false);
         verifyCheck(file);
         if (!qEnvironmentVariableIsEmpty("QUORVALE_KEEP_CHECK_PDF"))
             QFile::copy(file, qEnvironmentVariable("QUORVALE_KEEP_CHECK_PDF"));
@@ -140,8 +175,8 @@ private slots:
     {
         if (!m_server.isRunning())
             QSKIP(qPrintable(QStringLiteral("no private print server: ") + m_server.error()));
-        TransactionFixture fx;
-        const QString job = writeAndPrint(fx, true);
+        Module1::CheckPrintEngine()->Init();
+        const QString job = writeAndPrint(true);
         QVERIFY2(!job.isEmpty(), qPrintable(m_server.errorLog().right(3000)));
         verifyCheck(job);
     }

@@ -124,7 +124,18 @@ private slots:
             w->VScroll1()->setValue(1);
             w->lstItems()->setCurrentRow(1);
             w->grab().save(dir + QStringLiteral("/frmCheckEditor.png"));
-            w->picCheck()->grab().save(dir + QStringLiteral("/picCheck.png"));
+            // A stored layout with a check on it, as the template list's Edit shows it.
+            QVERIFY(Module1::StoreCheckData(QStringLiteral("1001"), QDate(2024, 3, 5), QStringLiteral("John O'Brien"),
+                                            *Currency::parse(u"1234.5"), QString()));
+            frmCheckEditor filled(m_measurer);
+            filled.EditRecord(long(Module1::Db().scalar(QStringLiteral("SELECT max(ID) FROM Template")).toLongLong()),
+                              QStringLiteral("O'Brien's"));
+            filled.txtAddress()->setPlainText(QStringLiteral("John O'Brien\nFile #: F-17"));
+            filled.cmdSet_Click();
+            filled.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&filled));
+            filled.grab().save(dir + QStringLiteral("/frmCheckEditorFilled.png"));
+            filled.picCheck()->grab().save(dir + QStringLiteral("/picCheckFilled.png"));
         }
     }
 

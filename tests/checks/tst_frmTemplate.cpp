@@ -135,6 +135,8 @@ private slots:
         QCOMPARE(checkedOption(w), 0); // Null counts as 0
         QCOMPARE(w.MemoOption(), 0);
         QCOMPARE(ticked(w), QStringList{QStringLiteral("O'Brien's")}); // the tick is not the current item
+        if (!qEnvironmentVariableIsEmpty("QUORVALE_SHOTS"))
+            w.grab().save(qEnvironmentVariable("QUORVALE_SHOTS") + QStringLiteral("/frmTemplate.png"));
     }
 
     void memoOptionIsStoredAtOnce()
