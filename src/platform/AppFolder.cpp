@@ -1,5 +1,7 @@
 #include "platform/AppFolder.h"
 
+#include "platform/IniFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,28 @@ QString& resolvedSlot()
     return folder;
 }
 
+AppFolder::Choice& choiceSlot()
+{
+    static AppFolder::Choice choice;
+    return choice;
+}
+
+// The places path() resolves from, when a test set them.
+struct Places {
+    bool set = false;
+    QString exeDir;
+    QString fallbackDir;
+    AppFolder::WritableTest isWritable;
+};
+
+Places& placesSlot()
+{
+    static Places places;
+    return places;
+}
+
+const QString kSettingsFile = QStringLiteral("Preference.ini");
+
 QString clean(const QString& folder)
 {
     return QDir::cleanPath(QDir(folder).absolutePath());
@@ -35,9 +59,12 @@ QString AppFolder::path()
     if (!overrideSlot().isEmpty())
         return overrideSlot();
     if (resolvedSlot().isEmpty()) {
-        const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                            : QDir::currentPath();
-        resolvedSlot() = resolve(exeDir, defaultFallbackPath());
+        const Places& places = placesSlot();
+        QString exeDir = places.exeDir;
+        if (!places.set)
+            exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+        choiceSlot() = choose(exeDir, places.set ? places.fallbackDir : defaultFallbackPath(), places.isWritable);
+        resolvedSlot() = choiceSlot().folder;
     }
     return resolvedSlot();
 }
@@ -51,6 +78,25 @@ void AppFolder::setOverride(const QString& folder)
 {
     overrideSlot() = folder.isEmpty() ? QString() : clean(folder);
     resolvedSlot().clear();
+    choiceSlot() = Choice();
+}
+
+AppFolder::Choice AppFolder::lastChoice()
+{
+    return overrideSlot().isEmpty() ? choiceSlot() : Choice();
+}
+
+AppFolder::ScopedPlaces::ScopedPlaces(const QString& exeDir, const QString& fallbackDir, WritableTest isWritable)
+    : m_previousOverride(overrideSlot())
+{
+    placesSlot() = Places{true, exeDir, fallbackDir, std::move(isWritable)};
+    setOverride({});
+}
+
+AppFolder::ScopedPlaces::~ScopedPlaces()
+{
+    placesSlot() = Places();
+    setOverride(m_previousOverride);
 }
 
 QString AppFolder::overridePath()
@@ -82,18 +128,75 @@ bool AppFolder::canWriteIn(const QString& folder)
     return probe.open();
 }
 
-QString AppFolder::resolve(const QString& exeDir, const QString& fallbackDir, const WritableTest& isWritable)
+QString AppFolder::installedShareFolder(const QString& exeDir)
 {
     const QString exe = clean(exeDir);
-    const bool writable = isWritable ? isWritable(exe) : canWriteIn(exe);
-    if (writable)
-        return exe;
+    if (QFileInfo(exe).fileName() != QLatin1String("bin"))
+        return {};
+    const QString share = clean(exe + QStringLiteral("/../share/quorvale"));
+    return QFileInfo(share).isDir() ? share : QString();
+}
+
+QString AppFolder::resolve(const QString& exeDir, const QString& fallbackDir, const WritableTest& isWritable)
+{
+    return choose(exeDir, fallbackDir, isWritable).folder;
+}
+
+AppFolder::Choice AppFolder::choose(const QString& exeDir, const QString& fallbackDir, const WritableTest& isWritable)
+{
+    Choice choice;
+    const QString exe = clean(exeDir);
+    const QString share = installedShareFolder(exe);
+    choice.installed = !share.isEmpty();
+    choice.programFolder = choice.installed ? share : exe;
+    choice.folder = exe;
+    // An installed program never writes beside its executable, even where
+    // it could (run by root, or from a prefix the user owns).
+    if (!choice.installed && (isWritable ? isWritable(exe) : canWriteIn(exe)))
+        return choice;
 
     const QString fallback = clean(fallbackDir);
-    if (!QDir().mkpath(fallback))
-        return exe;
-    copyMissing(exe, fallback, shippedFiles());
-    return fallback;
+    choice.madeFolder = !QFileInfo(fallback).isDir();
+    if (!QDir().mkpath(fallback)) {
+        choice.madeFolder = false;
+        return choice;
+    }
+    choice.folder = fallback;
+    choice.moved = true;
+    choice.settingsCopied = copySettings(choice.programFolder, fallback);
+    copyMissing(choice.programFolder, fallback, shippedFiles());
+    return choice;
+}
+
+bool AppFolder::copySettings(const QString& programDir, const QString& userDir)
+{
+    if (QFileInfo::exists(userDir + QLatin1Char('/') + kSettingsFile)
+        || copyMissing(programDir, userDir, {kSettingsFile}).isEmpty())
+        return false;
+
+    // Settings that name the program folder or a file in it follow the move:
+    // the file is copied, and the setting names the copy.
+    IniFile ini(userDir + QLatin1Char('/') + kSettingsFile);
+    if (!ini.load())
+        return true;
+    for (const QString& section : ini.sections()) {
+        for (const QString& key : ini.keys(section)) {
+            const QString value = ini.value(section, key);
+            if (value.isEmpty() || !QDir::isAbsolutePath(value))
+                continue;
+            const QString named = clean(value);
+            if (named == programDir) {
+                ini.setValue(section, key, userDir);
+            } else if (QFileInfo(named).absolutePath() == programDir && !QFileInfo(named).isDir()) {
+                // A file there, or one the program will write (the version file).
+                const QString name = QFileInfo(named).fileName();
+                copyMissing(programDir, userDir, {name});
+                ini.setValue(section, key, userDir + QLatin1Char('/') + name);
+            }
+        }
+    }
+    ini.save();
+    return true;
 }
 
 QStringList AppFolder::copyMissing(const QString& fromDir, const QString& toDir, const QStringList& names)

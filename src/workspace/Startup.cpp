@@ -145,6 +145,13 @@ void Main()
         Prompts::endProgramNow(0);
     }
 
+    // The program folder cannot be written: say once where the database,
+    // settings and logs are kept now.
+    const AppFolder::Choice place = AppFolder::lastChoice();
+    if (place.shouldTell())
+        Prompts::msgBox(UserFolderMessage(place.programFolder, place.folder, place.settingsCopied),
+                        Vb::OKOnly | Vb::Information, Prompts::applicationTitle());
+
     LoadOptions();
     StartMainWindow();
 }
@@ -234,6 +241,19 @@ QString MissingDatabaseMessage(const QString& configuredPath)
            + QStringLiteral("Click Yes to select the database file.") + QStringLiteral("\r\n")
            + QStringLiteral("Click No to work with the starting database of the program for this session only; "
                             "the database setting is not changed.");
+}
+
+QString UserFolderMessage(const QString& programFolder, const QString& userFolder, bool settingsCopied)
+{
+    QString text = QStringLiteral("The program folder cannot be written:") + QStringLiteral("\r\n")
+                   + QDir::toNativeSeparators(programFolder) + QStringLiteral("\r\n\r\n")
+                   + QStringLiteral("The database, settings and logs of the program are kept in:")
+                   + QStringLiteral("\r\n") + QDir::toNativeSeparators(userFolder);
+    if (settingsCopied)
+        text += QStringLiteral("\r\n\r\n")
+                + QStringLiteral("The settings of the program folder were copied there, with the files they name "
+                                 "in the program folder.");
+    return text;
 }
 
 void KeepOpenDatabasePath(const QString& openPath)

@@ -58,6 +58,11 @@ void KeepOpenDatabasePath(const QString& openPath);
 // missing (Yes: pick the file; No: the starting database for this run).
 QString MissingDatabaseMessage(const QString& configuredPath);
 
+// Said at the start that moved the program's files out of a program folder
+// that cannot be written: where the database, settings and logs are now
+// kept, and whether the program folder's settings were copied there.
+QString UserFolderMessage(const QString& programFolder, const QString& userFolder, bool settingsCopied);
+
 // The text of the start line every run writes to the error log.
 inline QString StartLogDescription() { return QStringLiteral("Application start"); }
 inline QString StartLogSource() { return QStringLiteral("Strat main"); }

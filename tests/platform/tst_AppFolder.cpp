@@ -1,7 +1,11 @@
 #include <QtTest>
 
 #include "platform/AppFolder.h"
+#include "platform/IniFile.h"
 #include "support/TestApp.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +34,11 @@ private Q_SLOTS:
     void laterStartsKeepTheUsersFiles();
     void fallbackThatCannotBeMadeKeepsTheExecutableFolder();
     void canWriteIn();
+    void readOnlyFolderOnDiskCannotBeWritten();
+    void settingsOfTheProgramFolderAreCopiedOnce_data();
+    void settingsOfTheProgramFolderAreCopiedOnce();
+    void installedProgramKeepsItsFilesInTheUsersFolder();
+    void scopedPlacesAreUsedByPathAndPutBack();
 };
 
 void tst_AppFolder::overrideAndFile()
@@ -134,6 +143,149 @@ void tst_AppFolder::canWriteIn()
     QVERIFY(AppFolder::canWriteIn(dir.path()));
     QVERIFY(!AppFolder::canWriteIn(dir.filePath(QStringLiteral("missing"))));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());   // the probe is gone
+}
+
+// A folder with its write bits off. Root writes there all the same, so as
+// root the check runs in a child process that has become an ordinary user.
+void tst_AppFolder::readOnlyFolderOnDiskCannotBeWritten()
+{
+    QTemporaryDir dir;
+    const QString readOnly = dir.filePath(QStringLiteral("program"));
+    const QString open = dir.filePath(QStringLiteral("open"));
+    QVERIFY(QDir().mkpath(readOnly) && QDir().mkpath(open));
+    const auto all = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                     | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const auto allWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    QVERIFY(QFile::setPermissions(dir.path(), all | QFileDevice::WriteOwner));
+    QVERIFY(QFile::setPermissions(readOnly, all));
+    QVERIFY(QFile::setPermissions(open, all | allWrite));
+
+    const auto canWrite = [](const QString& folder) -> int {
+        if (::geteuid() != 0)
+            return AppFolder::canWriteIn(folder) ? 1 : 0;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const uid_t nobody = 65534;
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(3);
+            ::_exit(AppFolder::canWriteIn(folder) ? 1 : 0);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    };
+    if (::geteuid() == 0 && canWrite(open) != 1)
+        QSKIP("the temporary folder cannot be reached by an ordinary user");
+    QCOMPARE(canWrite(open), 1);
+    QCOMPARE(canWrite(readOnly), 0);
+
+    QFile::setPermissions(readOnly, all | QFileDevice::WriteOwner);
+}
+
+void tst_AppFolder::settingsOfTheProgramFolderAreCopiedOnce_data()
+{
+    QTest::addColumn<bool>("databaseBesideProgram");
+    QTest::newRow("database elsewhere") << false;
+    QTest::newRow("database in the program folder") << true;
+}
+
+void tst_AppFolder::settingsOfTheProgramFolderAreCopiedOnce()
+{
+    QFETCH(bool, databaseBesideProgram);
+    QTemporaryDir exe, home, office;
+    const QString program = QDir::cleanPath(exe.path());
+    const QString user = QDir::cleanPath(home.filePath(QStringLiteral("Quorvale")));
+    QVERIFY(writeFile(exe.filePath(QStringLiteral("Quorvale.mdb")), "starting database"));
+    const QString database = databaseBesideProgram ? exe.filePath(QStringLiteral("Trust.mdb"))
+                                                   : office.filePath(QStringLiteral("Trust.mdb"));
+    QVERIFY(writeFile(database, "the user's rows"));
+    const QByteArray settings = QStringLiteral("[Preference]\r\nDatabasePath=%1\r\nLastBackupPath=%2\r\n"
+                                               "VERSIONFILEPATH=%2/VerFile.txt\r\nDateFormat=dd/MM/yyyy\r\n"
+                                               "; kept as it is\r\n")
+                                    .arg(database, program)
+                                    .toUtf8();
+    QVERIFY(writeFile(exe.filePath(QStringLiteral("Preference.ini")), settings));
+    QVERIFY(QFile::setPermissions(exe.filePath(QStringLiteral("Preference.ini")), QFileDevice::ReadOwner));
+
+    const auto readOnly = [](const QString&) { return false; };
+    const AppFolder::Choice choice = AppFolder::choose(exe.path(), user, readOnly);
+    QCOMPARE(choice.folder, user);
+    QCOMPARE(choice.programFolder, program);
+    QVERIFY(choice.moved && choice.madeFolder && choice.settingsCopied && !choice.installed);
+    QVERIFY(choice.shouldTell());
+
+    IniFile ini(user + QStringLiteral("/Preference.ini"));
+    QVERIFY(ini.load());
+    const QString opened = databaseBesideProgram ? user + QStringLiteral("/Trust.mdb") : database;
+    QCOMPARE(ini.value(QStringLiteral("Preference"), QStringLiteral("DatabasePath")), opened);
+    QCOMPARE(readFile(opened), QByteArray("the user's rows"));
+    QCOMPARE(ini.value(QStringLiteral("Preference"), QStringLiteral("LastBackupPath")), user);
+    QCOMPARE(ini.value(QStringLiteral("Preference"), QStringLiteral("VERSIONFILEPATH")),
+             user + QStringLiteral("/VerFile.txt"));
+    QCOMPARE(ini.value(QStringLiteral("Preference"), QStringLiteral("DateFormat")), QStringLiteral("dd/MM/yyyy"));
+    QVERIFY(readFile(user + QStringLiteral("/Preference.ini")).contains("; kept as it is"));
+    QVERIFY(QFileInfo(user + QStringLiteral("/Preference.ini")).permissions() & QFileDevice::WriteOwner);
+    QCOMPARE(readFile(user + QStringLiteral("/Quorvale.mdb")), QByteArray("starting database"));
+    // The program folder is left as it was.
+    QCOMPARE(readFile(exe.filePath(QStringLiteral("Preference.ini"))), settings);
+    QVERIFY(!QFileInfo::exists(exe.filePath(QStringLiteral("VerFile.txt"))));
+
+    // Once: the user's settings are theirs from now on.
+    QVERIFY(IniFile::writeValue(user + QStringLiteral("/Preference.ini"), QStringLiteral("Preference"),
+                                QStringLiteral("DateFormat"), QStringLiteral("MM/dd/yy")));
+    const AppFolder::Choice later = AppFolder::choose(exe.path(), user, readOnly);
+    QCOMPARE(later.folder, user);
+    QVERIFY(later.moved && !later.madeFolder && !later.settingsCopied);
+    QVERIFY(!later.shouldTell());
+    QCOMPARE(IniFile::readValue(user + QStringLiteral("/Preference.ini"), QStringLiteral("Preference"),
+                                QStringLiteral("DateFormat")),
+             QStringLiteral("MM/dd/yy"));
+}
+
+// <prefix>/bin/Quorvale beside <prefix>/share/quorvale: the user's folder,
+// whether or not bin can be written, filled from share/quorvale.
+void tst_AppFolder::installedProgramKeepsItsFilesInTheUsersFolder()
+{
+    QTemporaryDir prefix, home;
+    QVERIFY(QDir().mkpath(prefix.filePath(QStringLiteral("bin"))));
+    QVERIFY(QDir().mkpath(prefix.filePath(QStringLiteral("share/quorvale"))));
+    QVERIFY(writeFile(prefix.filePath(QStringLiteral("share/quorvale/Quorvale.mdb")), "starting database"));
+    QVERIFY(writeFile(prefix.filePath(QStringLiteral("share/quorvale/MasterLedgerTips.txt")), "tips"));
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    QCOMPARE(AppFolder::installedShareFolder(bin), QDir::cleanPath(prefix.filePath(QStringLiteral("share/quorvale"))));
+    QCOMPARE(AppFolder::installedShareFolder(prefix.path()), QString());
+    QCOMPARE(AppFolder::installedShareFolder(home.path()), QString());
+
+    const QString user = QDir::cleanPath(home.filePath(QStringLiteral(".local/share/Quorvale")));
+    int asked = 0;
+    const AppFolder::Choice choice = AppFolder::choose(bin, user, [&asked](const QString&) {
+        ++asked;
+        return true;
+    });
+    QCOMPARE(asked, 0);
+    QCOMPARE(choice.folder, user);
+    QVERIFY(choice.installed && choice.moved && choice.madeFolder && !choice.settingsCopied);
+    QVERIFY(!choice.shouldTell());   // where a Linux program keeps its files
+    QCOMPARE(readFile(user + QStringLiteral("/Quorvale.mdb")), QByteArray("starting database"));
+    QCOMPARE(readFile(user + QStringLiteral("/MasterLedgerTips.txt")), QByteArray("tips"));
+    QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void tst_AppFolder::scopedPlacesAreUsedByPathAndPutBack()
+{
+    TestApp app;
+    QTemporaryDir exe, home;
+    const QString user = QDir::cleanPath(home.filePath(QStringLiteral("Quorvale")));
+    {
+        AppFolder::ScopedPlaces places(exe.path(), user, [](const QString&) { return false; });
+        QVERIFY(AppFolder::overridePath().isEmpty());
+        QCOMPARE(AppFolder::path(), user);
+        QCOMPARE(AppFolder::lastChoice().folder, user);
+        QVERIFY(AppFolder::lastChoice().madeFolder);
+    }
+    QCOMPARE(AppFolder::path(), app.folder());
+    QCOMPARE(AppFolder::lastChoice().folder, QString());
 }
 
 QTEST_MAIN(tst_AppFolder)

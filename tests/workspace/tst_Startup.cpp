@@ -70,6 +70,8 @@ private Q_SLOTS:
     void startsOnTheConfiguredDatabase();
     void missingConfiguredFileIsNamedAndNeverReplacedSilently_data();
     void missingConfiguredFileIsNamedAndNeverReplacedSilently();
+    void programFolderThatCannotBeWrittenKeepsTheUsersDatabase_data();
+    void programFolderThatCannotBeWrittenKeepsTheUsersDatabase();
     void secondCopyIsRefusedAndBothRunsLogTheirStart();
     void databaseWithoutUsersAsksForAnotherFile();
     void cancelledPickEndsWithoutShowingTheWindow();
@@ -219,6 +221,74 @@ void tst_Startup::missingConfiguredFileIsNamedAndNeverReplacedSilently()
     QCOMPARE(prompts.records().size(), 0);
     QCOMPARE(Module1::DbConnection->path(), configured);
     QCOMPARE(Module1::Options.DatabasePath, configured);
+}
+
+// The program folder holds the settings (and perhaps the database) but cannot
+// be written: the user's folder starts from those settings, the user's
+// database is opened, the program says once where its files are now kept,
+// and nothing is written in the program folder.
+void tst_Startup::programFolderThatCannotBeWrittenKeepsTheUsersDatabase_data()
+{
+    QTest::addColumn<bool>("databaseBesideProgram");
+    QTest::newRow("database on another drive") << false;
+    QTest::newRow("database in the program folder") << true;
+}
+
+void tst_Startup::programFolderThatCannotBeWrittenKeepsTheUsersDatabase()
+{
+    QFETCH(bool, databaseBesideProgram);
+    const QString program = m_app->file(QStringLiteral("program"));
+    const QString user = m_app->file(QStringLiteral("home/.local/share/Quorvale"));
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QDir().mkpath(m_app->file(QStringLiteral("office"))));
+    makeDatabase(program + QStringLiteral("/Quorvale.mdb"));
+    const QString configured = databaseBesideProgram ? program + QStringLiteral("/Trust.mdb")
+                                                     : m_app->file(QStringLiteral("office/Trust.mdb"));
+    makeDatabase(configured);
+    addClient(configured, QStringLiteral("F-7"), QStringLiteral("O'Brien"));
+    QVERIFY(m_app->writeFile(QStringLiteral("program/Preference.ini"),
+                             QStringLiteral("[Preference]\r\nDatabasePath=%1\r\nBusinessName=Brown & Partners\r\n")
+                                 .arg(configured)
+                                 .toUtf8()));
+    const QStringList programFiles = QDir(program).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QString opened = databaseBesideProgram ? user + QStringLiteral("/Trust.mdb") : configured;
+
+    // Root writes anywhere, so the folder's writability is answered here.
+    QStringList asked;
+    AppFolder::ScopedPlaces places(program, user, [&asked](const QString& folder) {
+        asked << folder;
+        return false;
+    });
+    {
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(Module1::UserFolderMessage(program, user, true), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Information)
+            .withTitle(QStringLiteral("Quorvale"));
+        Module1::Main();
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(prompts.msgBoxTexts().at(0).contains(user));
+    }
+    QCOMPARE(asked, QStringList{program});
+    QCOMPARE(AppFolder::path(), user);
+    QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+    QCOMPARE(Module1::DbConnection->path(), opened);
+    QCOMPARE(Module1::Options.DatabasePath, opened);
+    QCOMPARE(Module1::Options.BusinessName, QStringLiteral("Brown & Partners"));
+    QCOMPARE(Module1::ReadIniValue(user + QStringLiteral("/Preference.ini"), QStringLiteral("Preference"),
+                                   QStringLiteral("DatabasePath")),
+             opened);
+    QVERIFY(Module1::ParentForm && Module1::ParentForm->currentClientID() > 0);
+    QVERIFY(QFileInfo::exists(user + QStringLiteral("/Quorvale_ErrorLog")));
+    QCOMPARE(QDir(program).entryList(QDir::Files | QDir::Hidden, QDir::Name), programFiles);
+
+    // Later starts use the user's folder as it is, and say nothing.
+    ProgramRun::resetProgram();
+    QVERIFY(m_app->writeFile(QStringLiteral("program/Preference.ini"), "[Preference]\r\nDatabasePath=/gone.mdb\r\n"));
+    AppFolder::setOverride({});   // chosen afresh, as by a new process
+    ScriptedPrompts prompts;
+    Module1::Main();
+    QCOMPARE(prompts.records().size(), 0);
+    QCOMPARE(Module1::DbConnection->path(), opened);
 }
 
 void tst_Startup::secondCopyIsRefusedAndBothRunsLogTheirStart()
