@@ -1,10 +1,11 @@
 #include "platform/Downloader.h"
 
+#include "platform/SafeFileWriter.h"
+
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -25,7 +26,7 @@ Downloader::~Downloader()
         m_reply->abort();
         delete m_reply;
     }
-    // An uncommitted QSaveFile removes its temporary file.
+    // An uncommitted writer removes its temporary file.
 }
 
 bool Downloader::download(const QString& url, const QString& localPath)
@@ -46,8 +47,10 @@ bool Downloader::download(const QString& url, const QString& localPath)
         return true;
     }
 
-    m_file = std::make_unique<QSaveFile>(localPath);
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    // The file is replaced whole once every byte is on the disk, or not at
+    // all: a full disk never leaves a short file reported as downloaded.
+    m_file = std::make_unique<SafeFileWriter>(localPath);
+    if (!m_file->open()) {
         const QString reason = QStringLiteral("\"%1\" cannot be written: %2").arg(localPath, m_file->errorString());
         m_file.reset();
         finishLater(false, reason);
@@ -74,8 +77,8 @@ void Downloader::startFake(const QUrl& url)
             finish(false, QStringLiteral("\"%1\" cannot be read: %2").arg(answer.fromFile, source.errorString()));
             return;
         }
-        if (m_file->write(source.readAll()) < 0) {
-            finish(false, m_file->errorString());
+        if (!m_file->write(source.readAll())) {
+            finish(false, QStringLiteral("\"%1\" cannot be written: %2").arg(m_localPath, m_file->errorString()));
             return;
         }
         finish(true, {});
@@ -98,7 +101,7 @@ void Downloader::writeFrom(QNetworkReply* reply)
     if (!reply || !m_file || !m_writeError.isEmpty())
         return;
     const QByteArray chunk = reply->readAll();
-    if (m_file->write(chunk) != chunk.size()) {
+    if (!m_file->write(chunk)) {
         m_writeError = QStringLiteral("\"%1\" cannot be written: %2").arg(m_localPath, m_file->errorString());
         reply->abort();
     }

@@ -9,7 +9,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
+class SafeFileWriter;
 
 // Fetches one file from an address (http, https or file) to a local path,
 // in the background, and says once how it ended:
@@ -79,7 +79,7 @@ private:
 
     QNetworkAccessManager* m_manager = nullptr;
     QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<SafeFileWriter> m_file;
     QString m_localPath;
     QString m_writeError;
     bool m_busy = false;

@@ -10,6 +10,7 @@
 #include "platform/MsgBoxStyle.h"
 #include "platform/RaisedError.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/StartingDatabase.h"
 
@@ -141,6 +142,7 @@ private slots:
     void backupNamedAsTheDatabaseItselfIsRefused();
     void failedBackupLeavesNoFileAndReportsIt_data();
     void failedBackupLeavesNoFileAndReportsIt();
+    void fullDiskKeepsTheOldBackupAndSaysSo();
     void restoreRefusesAFileThatIsNoSoundDatabase_data();
     void restoreRefusesAFileThatIsNoSoundDatabase();
     void failedRestoreLeavesTheDatabaseAsItWas_data();
@@ -363,6 +365,29 @@ void tst_cBackup::failedBackupLeavesNoFileAndReportsIt()
     QVERIFY(prompts.verifyDone());   // and no "Data is backed up"
     QCOMPARE(bytesOf(target), oldBackup ? QByteArray("the old backup") : QByteArray("<missing>"));
     QVERIFY(leftovers(fx.app.folder()).isEmpty());
+}
+
+// A disk that fills up during the copy: the backup that was there stays as it
+// was, the failure is reported and "Data is backed up" is never said.
+void tst_cBackup::fullDiskKeepsTheOldBackupAndSaysSo()
+{
+    Fixture fx;
+    const QString target = fx.app.file(QStringLiteral("Ledger.bak"));
+    QVERIFY(writeBytes(target, "the old backup"));
+    QVERIFY(QFileInfo(fx.dbPath).size() > 8192);
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Msg2003, Vb::Yes);
+    prompts.expectMsgBoxContaining(QStringLiteral("cBackup.BackupFile Error Line:"), Vb::OK);
+    cBackup worker;
+    {
+        FileSizeLimit full(8192);
+        QVERIFY(full.isActive());
+        QVERIFY(!worker.BackupFile(fx.dbPath, fx.app.file(QStringLiteral("Ledger.mdb"))));
+    }
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(bytesOf(target), QByteArray("the old backup"));
+    QVERIFY(leftovers(fx.app.folder()).isEmpty());
+    QCOMPARE(integrity(fx.dbPath), QStringLiteral("ok"));
 }
 
 void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase_data()

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "platform/Downloader.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QNetworkProxyFactory>
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void download();
     void failureKeepsTheFileThatWasThere();
     void successReplacesTheFileThatWasThere();
+    void fullDiskKeepsTheFileThatWasThere_data();
+    void fullDiskKeepsTheFileThatWasThere();
     void reportComesLaterAndOnce();
     void secondDownloadWhileBusyIsRefused();
     void timeoutFails();
@@ -234,6 +237,50 @@ void tst_Downloader::successReplacesTheFileThatWasThere()
     QVERIFY(spy.wait(10000));
     QCOMPARE(spy.at(0).at(0).toBool(), true);
     QCOMPARE(contentOf(localPath), LocalServer::okBody());
+    QCOMPARE(filesIn(m_target), QStringList{QStringLiteral("version.ini")});
+}
+
+// The disk fills up while the file comes in: a failure is reported, and the
+// file that was there is as it was (never a short file reported as done).
+void tst_Downloader::fullDiskKeepsTheFileThatWasThere_data()
+{
+    QTest::addColumn<bool>("fake");
+    QTest::newRow("from the server") << false;
+    QTest::newRow("from the fake") << true;
+}
+
+void tst_Downloader::fullDiskKeepsTheFileThatWasThere()
+{
+    QFETCH(bool, fake);
+    const QString big = QDir(m_source).filePath(QStringLiteral("big.ini"));
+    {
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(LocalServer::bigBody());
+    }
+    if (fake)
+        Downloader::setFake([&](const QUrl&) { return Downloader::FakeAnswer::file(big); });
+    const QString localPath = QDir(m_target).filePath(QStringLiteral("version.ini"));
+    const QByteArray old = "[VERSION 6.1.0]\r\nSETUP=http://127.0.0.1/old\r\n";
+    {
+        QFile file(localPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+
+    Downloader downloader;
+    QSignalSpy spy(&downloader, &Downloader::fileDownloadStatus);
+    {
+        FileSizeLimit full(4096);   // the file is some 200 kB
+        QVERIFY(full.isActive());
+        QVERIFY(downloader.download(m_server.url(QStringLiteral("/big")), localPath));
+        QVERIFY(spy.wait(10000));
+    }
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), false);
+    QCOMPARE(spy.at(0).at(1).toString(), QString());
+    QVERIFY(!spy.at(0).at(2).toString().isEmpty());
+    QCOMPARE(contentOf(localPath), old);
     QCOMPARE(filesIn(m_target), QStringList{QStringLiteral("version.ini")});
 }
 
