@@ -1,6 +1,7 @@
 #include "checks/CheckWindows.h"
 #include "clients/ClientWindows.h"
 #include "maintenance/MaintenanceWindows.h"
+#include "platform/AppIcon.h"
 #include "platform/IdleInput.h"
 #include "transactions/TransactionWindows.h"
 #include "workspace/Startup.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvale"));
     QApplication::setOrganizationName(QStringLiteral("Quorvale"));
+    AppIcon::install();
     // The program ends itself through its main window's exit handler;
     // closing the last window alone does not end it.
     QApplication::setQuitOnLastWindowClosed(false);

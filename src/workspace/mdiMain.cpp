@@ -233,7 +233,7 @@ QMdiSubWindow* mdiMain::workspaceHolder(frmParent* form)
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWidget(form);
     sub->setWindowTitle(form->windowTitle());
-    sub->setWindowIcon(QIcon());
+    sub->setWindowIcon(QGuiApplication::windowIcon());
     m_mdiArea->addSubWindow(sub);
     m_workspaceWindow = sub;
     return sub;
