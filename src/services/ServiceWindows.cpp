@@ -1,7 +1,6 @@
 #include "services/ServiceWindows.h"
 
 #include "services/standins/StandInAbout.h"
-#include "services/standins/StandInBackup.h"
 #include "services/standins/StandInCheck.h"
 #include "services/standins/StandInClientMaster.h"
 #include "services/standins/StandInCloseDate.h"
@@ -12,7 +11,6 @@
 #include "services/standins/StandInFilterTrans.h"
 #include "services/standins/StandInLedgerSheet.h"
 #include "services/standins/StandInMemoEditor.h"
-#include "services/standins/StandInPreferences.h"
 #include "services/standins/StandInPrintEngine.h"
 #include "services/standins/StandInReportFilter.h"
 #include "services/standins/StandInSearch.h"
@@ -54,8 +52,6 @@ QUORVALE_STAND_IN(Filter)
 QUORVALE_STAND_IN(FilterAccRec)
 QUORVALE_STAND_IN(FilterTrans)
 QUORVALE_STAND_IN(FilterCheck)
-QUORVALE_STAND_IN(Preferences)
-QUORVALE_STAND_IN(Backup)
 QUORVALE_STAND_IN(About)
 QUORVALE_STAND_IN(UpdateCheck)
 #undef QUORVALE_STAND_IN

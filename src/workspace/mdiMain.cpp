@@ -377,6 +377,8 @@ void mdiMain::MDIForm_Unload()
                 Prompts::msgBox(kCloseFormsFirst, Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
             } else {
                 std::unique_ptr<BackupApi> backup = ServiceWindows::createBackup();
+                if (!backup)
+                    throw RaisedError(429, QStringLiteral("The backup window is not installed."));
                 m_backup = backup.get();
                 ModalRunner::exec(*backup);
                 m_backup = nullptr;

@@ -3,6 +3,7 @@
 
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
+#include "platform/RaisedError.h"
 #include "core/SharedConnection.h"
 #include "platform/AppFolder.h"
 #include "platform/ModalRunner.h"
@@ -115,6 +116,8 @@ void mdiMain::mnuPref_Click()
     bool changed = false;
     trap.step(10, [&] {
         std::unique_ptr<PreferencesApi> prefs = ServiceWindows::createPreferences();
+        if (!prefs)
+            throw RaisedError(429, QStringLiteral("The preferences window is not installed."));
         ModalRunner::exec(*prefs);
         changed = prefs->SettingsChanged();
     });
@@ -140,6 +143,8 @@ void mdiMain::mnuFileBackup_Click()
     }
     trap.step(30, [&] {
         std::unique_ptr<BackupApi> backup = ServiceWindows::createBackup();
+        if (!backup)
+            throw RaisedError(429, QStringLiteral("The backup window is not installed."));
         m_backup = backup.get();
         ModalRunner::exec(*backup);
         m_backup = nullptr;

@@ -86,6 +86,7 @@ private Q_SLOTS:
 
     void objectsByDefault_data();
     void objectsByDefault();
+    void windowWithoutStandInGivesNothing_data();
     void windowWithoutStandInGivesNothing();
     void registeredFactoryReplacesTheStandIn();
     void factoryThatMakesNothingFallsBackToTheStandIn();
@@ -153,8 +154,6 @@ void tst_ServiceWindows::objectsByDefault_data()
     row(12, "frmFilterAccRec", "StandInFilterAccRec", "");
     row(13, "frmFilterTrans", "StandInFilterTrans", "");
     row(14, "frmFilterCheck", "StandInFilterCheck", "");
-    row(15, "frmPreferences", "StandInPreferences", "Preferences");
-    row(16, "frmBackup", "StandInBackup", "Backup & Restore Data");
     row(17, "frmAbout", "StandInAbout", "About Quorvale");
     row(18, "the update check", "StandInUpdateCheck", "");
 }
@@ -183,12 +182,23 @@ void tst_ServiceWindows::objectsByDefault()
     }
 }
 
-// The template list has landed and has no stand-in: until the check
-// subsystem registers it there is nothing to show.
+// Windows that have landed have no stand-in: until their subsystem
+// registers them there is nothing to show.
+void tst_ServiceWindows::windowWithoutStandInGivesNothing_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("api");
+    QTest::newRow("frmTemplate") << 8 << "TemplateListApi";
+    QTest::newRow("frmPreferences") << 15 << "PreferencesApi";
+    QTest::newRow("frmBackup") << 16 << "BackupApi";
+}
+
 void tst_ServiceWindows::windowWithoutStandInGivesNothing()
 {
-    QTest::ignoreMessage(QtWarningMsg, "Quorvale: no factory is registered for TemplateListApi");
-    QVERIFY(!ServiceWindows::createTemplateList());
+    QFETCH(int, which);
+    QFETCH(QString, api);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Quorvale: no factory is registered for ") + api));
+    QVERIFY(!make(which));
 }
 
 void tst_ServiceWindows::registeredFactoryReplacesTheStandIn()

@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "services/ServiceWindows.h"
 #include "services/standins/StandInPrintEngine.h"
+#include "support/PlainMaintenanceDialogs.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<TestApp> m_app;
     QTemporaryDir m_storeDir;
     std::unique_ptr<ProgramRun> m_run;
+    std::unique_ptr<PlainMaintenanceDialogs> m_dialogs;
 
     QString db(const QString& name) const { return m_app->file(name); }
     void writePreferences(const QString& databasePath)
@@ -109,10 +111,12 @@ void tst_Startup::init()
 {
     m_app = std::make_unique<TestApp>();
     m_run = std::make_unique<ProgramRun>();
+    m_dialogs = std::make_unique<PlainMaintenanceDialogs>();
 }
 
 void tst_Startup::cleanup()
 {
+    m_dialogs.reset();
     m_run.reset();
     QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvale"), QStringLiteral("Quorvale")).clear();
     m_app.reset();

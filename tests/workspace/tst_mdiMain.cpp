@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "services/ServiceWindows.h"
 #include "services/standins/StandInPrintEngine.h"
+#include "support/PlainMaintenanceDialogs.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<TestApp> m_app;
     QTemporaryDir m_storeDir;
     std::unique_ptr<ProgramRun> m_run;
+    std::unique_ptr<PlainMaintenanceDialogs> m_dialogs;
 
     QString dbPath() const { return m_app->file(QStringLiteral("Quorvale.mdb")); }
     // Starts the program on a database with two clients; the workspace is open.
@@ -146,10 +148,12 @@ void tst_mdiMain::init()
 {
     m_app = std::make_unique<TestApp>();
     m_run = std::make_unique<ProgramRun>();
+    m_dialogs = std::make_unique<PlainMaintenanceDialogs>();
 }
 
 void tst_mdiMain::cleanup()
 {
+    m_dialogs.reset();
     m_run.reset();
     m_app.reset();
 }
