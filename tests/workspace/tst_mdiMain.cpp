@@ -116,6 +116,7 @@ private Q_SLOTS:
     void unnumberedReportHandlerGoesOnAfterAFailure();
     void preferencesThatChangeSettingsOpenANewWorkspace();
     void preferencesWithoutChangesLeaveTheWorkspace();
+    void missingMaintenanceWindowIsReported();
     void aboutOpensFromTheMenuAction();
 
     void exitRunsToItsEndAfterTheBackupWarning();
@@ -595,6 +596,22 @@ void tst_mdiMain::preferencesWithoutChangesLeaveTheWorkspace()
     QVERIFY(prompts.verifyDone());
     QCOMPARE(Module1::ParentForm.data(), workspace.data());
     QVERIFY(workspace->isLoaded());
+}
+
+void tst_mdiMain::missingMaintenanceWindowIsReported()
+{
+    mdiMain& mdi = start();
+    Module1::ParentForm->Unload();
+    m_dialogs.reset();   // nothing registered for the two windows
+    ScriptedPrompts prompts;
+    QTest::ignoreMessage(QtWarningMsg, "Quorvale: no factory is registered for PreferencesApi");
+    QTest::ignoreMessage(QtWarningMsg, "Quorvale: no factory is registered for BackupApi");
+    prompts.expectMsgBoxContaining(QStringLiteral("The preferences window is not installed."), Vb::OK);
+    prompts.expectMsgBoxContaining(QStringLiteral("The backup window is not installed."), Vb::OK);
+    mdi.mnuPref_Click();
+    mdi.mnuFileBackup_Click();
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!mdi.backupDialog());
 }
 
 void tst_mdiMain::aboutOpensFromTheMenuAction()
