@@ -119,6 +119,8 @@ void frmParent::buildControls()
     cmbClient = new QComboBox(framTop);
     cmbClient->setObjectName(QStringLiteral("cmbClient"));
     lblClientFiles->setBuddy(cmbClient);
+    // As wide as its longest view name, and never narrower than its design.
+    cmbClient->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setWidth(cmbClient, 1590);
     connect(cmbClient, &QComboBox::currentIndexChanged, this, [this](int) { cmbClient_Click(); });
 
@@ -245,7 +247,9 @@ void frmParent::Form_Resize()
 
     step([&] { place(framTop, 50, 50, W - 300, H / 2); });
     step([&] {
-        place(framDetail, twLeft(framTop), twTop(framTop) + twHeight(framTop) + 50, twWidth(framTop), H / 2 - 750);
+        // Down to the bottom of the window, less the margin above the top frame.
+        const int top = twTop(framTop) + twHeight(framTop) + 50;
+        place(framDetail, twLeft(framTop), top, twWidth(framTop), H - top - 50);
     });
     step([&] {
         setLeft(lblClientFiles, 120);
@@ -254,6 +258,7 @@ void frmParent::Form_Resize()
     step([&] {
         setTop(cmbClient, twTop(lblClientFiles) + twHeight(lblClientFiles) + 50);
         setLeft(cmbClient, twLeft(lblClientFiles));
+        cmbClient->resize(std::max(Twips::toPixels(1590), cmbClient->sizeHint().width()), cmbClient->height());
     });
     step([&] {
         setLeft(tblClient, twLeft(cmbClient) + twWidth(cmbClient) + 50);

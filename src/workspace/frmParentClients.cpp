@@ -3,6 +3,7 @@
 // heading sort of the client grid.
 
 #include "workspace/frmParent.h"
+#include "workspace/GridColumnWidths.h"
 
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
@@ -231,8 +232,9 @@ void frmParent::SetMasterWidths()
         dbMaster->setColWidth(2, w);
         dbMaster->setColWidth(3, w);
         dbMaster->setColWidth(4, w);
-        dbMaster->setColWidth(6, 1200);
-        dbMaster->setColWidth(7, 1200);
+        // The dates are shown whole.
+        for (int c : {6, 7})
+            dbMaster->setColWidth(c, std::max(1200, GridColumnWidths::forColumn(*dbMaster, c)));
     });
 }
 

@@ -3,6 +3,7 @@
 // mouse handling and heading sort of the transaction grid.
 
 #include "workspace/frmParent.h"
+#include "workspace/GridColumnWidths.h"
 
 #include "core/AppReferences.h"
 #include "core/ErrorReporter.h"
@@ -50,6 +51,10 @@ void writeClearedMarker(qint64 clientId, const QString& marker)
         QStringLiteral("Update Client Set Cleared = ? Where ClientID = ? And (Cleared Is Null Or Cleared <> ?)"),
         {marker, clientId, marker});
 }
+
+// The narrowest the payee and details columns get to make room for whole
+// dates and amounts.
+constexpr int MinTextColumnTwips = 1200;
 
 // Nearest whole twips, halves to even.
 int widthShare(int width, double share) { return int(std::nearbyint(double(width) * share)); }
@@ -158,10 +163,22 @@ void frmParent::SetTranWidths()
         const int W = Twips::fromPixels(dbTran->width());
         for (int c : {1, 2, 5, 6})
             dbTran->setColWidth(c, 0);
-        for (int c : {3, 4, 9, 10})
-            dbTran->setColWidth(c, widthShare(W, 0.1));
+        // A tenth each for the date, check number and amounts, but never
+        // less than their texts: a date or an amount is never cut.
+        const int tenth = widthShare(W, 0.1);
+        int beyond = 0; // what the whole texts take beyond their tenths
+        auto setWhole = [&](int col, int needed) {
+            const int width = std::max(tenth, needed);
+            dbTran->setColWidth(col, width);
+            beyond += width - tenth;
+        };
+        setWhole(3, GridColumnWidths::forDates(*dbTran, Module1::Options.DateFormat, m_unchecked.width()));
+        for (int c : {4, 9, 10})
+            setWhole(c, GridColumnWidths::forColumn(*dbTran, c));
+        // The payee and the details share what is left of their part.
+        const int share = std::max(MinTextColumnTwips, widthShare(W, 0.23) - (beyond + 1) / 2);
         for (int c : {7, 8})
-            dbTran->setColWidth(c, widthShare(W, 0.23));
+            dbTran->setColWidth(c, share);
     });
 }
 

@@ -101,6 +101,10 @@ void mdiMain::buildWindow()
     m_itmrClose->setEnabled(false);
     connect(m_itmrClose, &InactiveTimer::UserInactive, this, &mdiMain::itmrClose_UserInactive);
 
+    // The smallest size the workspace is laid out for: below it, frames and
+    // lists would overlap or be cut.
+    setMinimumSize(MinimumWidth, MinimumHeight);
+
     // A sensible first size; the window is shown maximised on a desktop.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect avail = screen->availableGeometry();

@@ -44,6 +44,9 @@ public:
     // Where the workspace is placed before it is maximised (twips).
     static constexpr float WorkspaceHeightTwips = 7605.0f;
     static constexpr float WorkspaceWidthTwips = 11655.0f;
+    // The main window is never made smaller than this (pixels).
+    static constexpr int MinimumWidth = 640;
+    static constexpr int MinimumHeight = 480;
     // The database files the file dialogs offer.
     static QString databaseFilter();          // "Quorvale database (*.mdb)|*.mdb|"
     static QString databaseOrAnyFilter();     // the same and "All files (*.*)"

@@ -179,7 +179,8 @@ private Q_SLOTS:
         QVERIFY(near(tw(w.framTop->width()), W - 300));
         QVERIFY(near(tw(w.framTop->height()), H / 2));
         QVERIFY(near(tw(w.framDetail->y()), tw(w.framTop->y()) + tw(w.framTop->height()) + 50));
-        QVERIFY(near(tw(w.framDetail->height()), H / 2 - 750));
+        // The lower frame reaches down to the window's bottom margin.
+        QVERIFY(near(tw(w.framDetail->y() + w.framDetail->height()), H - 50));
         QCOMPARE(w.dbMaster->x(), w.pic1->x());
         QCOMPARE(w.dbMaster->width(), w.pic1->width());
         QVERIFY(near(tw(w.dbMaster->y() + w.dbMaster->height()), tw(w.framTop->height()) - 100));
@@ -265,8 +266,19 @@ private Q_SLOTS:
                                                   "Debit", "Credit", "Status"}));
         QCOMPARE(t.colWidth(5), 0);
         QCOMPARE(t.colWidth(6), 0);
-        QCOMPARE(t.colWidth(3), int(std::nearbyint(Twips::fromPixels(t.width()) * 0.1)));
-        QCOMPARE(t.colWidth(7), int(std::nearbyint(Twips::fromPixels(t.width()) * 0.23)));
+        // A tenth of the width each for the date, check number and amounts,
+        // or more when their texts need it (the date after its tick box);
+        // the payee and details give up half of what those take beyond.
+        const int tenth = int(std::nearbyint(Twips::fromPixels(t.width()) * 0.1));
+        int beyond = 0;
+        for (int c : {3, 4, 9, 10}) {
+            QVERIFY(t.colWidth(c) >= tenth);
+            beyond += t.colWidth(c) - tenth;
+        }
+        QVERIFY(Twips::toPixels(t.colWidth(3)) >= QFontMetrics(t.font()).horizontalAdvance(QStringLiteral("02/01/2021"))
+                                                      + m_w->uncheckedPicture().width() + 4);
+        QCOMPARE(t.colWidth(7), int(std::nearbyint(Twips::fromPixels(t.width()) * 0.23)) - (beyond + 1) / 2);
+        QCOMPARE(t.colWidth(8), t.colWidth(7));
         QCOMPARE(t.cellPictureAt(1, 3).cacheKey(), m_w->uncheckedPicture().cacheKey());
         QCOMPARE(m_w->txtBalance->text(), QStringLiteral("$739.50"));
         QCOMPARE(cleared(m_alice), QStringLiteral("*"));

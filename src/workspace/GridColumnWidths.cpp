@@ -1,0 +1,64 @@
+#include "workspace/GridColumnWidths.h"
+
+#include "platform/DateText.h"
+#include "platform/FlexGrid.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFontMetrics>
+#include <QStyle>
+#include <algorithm>
+
+namespace GridColumnWidths {
+
+namespace {
+
+// The room around a cell's text: the margins the cells draw with on both
+// sides, the grid line, and a pixel to spare.
+int cellRoom(const FlexGrid& grid)
+{
+    const QStyle* style = grid.style() ? grid.style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    return 2 * margin + 2;
+}
+
+int toTwips(const FlexGrid& grid, int textPixels, int pictureWidth)
+{
+    const int picture = pictureWidth > 0 ? pictureWidth + 4 : 0; // as the cells place a picture
+    return Twips::fromPixels(textPixels + cellRoom(grid) + picture);
+}
+
+} // namespace
+
+int forText(const FlexGrid& grid, const QString& text, int pictureWidth)
+{
+    return toTwips(grid, QFontMetrics(grid.font()).horizontalAdvance(text), pictureWidth);
+}
+
+int forDates(const FlexGrid& grid, const QString& dateFormat, int pictureWidth)
+{
+    const QFontMetrics fm(grid.font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, fm.horizontalAdvance(DateText::format(QDate(2000, month, 28), dateFormat)));
+    return toTwips(grid, widest, pictureWidth);
+}
+
+int forColumn(const FlexGrid& grid, int col, int pictureWidth)
+{
+    qsizetype longest = 0;
+    for (int r = grid.fixedRows(); r < grid.rows(); ++r)
+        longest = std::max(longest, grid.textMatrix(r, col).size());
+    const QFontMetrics fm(grid.font());
+    int widest = 0;
+    // Texts one character shorter than the longest may still be wider.
+    for (int r = grid.fixedRows(); r < grid.rows(); ++r) {
+        const QString text = grid.textMatrix(r, col);
+        if (text.size() + 1 >= longest)
+            widest = std::max(widest, fm.horizontalAdvance(text));
+    }
+    return toTwips(grid, widest, pictureWidth);
+}
+
+} // namespace GridColumnWidths

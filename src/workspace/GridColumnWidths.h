@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class FlexGrid;
+
+// Widths, in twips, that show a grid column's texts whole in the grid's own
+// font: the text, the cell's margins on both sides, the grid line, and any
+// picture drawn before the text (`pictureWidth`, in pixels).
+namespace GridColumnWidths {
+
+// The width `text` needs.
+int forText(const FlexGrid& grid, const QString& text, int pictureWidth = 0);
+// The width the dates of `dateFormat` need: the widest of a date in each
+// month with a two-digit day (month names differ in width).
+int forDates(const FlexGrid& grid, const QString& dateFormat, int pictureWidth = 0);
+// The width the texts column `col` holds below its heading need. Only the
+// longest texts are measured, so a long list costs one pass of lengths.
+int forColumn(const FlexGrid& grid, int col, int pictureWidth = 0);
+
+} // namespace GridColumnWidths
