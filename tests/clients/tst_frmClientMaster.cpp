@@ -696,6 +696,11 @@ void tst_frmClientMaster::closingDateBeforeOpeningIsRefused()
     // The window's own focus: the offscreen platform leaves the closed
     // calendar as the active window, so the application has no focus widget.
     QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.dtClosed()));
+    // The picked date stays in view, to be corrected.
+    QVERIFY(w.ClosingDatePicked());
+    QCOMPARE(w.dtClosed()->value(), QDate(2024, 2, 1));
+    QVERIFY(!w.txtDate()->isVisible() || w.txtDate()->text() == QStringLiteral("2/1/2024"));
+    QVERIFY(w.txtDate()->isVisible() || w.dtClosed()->isVisible());
     QVERIFY(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).isNull());
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 1);
     prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
