@@ -78,8 +78,18 @@ touch "$work/stamp"
 sleep 1
 
 log="$work/program.log"
-if ! env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC \
-     xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" --inside "$prefix" "$log"; then
+# Two X servers started at once may pick the same display number; a server
+# that failed to start is tried again.
+for attempt in 1 2 3; do
+  status=0
+  env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" --inside "$prefix" "$log" \
+    2>"$work/xvfb.err" || status=$?
+  cat "$work/xvfb.err" >&2
+  grep -q "Xvfb failed to start" "$work/xvfb.err" || break
+  sleep $((attempt * 2))
+done
+if [ "$status" -ne 0 ]; then
   cat "$log" >&2
   fail "the installed program did not show its main window"
 fi
