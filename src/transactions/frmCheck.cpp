@@ -11,7 +11,6 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
-#include "platform/DbTransaction.h"
 #include "platform/KeyPreview.h"
 #include "platform/LeaveCheck.h"
 #include "platform/ModalRunner.h"

@@ -3,7 +3,6 @@
 // heading sort of the client grid.
 
 #include "workspace/frmParent.h"
-#include "workspace/GridColumnWidths.h"
 
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
@@ -17,6 +16,7 @@
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "workspace/GridColumnWidths.h"
 
 #include <QApplication>
 #include <QComboBox>

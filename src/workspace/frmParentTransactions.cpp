@@ -3,7 +3,6 @@
 // mouse handling and heading sort of the transaction grid.
 
 #include "workspace/frmParent.h"
-#include "workspace/GridColumnWidths.h"
 
 #include "core/AppReferences.h"
 #include "core/ErrorReporter.h"
@@ -20,6 +19,7 @@
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
+#include "workspace/GridColumnWidths.h"
 
 #include <QComboBox>
 #include <QGroupBox>
