@@ -1,14 +1,17 @@
 // The report builders on a large database: each builder's time beside the
-// time of its main query alone, both in this process through the same
-// connection, the query read whole into memory as text (every field of every
-// row). Each is the median of several runs, query and builder taking turns.
+// time of its main query alone, twice: through the sqlite3 command-line tool
+// on the same file (output to /dev/null), and in this process through the
+// same connection, the query read whole into memory as text (every field of
+// every row), the stricter of the two. Each is the median of several runs.
 // The plan of each main query is printed, so that a full read of Trans or a
 // sort of its rows shows.
-// Target: every builder within 1.5x of its query.
+// Target: every builder within 1.5x of its query, by either measure.
 //
 // Usage: bench_reports [clients] [transactions] [runs] [only cases whose name holds this]
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -47,6 +50,54 @@ void printPlan(Database& db, const ReportStatement& q)
 {
     for (Recordset rs = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params); !rs.eof(); rs.next())
         std::printf("      plan: %s\n", qPrintable(rs.text(QStringLiteral("detail"))));
+}
+
+// The query's text with its parameters written in as literals, for the
+// command-line tool ("?" takes the next value, "?N" the N-th). The values are
+// the benchmark's own dates and numbers.
+QString withLiterals(const ReportStatement& q)
+{
+    auto literal = [](const QVariant& v) {
+        if (v.isNull())
+            return QStringLiteral("NULL");
+        if (v.metaType().id() == QMetaType::QDate)
+            return u'\'' + v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+        if (v.metaType().id() == QMetaType::QString)
+            return u'\'' + v.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+        return v.toString();
+    };
+    QString out;
+    int next = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < q.sql.size(); ++i) {
+        const QChar ch = q.sql.at(i);
+        if (ch == u'\'')
+            quoted = !quoted;
+        if (quoted || ch != u'?') {
+            out += ch;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < q.sql.size() && q.sql.at(j).isDigit())
+            ++j;
+        const int index = j > i + 1 ? q.sql.mid(i + 1, j - i - 1).toInt() - 1 : next++;
+        out += literal(q.params.value(index));
+        i = j - 1;
+    }
+    return out;
+}
+
+// One run of `sql` by the command-line tool, its output thrown away.
+bool throughCommandLine(const QString& tool, const QString& path, const QString& sql)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(tool, {QStringLiteral("-batch"), QStringLiteral("-readonly"), path, sql});
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -131,6 +182,10 @@ int main(int argc, char** argv)
                          [&, complete] { return AllChecksDepositsReport::build(db, complete, settings); }});
     }
 
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (tool.isEmpty())
+        std::printf("\nsqlite3 command-line tool not found: builders are compared with the in-process read only\n");
+
     std::printf("\n%d runs each, medians\n", runs);
     int missed = 0;
     for (const Case& c : cases) {
@@ -144,6 +199,14 @@ int main(int argc, char** argv)
         const qint64 first = BenchTiming::median(1, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); });
         const int n = first < 20'000'000 ? std::max(runs, 21) : runs;
         const qint64 query = BenchTiming::median(n, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); });
+        qint64 cli = 0;
+        if (!tool.isEmpty()) {
+            const QString sql = withLiterals(c.query);
+            bool cliOk = true;
+            cli = BenchTiming::median(n, [&] { cliOk = throughCommandLine(tool, folder.databasePath(), sql) && cliOk; });
+            if (!cliOk)
+                cli = 0;
+        }
         const qint64 build = BenchTiming::median(n, [&] {
             const ReportBuild b = c.build();
             ready = ready && b.ready();
@@ -151,12 +214,21 @@ int main(int argc, char** argv)
         });
         std::printf("\n  %s: %d rows (query %d)%s\n", c.what, items, queryRows, ready ? "" : "  NOT READY");
         printPlan(db, c.query);
-        std::printf("    main query alone %10.1f ms\n    builder          %10.1f ms\n", BenchTiming::ms(query),
-                    BenchTiming::ms(build));
+        std::printf("    main query, sqlite3 tool %10.1f ms\n    main query, in process   %10.1f ms\n"
+                    "    builder                  %10.1f ms\n",
+                    BenchTiming::ms(cli), BenchTiming::ms(query), BenchTiming::ms(build));
+        if (cli > 0) {
+            const double ratio = double(build) / double(cli);
+            const bool ok = ratio <= 1.5;
+            missed += ok ? 0 : 1;
+            std::printf("ratio %s, builder / sqlite3 tool: %.2f (target: at most 1.5) %s\n", c.what, ratio,
+                        ok ? "ok" : "MISSED");
+        }
         const double ratio = query > 0 ? double(build) / double(query) : 0;
         const bool ok = ratio <= 1.5;
         missed += ok ? 0 : 1;
-        std::printf("ratio %s: %.2f (target: at most 1.5) %s\n", c.what, ratio, ok ? "ok" : "MISSED");
+        std::printf("ratio %s, builder / in-process read: %.2f (target: at most 1.5) %s\n", c.what, ratio,
+                    ok ? "ok" : "MISSED");
         std::fflush(stdout);
     }
 

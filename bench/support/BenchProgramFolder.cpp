@@ -7,6 +7,7 @@
 #include "core/cLogger.h"
 #include "platform/AppFolder.h"
 #include "platform/Database.h"
+#include "platform/InstanceLock.h"
 
 #include <QFile>
 
@@ -44,4 +45,6 @@ void BenchProgramFolder::close()
     Module1::CloseConnection();
     Module1::DbConnection.reset();
     Module1::ErrorLogger.reset();
+    // The locks lie in the temporary folder: give them up while it is there.
+    InstanceLock::resetApplication();
 }
