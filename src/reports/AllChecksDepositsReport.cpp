@@ -112,6 +112,8 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
                         c.complete ? QString() : ReportText::rangeDate(c.fromDate));
     out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lbltodt"),
                         c.complete ? QString() : ReportText::rangeDate(c.toDate));
+    if (c.complete) // nor the dash between the two dates
+        out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("Label6"), QString());
     out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblWebsite"),
                         ReportText::webSiteLine(settings.programName, settings.webSite));
     out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));

@@ -574,11 +574,13 @@ void tst_ReportBuilders::allChecksDeposits()
     QCOMPARE(b.title, QStringLiteral("All Cleared & Non Cleared Checks Details"));
     QCOMPARE(ReportFixture::rows(b, {"ClientName", "fileno", "TransDate", "CheckNo", "PayTo", "Status", "Debit1"}),
              rows);
-    QCOMPARE(ReportFixture::captions(b),
-             (QStringList{"Page_Footer.lblPreparedBy=Prepared by : O'Brien & Partners",
-                          "Page_Header.lblfromdt=" + range.at(0), "Page_Header.lbltodt=" + range.at(1),
-                          "Page_Footer.lblWebsite=Quorvale - www.quorvale.example",
-                          "Page_Footer.lblPrintDate=03/15/2024"}));
+    QStringList captions{"Page_Footer.lblPreparedBy=Prepared by : O'Brien & Partners",
+                         "Page_Header.lblfromdt=" + range.at(0), "Page_Header.lbltodt=" + range.at(1),
+                         "Page_Footer.lblWebsite=Quorvale - www.quorvale.example",
+                         "Page_Footer.lblPrintDate=03/15/2024"};
+    if (criteria.complete)
+        captions.insert(3, "Page_Header.Label6=");
+    QCOMPARE(ReportFixture::captions(b), captions);
 }
 
 void tst_ReportBuilders::allChecksDepositsWithoutRecords()
