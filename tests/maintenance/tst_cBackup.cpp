@@ -399,6 +399,8 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase_data()
                                << "it is not a database";
     QTest::newRow("empty file") << "Empty.bak" << QByteArray() << "it is empty";
     QTest::newRow("missing tables") << "Other.bak" << QByteArray("tables") << "missing tables Users, States";
+    QTest::newRow("damaged database") << "Damaged.bak" << QByteArray("damaged")
+                                      << "it is damaged (it fails the integrity check)";
     QTest::newRow("same file") << "LIVE" << QByteArray() << "cannot be restored over itself";
     QTest::newRow("missing file") << "Nowhere.bak" << QByteArray("-") << "doesn't Exist!";
 }
@@ -419,6 +421,14 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase()
         Raw other(path);
         QVERIFY(other.exec(QStringLiteral("CREATE TABLE Client (ClientID INTEGER PRIMARY KEY)")));
         QVERIFY(other.exec(QStringLiteral("CREATE TABLE Trans (TransID INTEGER PRIMARY KEY)")));
+    } else if (bytes == "damaged") {
+        // A database of the program whose index no longer matches its rows.
+        path = fx.otherDatabase(source);
+        Raw other(path);
+        QVERIFY(other.exec(QStringLiteral("CREATE INDEX ClientNameIndex ON Client (FName)")));
+        QVERIFY(other.exec(QStringLiteral("PRAGMA writable_schema = ON")));
+        QVERIFY(other.exec(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX ClientNameIndex ON Client (FName DESC)' "
+                                          "WHERE name = 'ClientNameIndex'")));
     } else if (bytes != "-") {
         QVERIFY(writeBytes(path, bytes));
     }
