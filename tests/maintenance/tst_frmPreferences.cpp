@@ -85,6 +85,18 @@ struct Fixture : StartingDatabase {
     }
 };
 
+// How many file handles of this process are open on `path`.
+int openHandles(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+            ++count;
+    return count;
+}
+
 // Every cell text of a grid.
 QStringList cellsOf(const FlexGrid& grid)
 {
@@ -610,8 +622,8 @@ void tst_frmPreferences::leavesNoConnectionOpen()
             QVERIFY(!Module1::DbConnection);
         }
     }
-    // Nothing holds the file: it can be replaced at once.
-    QVERIFY(QFile::remove(fx.dbPath));
+    // Nothing of the dialog holds the file open.
+    QCOMPARE(openHandles(fx.dbPath) > 0, connection == QStringLiteral("open"));
 }
 
 void tst_frmPreferences::dbDefaultPathIsWrittenOnFirstOpening()
