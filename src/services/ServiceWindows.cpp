@@ -1,6 +1,5 @@
 #include "services/ServiceWindows.h"
 
-#include "services/standins/StandInAbout.h"
 #include "services/standins/StandInCheck.h"
 #include "services/standins/StandInClientMaster.h"
 #include "services/standins/StandInCloseDate.h"
@@ -15,10 +14,8 @@
 #include "services/standins/StandInReportFilter.h"
 #include "services/standins/StandInSearch.h"
 #include "services/standins/StandInStatesEditor.h"
-#include "services/standins/StandInUpdateCheck.h"
 
 #include <QtGlobal>
-
 #include <type_traits>
 
 namespace ServiceWindows {
@@ -52,8 +49,6 @@ QUORVALE_STAND_IN(Filter)
 QUORVALE_STAND_IN(FilterAccRec)
 QUORVALE_STAND_IN(FilterTrans)
 QUORVALE_STAND_IN(FilterCheck)
-QUORVALE_STAND_IN(About)
-QUORVALE_STAND_IN(UpdateCheck)
 #undef QUORVALE_STAND_IN
 
 } // namespace

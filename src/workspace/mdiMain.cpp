@@ -337,7 +337,8 @@ void mdiMain::CheckForUpdates()
     ErrorTrap::ignore([&] {
         if (!m_updateCheck)
             m_updateCheck = ServiceWindows::createUpdateCheck();
-        m_updateCheck->CheckForUpdates();
+        if (m_updateCheck)
+            m_updateCheck->CheckForUpdates();
     });
 }
 

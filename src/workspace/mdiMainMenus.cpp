@@ -3,11 +3,11 @@
 
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
-#include "platform/RaisedError.h"
 #include "core/SharedConnection.h"
 #include "platform/AppFolder.h"
 #include "platform/ModalRunner.h"
 #include "platform/Prompts.h"
+#include "platform/RaisedError.h"
 #include "platform/Twips.h"
 #include "services/ServiceWindows.h"
 #include "workspace/AppWindows.h"
@@ -300,6 +300,8 @@ void mdiMain::mnuHelpAbout_Click()
     ErrorTrap trap(QStringLiteral("fMDI.mnuHelpAbout_Click Line number :"));
     trap.step(10, [&] {
         std::unique_ptr<AboutApi> about = ServiceWindows::createAbout();
+        if (!about)
+            throw RaisedError(429, QStringLiteral("The about box is not installed."));
         ModalRunner::exec(*about);
     });
 }

@@ -100,6 +100,7 @@ private Q_SLOTS:
     void otherTextIsShownButNeverOpened_data();
     void otherTextIsShownButNeverOpened();
     void registeredAsTheUpdateCheck();
+    void mainWindowRunsTheRegisteredCheck();
 
 private:
     QString versionFile() const { return m_app->file(QStringLiteral("VerFile.txt")); }
@@ -411,6 +412,32 @@ void tst_UpdateCheck::registeredAsTheUpdateCheck()
     registerMaintenanceWindows();
     std::unique_ptr<UpdateCheckApi> made = ServiceWindows::createUpdateCheck();
     QVERIFY(dynamic_cast<UpdateCheck*>(made.get()));
+}
+
+void tst_UpdateCheck::mainWindowRunsTheRegisteredCheck()
+{
+    // What the workspace's Update button reaches once confirmed: the main
+    // window's check, the real one, fetching from the server.
+    registerMaintenanceWindows();
+    m_server.body = "[VERSION 6.2]\r\nSETUP=http://127.0.0.1/a\r\n";
+    Module1::MainWindow = new mdiMain;
+    Module1::MainWindow->ensureLoaded();
+    ScriptedPrompts prompts;
+    prompts.expectDialog(QStringLiteral("frmNewUpdate"), [](QDialog& d) {
+        QCOMPARE(static_cast<frmNewUpdate&>(d).link(), QStringLiteral("http://127.0.0.1/a"));
+        d.accept();
+    });
+    Module1::MainWindow->CheckForUpdates();
+    auto* check = dynamic_cast<UpdateCheck*>(Module1::MainWindow->updateCheck());
+    QVERIFY(check);
+    QSignalSpy events(check, &UpdateCheckApi::FileDownloadStatus);
+    QCOMPARE(Module1::MainWindow->statusText(), UpdateCheck::checkingText());
+    QVERIFY(events.wait(10000));
+    QTest::qWait(50);
+    QCOMPARE(events.size(), 1);
+    QVERIFY(events.at(0).at(0).toBool());
+    QVERIFY(prompts.verifyDone());
+    delete Module1::MainWindow.data();
 }
 
 QTEST_MAIN(tst_UpdateCheck)

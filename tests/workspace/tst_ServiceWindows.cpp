@@ -154,8 +154,6 @@ void tst_ServiceWindows::objectsByDefault_data()
     row(12, "frmFilterAccRec", "StandInFilterAccRec", "");
     row(13, "frmFilterTrans", "StandInFilterTrans", "");
     row(14, "frmFilterCheck", "StandInFilterCheck", "");
-    row(17, "frmAbout", "StandInAbout", "About Quorvale");
-    row(18, "the update check", "StandInUpdateCheck", "");
 }
 
 void tst_ServiceWindows::objectsByDefault()
@@ -191,6 +189,8 @@ void tst_ServiceWindows::windowWithoutStandInGivesNothing_data()
     QTest::newRow("frmTemplate") << 8 << "TemplateListApi";
     QTest::newRow("frmPreferences") << 15 << "PreferencesApi";
     QTest::newRow("frmBackup") << 16 << "BackupApi";
+    QTest::newRow("frmAbout") << 17 << "AboutApi";
+    QTest::newRow("the update check") << 18 << "UpdateCheckApi";
 }
 
 void tst_ServiceWindows::windowWithoutStandInGivesNothing()

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "core/cLogger.h"
+#include "maintenance/frmAbout.h"
 #include "platform/AppFolder.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -32,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -617,8 +619,20 @@ void tst_mdiMain::missingMaintenanceWindowIsReported()
 void tst_mdiMain::aboutOpensFromTheMenuAction()
 {
     mdiMain& mdi = bareWindow();
+    ServiceWindows::ScopedFactory<AboutApi> about([] { return std::make_unique<frmAbout>(); });
     ScriptedPrompts prompts;
-    prompts.expectDialog(QStringLiteral("frmAbout"), ScriptedPrompts::accept());
+    prompts.expectDialog(QStringLiteral("frmAbout"), [](QDialog& d) {
+        QVERIFY(dynamic_cast<frmAbout*>(&d));
+        QCOMPARE(static_cast<frmAbout&>(d).lblVersion()->text(), QStringLiteral("Version: ") + Module1::Options.CURRENTVERSION);
+        d.accept();
+    });
+    mdi.menuItem(QStringLiteral("mnuHelpAbout"))->trigger();
+    QVERIFY(prompts.verifyDone());
+
+    // Without a registered about box the item says so.
+    ServiceWindows::ScopedFactory<AboutApi> none({});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no factory is registered for AboutApi"));
+    prompts.expectMsgBoxContaining(QStringLiteral("The about box is not installed."), Vb::OK);
     mdi.menuItem(QStringLiteral("mnuHelpAbout"))->trigger();
     QVERIFY(prompts.verifyDone());
 }
@@ -719,6 +733,7 @@ void tst_mdiMain::idleTimerTicksOnItsOwn()
 void tst_mdiMain::idleTimeClosesAnOpenDialogFirst()
 {
     mdiMain& mdi = start();
+    ServiceWindows::ScopedFactory<AboutApi> about([] { return std::make_unique<frmAbout>(); });
     ScriptedPrompts prompts;
     bool closedInside = false;
     bool exitingInside = true;
