@@ -15,6 +15,15 @@ void SharedConnection::open(const QString& path)
 
 void SharedConnection::close()
 {
+    if (m_db) {
+        // Let SQLite gather the statistics its planner lacks for the queries
+        // this connection ran (a bounded look at each index, so a large file
+        // closes quickly); a failure only leaves the statistics as they were.
+        try {
+            m_db->executeScript(QStringLiteral("PRAGMA analysis_limit=1000; PRAGMA optimize;"));
+        } catch (const DbError&) {
+        }
+    }
     m_db.reset();
 }
 

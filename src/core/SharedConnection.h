@@ -23,7 +23,9 @@ public:
     // Never creates a file; throws DbError when the file is missing or is
     // not a usable database, and the connection then stays closed.
     void open(const QString& path);
-    // Closes the connection; nothing happens when it is closed.
+    // Closes the connection, after PRAGMA optimize (the planner's statistics
+    // brought up to date where they are missing or stale); nothing happens
+    // when it is closed.
     void close();
     bool isOpen() const { return bool(m_db); }
 
