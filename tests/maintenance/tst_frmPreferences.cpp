@@ -131,6 +131,7 @@ private slots:
     void printerListAndStoredIndex();
     void statesAreAddedAndEditedInTheEditor();
     void stateInUseIsNotDeleted();
+    void emptyStatesTable();
     void leavesNoConnectionOpen_data();
     void leavesNoConnectionOpen();
     void dbDefaultPathIsWrittenOnFirstOpening();
@@ -585,6 +586,37 @@ void tst_frmPreferences::stateInUseIsNotDeleted()
     QVERIFY(prompts.verifyDone());
     QVERIFY(w.cmbStates()->findText(QStringLiteral("Texas")) >= 0);
     QVERIFY(fx.stateId(QStringLiteral("Texas")) > 0);
+}
+
+void tst_frmPreferences::emptyStatesTable()
+{
+    Fixture fx("DefaultState=1\r\n");
+    fx.db().execute(QStringLiteral("DELETE FROM States"));
+    frmPreferences w;
+    QCOMPARE(w.cmbStates()->count(), 0);
+    QCOMPARE(w.lblDefault()->text(), QStringLiteral("Default - "));
+    // Set as Default, Edit and Delete do nothing to be seen.
+    ScriptedPrompts prompts;
+    w.cmdDefault()->click();
+    w.cmdEdit()->click();
+    w.cmdDelete()->click();
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(Module1::Options.DefaultState, QStringLiteral("1"));
+    // Add opens the editor in add mode; the first state fills the list.
+    prompts.expectDialog(QStringLiteral("frmStates"), [](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("txtID"))->setText(QStringLiteral("QC"));
+        d.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Qu\u00E9bec"));
+        d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+    });
+    w.cmdAdd()->click();
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(w.cmbStates()->count(), 1);
+    QCOMPARE(w.cmbStates()->currentText(), QStringLiteral("Qu\u00E9bec"));
+    // Deleting the last state leaves the list empty.
+    prompts.expectMsgBox(frmPreferences::deleteStateQuestion(), Vb::Yes);
+    w.cmdDelete()->click();
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(w.cmbStates()->count(), 0);
 }
 
 void tst_frmPreferences::leavesNoConnectionOpen_data()
