@@ -567,6 +567,17 @@ void tst_ReportLayouts::printedReportsLookFinished_data()
                                                "Amount"}
                                 << "Amount" << "$1234.50"
                                 << QStringList{":", "$4199.75"} << true;
+    QTest::newRow("debit list") << "debit list" << "Transaction List (Debit) Report"
+                                << QStringList{"Client Name", "File No", "TransDate", "Check No", "Pay To",
+                                               "Debit Amount"}
+                                << "TransDate" << "2/5/2024" << QStringList{"Total", "$4499.75"} << false;
+    QTest::newRow("cleared checks") << "cleared checks" << "All Cleared Checks Detail"
+                                    << QStringList{"Client Name", "Transaction Date", "Check No", "Pay To", "Amount"}
+                                    << "Amount" << "$250.00" << QStringList{":", "$425.25"} << true;
+    QTest::newRow("not cleared checks") << "not cleared checks" << "All Non Cleared Checks Detail"
+                                        << QStringList{"Client Name", "Transaction Date", "Check No", "Pay To",
+                                                       "Amount"}
+                                        << "Amount" << "$2500.00" << QStringList{":", "$3774.50"} << true;
 }
 
 void tst_ReportLayouts::printedReportsLookFinished()
