@@ -107,6 +107,30 @@ int compareText(const QString& a, const QString& b, bool caseSensitive)
 
 } // namespace
 
+int FlexGrid::compareForSort(const QString& a, const QString& b, int code)
+{
+    switch (code) {
+    case SortNumericAscending:
+    case SortNumericDescending:
+        return compareNumbers(numberKey(a), numberKey(b));
+    case SortGenericAscending:
+    case SortGenericDescending: {
+        const NumberKey ka = numberKey(a);
+        const NumberKey kb = numberKey(b);
+        if (!ka.valid && !kb.valid)
+            return compareText(a, b, false);
+        if (ka.valid != kb.valid)
+            return ka.valid ? -1 : 1;
+        return compareNumbers(ka, kb);
+    }
+    case SortStringAscending:
+    case SortStringDescending:
+        return compareText(a, b, true);
+    default:
+        return compareText(a, b, false);
+    }
+}
+
 FlexGrid::FlexGrid(QWidget* parent)
     : QTableView(parent)
 {
@@ -186,6 +210,12 @@ void FlexGrid::setRows(int n)
     clampCurrent();
     updateHighlight();
     scheduleRepaint();
+}
+
+void FlexGrid::setFeed(std::unique_ptr<FlexGridModel::Feed> feed)
+{
+    m_model->setFeed(std::move(feed));
+    syncView();
 }
 
 void FlexGrid::setCols(int n)
@@ -709,6 +739,13 @@ void FlexGrid::setSort(int code)
     const int c1 = std::clamp(std::min(m_col, m_colSel), 0, cols() - 1);
     const int c2 = std::clamp(std::max(m_col, m_colSel), 0, cols() - 1);
     const int keyCols = c2 - c1 + 1;
+    if (FlexGridModel::Feed* feed = m_model->feed()) {
+        // Rows read on demand are put in order where they come from.
+        if (feed->sort(c1, code, false))
+            m_model->feedChanged();
+        scheduleRepaint();
+        return;
+    }
 
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), first);

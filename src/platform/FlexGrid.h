@@ -4,9 +4,10 @@
 #include <QPixmap>
 #include <QString>
 #include <QTableView>
+#include <memory>
 #include <vector>
 
-class FlexGridModel;
+#include "platform/FlexGridModel.h"
 class QAbstractButton;
 
 // The program's list grid: a table of text cells with at most one fixed
@@ -187,6 +188,9 @@ public:
     // whole (texts, pictures, colours, keys). Equal keys keep their order.
     // Row, Col and the selection keep their indexes.
     void setSort(int code);
+    // How setSort(code) compares two cell texts of its key column, ascending
+    // (<0, 0, >0); a descending code reverses it.
+    static int compareForSort(const QString& a, const QString& b, int code);
     // Puts the data rows in the given order: order[i] is the grid row that
     // becomes data row fixedRows() + i; it must name every data row once.
     bool reorderRows(const std::vector<int>& order);
@@ -204,6 +208,10 @@ public:
     void setRedraw(bool on);
 
     FlexGridModel* gridModel() const { return m_model; }
+    // Data rows read on demand from feed instead of held (see
+    // FlexGridModel::Feed); the fixed rows keep their cells. Any later change
+    // of the row or column count ends it.
+    void setFeed(std::unique_ptr<FlexGridModel::Feed> feed);
 
 Q_SIGNALS:
     void MouseDown(int button, int shift, int x, int y);

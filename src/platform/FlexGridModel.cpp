@@ -24,11 +24,113 @@ FlexGridModel::FlexGridModel(QObject* parent)
 {
 }
 
+FlexGridModel::~FlexGridModel() = default;
+
+// ---------------------------------------------------------------- feed ----
+
+void FlexGridModel::setFeed(std::unique_ptr<Feed> feed)
+{
+    beginResetModel();
+    m_blocks.clear();
+    m_blockAge.clear();
+    // The fixed rows stay; the plain data rows go.
+    m_text.resize(static_cast<size_t>(m_fixedRows) * static_cast<size_t>(m_cols));
+    m_extras.resize(static_cast<size_t>(m_fixedRows));
+    m_feed = std::move(feed);
+    m_feedRows = 0;
+    if (m_feed) {
+        m_feedRows = std::max(0, m_feed->count());
+        m_feedPictureBase = static_cast<int>(m_pictures.size());
+        for (const QPixmap& p : m_feed->pictures())
+            m_pictures.push_back(p);
+    }
+    endResetModel();
+}
+
+void FlexGridModel::endFeed()
+{
+    if (!m_feed)
+        return;
+    setFeed(nullptr);
+}
+
+void FlexGridModel::feedGrew()
+{
+    if (!m_feed)
+        return;
+    const int now = std::max(m_feedRows, m_feed->count());
+    if (now == m_feedRows)
+        return;
+    // A block read while it was the last one may be short: read it again.
+    const int lastBlock = m_feedRows / FeedBlockRows;
+    if (auto it = m_blocks.find(lastBlock); it != m_blocks.end()) {
+        m_blockAge.erase(it->second.age);
+        m_blocks.erase(it);
+    }
+    beginInsertRows(QModelIndex(), m_feedRows, now - 1);
+    m_feedRows = now;
+    endInsertRows();
+}
+
+void FlexGridModel::feedChanged()
+{
+    if (!m_feed)
+        return;
+    m_blocks.clear();
+    m_blockAge.clear();
+    const int now = std::max(0, m_feed->count());
+    if (now != m_feedRows) {
+        beginResetModel();
+        m_feedRows = now;
+        endResetModel();
+        return;
+    }
+    if (m_feedRows > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(m_feedRows - 1, columnCount() - 1));
+    if (m_fixedCols > 0 && m_feedRows > 0)
+        emit headerDataChanged(Qt::Vertical, 0, m_feedRows - 1);
+}
+
+FlexGridModel::Feed::Row* FlexGridModel::feedRow(int row) const
+{
+    const int index = row - m_fixedRows;
+    if (!m_feed || index < 0 || index >= m_feedRows)
+        return nullptr;
+    const int block = index / FeedBlockRows;
+    auto it = m_blocks.find(block);
+    if (it == m_blocks.end()) {
+        const int first = block * FeedBlockRows;
+        const int n = std::min(FeedBlockRows, m_feedRows - first);
+        FeedBlock fresh;
+        m_feed->read(first, n, fresh.rows);
+        fresh.rows.resize(static_cast<size_t>(n));
+        for (Feed::Row& r : fresh.rows) {
+            r.text.resize(static_cast<size_t>(m_cols));
+            for (CellExtra& e : r.extras)
+                if (e.picture >= 0)
+                    e.picture += m_feedPictureBase;
+        }
+        while (static_cast<int>(m_blocks.size()) >= FeedBlocksHeld && !m_blockAge.empty()) {
+            m_blocks.erase(m_blockAge.back());
+            m_blockAge.pop_back();
+        }
+        m_blockAge.push_front(block);
+        fresh.age = m_blockAge.begin();
+        it = m_blocks.emplace(block, std::move(fresh)).first;
+    } else if (it->second.age != m_blockAge.begin()) {
+        m_blockAge.splice(m_blockAge.begin(), m_blockAge, it->second.age);
+    }
+    return &it->second.rows[static_cast<size_t>(index - block * FeedBlockRows)];
+}
+
 // ---------------------------------------------------------------- size ----
 
 void FlexGridModel::setRows(int newRows)
 {
     newRows = std::max(newRows, 0);
+    if (newRows == rows())
+        return;
+    endFeed();
     const int oldRows = rows();
     if (newRows == oldRows)
         return;
@@ -53,9 +155,10 @@ void FlexGridModel::setRows(int newRows)
 void FlexGridModel::setCols(int newCols)
 {
     newCols = std::max(newCols, 0);
-    const int oldCols = m_cols;
-    if (newCols == oldCols)
+    if (newCols == m_cols)
         return;
+    endFeed();
+    const int oldCols = m_cols;
     const int oldView = std::max(0, oldCols - m_fixedCols);
     const int newView = std::max(0, newCols - m_fixedCols);
     if (newView > oldView)
@@ -91,6 +194,7 @@ void FlexGridModel::setFixedRows(int fixedRows)
     fixedRows = std::clamp(fixedRows, 0, 1);
     if (fixedRows == m_fixedRows)
         return;
+    endFeed();
     beginResetModel();
     m_fixedRows = fixedRows;
     endResetModel();
@@ -101,6 +205,7 @@ void FlexGridModel::setFixedCols(int fixedCols)
     fixedCols = std::clamp(fixedCols, 0, 1);
     if (fixedCols == m_fixedCols)
         return;
+    endFeed();
     beginResetModel();
     m_fixedCols = fixedCols;
     endResetModel();
@@ -108,6 +213,7 @@ void FlexGridModel::setFixedCols(int fixedCols)
 
 void FlexGridModel::insertGridRow(int index)
 {
+    endFeed();
     index = std::clamp(index, 0, rows());
     const int viewRow = index - m_fixedRows;
     const bool announce = viewRow >= 0;
@@ -124,6 +230,7 @@ void FlexGridModel::insertGridRow(int index)
 
 void FlexGridModel::removeGridRow(int index)
 {
+    endFeed();
     if (index < 0 || index >= rows())
         return;
     const int viewRow = index - m_fixedRows;
@@ -145,26 +252,39 @@ const QString& FlexGridModel::text(int row, int col) const
 {
     if (!validCell(row, col))
         return emptyText();
+    if (m_feed && row >= m_fixedRows) {
+        const Feed::Row* r = feedRow(row);
+        return r ? r->text[static_cast<size_t>(col)] : emptyText();
+    }
     return m_text[static_cast<size_t>(row) * m_cols + col];
 }
 
+// A fed row's cell keeps a text written to it only while its block is held.
 void FlexGridModel::setText(int row, int col, const QString& text)
 {
-    if (validCell(row, col))
-        m_text[static_cast<size_t>(row) * m_cols + col] = text;
+    setText(row, col, QString(text));
 }
 
 void FlexGridModel::setText(int row, int col, QString&& text)
 {
-    if (validCell(row, col))
-        m_text[static_cast<size_t>(row) * m_cols + col] = std::move(text);
+    if (!validCell(row, col))
+        return;
+    if (m_feed && row >= m_fixedRows) {
+        if (Feed::Row* r = feedRow(row))
+            r->text[static_cast<size_t>(col)] = std::move(text);
+        return;
+    }
+    m_text[static_cast<size_t>(row) * m_cols + col] = std::move(text);
 }
 
 const FlexGridModel::CellExtra* FlexGridModel::extraAt(int row, int col) const
 {
     if (!validCell(row, col))
         return nullptr;
-    for (const CellExtra& e : m_extras[static_cast<size_t>(row)]) {
+    const Feed::Row* fed = m_feed && row >= m_fixedRows ? feedRow(row) : nullptr;
+    if (m_feed && row >= m_fixedRows && !fed)
+        return nullptr;
+    for (const CellExtra& e : fed ? fed->extras : m_extras[static_cast<size_t>(row)]) {
         if (e.col == col)
             return &e;
         if (e.col > col)
@@ -175,7 +295,8 @@ const FlexGridModel::CellExtra* FlexGridModel::extraAt(int row, int col) const
 
 FlexGridModel::CellExtra& FlexGridModel::extraFor(int row, int col)
 {
-    auto& extras = m_extras[static_cast<size_t>(row)];
+    Feed::Row* fed = m_feed && row >= m_fixedRows ? feedRow(row) : nullptr;
+    auto& extras = fed ? fed->extras : m_extras[static_cast<size_t>(row)];
     // A row that gets one extra mostly gets another (a list's two date
     // columns): room for both is made at once.
     if (extras.empty())
@@ -191,7 +312,8 @@ FlexGridModel::CellExtra& FlexGridModel::extraFor(int row, int col)
 
 void FlexGridModel::dropEmptyExtra(int row, int col)
 {
-    auto& extras = m_extras[static_cast<size_t>(row)];
+    Feed::Row* fed = m_feed && row >= m_fixedRows ? feedRow(row) : nullptr;
+    auto& extras = fed ? fed->extras : m_extras[static_cast<size_t>(row)];
     extras.erase(std::remove_if(extras.begin(), extras.end(),
                                 [col](const CellExtra& e) { return e.col == col && e.isEmpty(); }),
                  extras.end());
@@ -301,6 +423,11 @@ void FlexGridModel::clearKeyAt(int row, int col)
 
 void FlexGridModel::clearCells()
 {
+    // A fed grid keeps no cells of its data rows: it ends with one blank row.
+    if (m_feed) {
+        endFeed();
+        setRows(m_fixedRows + 1);
+    }
     for (QString& t : m_text)
         t.clear();
     for (auto& extras : m_extras)
@@ -310,6 +437,8 @@ void FlexGridModel::clearCells()
 
 void FlexGridModel::permuteRows(int first, const std::vector<int>& order)
 {
+    if (m_feed)
+        return;   // a feed orders its rows itself (Feed::sort)
     const size_t cols = static_cast<size_t>(m_cols);
     std::vector<QString> text(order.size() * cols);
     std::vector<std::vector<CellExtra>> extras(order.size());

@@ -5,6 +5,9 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <list>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 // Storage behind FlexGrid. Every cell is addressed by grid row and column,
@@ -35,10 +38,50 @@ public:
         bool isEmpty() const;
     };
 
+    // The data rows of a large list, read on demand instead of held: a fed
+    // model keeps its fixed rows itself and asks the feed for the data rows
+    // it needs, a block at a time, holding a few blocks. Rows come in the
+    // feed's order; the feed also sorts (by the database, not by moving cells).
+    class Feed {
+    public:
+        // One data row: a text for every column (the fixed column's
+        // included) and its cells' extras ordered by column.
+        struct Row {
+            std::vector<QString> text;
+            std::vector<CellExtra> extras;
+        };
+        virtual ~Feed() = default;
+        // Data rows known so far (a feed may find more later, see
+        // FlexGridModel::feedGrew).
+        virtual int count() const = 0;
+        // Data rows first .. first + n - 1 (counted from 0) into out (n rows).
+        virtual void read(int first, int n, std::vector<Row>& out) = 0;
+        // Puts the rows in the order of column col (a grid column) by a
+        // FlexGrid sort code; byDate: by the date stored with the cells,
+        // ascending for an ascending code. Equal keys keep their order.
+        // False when the order could not be made (the rows stay as they were).
+        virtual bool sort(int col, int code, bool byDate) = 0;
+        // Pictures the feed's extras refer to by index.
+        virtual std::vector<QPixmap> pictures() const { return {}; }
+    };
+    static constexpr int FeedBlockRows = 128;
+    static constexpr int FeedBlocksHeld = 24;
+
     explicit FlexGridModel(QObject* parent = nullptr);
+    ~FlexGridModel() override;
+
+    // Shows the feed's rows below the fixed rows (which keep their cells).
+    // Any later change of the row or column count ends the feed, as does
+    // setFeed(nullptr): the data rows are then empty rows of the plain grid.
+    void setFeed(std::unique_ptr<Feed> feed);
+    Feed* feed() const { return m_feed.get(); }
+    // The feed now knows more rows: they are announced to the view.
+    void feedGrew();
+    // The feed's order changed (or its rows): held rows are read again.
+    void feedChanged();
 
     // --- size -------------------------------------------------------------
-    int rows() const { return static_cast<int>(m_extras.size()); }
+    int rows() const { return m_feed ? m_fixedRows + m_feedRows : static_cast<int>(m_extras.size()); }
     int cols() const { return m_cols; }
     int fixedRows() const { return m_fixedRows; }
     int fixedCols() const { return m_fixedCols; }
@@ -109,6 +152,13 @@ public:
     QVariant cellData(int row, int col, int role) const;
 
 private:
+    struct FeedBlock {
+        std::vector<Feed::Row> rows;
+        std::list<int>::iterator age;
+    };
+    void endFeed();
+    Feed::Row* feedRow(int row) const;
+
     const CellExtra* extraAt(int row, int col) const;
     CellExtra& extraFor(int row, int col);
     void dropEmptyExtra(int row, int col);
@@ -122,6 +172,11 @@ private:
     // The distinct pictures in use (a list shows one or two: the ticked and
     // the unticked box); cells refer to them by index.
     std::vector<QPixmap> m_pictures;
+    std::unique_ptr<Feed> m_feed;
+    int m_feedRows = 0;
+    int m_feedPictureBase = 0;   // the feed's pictures follow the model's own
+    mutable std::unordered_map<int, FeedBlock> m_blocks;
+    mutable std::list<int> m_blockAge;   // most recently used first
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
