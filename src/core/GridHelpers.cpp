@@ -1,6 +1,7 @@
 #include "core/GridHelpers.h"
 
 #include "core/ErrorReporter.h"
+#include "core/GridCells.h"
 #include "core/GridRowSource.h"
 
 #include "platform/Currency.h"
@@ -24,42 +25,6 @@ void reportGridError(long number, const QString& description, const QString& sou
                      const QString& parameters)
 {
     Module1::ReportError(static_cast<qint32>(number), description, source, parameters);
-}
-
-// VB's type-mismatch number, for values that are not what their column says.
-constexpr long TypeMismatchNumber = 13;
-
-enum class FieldKind { Money, Date, YesNo, Other };
-
-FieldKind kindOf(const QString& declaredType)
-{
-    if (declaredType.startsWith(QLatin1String("CURRENCY")) || declaredType.startsWith(QLatin1String("MONEY")))
-        return FieldKind::Money;
-    if (declaredType.startsWith(QLatin1String("DATE")))
-        return FieldKind::Date;
-    if (declaredType.startsWith(QLatin1String("BOOL")) || declaredType == QLatin1String("BIT")
-        || declaredType == QLatin1String("YESNO"))
-        return FieldKind::YesNo;
-    return FieldKind::Other;
-}
-
-// Whether a text reads as a number, as the platform's numeric test does for
-// the common forms ("1001", "-12.50", "1,234.00", "1e3"). Most texts of a
-// list (names, file numbers, "NC") fail on their first character, so that
-// is looked at before anything is converted.
-bool readsAsNumber(QStringView text)
-{
-    const QStringView t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    const QChar first = t.front();
-    if (!(first.isDigit() || first == u'-' || first == u'+' || first == u'.'))
-        return false;
-    if (Currency::parse(t))
-        return true;
-    bool ok = false;
-    QLocale::c().toDouble(t, &ok);
-    return ok;
 }
 
 }  // namespace
@@ -96,110 +61,7 @@ QString moneyText(const Currency& amount)
 
 namespace {
 
-using Module1::detail::moneyText;
-
-// "#0.00" of a money column; a value that is not declared money (an
-// expression, a plain number) is read exactly from its text, or shown as it
-// stands when it is no number.
-template <class Rows>
-QString moneyTextOf(const Rows& rs, int field, FieldKind kind)
-{
-    if (kind == FieldKind::Money)
-        return moneyText(rs.currency(field));
-    const QString t = rs.text(field);
-    if (auto c = Currency::parseRounded(t.trimmed(), 4))
-        return moneyText(*c);
-    return t;
-}
-
-struct DateCell {
-    QString shown;
-    QString stored; // ISO, kept with the cell for sorting
-};
-
-// Dates of a list repeat (many items a day): each stored text is read and
-// formatted once per fill.
-class DateCells {
-public:
-    explicit DateCells(const QString& dateFormat) : m_format(dateFormat) {}
-
-    template <class Rows>
-    DateCell of(const Rows& rs, int field)
-    {
-        DateCell cell;
-        cell.stored = rs.text(field);
-        // A plain "yyyy-mm-dd" is looked up by its digits, anything else by
-        // its text.
-        const qint64 day = plainDayKey(cell.stored);
-        if (day >= 0) {
-            auto it = m_shownDay.constFind(day);
-            if (it != m_shownDay.constEnd()) {
-                cell.shown = *it;
-                return cell;
-            }
-        } else {
-            auto it = m_shown.constFind(cell.stored);
-            if (it != m_shown.constEnd()) {
-                cell.shown = *it;
-                return cell;
-            }
-        }
-        // Read without local-time conversions: a date is shown as stored.
-        const QDate date = DateText::fromIso(cell.stored);
-        QTime time(0, 0);
-        if (cell.stored.size() > 10)
-            time = QTime::fromString(cell.stored.mid(11, 8), QStringLiteral("HH:mm:ss"));
-        if (!date.isValid() || !time.isValid()) {
-            DbError e(DbError::TypeMismatch,
-                      QStringLiteral("\"%1\" in %2 is not a date").arg(cell.stored, rs.fieldName(field)));
-            throw e;
-        }
-        cell.shown = time == QTime(0, 0) ? DateText::format(date, m_format)
-                                         : DateText::format(QDateTime(date, time, Qt::UTC), m_format);
-        if (day >= 0)
-            m_shownDay.insert(day, cell.shown);
-        else
-            m_shown.insert(cell.stored, cell.shown);
-        return cell;
-    }
-
-private:
-    // yyyymmdd of a text that is exactly ten characters "dddd-dd-dd"; -1 otherwise.
-    static qint64 plainDayKey(const QString& t)
-    {
-        if (t.size() != 10 || t.at(4) != u'-' || t.at(7) != u'-')
-            return -1;
-        qint64 key = 0;
-        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-            const char16_t c = t.at(i).unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            key = key * 10 + (c - u'0');
-        }
-        return key;
-    }
-
-    QString m_format;
-    QHash<QString, QString> m_shown;
-    QHash<qint64, QString> m_shownDay;
-};
-
-// A value as text: Yes/No as "True"/"False", numbers as their decimal text.
-QString plainText(const QVariant& v, FieldKind kind)
-{
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-        if (kind == FieldKind::YesNo)
-            return v.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
-        return QString::number(v.toLongLong());
-    case QMetaType::Double:
-        if (kind == FieldKind::YesNo)
-            return v.toDouble() != 0 ? QStringLiteral("True") : QStringLiteral("False");
-        return QString::number(v.toDouble(), 'g', 15);
-    default:
-        return v.toString();
-    }
-}
+using namespace GridCells;
 
 struct FillFailures {
     int count = 0;
@@ -450,6 +312,64 @@ bool PopulateFlexGrid(FlexGrid& grid, GridRowSource& rows, bool transactionLayou
     return populate(grid, rows, transactionLayout, markInactive, picture, dateFormat);
 }
 
+bool ShowQueryInGrid(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed)
+{
+    const QString tagBefore = grid.tag();
+    grid.setTag(QString::fromLatin1(FillingTag));
+    int line = 2;
+    try {
+        const int fieldCount = feed->fieldCount();
+        grid.setFixedCols(1);
+        grid.setColWidth(0, 300);
+        grid.setCols(fieldCount + 1);
+        grid.setRows(2);
+        grid.clear();
+        for (int c = 0; c < grid.cols(); ++c) {
+            grid.setColAlignment(c, -1);
+            grid.setFixedAlignment(c, -1);
+        }
+        line = 3;
+        grid.setFixedRows(1);
+        for (int i = 0; i < fieldCount; ++i)
+            grid.setTextMatrix(0, i + 1, feed->fieldName(i));
+        grid.setTextMatrix(0, 0, QStringLiteral("Sr"));
+        grid.setColAlignment(0, FlexGrid::AlignRightCenter);
+        line = 4;
+        feed->start(grid.gridModel());
+        if (feed->count() == 0) {
+            grid.setTag(tagBefore);
+            return false;
+        }
+        if (feed->marksInactive() && feed->activeField() < 0)
+            reportGridError(DbError::ItemNotFound,
+                            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                            QStringLiteral("Module1.PopulateFlexGrid"),
+                            fillParameters(QStringLiteral("(no field Active: inactive rows are not marked)"), false, 7));
+        // Column alignments as the fill sets them: dates and check numbers
+        // right, other texts left, money by the general rule.
+        for (int j = 0; j < fieldCount; ++j) {
+            const FieldKind kind = kindOf(feed->declaredType(j));
+            if (kind == FieldKind::Money)
+                continue;
+            const bool right = kind == FieldKind::Date || feed->fieldName(j) == QLatin1String("ChkNo");
+            grid.setColAlignment(j + 1, right ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter);
+        }
+    } catch (const DbError& e) {
+        reportGridError(e.number(), e.description(), QStringLiteral("Module1.PopulateFlexGrid"),
+                        fillParameters(e.context(), false, line));
+        grid.setTag(tagBefore);
+        return false;
+    }
+    grid.setFeed(std::move(feed));
+
+    const int rowBefore = grid.row();
+    grid.setRow(1);
+    if (grid.row() == rowBefore)
+        emit grid.RowColChange();
+    grid.setTag(QString());
+    return true;
+}
+
 void SortDate(FlexGrid& grid, int column, bool& ascending, const QString& dateFormat)
 {
     const QString source = QStringLiteral("Module1.SortDate Error Line:");
@@ -458,6 +378,18 @@ void SortDate(FlexGrid& grid, int column, bool& ascending, const QString& dateFo
         return;
     }
     const int keyColumn = grid.cols(); // where the platform put its hidden key column
+    if (FlexGridModel::Feed* feed = grid.gridModel()->feed()) {
+        // Rows read on demand are sorted by the database, by the stored date.
+        const int code = NextHeadingSortCode(grid.tag(), keyColumn, FlexGrid::SortNumericAscending);
+        ascending = code == FlexGrid::SortNumericAscending;
+        if (grid.rows() - grid.fixedRows() > 1 && feed->sort(column, code, true))
+            grid.gridModel()->feedChanged();
+        grid.setTag(SortTag(keyColumn, code));
+        if (grid.cols() > 0)
+            grid.setCol(grid.cols() - 1);
+        grid.viewport()->update();
+        return;
+    }
     const int first = grid.fixedRows();
     const int n = grid.rows() - first;
 

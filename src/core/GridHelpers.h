@@ -5,7 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/QueryGridFeed.h"
+
+#include <memory>
+
 class Currency;
+class Database;
 class FlexGrid;
 class GridRowSource;
 class Recordset;
@@ -48,6 +53,14 @@ bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs, bool transactionLayout, boo
 // the grid shows them exactly as it shows the query they came from.
 bool PopulateFlexGrid(FlexGrid& grid, GridRowSource& rows, bool transactionLayout, bool markInactive,
                       const QPixmap& picture, const QString& dateFormat);
+
+// The same fill for a result too large to hold (the transaction search):
+// the grid shows the rows of the feed's query read on demand, as
+// PopulateFlexGrid with transactionLayout false would show them, and a sort
+// (setSort, SortDate, SortByHeading) is done by the database. The first
+// rows are read at once and the rest from the event loop. Returns as
+// PopulateFlexGrid does (false: headings over one blank row).
+bool ShowQueryInGrid(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed);
 
 // Sorts all data rows by the dates in `column`: ascending, unless the grid's
 // last sort was a date sort (Tag names the grid's column count), in which

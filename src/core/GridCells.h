@@ -1,0 +1,163 @@
+#pragma once
+
+#include "core/GridHelpers.h"
+
+#include "platform/Currency.h"
+#include "platform/DateText.h"
+#include "platform/DbError.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+// How a list grid shows one stored value: shared by the fill that holds
+// every cell (PopulateFlexGrid) and the one that reads rows on demand
+// (QueryGridFeed), so both show and sort the same texts.
+namespace GridCells {
+
+using Module1::detail::moneyText;
+
+// VB's type-mismatch number, for values that are not what their column says.
+inline constexpr long TypeMismatchNumber = 13;
+
+enum class FieldKind { Money, Date, YesNo, Other };
+
+inline FieldKind kindOf(const QString& declaredType)
+{
+    if (declaredType.startsWith(QLatin1String("CURRENCY")) || declaredType.startsWith(QLatin1String("MONEY")))
+        return FieldKind::Money;
+    if (declaredType.startsWith(QLatin1String("DATE")))
+        return FieldKind::Date;
+    if (declaredType.startsWith(QLatin1String("BOOL")) || declaredType == QLatin1String("BIT")
+        || declaredType == QLatin1String("YESNO"))
+        return FieldKind::YesNo;
+    return FieldKind::Other;
+}
+
+// Whether a text reads as a number, as the platform's numeric test does for
+// the common forms ("1001", "-12.50", "1,234.00", "1e3"). Most texts of a
+// list (names, file numbers, "NC") fail on their first character, so that
+// is looked at before anything is converted.
+inline bool readsAsNumber(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    const QChar first = t.front();
+    if (!(first.isDigit() || first == u'-' || first == u'+' || first == u'.'))
+        return false;
+    if (Currency::parse(t))
+        return true;
+    bool ok = false;
+    QLocale::c().toDouble(t, &ok);
+    return ok;
+}
+
+
+// "#0.00" of a money column; a value that is not declared money (an
+// expression, a plain number) is read exactly from its text, or shown as it
+// stands when it is no number.
+template <class Rows>
+QString moneyTextOf(const Rows& rs, int field, FieldKind kind)
+{
+    if (kind == FieldKind::Money)
+        return moneyText(rs.currency(field));
+    const QString t = rs.text(field);
+    if (auto c = Currency::parseRounded(t.trimmed(), 4))
+        return moneyText(*c);
+    return t;
+}
+
+struct DateCell {
+    QString shown;
+    QString stored; // ISO, kept with the cell for sorting
+};
+
+// Dates of a list repeat (many items a day): each stored text is read and
+// formatted once per fill.
+class DateCells {
+public:
+    explicit DateCells(const QString& dateFormat) : m_format(dateFormat) {}
+
+    template <class Rows>
+    DateCell of(const Rows& rs, int field)
+    {
+        DateCell cell;
+        cell.stored = rs.text(field);
+        // A plain "yyyy-mm-dd" is looked up by its digits, anything else by
+        // its text.
+        const qint64 day = plainDayKey(cell.stored);
+        if (day >= 0) {
+            auto it = m_shownDay.constFind(day);
+            if (it != m_shownDay.constEnd()) {
+                cell.shown = *it;
+                return cell;
+            }
+        } else {
+            auto it = m_shown.constFind(cell.stored);
+            if (it != m_shown.constEnd()) {
+                cell.shown = *it;
+                return cell;
+            }
+        }
+        // Read without local-time conversions: a date is shown as stored.
+        const QDate date = DateText::fromIso(cell.stored);
+        QTime time(0, 0);
+        if (cell.stored.size() > 10)
+            time = QTime::fromString(cell.stored.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        if (!date.isValid() || !time.isValid()) {
+            DbError e(DbError::TypeMismatch,
+                      QStringLiteral("\"%1\" in %2 is not a date").arg(cell.stored, rs.fieldName(field)));
+            throw e;
+        }
+        cell.shown = time == QTime(0, 0) ? DateText::format(date, m_format)
+                                         : DateText::format(QDateTime(date, time, Qt::UTC), m_format);
+        if (day >= 0)
+            m_shownDay.insert(day, cell.shown);
+        else
+            m_shown.insert(cell.stored, cell.shown);
+        return cell;
+    }
+
+private:
+    // yyyymmdd of a text that is exactly ten characters "dddd-dd-dd"; -1 otherwise.
+    static qint64 plainDayKey(const QString& t)
+    {
+        if (t.size() != 10 || t.at(4) != u'-' || t.at(7) != u'-')
+            return -1;
+        qint64 key = 0;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            key = key * 10 + (c - u'0');
+        }
+        return key;
+    }
+
+    QString m_format;
+    QHash<QString, QString> m_shown;
+    QHash<qint64, QString> m_shownDay;
+};
+
+// A value as text: Yes/No as "True"/"False", numbers as their decimal text.
+inline QString plainText(const QVariant& v, FieldKind kind)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        if (kind == FieldKind::YesNo)
+            return v.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        if (kind == FieldKind::YesNo)
+            return v.toDouble() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
+    }
+}
+
+
+} // namespace GridCells

@@ -1,0 +1,503 @@
+#include "core/QueryGridFeed.h"
+
+#include "core/ErrorReporter.h"
+#include "core/GridCells.h"
+
+#include "platform/Database.h"
+#include "platform/DbError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Recordset.h"
+#include "platform/StoredValue.h"
+
+#include <QObject>
+#include <QRegularExpression>
+#include <QTimer>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <atomic>
+#include <limits>
+#include <unordered_map>
+
+using namespace GridCells;
+
+namespace {
+
+std::atomic<int> g_feedNumber{0};
+
+// "expr as Name" -> "expr".
+QString expressionOf(const QString& column)
+{
+    static const QRegularExpression alias(QStringLiteral("\\s+as\\s+\\w+\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString e = column;
+    e.remove(alias);
+    return e;
+}
+
+// One stored value read the way a Recordset reads a field, for the sort
+// functions: the same texts, amounts and Yes/No values, the same DbError
+// for a value that is not of its kind.
+class StoredCell {
+public:
+    StoredCell(sqlite3_value* value, const QString& name) : m_value(value), m_name(name) {}
+
+    bool isNull() const { return sqlite3_value_type(m_value) == SQLITE_NULL; }
+    QString fieldName(int) const { return m_name; }
+    QString text(int) const
+    {
+        switch (sqlite3_value_type(m_value)) {
+        case SQLITE_NULL: return QString();
+        case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(m_value));
+        case SQLITE_FLOAT: return QString::number(sqlite3_value_double(m_value), 'g', 15);
+        default: return raw();
+        }
+    }
+    QVariant value(int) const
+    {
+        switch (sqlite3_value_type(m_value)) {
+        case SQLITE_NULL: return QVariant();
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(m_value)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_value_double(m_value));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(m_value)),
+                                       sqlite3_value_bytes(m_value)));
+        default: return QVariant(raw());
+        }
+    }
+    Currency currency(int) const
+    {
+        switch (sqlite3_value_type(m_value)) {
+        case SQLITE_NULL: return Currency::fromUnits(0);
+        case SQLITE_INTEGER: return Currency::fromUnits(sqlite3_value_int64(m_value));
+        case SQLITE_FLOAT:
+            if (const auto n = StoredValue::wholeOfReal(sqlite3_value_double(m_value)))
+                return Currency::fromUnits(*n);
+            break;
+        default:
+            if (const auto n = StoredValue::wholeOfText(raw()))
+                return Currency::fromUnits(*n);
+            break;
+        }
+        throw StoredValue::mismatch(QStringLiteral("an amount of money"), m_name, QString());
+    }
+
+private:
+    QString raw() const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(m_value)),
+                                 sqlite3_value_bytes(m_value));
+    }
+    sqlite3_value* m_value;
+    QString m_name;
+};
+
+bool isAscii(const unsigned char* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (p[i] >= 0x80)
+            return false;
+    return true;
+}
+
+// The grid's text comparison (FlexGrid::compareForSort) as an SQLite
+// collation; the sort code comes as the collation's data. Plain ASCII texts
+// are compared as the grid compares them without being converted.
+int compareCells(void* codeData, int na, const void* a, int nb, const void* b)
+{
+    const int code = static_cast<int>(reinterpret_cast<quintptr>(codeData));
+    const auto* pa = static_cast<const unsigned char*>(a);
+    const auto* pb = static_cast<const unsigned char*>(b);
+    const bool text = code >= FlexGrid::SortStringNoCaseAscending;
+    if (text && isAscii(pa, na) && isAscii(pb, nb)) {
+        const int n = std::min(na, nb);
+        for (int i = 0; i < n; ++i) {
+            const int ca = (pa[i] >= 'A' && pa[i] <= 'Z') ? pa[i] + 32 : pa[i];
+            const int cb = (pb[i] >= 'A' && pb[i] <= 'Z') ? pb[i] + 32 : pb[i];
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        if (na != nb)
+            return na < nb ? -1 : 1;
+        if (code == FlexGrid::SortStringNoCaseAscending)
+            return 0;
+        const int c = std::memcmp(pa, pb, static_cast<size_t>(n));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    const QString sa = QString::fromUtf8(static_cast<const char*>(a), na);
+    const QString sb = QString::fromUtf8(static_cast<const char*>(b), nb);
+    const int c = FlexGrid::compareForSort(sa, sb, code);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+const char* collationFor(int code)
+{
+    switch (code) {
+    case FlexGrid::SortGenericAscending:
+    case FlexGrid::SortGenericDescending: return "qv_grid_generic";
+    case FlexGrid::SortStringNoCaseAscending:
+    case FlexGrid::SortStringNoCaseDescending: return "qv_grid_nocase";
+    default: return "qv_grid_text";
+    }
+}
+
+// A number as the grid's numeric sort reads a cell's text: [+-]digits[.digits]
+// and nothing else; anything else is no number (NULL, before every number).
+std::optional<double> sortNumber(const QString& shown)
+{
+    const QString t = shown.trimmed();
+    int i = 0;
+    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+'))
+        ++i;
+    int digits = 0;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') {
+        ++i;
+        ++digits;
+    }
+    if (i < t.size() && t[i] == u'.') {
+        ++i;
+        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') {
+            ++i;
+            ++digits;
+        }
+    }
+    if (i != t.size() || digits == 0)
+        return std::nullopt;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
+}
+
+} // namespace
+
+// The SQL functions of one feed: the shown text of a cell, its number and
+// its date, for the ORDER BY of a sort.
+struct QueryGridFeedFunctions {
+    static QString shown(QueryGridFeed& feed, int col, sqlite3_value* value)
+    {
+        if (col == 0)
+            return QString::number(feed.rowNumberOf(sqlite3_value_int64(value)));
+        const int field = col - 1;
+        if (field < 0 || field >= feed.fieldCount() || sqlite3_value_type(value) == SQLITE_NULL)
+            return QString();
+        const StoredCell cell(value, feed.fieldName(field));
+        try {
+            switch (kindOf(feed.declaredType(field))) {
+            case FieldKind::Money: return moneyText(cell.currency(0));
+            case FieldKind::Date: {
+                DateCells dates(feed.m_dateFormat);
+                return dates.of(cell, 0).shown;
+            }
+            default: return plainText(cell.value(0), kindOf(feed.declaredType(field)));
+            }
+        } catch (const DbError&) {
+            return cell.text(0);
+        }
+    }
+
+    static void cell(sqlite3_context* context, int, sqlite3_value** args)
+    {
+        auto& feed = *static_cast<QueryGridFeed*>(sqlite3_user_data(context));
+        const QByteArray utf8 = shown(feed, sqlite3_value_int(args[0]), args[1]).toUtf8();
+        sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+
+    static void number(sqlite3_context* context, int, sqlite3_value** args)
+    {
+        auto& feed = *static_cast<QueryGridFeed*>(sqlite3_user_data(context));
+        if (const auto n = sortNumber(shown(feed, sqlite3_value_int(args[0]), args[1])))
+            sqlite3_result_double(context, *n);
+        else
+            sqlite3_result_null(context);
+    }
+
+    static void day(sqlite3_context* context, int, sqlite3_value** args)
+    {
+        auto& feed = *static_cast<QueryGridFeed*>(sqlite3_user_data(context));
+        if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const QString stored = StoredCell(args[0], QString()).text(0).trimmed();
+        QDate d = DateText::fromIso(stored);
+        if (!d.isValid() && !stored.isEmpty())
+            d = DateText::readAsDate(stored, feed.m_dateFormat);
+        if (d.isValid())
+            sqlite3_result_int64(context, d.toJulianDay());
+        else
+            sqlite3_result_null(context);
+    }
+};
+
+QueryGridFeed::QueryGridFeed(Database& db, Query query, bool markInactive, const QString& dateFormat)
+    : m_db(db), m_query(std::move(query)), m_markInactive(markInactive), m_dateFormat(dateFormat),
+      m_context(std::make_unique<QObject>())
+{
+    Recordset shape = m_db.query(QStringLiteral("SELECT %1 FROM %2 LIMIT 0")
+                                     .arg(m_query.columns.join(QStringLiteral(", ")), m_query.table));
+    // (The fields are known before the first row is looked at.)
+    for (int i = 0; i < shape.fieldCount(); ++i) {
+        m_names.push_back(shape.fieldName(i));
+        m_types.push_back(shape.declaredType(i));
+    }
+    if (m_markInactive)
+        m_activeField = shape.fieldIndex(QStringLiteral("Active"));
+    registerFunctions();
+    try {
+        openIds();
+    } catch (...) {
+        unregisterFunctions();
+        throw;
+    }
+}
+
+QueryGridFeed::~QueryGridFeed()
+{
+    m_context.reset();
+    m_keys.reset();
+    unregisterFunctions();
+}
+
+void QueryGridFeed::registerFunctions()
+{
+    m_functionName = QStringLiteral("qv_grid_%1").arg(++g_feedNumber);
+    sqlite3* h = m_db.handle();
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    const QByteArray base = m_functionName.toUtf8();
+    sqlite3_create_function_v2(h, (base + "_cell").constData(), 2, flags, this, &QueryGridFeedFunctions::cell,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, (base + "_num").constData(), 2, flags, this, &QueryGridFeedFunctions::number,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, (base + "_day").constData(), 1, flags, this, &QueryGridFeedFunctions::day,
+                               nullptr, nullptr, nullptr);
+    // The collations hold no state: the same ones serve every feed.
+    for (int code : {int(FlexGrid::SortGenericAscending), int(FlexGrid::SortStringNoCaseAscending),
+                     int(FlexGrid::SortStringAscending)})
+        sqlite3_create_collation_v2(h, collationFor(code), SQLITE_UTF8,
+                                    reinterpret_cast<void*>(static_cast<quintptr>(code)), &compareCells, nullptr);
+}
+
+void QueryGridFeed::unregisterFunctions()
+{
+    sqlite3* h = m_db.handle();
+    if (!h)
+        return;
+    const QByteArray base = m_functionName.toUtf8();
+    sqlite3_create_function_v2(h, (base + "_cell").constData(), 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(h, (base + "_num").constData(), 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(h, (base + "_day").constData(), 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                               nullptr);
+}
+
+QString QueryGridFeed::keyExpression(const SortKey& key) const
+{
+    const QString value = key.col == 0 ? m_query.table + QStringLiteral(".rowid")
+                                       : expressionOf(m_query.columns.value(key.col - 1));
+    const bool descending = key.code % 2 == 0;
+    QString e;
+    if (key.byDate)
+        e = QStringLiteral("%1_day(%2)").arg(m_functionName, value);
+    else if (key.code == FlexGrid::SortNumericAscending || key.code == FlexGrid::SortNumericDescending)
+        e = QStringLiteral("%1_num(%2, %3)").arg(m_functionName).arg(key.col).arg(value);
+    else
+        e = QStringLiteral("%1_cell(%2, %3) COLLATE %4")
+                .arg(m_functionName)
+                .arg(key.col)
+                .arg(value, QString::fromLatin1(collationFor(key.code)));
+    return descending ? e + QStringLiteral(" DESC") : e;
+}
+
+void QueryGridFeed::openIds()
+{
+    QStringList order;
+    for (const SortKey& key : m_sorts)
+        order << keyExpression(key);
+    if (!m_query.order.isEmpty())
+        order << m_query.order;
+    QString sql = QStringLiteral("SELECT %1.rowid FROM %1").arg(m_query.table);
+    if (!m_query.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_query.where;
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    m_keys.reset();
+    m_ids.clear();
+    m_keys = std::make_unique<Recordset>(m_db.query(sql, m_query.params));
+}
+
+void QueryGridFeed::readIds(int limit)
+{
+    if (!m_keys)
+        return;
+    try {
+        for (int i = 0; i < limit && !m_keys->eof(); ++i, m_keys->next())
+            m_ids.push_back(m_keys->integer(0));
+        if (m_keys->eof())
+            m_keys.reset();
+    } catch (const DbError& e) {
+        // The rows read so far stay; the failure is said once.
+        m_keys.reset();
+        reportOnce(e.number(), e.description(), e.context());
+    }
+}
+
+void QueryGridFeed::scheduleMore()
+{
+    if (!m_keys)
+        return;
+    QTimer::singleShot(0, m_context.get(), [this] {
+        readIds(Chunk);
+        if (m_model)
+            m_model->feedGrew();
+        scheduleMore();
+    });
+}
+
+void QueryGridFeed::start(FlexGridModel* model)
+{
+    m_model = model;
+    readIds(FirstChunk);
+    scheduleMore();
+}
+
+void QueryGridFeed::readAllIds()
+{
+    readIds(std::numeric_limits<int>::max());
+    if (m_model)
+        m_model->feedGrew();
+}
+
+int QueryGridFeed::rowNumberOf(qint64 id) const
+{
+    auto it = std::lower_bound(m_rowNumbers.begin(), m_rowNumbers.end(), std::make_pair(id, 0));
+    return (it != m_rowNumbers.end() && it->first == id) ? it->second : 0;
+}
+
+bool QueryGridFeed::sort(int col, int code, bool byDate)
+{
+    if (col < 0 || col > fieldCount())
+        return false;
+    readAllIds();
+    if (m_sorts.empty() && m_rowNumbers.empty()) {
+        // The row numbers stay with their rows: each row keeps its place in
+        // the query's own order.
+        m_rowNumbers.reserve(m_ids.size());
+        for (size_t i = 0; i < m_ids.size(); ++i)
+            m_rowNumbers.emplace_back(m_ids[i], static_cast<int>(i) + 1);
+        std::sort(m_rowNumbers.begin(), m_rowNumbers.end());
+    }
+    const std::vector<SortKey> before = m_sorts;
+    std::vector<qint64> shown = std::move(m_ids);
+    // A later sort on a column makes its earlier ones meaningless.
+    m_sorts.erase(std::remove_if(m_sorts.begin(), m_sorts.end(), [col](const SortKey& k) { return k.col == col; }),
+                  m_sorts.end());
+    m_sorts.insert(m_sorts.begin(), SortKey{col, code, byDate});
+    try {
+        openIds();
+        readIds(std::numeric_limits<int>::max());
+    } catch (const DbError& e) {
+        m_keys.reset();
+        reportOnce(e.number(), e.description(), e.context());
+    }
+    if (m_ids.size() != shown.size()) {
+        m_sorts = before;
+        m_ids = std::move(shown);
+        return false;
+    }
+    return true;
+}
+
+void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
+{
+    out.assign(static_cast<size_t>(std::max(n, 0)), Row());
+    const int cols = fieldCount() + 1;
+    std::unordered_map<qint64, size_t> slot;
+    QVariantList ids;
+    for (int i = 0; i < n && first + i < count(); ++i) {
+        const qint64 id = m_ids[static_cast<size_t>(first + i)];
+        slot.emplace(id, static_cast<size_t>(i));
+        ids << QVariant(qlonglong(id));
+        Row& row = out[static_cast<size_t>(i)];
+        row.text.resize(static_cast<size_t>(cols));
+        row.text[0] = QString::number(m_rowNumbers.empty() ? first + i + 1 : rowNumberOf(id));
+    }
+    if (ids.isEmpty())
+        return;
+    QStringList marks;
+    for (int i = 0; i < ids.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE %1.rowid IN (%3)")
+                            .arg(m_query.table, m_query.columns.join(QStringLiteral(", ")),
+                                 marks.join(QLatin1Char(',')));
+    const QColor red = FlexGrid::fromOleColor(255);
+    DateCells dates(m_dateFormat);
+    try {
+        for (Recordset rs = m_db.query(sql, ids); !rs.eof(); rs.next()) {
+            auto it = slot.find(rs.integer(0));
+            if (it == slot.end())
+                continue;
+            Row& row = out[it->second];
+            bool inactive = false;
+            if (m_activeField >= 0) {
+                try {
+                    inactive = !rs.isNull(m_activeField + 1) && !rs.boolean(m_activeField + 1);
+                } catch (const DbError& e) {
+                    reportOnce(e.number(), e.description(), e.context());
+                }
+            }
+            for (int j = 0; j < fieldCount(); ++j) {
+                const int f = j + 1;
+                const size_t col = static_cast<size_t>(j + 1);
+                FlexGridModel::CellExtra extra;
+                extra.col = j + 1;
+                try {
+                    if (rs.isNull(f))
+                        continue;
+                    switch (kindOf(m_types[static_cast<size_t>(j)])) {
+                    case FieldKind::Money:
+                        row.text[col] = moneyText(rs.currency(f));
+                        break;
+                    case FieldKind::Date: {
+                        const DateCell d = dates.of(rs, f);
+                        row.text[col] = d.shown;
+                        extra.key = d.stored;
+                        extra.hasKey = true;
+                        break;
+                    }
+                    default:
+                        row.text[col] = plainText(rs.value(f), kindOf(m_types[static_cast<size_t>(j)]));
+                        break;
+                    }
+                } catch (const DbError& e) {
+                    // Shown as stored, never left out; said once.
+                    reportOnce(e.number() == DbError::TypeMismatch ? TypeMismatchNumber : e.number(), e.description(),
+                               e.context());
+                    row.text[col] = rs.text(f);
+                }
+                if (inactive)
+                    extra.foreColor = red;
+                if (!extra.isEmpty())
+                    row.extras.push_back(std::move(extra));
+            }
+        }
+    } catch (const DbError& e) {
+        reportOnce(e.number(), e.description(), e.context());
+    }
+}
+
+void QueryGridFeed::reportOnce(long number, const QString& description, const QString& context)
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    // Said from the event loop: a read may run while the grid paints.
+    QTimer::singleShot(0, m_context.get(), [number, description, context] {
+        Module1::ReportError(static_cast<qint32>(number), description, QStringLiteral("Module1.PopulateFlexGrid"),
+                             QStringLiteral("rs.source=") + context);
+    });
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/FlexGridModel.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Database;
+class QObject;
+class Recordset;
+
+// The rows of one query shown in a list grid without holding them: the
+// feed keeps only the row ids of the result, in the order shown (8 bytes a
+// row), and reads the cells of a block of rows when the grid needs them. The
+// cells read exactly as PopulateFlexGrid (transactionLayout false) shows
+// them: money as "#0.00", dates in the DateFormat setting with their stored
+// value kept for the date sort, Yes/No as "True"/"False", the row number in
+// column 0, and with markInactive the cells of a row whose "Active" is False
+// in red.
+//
+// The ids are read a chunk at a time: the first chunk at once, so the grid
+// shows its first screen without waiting for the whole result, the rest
+// from the event loop (the grid's row count grows as they come).
+//
+// A sort is done by the database: the ids are read again under an ORDER BY
+// of the sort key (the shown text compared as the grid compares it, or the
+// stored date), then the keys of the sorts before it, then the query's own
+// order, which is what a stable sort of the rows in memory gives.
+class QueryGridFeed : public FlexGridModel::Feed {
+public:
+    struct Query {
+        QString table;          // one table; its rowid names a row
+        QStringList columns;    // the select expressions, shown in this order
+        QString where;          // the condition, without "Where" (may be empty)
+        QVariantList params;    // bound to the ?s of `where`
+        QString order;          // the result's own order (ORDER BY text)
+    };
+    // Ids read at once when the feed starts and per step afterwards.
+    static constexpr int FirstChunk = 1000;
+    static constexpr int Chunk = 50000;
+
+    // Runs the query (its row ids, in its order); throws DbError when it
+    // does not run. db must outlive the feed.
+    QueryGridFeed(Database& db, Query query, bool markInactive, const QString& dateFormat);
+    ~QueryGridFeed() override;
+
+    // The result's field names and declared types (as a Recordset's).
+    int fieldCount() const { return static_cast<int>(m_names.size()); }
+    QString fieldName(int index) const { return m_names.at(static_cast<size_t>(index)); }
+    QString declaredType(int index) const { return m_types.at(static_cast<size_t>(index)); }
+    // The field "Active" (with markInactive), or -1.
+    int activeField() const { return m_activeField; }
+    bool marksInactive() const { return m_markInactive; }
+
+    // Reads the first chunk of ids; the rest follow from the event loop and
+    // are announced to `model` (which shows this feed).
+    void start(FlexGridModel* model);
+    bool complete() const { return !m_keys; }
+    // Reads every id left at once.
+    void readAllIds();
+
+    int count() const override { return static_cast<int>(m_ids.size()); }
+    void read(int first, int n, std::vector<Row>& out) override;
+    bool sort(int col, int code, bool byDate) override;
+
+private:
+    struct SortKey {
+        int col = 0;
+        int code = 0;
+        bool byDate = false;
+    };
+    void readIds(int limit);
+    void scheduleMore();
+    void openIds();
+    QString keyExpression(const SortKey& key) const;
+    // The row number shown for a row id: its place in the query's own order.
+    int rowNumberOf(qint64 id) const;
+    void reportOnce(long number, const QString& description, const QString& context);
+    void registerFunctions();
+    void unregisterFunctions();
+
+    Database& m_db;
+    Query m_query;
+    bool m_markInactive = false;
+    QString m_dateFormat;
+    std::vector<QString> m_names;
+    std::vector<QString> m_types;
+    int m_activeField = -1;
+
+    std::vector<qint64> m_ids;                         // in the order shown
+    std::unique_ptr<Recordset> m_keys;                 // ids still to read
+    std::vector<std::pair<qint64, int>> m_rowNumbers;  // (id, place) by id, once sorted
+    std::vector<SortKey> m_sorts;                      // newest first
+    QPointer<FlexGridModel> m_model;
+    std::unique_ptr<QObject> m_context;                // owns the pending steps
+    QString m_functionName;
+    bool m_reported = false;
+
+    friend struct QueryGridFeedFunctions;
+};

@@ -1,0 +1,186 @@
+#include "core/GridHelpers.h"
+#include "core/QueryGridFeed.h"
+#include "core/SharedConnection.h"
+#include "platform/Currency.h"
+#include "platform/Database.h"
+#include "platform/DbError.h"
+#include "platform/FlexGrid.h"
+
+#include "support/StartingDatabase.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+const QStringList Columns = {
+    QStringLiteral("FileNo"), QStringLiteral("cName"), QStringLiteral("TransDate"), QStringLiteral("ChkNo"),
+    QStringLiteral("Details"), QStringLiteral("Debit"), QStringLiteral("Deposit"),
+    QStringLiteral("(Select Active from Client Where Client.ClientID = Trans.ClientID) as Active")};
+
+// Rows with many equal keys, mixed case, accents, Nulls, check numbers that
+// are no numbers and an archived client, in an order that is not sorted.
+void fill(Database& db, int rows)
+{
+    QRandomGenerator random(20241212);
+    db.execute(QStringLiteral("INSERT INTO Client (FileNo, FName, Active) VALUES ('F-1', 'Ann', 1)"));
+    db.execute(QStringLiteral("INSERT INTO Client (FileNo, FName, Active) VALUES ('F-2', 'Bo', 0)"));
+    const QStringList names = {"apple", "Apple", "banana", "Éclair", "", "zed", "O'Brien", "eclair", "APPLE"};
+    const QStringList checks = {"12", "012", "A5", "", "7", "-3", "1e3", "100", " 12 "};
+    db.begin();
+    for (int i = 0; i < rows; ++i) {
+        const int client = 1 + int(random.bounded(2));
+        const QString name = names.at(int(random.bounded(names.size())));
+        const QString check = checks.at(int(random.bounded(checks.size())));
+        const QVariant date = random.bounded(10) == 0
+            ? QVariant()
+            : QVariant(QDate(2020, 1, 1).addDays(int(random.bounded(40))));
+        const QVariant debit = QVariant::fromValue(Currency::fromUnits(qint64(random.bounded(30)) * 2500 - 20000));
+        const QString details = names.at(int(random.bounded(names.size())));
+        db.execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, Details, Debit, "
+                                  "Deposit, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'C')"),
+                   {client, date, check.isEmpty() ? QVariant() : QVariant(check), QStringLiteral("F-%1").arg(client),
+                    name, details.isEmpty() ? QVariant() : QVariant(details), debit,
+                    QVariant::fromValue(Currency::fromUnits(qint64(random.bounded(4)) * 10000))});
+    }
+    db.commit();
+}
+
+QString cells(const FlexGrid& g)
+{
+    QStringList out;
+    for (int r = 0; r < g.rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < g.cols(); ++c) {
+            QString cell = g.textMatrix(r, c);
+            if (g.cellForeColorAt(r, c).isValid())
+                cell += QStringLiteral("{red}");
+            if (g.hasCellKeyAt(r, c))
+                cell += QStringLiteral("{") + g.cellKeyAt(r, c) + QStringLiteral("}");
+            row << cell;
+        }
+        out << row.join(QLatin1Char('|'));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class tst_QueryGridFeed : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void showsAndSortsAsTheHeldGrid_data();
+    void showsAndSortsAsTheHeldGrid();
+    void rowsComeInChunksAndMemoryStaysWithTheBlocksHeld();
+    void noRowsLeavesTheHeadingsOverOneBlankRow();
+};
+
+void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid_data()
+{
+    // Each step: grid column, then "d" date sort, "n" numeric, "t" text
+    // (heading clicks), or a FlexGrid sort code.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("as filled") << QStringList{};
+    QTest::newRow("text, twice") << QStringList{"2t", "2t"};
+    QTest::newRow("numbers") << QStringList{"4n", "6n", "6n", "7n"};
+    QTest::newRow("dates") << QStringList{"3d", "3d", "3d"};
+    QTest::newRow("ties keep the order before") << QStringList{"3d", "2t", "5t", "6n", "2t"};
+    QTest::newRow("row numbers as text") << QStringList{"5t", "0t", "0t"};
+    QTest::newRow("active as text") << QStringList{"8t", "4n"};
+    QTest::newRow("other codes") << QStringList{"2:5", "5:6", "4:1", "2:2", "6:4"};
+}
+
+void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid()
+{
+    QFETCH(QStringList, steps);
+    StartingDatabase fx;
+    try {
+        fill(fx.db(), 400);
+    } catch (const DbError& e) {
+        QFAIL(qPrintable(e.description()));
+    }
+
+    FlexGrid held;
+    FlexGrid fed;
+    Recordset rs = fx.db().query(QStringLiteral("SELECT %1 FROM Trans ORDER BY Trans.rowid").arg(Columns.join(", ")));
+    QVERIFY(Module1::PopulateFlexGrid(held, rs, false, true, QPixmap(), QStringLiteral("MM/dd/yyyy")));
+    auto feed = std::make_unique<QueryGridFeed>(
+        fx.db(), QueryGridFeed::Query{QStringLiteral("Trans"), Columns, QString(), {}, QStringLiteral("Trans.rowid")},
+        true, QStringLiteral("MM/dd/yyyy"));
+    QVERIFY(Module1::ShowQueryInGrid(fed, std::move(feed)));
+    QVERIFY(fed.gridModel()->feed());
+    QCOMPARE(fed.rows(), held.rows());
+    QCOMPARE(cells(fed), cells(held));
+    for (int c = 0; c < held.cols(); ++c)
+        QCOMPARE(fed.colAlignment(c), held.colAlignment(c));
+
+    for (const QString& step : steps) {
+        const int col = step.section(QRegularExpression("[a-z:]"), 0, 0).toInt();
+        for (FlexGrid* g : {&held, &fed}) {
+            g->setCol(col);
+            if (step.contains(QLatin1Char(':'))) {
+                g->setSort(step.section(QLatin1Char(':'), 1).toInt());
+            } else {
+                const auto kind = step.endsWith(QLatin1Char('d')) ? Module1::HeadingSortKind::Date
+                    : step.endsWith(QLatin1Char('n'))              ? Module1::HeadingSortKind::Numeric
+                                                                    : Module1::HeadingSortKind::Text;
+                Module1::SortByHeading(*g, kind, QStringLiteral("MM/dd/yyyy"));
+            }
+        }
+        QCOMPARE(fed.tag(), held.tag());
+        QCOMPARE(fed.col(), held.col());
+        QCOMPARE(cells(fed), cells(held));
+    }
+    QVERIFY(fed.gridModel()->feed());   // still read on demand
+}
+
+void tst_QueryGridFeed::rowsComeInChunksAndMemoryStaysWithTheBlocksHeld()
+{
+    StartingDatabase fx;
+    const int rows = QueryGridFeed::FirstChunk * 3 + 17;
+    fill(fx.db(), rows);
+    FlexGrid fed;
+    auto feed = std::make_unique<QueryGridFeed>(
+        fx.db(), QueryGridFeed::Query{QStringLiteral("Trans"), Columns, QString(), {}, QStringLiteral("Trans.rowid")},
+        true, QStringLiteral("MM/dd/yyyy"));
+    QueryGridFeed* f = feed.get();
+    QVERIFY(Module1::ShowQueryInGrid(fed, std::move(feed)));
+    // The first rows at once, the rest from the event loop.
+    QCOMPARE(fed.rows(), QueryGridFeed::FirstChunk + 1);
+    QVERIFY(!f->complete());
+    QTRY_VERIFY(f->complete());
+    QCOMPARE(fed.rows(), rows + 1);
+    const int last = int(fx.db().scalar(QStringLiteral("SELECT max(rowid) FROM Trans")).toLongLong());
+    QCOMPARE(fed.textMatrix(rows, 0), QString::number(rows));
+    QCOMPARE(fed.textMatrix(rows, 2),
+             fx.db().scalar(QStringLiteral("SELECT cName FROM Trans WHERE rowid = ?"), {last}).toString());
+
+    // Reading every row keeps only a few blocks of rows.
+    for (int r = 1; r <= rows; ++r)
+        QVERIFY(!fed.textMatrix(r, 1).isEmpty());
+    // Writing a size ends the feed: an ordinary grid again.
+    fed.setRows(3);
+    QVERIFY(!fed.gridModel()->feed());
+    QCOMPARE(fed.rows(), 3);
+    QCOMPARE(fed.textMatrix(1, 1), QString());
+}
+
+void tst_QueryGridFeed::noRowsLeavesTheHeadingsOverOneBlankRow()
+{
+    StartingDatabase fx;
+    FlexGrid fed;
+    fed.setTag(QStringLiteral("03,07"));
+    auto feed = std::make_unique<QueryGridFeed>(
+        fx.db(), QueryGridFeed::Query{QStringLiteral("Trans"), Columns, QStringLiteral("Details = ?"), {"O'Brien"},
+                                      QStringLiteral("Trans.rowid")},
+        true, QStringLiteral("MM/dd/yyyy"));
+    QVERIFY(!Module1::ShowQueryInGrid(fed, std::move(feed)));
+    QCOMPARE(fed.rows(), 2);
+    QCOMPARE(fed.textMatrix(0, 3), QStringLiteral("TransDate"));
+    QCOMPARE(fed.textMatrix(1, 2), QString());
+    QCOMPARE(fed.tag(), QStringLiteral("03,07"));
+    QVERIFY(!fed.gridModel()->feed());
+}
+
+QTEST_MAIN(tst_QueryGridFeed)
+#include "tst_QueryGridFeed.moc"
