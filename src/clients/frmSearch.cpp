@@ -35,9 +35,14 @@ namespace {
 const QString ClientBase = QStringLiteral(
     "Select FileNo, FName, Attorney, CaseDetail, AddressLine1, AddressLine2, AddressLine3, City, State, ZipCode, "
     "Phone, Active, ClientID From Client");
-const QString TransBase = QStringLiteral(
-    "Select FileNo, cName, TransDate, ChkNo, Details, Debit, Deposit, "
-    "(Select Active from Client Where Client.ClientID = Trans.ClientID) as Active From Trans");
+// The transaction search's columns; its rows are read as they come into view.
+const QStringList TransColumns = {
+    QStringLiteral("FileNo"), QStringLiteral("cName"), QStringLiteral("TransDate"), QStringLiteral("ChkNo"),
+    QStringLiteral("Details"), QStringLiteral("Debit"), QStringLiteral("Deposit"),
+    QStringLiteral("(Select Active from Client Where Client.ClientID = Trans.ClientID) as Active")};
+// The order the rows come in from the table and from the date index.
+const QString TableOrder = QStringLiteral("Trans.rowid");
+const QString DateIndexOrder = QStringLiteral("TransDate, ClientID, Trans.rowid");
 // The client filter: the tail of every client query, with the Active value bound.
 const QString ClientFilter = QStringLiteral(" Active = ? Order by FileNo");
 // Columns a Find looks into.
@@ -264,6 +269,27 @@ bool frmSearch::fillGrid(const QString& sql, const QVariantList& params, const Q
     return true;
 }
 
+bool frmSearch::fillTransGrid(const QString& where, const QVariantList& params, const QString& order,
+                              const QString& source)
+{
+    ErrorTrap trap(source);
+    std::unique_ptr<QueryGridFeed> feed;
+    if (!trap.step(10, [&] {
+            feed = std::make_unique<QueryGridFeed>(Module1::Db(),
+                                                   QueryGridFeed::Query{QStringLiteral("Trans"), TransColumns, where,
+                                                                        params, order},
+                                                   true, Module1::Options.DateFormat);
+        }))
+        return false; // the grid keeps what it showed
+    trap.step(30, [&] { m_dbSearch->setRedraw(false); });
+    // Archived clients' rows are red, after Show All and Find alike.
+    const bool rows = trap.value(40, [&] { return Module1::ShowQueryInGrid(*m_dbSearch, std::move(feed)); }, false);
+    if (rows)
+        trap.step(50, [&] { SetSearchGrid(); });
+    trap.step(60, [&] { m_dbSearch->setRedraw(true); });
+    return true;
+}
+
 void frmSearch::applyFilterColour()
 {
     m_dbSearch->setForeColor(FlexGrid::fromOleColor(m_searchActive ? Module1::ColorBlack : Module1::ColorRed));
@@ -278,7 +304,7 @@ void frmSearch::cmdShowAll_Click()
                  QStringLiteral("fSearch.ShowAll_Click Line Number:"));
         trap.step(20, [&] { applyFilterColour(); });
     } else {
-        fillGrid(TransBase, {}, QStringLiteral("fSearch.ShowAll_Click Line Number:"));
+        fillTransGrid(QString(), {}, TableOrder, QStringLiteral("fSearch.ShowAll_Click Line Number:"));
     }
 }
 
@@ -292,25 +318,25 @@ void frmSearch::FetchData()
 {
     // The text exactly as typed, blanks around it included.
     const QString t = m_txtData->text();
-    QString sql;
+    const QString source = QStringLiteral("fSearch.FetchData Line Number:");
     QVariantList params;
     if (isClientSearch()) {
-        sql = ClientBase + QStringLiteral(" Where ") + containsCondition(ClientFindColumns, t, params)
+        const QString sql = ClientBase + QStringLiteral(" Where ") + containsCondition(ClientFindColumns, t, params)
             + QStringLiteral(" and ") + ClientFilter;
         params << m_searchActive;
-    } else {
-        const QDate day = DateText::readAsDate(t, Module1::Options.DateFormat);
-        if (day.isValid()) {
-            // The whole day, whatever time a row may carry.
-            sql = TransBase + QStringLiteral(" Where TransDate >= ? AND TransDate < ?");
-            params << day << day.addDays(1);
-        } else {
-            sql = TransBase + QStringLiteral(" Where ") + containsCondition(TransFindColumns, t, params);
-        }
-    }
-    fillGrid(sql, params, QStringLiteral("fSearch.FetchData Line Number:"));
-    if (isClientSearch())
+        fillGrid(sql, params, source);
         applyFilterColour();
+        return;
+    }
+    const QDate day = DateText::readAsDate(t, Module1::Options.DateFormat);
+    if (day.isValid()) {
+        // The whole day, whatever time a row may carry.
+        params << day << day.addDays(1);
+        fillTransGrid(QStringLiteral("TransDate >= ? AND TransDate < ?"), params, DateIndexOrder, source);
+    } else {
+        const QString where = containsCondition(TransFindColumns, t, params);
+        fillTransGrid(where, params, TableOrder, source);
+    }
 }
 
 void frmSearch::SetSearchGrid()

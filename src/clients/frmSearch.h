@@ -92,6 +92,10 @@ private:
     // Runs the query and fills the grid; false when the query failed (it
     // has been reported).
     bool fillGrid(const QString& sql, const QVariantList& params, const QString& source);
+    // The same for the transaction search, whose rows are read as they come
+    // into view (QueryGridFeed) and sorted by the database.
+    bool fillTransGrid(const QString& where, const QVariantList& params, const QString& order,
+                       const QString& source);
     // The client search's text colour: black for active, red for archived.
     void applyFilterColour();
     void hideSortArrows();

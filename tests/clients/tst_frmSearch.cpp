@@ -548,6 +548,42 @@ private slots:
         QCOMPARE(prompts.records().size(), 0); // logged, no box
     }
 
+    // A large book: the rows are read as they come into view, the last one
+    // is reached by scrolling and a date heading sorts all of them.
+    void largeTransactionListScrollsToItsEndAndSortsByDate()
+    {
+        Fixture fx;
+        const int extra = 200000;
+        fx.db().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, Details, Debit, Deposit, Status) "
+            "SELECT ?, date('2024-12-31', '-' || (i / 10) || ' days'), i, '20', 'Tabitha Brown', 'Item ' || i, "
+            "10000, 0, 'C' FROM n"),
+                        {extra, fx.tabitha});
+        ScriptedPrompts prompts;
+        auto w = openSearch(1);
+        QVERIFY(TestWindow::showActive(*w));
+        FlexGrid& g = *w->dbSearch();
+        const int total = 4 + extra;
+        QVERIFY(g.rows() < total + 1);   // the first screen came before the whole list
+        QTRY_COMPARE_WITH_TIMEOUT(g.rows(), total + 1, 60000);
+
+        QTest::keyClick(&g, Qt::Key_End, Qt::ControlModifier);
+        QTRY_VERIFY(g.rowIsVisible(total));
+        QCOMPARE(g.textMatrix(total, 0), QString::number(total));
+        QCOMPARE(g.textMatrix(total, 5), QStringLiteral("Item %1").arg(extra));
+        const QString oldest = QDate(2024, 12, 31).addDays(-extra / 10).toString(QStringLiteral("MM/dd/yyyy"));
+        QCOMPARE(g.textMatrix(total, 3), oldest);
+
+        clickCell(g, 0, 3);   // Date: the oldest first
+        QCOMPARE(g.rows(), total + 1);
+        QCOMPARE(g.textMatrix(1, 3), oldest);
+        QCOMPARE(g.textMatrix(1, 5), QStringLiteral("Item %1").arg(extra));
+        QCOMPARE(g.textMatrix(1, 0), QString::number(total));   // the row number goes with its row
+        QCOMPARE(shownArrow(*w), 0);
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
     void aRefusedQueryIsReportedOnce()
     {
         Fixture fx;
