@@ -1,0 +1,28 @@
+#include "reports/ReportRun.h"
+
+#include "core/ErrorReporter.h"
+#include "core/ErrorTrap.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportLayouts.h"
+#include "printing/ReportPresentation.h"
+
+ReportOutcome ReportRun::present(const ReportBuild& build, bool print, QWidget* owner, const QString& source)
+{
+    if (!build.ready())
+        return ReportOutcome::cancelled();
+
+    ReportDocument document;
+    document.layout = ReportLayouts::find(build.layout);
+    document.data = build.data;
+    document.title = build.title;
+
+    ReportOutcome outcome;
+    if (!document.layout)
+        outcome = ReportOutcome::failure(QStringLiteral("The report layout %1 is not available.").arg(build.layout));
+    else
+        outcome = print ? ReportPresentation::print(document) : ReportPresentation::show(document, owner);
+
+    if (outcome.failed())
+        Module1::ReportError(ErrorTrap::GenericError, outcome.error, source);
+    return outcome;
+}
