@@ -3,6 +3,7 @@
 #include "maintenance/MaintenanceWindows.h"
 #include "platform/AppIcon.h"
 #include "platform/IdleInput.h"
+#include "reports/ReportWindows.h"
 #include "transactions/TransactionWindows.h"
 #include "workspace/Startup.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     registerClientWindows();
     registerTransactionWindows();
     registerCheckWindows();
+    registerReportWindows();
     registerMaintenanceWindows();
     Module1::Main();
     return QApplication::exec();

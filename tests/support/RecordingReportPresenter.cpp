@@ -30,6 +30,7 @@ ReportOutcome RecordingReportPresenter::record(const ReportDocument& document, b
     report.printed = printed;
     report.layout = document.layout ? document.layout->name() : QString();
     report.title = document.title;
+    report.owner = printed ? nullptr : m_owner;
     report.document = document;
     if (document.layout) {
         ReportPaginator::Result result = ReportPaginator::paginate(*document.layout, document.data, m_measurer);
@@ -49,8 +50,9 @@ ReportOutcome RecordingReportPresenter::record(const ReportDocument& document, b
     return answer;
 }
 
-ReportOutcome RecordingReportPresenter::show(const ReportDocument& document, QWidget*)
+ReportOutcome RecordingReportPresenter::show(const ReportDocument& document, QWidget* owner)
 {
+    m_owner = owner;
     return record(document, false);
 }
 

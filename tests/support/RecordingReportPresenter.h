@@ -28,6 +28,7 @@ public:
         ReportDocument document;
         QList<Page> pages;
         QString error;             // why it could not be laid out
+        QWidget* owner = nullptr;  // the window it was shown above
 
         // Any page holds a text equal to `text` (a text of several lines
         // matches one of its lines too).
@@ -51,4 +52,5 @@ private:
     QList<Report> m_reports;
     ReportOutcome m_printAnswer = ReportOutcome::printed(0, QStringLiteral("Test Printer"));
     FixedTextMeasurer m_measurer;
+    QWidget* m_owner = nullptr;
 };

@@ -33,6 +33,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
+#include "reports/frmFilterAccRec.h"
 #include "services/ServiceWindows.h"
 #include "services/standins/StandInCloseDate.h"
 #include "support/FileSizeLimit.h"
@@ -997,6 +998,7 @@ private Q_SLOTS:
         makeDatabase();
         ServiceWindows::ScopedFactory<SearchApi> f1([] { return std::make_unique<FakeSearch>(); });
         ServiceWindows::ScopedFactory<ReportFilterApi> f2([] { return std::make_unique<FakeReportFilter>(); });
+        ServiceWindows::ScopedFactory<FilterAccRecApi> f3([] { return std::make_unique<frmFilterAccRec>(); });
         ScriptedPrompts prompts;
         openWorkspace();
         prompts.expectDialog(QStringLiteral("frmSearch"), [&](QDialog& d) {

@@ -18,6 +18,7 @@
 #include "platform/ProgramEnded.h"
 #include "platform/RaisedError.h"
 #include "platform/Twips.h"
+#include "reports/ReportWindows.h"
 #include "services/ServiceWindows.h"
 #include "services/standins/StandInPrintEngine.h"
 #include "support/PlainMaintenanceDialogs.h"
@@ -152,11 +153,13 @@ void tst_mdiMain::init()
     m_app = std::make_unique<TestApp>();
     m_run = std::make_unique<ProgramRun>();
     m_dialogs = std::make_unique<PlainMaintenanceDialogs>();
+    registerReportWindows();
 }
 
 void tst_mdiMain::cleanup()
 {
     m_dialogs.reset();
+    ServiceWindows::resetAllFactories();
     m_run.reset();
     m_app.reset();
 }

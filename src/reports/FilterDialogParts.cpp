@@ -1,0 +1,171 @@
+#include "reports/FilterDialogParts.h"
+
+#include "core/FormHelpers.h"
+#include "core/MessageCatalogue.h"
+#include "core/Settings.h"
+#include "platform/Currency.h"
+#include "platform/DatePicker.h"
+#include "platform/KeyPreview.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/Prompts.h"
+#include "platform/StandardIcon.h"
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// Selects a text box's whole text when the focus enters it (after the
+// click that entered it has placed the cursor).
+class SelectOnEntry : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto* box = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, box, [box] { Module1::SelectAllText(box); });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+namespace FilterDialogParts {
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
+}
+
+void setUpWindow(QDialog& dialog, const QString& name, int width, int height)
+{
+    dialog.setObjectName(name);
+    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint);
+    dialog.setModal(true);
+    dialog.setFixedSize(Twips::toPixels(width), Twips::toPixels(height));
+}
+
+QToolBar* addToolbar(QDialog& dialog, const QRect& geometry, std::function<void(const QString&)> pressed)
+{
+    auto* bar = new QToolBar(&dialog);
+    bar->setObjectName(QStringLiteral("tlbClient"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setMovable(false);
+    bar->setGeometry(geometry);
+    QAction* report =
+        bar->addAction(StandardIcon::get(QStyle::SP_FileDialogContentsView), QStringLiteral("Report"));
+    report->setObjectName(QStringLiteral("Report"));
+    report->setToolTip(QStringLiteral("Show Report"));
+    QAction* close = bar->addAction(StandardIcon::get(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"));
+    close->setObjectName(QStringLiteral("Close"));
+    close->setToolTip(QStringLiteral("Close this Dialog"));
+    QObject::connect(report, &QAction::triggered, &dialog, [pressed] { pressed(QStringLiteral("Report")); });
+    QObject::connect(close, &QAction::triggered, &dialog, [pressed] { pressed(QStringLiteral("Close")); });
+
+    auto* keys = new KeyPreview(&dialog);
+    keys->addKey(Qt::Key_Escape, [pressed] { pressed(QStringLiteral("Close")); });
+    keys->addAltKey(Qt::Key_C, close);
+    return bar;
+}
+
+QFrame* addBand(QDialog& dialog, const QRect& geometry)
+{
+    auto* band = new QFrame(&dialog);
+    band->setObjectName(QStringLiteral("Picture1"));
+    band->setFrameShape(QFrame::HLine);
+    band->setFrameShadow(QFrame::Sunken);
+    band->setGeometry(geometry);
+    return band;
+}
+
+QGroupBox* addFrame(QDialog& dialog, const QString& name, const QRect& geometry)
+{
+    auto* frame = new QGroupBox(&dialog);
+    frame->setObjectName(name);
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+DatePicker* addDatePicker(QWidget* parent, const QString& name, const QRect& geometry, const QDate& date)
+{
+    auto* picker = new DatePicker(parent);
+    picker->setObjectName(name);
+    picker->setCustomFormat(Module1::Options.DateFormat);
+    picker->setValue(date);
+    picker->setGeometry(geometry);
+    return picker;
+}
+
+QLineEdit* addTextBox(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    box->installEventFilter(new SelectOnEntry(box));
+    return box;
+}
+
+QCheckBox* addTickBox(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
+{
+    auto* tick = new QCheckBox(caption, parent);
+    tick->setObjectName(name);
+    tick->setGeometry(geometry);
+    return tick;
+}
+
+void tickOnEdit(QLineEdit* box, QCheckBox* tick)
+{
+    QObject::connect(box, &QLineEdit::textChanged, tick, [tick] { tick->setChecked(true); });
+}
+
+void tickOnEdit(DatePicker* picker, QCheckBox* tick)
+{
+    QObject::connect(picker, &QDateEdit::dateChanged, tick, [tick] { tick->setChecked(true); });
+}
+
+bool isAmount(const QString& text)
+{
+    return Currency::parseMoneyText(text, Module1::Options.Currency).has_value();
+}
+
+void showNotNumeric()
+{
+    Prompts::msgBox(Module1::LoadRES(106), Vb::OKOnly, QStringLiteral("Quorvale Validation"));
+}
+
+QString rangeOrderRefusal(const QDate& fromDate, const QDate& toDate)
+{
+    if (toDate < fromDate)
+        return QStringLiteral("To date should not be earlier than from date.");
+    return QString();
+}
+
+void showRangeRefusal(const QString& text)
+{
+    Prompts::msgBox(text, Vb::OKOnly | Vb::Information, Prompts::applicationTitle());
+}
+
+bool acceptTypedDates(std::initializer_list<DatePicker*> pickers)
+{
+    for (DatePicker* picker : pickers) {
+        if (picker && !picker->acceptEntry())
+            return false;
+    }
+    return true;
+}
+
+} // namespace FilterDialogParts

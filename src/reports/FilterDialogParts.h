@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+#include <QRect>
+#include <QString>
+#include <functional>
+
+class DatePicker;
+class QCheckBox;
+class QDialog;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QToolBar;
+class QWidget;
+
+// What the four report filter dialogs share: the toolbar with Report and
+// Close, the thin band under it, the frame without caption, date pickers in
+// the DateFormat setting, text boxes that select their text on entry, the
+// amount check and the order of a date range.
+namespace FilterDialogParts {
+
+// A rectangle given in twips, in pixels.
+QRect twips(int left, int top, int width, int height);
+
+// The dialog's frame: fixed single border, no minimise or maximise button,
+// modal, client area `width` x `height` twips, centred on the screen when
+// shown; `name` is its design name.
+void setUpWindow(QDialog& dialog, const QString& name, int width, int height);
+
+// The toolbar tlbClient: "Report" (key "Report", tooltip "Show Report") and
+// "&Close" (key "Close", tooltip "Close this Dialog"); a press calls
+// `pressed` with the button's key. Esc anywhere in the dialog presses
+// Close.
+QToolBar* addToolbar(QDialog& dialog, const QRect& geometry, std::function<void(const QString&)> pressed);
+// The band Picture1 under the toolbar.
+QFrame* addBand(QDialog& dialog, const QRect& geometry);
+// The frame without caption that holds the criteria.
+QGroupBox* addFrame(QDialog& dialog, const QString& name, const QRect& geometry);
+
+// A date picker showing the DateFormat setting, on `date`.
+DatePicker* addDatePicker(QWidget* parent, const QString& name, const QRect& geometry, const QDate& date);
+// A text box that selects its whole text when entered.
+QLineEdit* addTextBox(QWidget* parent, const QString& name, const QRect& geometry);
+QCheckBox* addTickBox(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry);
+
+// Every change of `box`'s text ticks `tick` (never unticks it).
+void tickOnEdit(QLineEdit* box, QCheckBox* tick);
+void tickOnEdit(DatePicker* picker, QCheckBox* tick);
+
+// Whether an amount box's text reads as an amount; with the currency
+// symbol in front or without.
+bool isAmount(const QString& text);
+
+// Message 106, "Please enter a Numeric value in this edit box", titled
+// "Quorvale Validation", OK only, no icon.
+void showNotNumeric();
+
+// The refusal of a range whose end lies before its start, or an empty text.
+QString rangeOrderRefusal(const QDate& fromDate, const QDate& toDate);
+// Shows a refusal of a range: information icon, OK, titled "Quorvale".
+void showRangeRefusal(const QString& text);
+
+// Takes a date typed into any of the pickers; false (the picker keeps the
+// focus, its text in red) when one is not a date.
+bool acceptTypedDates(std::initializer_list<DatePicker*> pickers);
+
+} // namespace FilterDialogParts
