@@ -9,6 +9,11 @@ namespace {
 // a device of 1440 dots per inch, measures in twips.
 const QFontMetricsF& metricsFor(const PageFont& font)
 {
+    // Texts come in runs of one font: the last one is tried first.
+    thread_local PageFont lastFont;
+    thread_local const QFontMetricsF* lastMetrics = nullptr;
+    if (lastMetrics && lastFont == font)
+        return *lastMetrics;
     static QHash<QString, QFontMetricsF*> cache;
     const QString key = QStringLiteral("%1|%2|%3%4%5")
                             .arg(font.family)
@@ -19,6 +24,8 @@ const QFontMetricsF& metricsFor(const PageFont& font)
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.insert(key, new QFontMetricsF(font.toQFont()));
+    lastFont = font;
+    lastMetrics = *it;
     return **it;
 }
 

@@ -10,49 +10,88 @@
 
 namespace {
 
-void paintText(QPainter& painter, const PageText& text)
+// What the painter holds for the texts of one page, so that a run of texts
+// in one font and colour sets them once.
+struct TextState {
+    bool fontSet = false;
+    PageFont font;
+    double ascent = 0;
+    QColor color;
+    bool colorSet = false;
+};
+
+void paintText(QPainter& painter, const PageText& text, TextState& state)
 {
     if (text.text.isEmpty())
         return;
-    const QFont font = text.font.toQFont();
-    const QFontMetricsF metrics(font);
     const TextMeasurer& measurer = TextMeasurer::standard();
     const bool bounded = text.rect.width() > 0;
 
     QStringList lines;
     if (bounded && text.wrap)
         lines = measurer.wrap(text.font, text.text, text.rect.width());
-    else
+    else if (text.text.contains(QLatin1Char('\n')))
         lines = QString(text.text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    else
+        lines = QStringList{text.text};
+
+    if (!state.fontSet || !(state.font == text.font)) {
+        const QFont font = text.font.toQFont();
+        painter.setFont(font);
+        state.ascent = QFontMetricsF(font).ascent();
+        state.font = text.font;
+        state.fontSet = true;
+    }
+    if (!state.colorSet || state.color != text.color) {
+        painter.setPen(text.color);
+        state.color = text.color;
+        state.colorSet = true;
+    }
 
     const double lineHeight = measurer.lineHeight(text.font);
+    const double used = lineHeight * lines.size();
     double top = text.rect.top();
     if (bounded && text.rect.height() > 0) {
-        const double used = lineHeight * lines.size();
         if (text.alignment & Qt::AlignBottom)
             top = text.rect.bottom() + 1 - used;
         else if (text.alignment & Qt::AlignVCenter)
             top = text.rect.top() + (text.rect.height() - used) / 2;
     }
 
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(text.color);
-    if (bounded && text.rect.height() > 0)
+    // Widths are needed for alignment and to know whether the text stays
+    // inside its box; only text that would cross it is clipped (a clip per
+    // text makes PDF output several times slower).
+    QList<double> widths;
+    bool overflows = false;
+    if (bounded) {
+        widths.reserve(lines.size());
+        for (const QString& line : lines) {
+            const double width = measurer.width(text.font, line);
+            widths.append(width);
+            if (width > text.rect.width())
+                overflows = true;
+        }
+        if (text.rect.height() > 0 && (top < text.rect.top() || top + used > text.rect.bottom() + 1))
+            overflows = true;
+    }
+    const bool clip = bounded && text.rect.height() > 0 && overflows;
+    if (clip) {
+        painter.save();
         painter.setClipRect(text.rect, Qt::IntersectClip);
-    for (const QString& line : lines) {
+    }
+    for (int i = 0; i < lines.size(); ++i) {
         double x = text.rect.left();
         if (bounded) {
-            const double width = measurer.width(text.font, line);
             if (text.alignment & Qt::AlignRight)
-                x = text.rect.left() + text.rect.width() - width;
+                x = text.rect.left() + text.rect.width() - widths.at(i);
             else if (text.alignment & Qt::AlignHCenter)
-                x = text.rect.left() + (text.rect.width() - width) / 2;
+                x = text.rect.left() + (text.rect.width() - widths.at(i)) / 2;
         }
-        painter.drawText(QPointF(x, top + metrics.ascent()), line);
+        painter.drawText(QPointF(x, top + state.ascent), lines.at(i));
         top += lineHeight;
     }
-    painter.restore();
+    if (clip)
+        painter.restore();
 }
 
 void paintLine(QPainter& painter, const PageLine& line)
@@ -86,14 +125,17 @@ void paintBox(QPainter& painter, const PageBox& box)
 
 void PagePainter::paint(QPainter& painter, const Page& page)
 {
+    painter.save();
+    TextState state;
     for (const PageItem& item : page.items()) {
         if (const auto* text = std::get_if<PageText>(&item))
-            paintText(painter, *text);
+            paintText(painter, *text, state);
         else if (const auto* line = std::get_if<PageLine>(&item))
             paintLine(painter, *line);
         else if (const auto* box = std::get_if<PageBox>(&item))
             paintBox(painter, *box);
     }
+    painter.restore();
 }
 
 QImage PagePainter::render(const Page& page, double dotsPerInch)
