@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QFile>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -169,13 +170,22 @@ int htmlTable(const ReportData& data, const QString& path)
                          row.value(QStringLiteral("Amount")).toHtmlEscaped());
     }
     html += QStringLiteral("</table><p align=right>$123456.78</p><p>Prepared by : Bench &amp; Co</p>");
-    QTextDocument doc;
-    doc.setHtml(html);
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::Letter));
-    writer.setPageMargins(QMarginsF(0.5, 1, 0.5, 1), QPageLayout::Inch);
-    doc.print(&writer);
-    return doc.pageCount();
+    {
+        QTextDocument doc;
+        doc.setHtml(html);
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(0.5, 1, 0.5, 1), QPageLayout::Inch);
+        doc.print(&writer);
+    }
+    // The document paginates a copy of itself for the printer: count the
+    // pages written.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray pdf = file.readAll();
+    return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page/") +
+               pdf.count("/Type /Page "));
 }
 
 double peakMegabytes()
