@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "printing/ReportRow.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,7 +15,6 @@
 // Every other text a layout shows that is not a fixed label arrives as a
 // caption, keyed by the section's and the control's names; a key that the
 // layout does not have is an error the engine reports.
-using ReportRow = QHash<QString, QString>;
 
 struct ReportGroup {
     ReportRow fields;
