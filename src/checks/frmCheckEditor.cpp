@@ -76,7 +76,7 @@ void frmCheckEditor::build()
     label2->setObjectName(QStringLiteral("Label2"));
     m_txtTemplate = new QLineEdit(frame2);
     m_txtTemplate->setObjectName(QStringLiteral("txtTemplate"));
-    m_txtTemplate->setMaxLength(250);
+    m_txtTemplate->setMaxLength(frmName::NameLength);
     label2->setBuddy(m_txtTemplate);
     m_lstTemplates = new QListWidget(frame2);
     m_lstTemplates->setObjectName(QStringLiteral("lstTemplates"));

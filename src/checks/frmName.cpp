@@ -24,6 +24,7 @@ frmName::frmName(QWidget* parent) : QDialog(parent)
     label->setObjectName(QStringLiteral("Label1"));
     m_txtName = new QLineEdit(this);
     m_txtName->setObjectName(QStringLiteral("txtName"));
+    m_txtName->setMaxLength(NameLength);
     m_txtName->setMinimumWidth(260);
     m_txtName->installEventFilter(this);
     label->setBuddy(m_txtName);

@@ -15,6 +15,10 @@ class frmName : public QDialog {
 public:
     explicit frmName(QWidget* parent = nullptr);
 
+    // The longest layout name: the check editor's name box holds no more, so
+    // a longer name would be cut short the next time the layout is saved.
+    static constexpr int NameLength = 250;
+
     QLineEdit* txtName() const { return m_txtName; }
     QPushButton* cmdOk() const { return m_cmdOk; }
     QPushButton* cmdCancel() const { return m_cmdCancel; }

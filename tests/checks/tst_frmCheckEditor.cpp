@@ -350,6 +350,38 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(w->editor().EditMode(), int(CheckEditor::NewLayout));
     }
+
+    // A long name typed in the name dialog is stored as the editor's name box
+    // shows it, so editing the layout later and saving keeps its name.
+    void longNameSurvivesEditing()
+    {
+        ScriptedPrompts prompts;
+        const QString typed(300, QLatin1Char('N'));
+        prompts.expectDialog(QStringLiteral("frmName"), [&typed](QDialog& d) {
+            auto* dlg = static_cast<frmName*>(&d);
+            QTest::keyClicks(dlg->txtName(), typed);
+            QTest::keyClick(dlg->txtName(), Qt::Key_Return);
+        });
+        {
+            auto w = shownNew();
+            QVERIFY(w);
+            QTest::mouseClick(w->cmdSave(), Qt::LeftButton);
+            QVERIFY(prompts.verifyDone());
+            QVERIFY(!w->isVisible());
+        }
+        const qint64 id = Module1::Db().scalar(QStringLiteral("SELECT MAX(ID) FROM Template")).toLongLong();
+        const QString stored = Module1::Db().scalar(QStringLiteral("SELECT Name FROM Template WHERE ID = ?"), {id}).toString();
+        QVERIFY(typed.startsWith(stored));
+
+        frmCheckEditor w(m_measurer);
+        w.EditRecord(long(id), stored);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.txtTemplate()->text(), stored);
+        QTest::mouseClick(w.cmdSave(), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(Module1::Db().scalar(QStringLiteral("SELECT Name FROM Template WHERE ID = ?"), {id}).toString(), stored);
+    }
 };
 
 QTEST_MAIN(tst_frmCheckEditor)
