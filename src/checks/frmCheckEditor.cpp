@@ -49,7 +49,10 @@ QString labelText(const QString& caption)
 
 int frmCheckEditor::pixels(float twips)
 {
-    return int(std::lround(double(twips) / TwipsPerPixel));
+    // Positions have no upper limit; one far beyond the sheet stays far
+    // beyond it on screen instead of overflowing back onto the picture.
+    constexpr double Farthest = 1 << 24;
+    return int(std::lround(std::clamp(double(twips) / TwipsPerPixel, -Farthest, Farthest)));
 }
 
 frmCheckEditor::frmCheckEditor(QWidget* parent) : frmCheckEditor(TextMeasurer::standard(), parent) {}

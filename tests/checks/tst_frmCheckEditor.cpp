@@ -238,6 +238,37 @@ private slots:
         }
     }
 
+    // Left and Top have no upper limit: a label placed far beyond the sheet is
+    // shown beyond the picture, never wrapped back onto it.
+    void farAwayLabelIsShownOutsideThePicture_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("left 3e9") << 0 << "3e9";
+        QTest::newRow("left 1e30") << 0 << "1e30";
+        QTest::newRow("top 3e9") << 1 << "3e9";
+        QTest::newRow("top 1e38") << 1 << "1e38";
+    }
+
+    void farAwayLabelIsShownOutsideThePicture()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        ScriptedPrompts prompts;
+        auto w = shownNew();
+        QVERIFY(w);
+        w->lstItems()->setCurrentRow(0);
+        typeAndLeave(*w, box, typed);
+        QVERIFY(prompts.verifyDone());
+        for (int copy = 1; copy <= 3; ++copy) {
+            const QRect shown = w->lblItem(copy, 1)->geometry();
+            if (box == 0)
+                QVERIFY2(shown.left() > w->picCheck()->width(), qPrintable(QString::number(shown.left())));
+            else
+                QVERIFY2(shown.top() > w->picCheck()->height(), qPrintable(QString::number(shown.top())));
+        }
+    }
+
     void spinnerStepsFromTheTypedValue()
     {
         ScriptedPrompts prompts;
