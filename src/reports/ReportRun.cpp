@@ -3,8 +3,8 @@
 #include "core/ErrorReporter.h"
 #include "core/ErrorTrap.h"
 #include "printing/ReportDocument.h"
-#include "printing/ReportLayouts.h"
 #include "printing/ReportPresentation.h"
+#include "reports/ReportLayoutCatalogue.h"
 
 ReportOutcome ReportRun::present(const ReportBuild& build, bool print, QWidget* owner, const QString& source)
 {
@@ -12,7 +12,7 @@ ReportOutcome ReportRun::present(const ReportBuild& build, bool print, QWidget* 
         return ReportOutcome::cancelled();
 
     ReportDocument document;
-    document.layout = ReportLayouts::find(build.layout);
+    document.layout = ReportLayoutCatalogue::find(build.layout);
     document.data = build.data;
     document.title = build.title;
 

@@ -10,6 +10,9 @@
 #include "reports/ClientSummaryReport.h"
 #include "reports/CompleteAccountReport.h"
 #include "reports/ReportLayoutCatalogue.h"
+#include "reports/ReportRun.h"
+#include "printing/ReportPresentation.h"
+#include "support/RecordingReportPresenter.h"
 #include "reports/TransactionListReport.h"
 #include "support/PdfText.h"
 #include "support/ReportFixture.h"
@@ -39,6 +42,7 @@ private slots:
     void fixedCaptionsFitTheirBoxes_data();
     void fixedCaptionsFitTheirBoxes();
     void layoutsAreMadeOnceAndKept();
+    void reportsRunWithTheirLayouts();
     void everyCaptionAndFieldOfTheBuildersExists_data();
     void everyCaptionAndFieldOfTheBuildersExists();
     void printedReportsLookFinished_data();
@@ -473,6 +477,21 @@ void tst_ReportLayouts::layoutsAreMadeOnceAndKept()
     expected.sort();
     QCOMPARE(names, expected);
     QCOMPARE(ReportLayoutCatalogue::find("rptNothing"), nullptr);
+}
+
+void tst_ReportLayouts::reportsRunWithTheirLayouts()
+{
+    // A report shown as the dialogs show it finds its layout on first use.
+    ReportLayouts::clear();
+    ReportFixture fx;
+    RecordingReportPresenter recorder;
+    ReportPresentation::ScopedPresenter use(&recorder);
+    const ReportBuild b = reportNamed("client ledger")(fx.db());
+    const ReportOutcome outcome = ReportRun::present(b, false, nullptr, "test");
+    QVERIFY2(!outcome.failed(), qPrintable(outcome.error));
+    QCOMPARE(recorder.reports().size(), 1);
+    QCOMPARE(recorder.reports().at(0).document.layout, ReportLayouts::find("rptClientDetail"));
+    QCOMPARE(recorder.reports().at(0).pages.size(), 1);
 }
 
 void tst_ReportLayouts::everyCaptionAndFieldOfTheBuildersExists_data()
