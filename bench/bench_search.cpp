@@ -1,0 +1,177 @@
+// The transaction search on a large book (10,000 clients, 1,000,000
+// transactions), beside SQLite answering the same query, both in this process
+// through the C API and timed the same way (from the request to the rows of
+// the first screen in hand), median of several runs:
+//   - Show All: the window's grid filled and its first screen painted, beside
+//     preparing the same query and reading the first screen of rows;
+//   - a heading click (Date): the rows sorted and the first screen painted,
+//     beside the same query with ORDER BY TransDate read to its first screen;
+//   - peak memory growth from before Show All to the whole list known, scrolled
+//     to its end and sorted, and what stays after the window closes.
+//
+//   bench_search [clients] [transactions] [runs]   (default 10000 1000000 5)
+
+#include "support/BenchProgramFolder.h"
+#include "support/BenchTiming.h"
+
+#include "clients/frmSearch.h"
+#include "core/GridHelpers.h"
+#include "core/QueryGridFeed.h"
+#include "core/Settings.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const char* const SearchSql =
+    "Select FileNo, cName, TransDate, ChkNo, Details, Debit, Deposit, "
+    "(Select Active from Client Where Client.ClientID = Trans.ClientID) as Active From Trans";
+
+// Rows of the first screen: what the grid shows at its default size, and more.
+constexpr int ScreenRows = 40;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The first screen of a query through the C API: prepare, step, every
+// column's text.
+double sqliteFirstScreen(Database& db, const QByteArray& sql)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db.handle(), sql.constData(), int(sql.size()), &stmt, nullptr);
+    qint64 bytes = 0;
+    for (int r = 0; r < ScreenRows && sqlite3_step(stmt) == SQLITE_ROW; ++r)
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            sqlite3_column_text(stmt, c);
+            bytes += sqlite3_column_bytes(stmt, c);
+        }
+    sqlite3_finalize(stmt);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    return bytes >= 0 ? ms : ms;
+}
+
+// Resident and peak resident memory of this process, in MB.
+double statusMb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+void paint(FlexGrid& g)
+{
+    g.viewport()->repaint();
+    for (int r = 1; r < std::min(g.rows(), ScreenRows + 1); ++r)
+        for (int c = 0; c < g.cols(); ++c)
+            (void)g.textMatrix(r, c);
+}
+
+void ratioLine(const char* what, double value, double goal)
+{
+    std::printf("ratio %s: %.2f (target: at most %.2f) %s\n", what, value, goal, value <= goal ? "ok" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
+    const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
+    const int runs = args.size() > 3 ? args.at(3).toInt() : 5;
+
+    BenchProgramFolder folder;
+    const FixtureGenerator::Summary made = folder.writeFixture(clients, transactions);
+    std::printf("  written in %.1f s\n", made.seconds);
+    Database& db = folder.connect();
+    const QByteArray plain = QByteArray(SearchSql);
+    const QByteArray sorted = plain + " ORDER BY TransDate";
+    sqliteFirstScreen(db, plain);   // warm the file cache for both
+
+    std::vector<double> showAll, sqliteShow, sortClick, sqliteSort;
+    double before = 0, peak = 0, afterClose = 0, full = 0;
+    for (int run = 0; run < runs; ++run) {
+        sqliteShow.push_back(sqliteFirstScreen(db, plain));
+        sqliteSort.push_back(sqliteFirstScreen(db, sorted));
+
+        before = statusMb("VmRSS:");
+        resetPeak();
+        auto w = std::make_unique<frmSearch>();
+        w->resize(1200, 800);
+        w->SetupSearchBy(1);
+        w->show();
+        QApplication::processEvents();
+        FlexGrid& g = *w->dbSearch();
+
+        QElapsedTimer t;
+        t.start();
+        w->cmdShowAll()->click();
+        paint(g);
+        showAll.push_back(double(t.nsecsElapsed()) / 1e6);
+
+        // The whole list known, scrolled to its end, then sorted by date.
+        auto* feed = dynamic_cast<QueryGridFeed*>(g.gridModel()->feed());
+        if (feed)
+            feed->readAllIds();
+        full = g.rows() - 1;
+        g.setTopRow(g.rows() - 1);
+        paint(g);
+        g.setCol(3);
+        t.restart();
+        Module1::SortByHeading(g, Module1::HeadingSortKind::Date, Module1::Options.DateFormat);
+        g.setTopRow(1);
+        paint(g);
+        sortClick.push_back(double(t.nsecsElapsed()) / 1e6);
+        peak = std::max(peak, statusMb("VmHWM:") - before);
+
+        w.reset();
+        QApplication::processEvents();
+        afterClose = statusMb("VmRSS:") - before;
+    }
+
+    const double show = median(showAll), sqlShow = median(sqliteShow);
+    const double sort = median(sortClick), sqlSort = median(sqliteSort);
+    std::printf("transaction search, %.0f rows, median of %d runs\n", full, runs);
+    std::printf("  Show All to the first screen painted: %.2f ms; SQLite's first %d rows of the same query: %.2f ms\n",
+                show, ScreenRows, sqlShow);
+    std::printf("  Date heading sort to the first screen painted: %.1f ms; SQLite's ORDER BY TransDate to its first "
+                "%d rows: %.1f ms\n",
+                sort, ScreenRows, sqlSort);
+    std::printf("  memory: %.1f MB resident before; peak growth %.1f MB (all rows known, end shown, sorted); "
+                "%.1f MB more than before once the window is closed\n",
+                before, peak, afterClose);
+    ratioLine("search first screen vs SQLite first screen", show / sqlShow, 2.0);
+    ratioLine("search heading sort vs SQLite ORDER BY", sort / sqlSort, 2.0);
+    ratioLine("search peak memory growth / 100 MB", peak / 100.0, 1.0);
+    folder.close();
+    return 0;
+}
