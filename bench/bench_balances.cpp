@@ -1,6 +1,8 @@
 // Per-client actual and cleared balances over a large trust account, read
-// through the data layer, beside the same SQL run by the sqlite3 command-line
-// tool on the same file.
+// through the data layer, beside the same SQL read through SQLite's C API
+// directly, timed alike: both in this process, on a connection opened for
+// the run, in pairs (alternating which goes first), median of the runs. The
+// sqlite3 command-line tool is timed too, as a whole process, for reference.
 //
 //   bench_balances [clients] [transactions] [file]   (default 10000 1000000)
 //
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +53,33 @@ Totals throughDataLayer(const QString& path)
         t.balance += balance.units();
         t.cleared += cleared.units();
     }
+    return t;
+}
+
+// The same work through the C API alone: open, prepare, step, every value
+// read as an integer.
+Totals throughCApi(const QString& path)
+{
+    Totals t;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return t;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, BalanceSql, -1, &stmt, nullptr);
+    std::vector<std::pair<qint64, qint64>> balances;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const qint64 id = sqlite3_column_int64(stmt, 0);
+        const qint64 balance = sqlite3_column_int64(stmt, 1);
+        const qint64 cleared = sqlite3_column_int64(stmt, 2);
+        balances.emplace_back(id, balance);
+        ++t.rows;
+        t.balance += balance;
+        t.cleared += cleared;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
     return t;
 }
 
@@ -121,36 +151,37 @@ int main(int argc, char* argv[])
         throughCommandLine(tool, path, sql); // warm the file cache for both
 
     std::vector<double> layer;
+    std::vector<double> capi;
     std::vector<double> cli;
-    std::vector<double> cliStart;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
-        t.start();
-        throughDataLayer(path);
-        layer.push_back(msSince(t));
+        // Pairs, alternating which goes first.
+        for (int k = 0; k < 2; ++k) {
+            t.restart();
+            if ((r + k) % 2 == 0) {
+                throughDataLayer(path);
+                layer.push_back(msSince(t));
+            } else {
+                throughCApi(path);
+                capi.push_back(msSince(t));
+            }
+        }
         if (!tool.isEmpty()) {
             t.restart();
             if (!throughCommandLine(tool, path, sql))
                 return 1;
             cli.push_back(msSince(t));
-            t.restart();
-            throughCommandLine(tool, path, QStringLiteral("SELECT 1"));
-            cliStart.push_back(msSince(t));
         }
     }
 
     const double layerMs = median(layer);
-    std::printf("  data layer (open, query, read every row): median %.1f ms of %d runs\n", layerMs, rounds);
-    if (tool.isEmpty()) {
-        std::printf("  sqlite3 command-line tool not found: no comparison\n");
-        return 0;
-    }
-    const double cliMs = median(cli);
-    std::printf("  sqlite3 command-line tool (output to /dev/null): median %.1f ms of %d runs"
-                " (of which start-up with SELECT 1: %.1f ms)\n",
-                cliMs, rounds, median(cliStart));
-    const double ratio = layerMs / cliMs;
-    std::printf("  ratio data layer / command-line tool: %.2f (target: at most 1.20) %s\n", ratio,
-                ratio <= 1.2 ? "OK" : "SLOWER THAN TARGET");
+    const double capiMs = median(capi);
+    std::printf("  data layer (open, query, read every row as money): median %.1f ms of %d runs\n", layerMs, rounds);
+    std::printf("  C API (open, prepare, step, read every value): median %.1f ms of %d runs\n", capiMs, rounds);
+    if (!cli.empty())
+        std::printf("  sqlite3 command-line tool, whole process (reference only): median %.1f ms\n", median(cli));
+    const double ratio = layerMs / capiMs;
+    std::printf("ratio per-client balances data layer vs C API: %.2f (target: at most 1.20) %s\n", ratio,
+                ratio <= 1.2 ? "ok" : "MISSED");
     return 0;
 }
