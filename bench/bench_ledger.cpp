@@ -2,8 +2,8 @@
 // 100,000 are not cleared ("NC").
 //   1. the loading query alone, read whole into memory;
 //   2. the balances query alone;
-//   3. opening the ledger as a user does (loading, the first sort by check
-//      number, both balances, the first paint);
+//   3. opening a new ledger window as a user does (made, loading, the first
+//      sort by check number, both balances, the first paint), median of runs;
 //   4. marking 1,000 ticked rows "C" through the Status menu (one write, one
 //      balance computation).
 // Target: the opening at most 2x its queries (1 + 2).
@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 #include "core/AppReferences.h"
@@ -62,32 +63,36 @@ int main(int argc, char** argv)
     const int runs = 3;
     int queryRows = 0;
     const qint64 query =
-        BenchTiming::best(runs, [&] { queryRows = BenchTiming::readAll(db, frmLedgerSheet::loadingQuery()); });
-    const qint64 balances = BenchTiming::best(runs, [&] { frmLedgerSheet::computeBalances(db); });
+        BenchTiming::median(runs, [&] { queryRows = BenchTiming::readAll(db, frmLedgerSheet::loadingQuery()); });
+    const qint64 balances = BenchTiming::median(runs, [&] { frmLedgerSheet::computeBalances(db); });
 
-    frmLedgerSheet ledger;
+    // A new window each time, as the user opens it: made, loaded, shown and
+    // painted, then closed.
     int listed = 0;
-    const qint64 opening = BenchTiming::best(runs, [&] {
-        ledger.show();
+    const qint64 opening = BenchTiming::median(runs, [&] {
+        auto fresh = std::make_unique<frmLedgerSheet>();
+        fresh->show();
         app.processEvents();
-        listed = ledger.msFlxLedger->rows() - 1;
-        ledger.hide();
+        fresh->repaint();
+        listed = fresh->msFlxLedger->rows() - 1;
+        fresh.reset();
     });
 
-    const qint64 loading = BenchTiming::best(runs, [&] { ledger.Form_Load(); });
+    frmLedgerSheet ledger;
+    const qint64 loading = BenchTiming::median(runs, [&] { ledger.Form_Load(); });
     const qint64 sorting =
-        BenchTiming::best(runs, [&] { ledger.msFlxLedger_MouseUp(FlexGrid::LeftButton, 0, 0, 0); });
+        BenchTiming::median(runs, [&] { ledger.msFlxLedger_MouseUp(FlexGrid::LeftButton, 0, 0, 0); });
 
-    std::printf("Master ledger, %d rows listed (query %d)\n", listed, queryRows);
+    std::printf("Master ledger, %d rows listed (query %d), median of %d runs\n", listed, queryRows, runs);
     line("  loading query alone (read whole)", ms(query));
     line("  balances query alone", ms(balances));
-    line("  opening (load, sort, balances, paint)", ms(opening));
+    line("  first opening of a new window (load, sort, balances, paint)", ms(opening));
     line("    of which loading (query, fill, first sort)", ms(loading));
     line("    of which a heading sort of all rows", ms(sorting));
     const double queries = ms(query) + ms(balances);
     const double ratio = queries > 0 ? ms(opening) / queries : 0;
-    std::printf("  ratio opening / its queries  %5.2f  (target <= 2.0) %s\n", ratio, ratio <= 2.0 ? "ok" : "OVER");
-    std::printf("  ratio opening / loading query  %5.2f\n", ms(query) > 0 ? ms(opening) / ms(query) : 0);
+    std::printf("ratio master ledger first opening vs its queries: %.2f (target: at most 2.00) %s\n", ratio,
+                ratio <= 2.0 ? "ok" : "MISSED");
 
     // Marking a batch: one transaction, one balance computation.
     {
