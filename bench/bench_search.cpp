@@ -117,11 +117,32 @@ int main(int argc, char* argv[])
     const QByteArray sorted = plain + " ORDER BY TransDate";
     sqliteFirstScreen(db, plain);   // warm the file cache for both
 
-    std::vector<double> showAll, sqliteShow, sortClick, sqliteSort;
+    std::vector<double> showAll, sqliteShow, sortClick, sqliteSort, inHand;
     double before = 0, peak = 0, afterClose = 0, full = 0;
     for (int run = 0; run < runs; ++run) {
         sqliteShow.push_back(sqliteFirstScreen(db, plain));
         sqliteSort.push_back(sqliteFirstScreen(db, sorted));
+
+        {
+            // The grid's part alone: the first screen of cells in hand, nothing painted.
+            FlexGrid bare;
+            QElapsedTimer t;
+            t.start();
+            Module1::ShowQueryInGrid(
+                bare, std::make_unique<QueryGridFeed>(
+                          db,
+                          QueryGridFeed::Query{QStringLiteral("Trans"),
+                                               QString::fromLatin1(SearchSql)
+                                                   .section(QLatin1String(" From Trans"), 0, 0)
+                                                   .mid(7)
+                                                   .split(QStringLiteral(", ")),
+                                               QString(), {}, QStringLiteral("Trans.rowid")},
+                          true, Module1::Options.DateFormat));
+            for (int r = 1; r < std::min(bare.rows(), ScreenRows + 1); ++r)
+                for (int c = 0; c < bare.cols(); ++c)
+                    (void)bare.textMatrix(r, c);
+            inHand.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
 
         before = statusMb("VmRSS:");
         resetPeak();
@@ -163,6 +184,7 @@ int main(int argc, char* argv[])
     std::printf("transaction search, %.0f rows, median of %d runs\n", full, runs);
     std::printf("  Show All to the first screen painted: %.2f ms; SQLite's first %d rows of the same query: %.2f ms\n",
                 show, ScreenRows, sqlShow);
+    std::printf("  the grid's first %d rows in hand, nothing painted: %.2f ms\n", ScreenRows, median(inHand));
     std::printf("  Date heading sort to the first screen painted: %.1f ms; SQLite's ORDER BY TransDate to its first "
                 "%d rows: %.1f ms\n",
                 sort, ScreenRows, sqlSort);
@@ -170,6 +192,7 @@ int main(int argc, char* argv[])
                 "%.1f MB more than before once the window is closed\n",
                 before, peak, afterClose);
     ratioLine("search first screen vs SQLite first screen", show / sqlShow, 2.0);
+    ratioLine("search grid's first screen in hand (no paint) vs SQLite first screen", median(inHand) / sqlShow, 2.0);
     ratioLine("search heading sort vs SQLite ORDER BY", sort / sqlSort, 2.0);
     ratioLine("search peak memory growth / 100 MB", peak / 100.0, 1.0);
     folder.close();
