@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
@@ -57,13 +59,36 @@ void setUpWindow(QDialog& dialog, const QString& name, int width, int height)
                           | Qt::MSWindowsFixedSizeDialogHint);
     dialog.setModal(true);
     dialog.setFixedSize(Twips::toPixels(width), Twips::toPixels(height));
+    // The window's regular font: the twip positions are made for 8.25 point.
+    QFont font = dialog.font();
+    font.setPointSizeF(8.25);
+    dialog.setFont(font);
+}
+
+void fitControls(QDialog& dialog)
+{
+    const QList<QWidget*> controls = dialog.findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        if (!(qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QLineEdit*>(w)
+              || qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w)))
+            continue;
+        if (qobject_cast<QToolBar*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget())
+            || qobject_cast<QDateEdit*>(w->parentWidget()))
+            continue;
+        const QSize hint = w->sizeHint();
+        const bool fixedWidth = qobject_cast<QLineEdit*>(w) != nullptr; // a text box scrolls its text
+        const int width = fixedWidth ? w->width() : qMax(w->width(), hint.width());
+        const int height = qMax(w->height(), hint.height());
+        const int top = w->y() - (height - w->height()) / 2;
+        w->setGeometry(w->x(), qMax(0, top), width, height);
+    }
 }
 
 QToolBar* addToolbar(QDialog& dialog, const QRect& geometry, std::function<void(const QString&)> pressed)
 {
     auto* bar = new QToolBar(&dialog);
     bar->setObjectName(QStringLiteral("tlbClient"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setMovable(false);
     bar->setGeometry(geometry);
     QAction* report =
@@ -80,6 +105,16 @@ QToolBar* addToolbar(QDialog& dialog, const QRect& geometry, std::function<void(
     keys->addKey(Qt::Key_Escape, [pressed] { pressed(QStringLiteral("Close")); });
     keys->addAltKey(Qt::Key_C, close);
     return bar;
+}
+
+void placeBefore(QWidget* label, QWidget* control)
+{
+    if (auto* text = qobject_cast<QLabel*>(label))
+        text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int gap = Twips::toPixels(60);
+    const int width = qMax(label->width(), label->sizeHint().width());
+    const int left = qMax(0, control->x() - gap - width);
+    label->setGeometry(left, label->y(), control->x() - gap - left, label->height());
 }
 
 QFrame* addBand(QDialog& dialog, const QRect& geometry)

@@ -33,6 +33,14 @@ void setUpWindow(QDialog& dialog, const QString& name, int width, int height);
 // `pressed` with the button's key. Esc anywhere in the dialog presses
 // Close.
 QToolBar* addToolbar(QDialog& dialog, const QRect& geometry, std::function<void(const QString&)> pressed);
+// Makes every label, tick box, text box, list and date picker of `dialog`
+// at least as large as its text needs (the positions are those of a
+// smaller system font), keeping it centred on its row. Called once the
+// controls are placed.
+void fitControls(QDialog& dialog);
+// Puts `label` just left of `control` on its row, its text right-aligned,
+// so a label wider than laid out never runs under the control.
+void placeBefore(QWidget* label, QWidget* control);
 // The band Picture1 under the toolbar.
 QFrame* addBand(QDialog& dialog, const QRect& geometry);
 // The frame without caption that holds the criteria.

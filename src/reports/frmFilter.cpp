@@ -55,10 +55,10 @@ frmFilter::frmFilter(QWidget* parent) : FilterApi(parent)
     txtClientName = addTextBox(fraClient, QStringLiteral("txtClientName"), twips(2400, 720, 3255, 285));
     chkDateOpened = addTickBox(fraClient, QStringLiteral("chkDateOpened"), QStringLiteral("Date Opened:"),
                                twips(240, 1140, 1335, 195));
-    addLabel(fraClient, QStringLiteral("Label1"), QStringLiteral("From:"), twips(1920, 1140, 495, 195));
+    QLabel* from = addLabel(fraClient, QStringLiteral("Label1"), QStringLiteral("From:"), twips(1920, 1140, 495, 195));
     dtpClientFromdt = addDatePicker(fraClient, QStringLiteral("dtpClientFromdt"), twips(2400, 1140, 1215, 315),
                                     LaidOutDate);
-    addLabel(fraClient, QStringLiteral("Label3"), QStringLiteral("To:"), twips(4140, 1140, 255, 195));
+    QLabel* to = addLabel(fraClient, QStringLiteral("Label3"), QStringLiteral("To:"), twips(4140, 1140, 255, 195));
     dtpClientTodt = addDatePicker(fraClient, QStringLiteral("dtpClientTodt"), twips(4440, 1140, 1215, 315),
                                   LaidOutDate);
     chkAcctBal = addTickBox(fraClient, QStringLiteral("chkAcctBal"), QStringLiteral("Account Balance:"),
@@ -79,6 +79,10 @@ frmFilter::frmFilter(QWidget* parent) : FilterApi(parent)
     addLabel(fraClient, QStringLiteral("Label2"), QStringLiteral("Print Date:"), twips(510, 3000, 1395, 195));
     dtpClientPrintdt = addDatePicker(fraClient, QStringLiteral("dtpClientPrintdt"), twips(2400, 3000, 1335, 315),
                                      Clock::today());
+
+    fitControls(*this);
+    placeBefore(from, dtpClientFromdt);
+    placeBefore(to, dtpClientTodt);
 
     QWidget::setTabOrder(chkFileNO, txtFileNo);
     QWidget::setTabOrder(txtFileNo, chkClientName);

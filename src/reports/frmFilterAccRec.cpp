@@ -64,6 +64,12 @@ frmFilterAccRec::frmFilterAccRec(QWidget* parent) : FilterAccRecApi(parent)
                              twips(120, 1200, 4095, 315));
     m_chkAllRpt->hide();
 
+    fitControls(*this);
+    placeBefore(Label1, dtpClientFromdt);
+    placeBefore(Label3, dtpClientTodt);
+    placeBefore(Label2, dtpClientPrintdt);
+    placeBefore(lblSortBy, m_cmbClientStatus);
+
     QWidget::setTabOrder(dtpClientFromdt, dtpClientTodt);
     QWidget::setTabOrder(dtpClientTodt, dtpClientPrintdt);
     QWidget::setTabOrder(dtpClientPrintdt, m_cmbClientStatus);
@@ -98,6 +104,16 @@ void frmFilterAccRec::setAccndLedgerReportType(long AccndLedgerReportType)
         dtpClientPrintdt->move(dtpClientPrintdt->x(), Twips::toPixels(450));
     }
     lblSortBy->setVisible(type == 3);
+    if (!m_chkAllRpt->isHidden()) {
+        // Its caption is longer than the frame is wide.
+        const int need = m_chkAllRpt->x() + m_chkAllRpt->sizeHint().width() + Twips::toPixels(120);
+        if (need > m_fraClient->width()) {
+            const int more = need - m_fraClient->width();
+            m_chkAllRpt->resize(m_chkAllRpt->sizeHint().width(), m_chkAllRpt->height());
+            m_fraClient->resize(need, m_fraClient->height());
+            setFixedWidth(width() + more);
+        }
+    }
     m_cmbClientStatus->setVisible(type == 3);
 
     switch (type) {

@@ -32,11 +32,12 @@ const CheckList Lists[] = {
      "frmFilterChecks.showAllClearedNonClearedChecksReport Line Number:"},
 };
 
-void addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
+    return label;
 }
 
 } // namespace
@@ -50,18 +51,24 @@ frmFilterCheck::frmFilterCheck(QWidget* parent) : FilterCheckApi(parent)
     fraClient = addFrame(*this, QStringLiteral("fraClient"), twips(105, 720, 4635, 1100));
 
     const QDate today = Clock::today();
-    addLabel(fraClient, QStringLiteral("Label1"), QStringLiteral("From:"), twips(120, 240, 495, 195));
-    dtpClientFromdt = addDatePicker(fraClient, QStringLiteral("dtpClientFromdt"), twips(960, 240, 1335, 315), today);
-    addLabel(fraClient, QStringLiteral("Label3"), QStringLiteral("To:"), twips(2400, 240, 255, 195));
+    QLabel* from = addLabel(fraClient, QStringLiteral("Label1"), QStringLiteral("From:"), twips(120, 240, 495, 195));
+    dtpClientFromdt = addDatePicker(fraClient, QStringLiteral("dtpClientFromdt"), twips(1080, 240, 1215, 315), today);
+    QLabel* to = addLabel(fraClient, QStringLiteral("Label3"), QStringLiteral("To:"), twips(2400, 240, 255, 195));
     dtpClientTodt = addDatePicker(fraClient, QStringLiteral("dtpClientTodt"), twips(3120, 240, 1335, 315), today);
-    addLabel(fraClient, QStringLiteral("lblPrintDate"), QStringLiteral("Print Date :"), twips(120, 630, 735, 195));
-    dtpClientPrintdt = addDatePicker(fraClient, QStringLiteral("dtpClientPrintdt"), twips(960, 630, 1335, 315), today);
-    addLabel(fraClient, QStringLiteral("lblSortBy"), QStringLiteral("Sort By :"), twips(2400, 630, 615, 195));
+    QLabel* print = addLabel(fraClient, QStringLiteral("lblPrintDate"), QStringLiteral("Print Date :"), twips(120, 630, 735, 195));
+    dtpClientPrintdt = addDatePicker(fraClient, QStringLiteral("dtpClientPrintdt"), twips(1080, 630, 1215, 315), today);
+    QLabel* sort = addLabel(fraClient, QStringLiteral("lblSortBy"), QStringLiteral("Sort By :"), twips(2400, 630, 615, 195));
     cmbClientStatus = new QComboBox(fraClient);
     cmbClientStatus->setObjectName(QStringLiteral("cmbClientStatus"));
     cmbClientStatus->setGeometry(twips(3120, 630, 1335, 315));
     cmbClientStatus->addItems({QStringLiteral("Client Name"), QStringLiteral("Date"), QStringLiteral("Check No")});
     cmbClientStatus->setCurrentIndex(0);
+
+    fitControls(*this);
+    placeBefore(from, dtpClientFromdt);
+    placeBefore(to, dtpClientTodt);
+    placeBefore(print, dtpClientPrintdt);
+    placeBefore(sort, cmbClientStatus);
 
     QWidget::setTabOrder(dtpClientFromdt, dtpClientTodt);
     QWidget::setTabOrder(dtpClientTodt, dtpClientPrintdt);

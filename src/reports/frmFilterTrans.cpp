@@ -19,11 +19,12 @@ namespace {
 
 const QDate LaidOutDate(2003, 12, 27);
 
-void addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
+    return label;
 }
 
 } // namespace
@@ -44,16 +45,20 @@ frmFilterTrans::frmFilterTrans(QWidget* parent) : FilterTransApi(parent)
     txtFileNo = addTextBox(fratransaction, QStringLiteral("txtFileNo"), twips(2400, 780, 3255, 285));
     chkTransDate = addTickBox(fratransaction, QStringLiteral("chkTransDate"), QStringLiteral("Transaction Date:"),
                               twips(180, 1260, 1575, 195));
-    addLabel(fratransaction, QStringLiteral("Label1"), QStringLiteral("From:"), twips(1920, 1260, 495, 195));
-    dtpfrmdt = addDatePicker(fratransaction, QStringLiteral("dtpfrmdt"), twips(2400, 1260, 1215, 315), LaidOutDate);
-    addLabel(fratransaction, QStringLiteral("Label3"), QStringLiteral("To:"), twips(3780, 1260, 255, 195));
-    dtpTodt = addDatePicker(fratransaction, QStringLiteral("dtpTodt"), twips(4080, 1260, 1215, 315), LaidOutDate);
+    QLabel* from = addLabel(fratransaction, QStringLiteral("Label1"), QStringLiteral("From:"), twips(1920, 1260, 495, 195));
+    dtpfrmdt = addDatePicker(fratransaction, QStringLiteral("dtpfrmdt"), twips(2520, 1260, 1215, 315), LaidOutDate);
+    QLabel* to = addLabel(fratransaction, QStringLiteral("Label3"), QStringLiteral("To:"), twips(3780, 1260, 255, 195));
+    dtpTodt = addDatePicker(fratransaction, QStringLiteral("dtpTodt"), twips(4200, 1260, 1215, 315), LaidOutDate);
     chkPayee = addTickBox(fratransaction, QStringLiteral("chkPayee"), QStringLiteral("Payee:"),
                           twips(180, 1740, 1335, 195));
     txtPayee = addTextBox(fratransaction, QStringLiteral("txtPayee"), twips(2400, 1740, 3255, 285));
     addLabel(fratransaction, QStringLiteral("Label2"), QStringLiteral("Print Date:"), twips(450, 2160, 1335, 195));
     dtpprintdt = addDatePicker(fratransaction, QStringLiteral("dtpprintdt"), twips(2400, 2160, 1335, 315),
                                Clock::today());
+
+    fitControls(*this);
+    placeBefore(from, dtpfrmdt);
+    placeBefore(to, dtpTodt);
 
     QWidget::setTabOrder(ChkClientName, txtClientName);
     QWidget::setTabOrder(txtClientName, chkFileNo);
