@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 
 // The about box (frmAbout, caption "About Quorvale"): created by the Help
@@ -9,3 +11,5 @@ class AboutApi : public QDialog {
 protected:
     explicit AboutApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(About)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 
 // The backup and restore dialog (frmBackup, caption "Backup & Restore
@@ -11,3 +13,5 @@ class BackupApi : public QDialog {
 protected:
     explicit BackupApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(Backup)

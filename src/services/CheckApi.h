@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -24,3 +26,5 @@ Q_SIGNALS:
 protected:
     explicit CheckApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(Check)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -47,3 +49,5 @@ Q_SIGNALS:
 protected:
     explicit ClientMasterApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(ClientMaster)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDate>
 #include <QDialog>
 
@@ -27,3 +29,5 @@ Q_SIGNALS:
 protected:
     explicit CloseDateApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(CloseDate)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -22,3 +24,5 @@ Q_SIGNALS:
 protected:
     explicit DepositApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(Deposit)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -37,3 +39,5 @@ public:
 protected:
     explicit FilterAccRecApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(FilterAccRec)

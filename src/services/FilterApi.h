@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 
 // The clients summary filter dialog (frmFilter). The Reports menu creates it
@@ -15,3 +17,5 @@ public:
 protected:
     explicit FilterApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(Filter)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 
 // The check list filter dialog (frmFilterCheck). The Reports menu creates it
@@ -17,3 +19,5 @@ public:
 protected:
     explicit FilterCheckApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(FilterCheck)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 
 // The transaction list filter dialog (frmFilterTrans). The Reports menu
@@ -16,3 +18,5 @@ public:
 protected:
     explicit FilterTransApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(FilterTrans)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 
 // The master ledger (frmLedgerSheet, caption "Master Ledger"). One object for
@@ -16,3 +18,5 @@ class LedgerSheetApi : public QDialog {
 protected:
     explicit LedgerSheetApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(LedgerSheet)

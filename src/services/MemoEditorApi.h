@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 
 // The memo phrase editor (addMemo, caption "Add New Memo"), opened modally by
@@ -10,3 +12,5 @@ class MemoEditorApi : public QDialog {
 protected:
     explicit MemoEditorApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(MemoEditor)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 
 // The preferences dialog (frmPreferences, caption "Preferences"). The File
@@ -16,3 +18,5 @@ public:
 protected:
     explicit PreferencesApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(Preferences)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -54,3 +56,5 @@ public:
 protected:
     explicit PrintEngineApi(QObject* parent = nullptr) : QObject(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(PrintEngine)

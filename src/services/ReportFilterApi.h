@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -33,3 +35,5 @@ public:
 protected:
     explicit ReportFilterApi(QObject* parent = nullptr) : QObject(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(ReportFilter)

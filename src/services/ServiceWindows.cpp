@@ -10,111 +10,80 @@
 #include "services/standins/StandInSearch.h"
 #include "services/standins/StandInStatesEditor.h"
 
+#include <QObject>
 #include <QtGlobal>
-#include <type_traits>
+#include <vector>
 
 namespace ServiceWindows {
 
 namespace {
 
-template <class Api>
-Factory<Api>& slot()
+std::vector<void (*)()>& slotResets()
 {
-    static Factory<Api> factory;
-    return factory;
+    static std::vector<void (*)()> resets;
+    return resets;
 }
 
-// Each interface and the stand-in it falls back on; void when the real one
-// has landed and no stand-in is left (create() then gives nothing until the
-// subsystem registers it).
-template <class Api> struct StandInOf { using Type = void; };
-#define QUORVALE_STAND_IN(Name)                                                                   \
-    template <> struct StandInOf<Name##Api> { using Type = StandIn##Name; };
-QUORVALE_STAND_IN(ClientMaster)
-QUORVALE_STAND_IN(CloseDate)
-QUORVALE_STAND_IN(StatesEditor)
-QUORVALE_STAND_IN(Search)
-QUORVALE_STAND_IN(Deposit)
-QUORVALE_STAND_IN(Check)
-QUORVALE_STAND_IN(MemoEditor)
-QUORVALE_STAND_IN(LedgerSheet)
-QUORVALE_STAND_IN(PrintEngine)
-#undef QUORVALE_STAND_IN
+using StandInMaker = std::unique_ptr<QObject> (*)();
+
+struct StandInEntry {
+    const QMetaObject* api;
+    StandInMaker make;
+};
+
+template <class Api, class StandIn>
+StandInEntry standIn()
+{
+    return {&Api::staticMetaObject, [] { return std::unique_ptr<QObject>(std::make_unique<StandIn>()); }};
+}
+
+// The interfaces that still have a stand-in, one line each.
+const StandInEntry StandIns[] = {
+    standIn<CheckApi, StandInCheck>(),
+    standIn<ClientMasterApi, StandInClientMaster>(),
+    standIn<CloseDateApi, StandInCloseDate>(),
+    standIn<DepositApi, StandInDeposit>(),
+    standIn<LedgerSheetApi, StandInLedgerSheet>(),
+    standIn<MemoEditorApi, StandInMemoEditor>(),
+    standIn<PrintEngineApi, StandInPrintEngine>(),
+    standIn<SearchApi, StandInSearch>(),
+    standIn<StatesEditorApi, StandInStatesEditor>(),
+};
 
 } // namespace
 
-template <class Api>
-std::unique_ptr<Api> create()
+namespace detail {
+
+void rememberSlot(void (*reset)())
 {
-    // Copy: a factory may register another one while it runs.
-    const Factory<Api> factory = slot<Api>();
-    if (factory) {
-        if (std::unique_ptr<Api> made = factory())
-            return made;
-        qWarning("Quorvale: the registered factory of %s made nothing; using its stand-in",
-                 Api::staticMetaObject.className());
-    }
-    if constexpr (std::is_void_v<typename StandInOf<Api>::Type>) {
-        qWarning("Quorvale: no factory is registered for %s", Api::staticMetaObject.className());
-        return nullptr;
-    } else {
-        return std::make_unique<typename StandInOf<Api>::Type>();
-    }
+    slotResets().push_back(reset);
 }
 
-template <class Api>
-Factory<Api> setFactory(Factory<Api> factory)
+std::unique_ptr<QObject> makeStandIn(const QMetaObject& api)
 {
-    Factory<Api> previous = std::move(slot<Api>());
-    slot<Api>() = std::move(factory);
-    return previous;
+    for (const StandInEntry& entry : StandIns) {
+        if (entry.api == &api)
+            return entry.make();
+    }
+    return nullptr;
 }
 
-#define QUORVALE_SERVICE_WINDOW(Name)                                                             \
-    template std::unique_ptr<Name##Api> create<Name##Api>();                                      \
-    template Factory<Name##Api> setFactory<Name##Api>(Factory<Name##Api>);
-QUORVALE_SERVICE_WINDOW(ClientMaster)
-QUORVALE_SERVICE_WINDOW(CloseDate)
-QUORVALE_SERVICE_WINDOW(StatesEditor)
-QUORVALE_SERVICE_WINDOW(Search)
-QUORVALE_SERVICE_WINDOW(Deposit)
-QUORVALE_SERVICE_WINDOW(Check)
-QUORVALE_SERVICE_WINDOW(MemoEditor)
-QUORVALE_SERVICE_WINDOW(LedgerSheet)
-QUORVALE_SERVICE_WINDOW(TemplateList)
-QUORVALE_SERVICE_WINDOW(PrintEngine)
-QUORVALE_SERVICE_WINDOW(ReportFilter)
-QUORVALE_SERVICE_WINDOW(Filter)
-QUORVALE_SERVICE_WINDOW(FilterAccRec)
-QUORVALE_SERVICE_WINDOW(FilterTrans)
-QUORVALE_SERVICE_WINDOW(FilterCheck)
-QUORVALE_SERVICE_WINDOW(Preferences)
-QUORVALE_SERVICE_WINDOW(Backup)
-QUORVALE_SERVICE_WINDOW(About)
-QUORVALE_SERVICE_WINDOW(UpdateCheck)
-#undef QUORVALE_SERVICE_WINDOW
+void nothingRegistered(const QMetaObject& api)
+{
+    qWarning("Quorvale: no factory is registered for %s", api.className());
+}
+
+void factoryMadeNothing(const QMetaObject& api)
+{
+    qWarning("Quorvale: the registered factory of %s made nothing; using its stand-in", api.className());
+}
+
+} // namespace detail
 
 void resetAllFactories()
 {
-    setFactory<ClientMasterApi>({});
-    setFactory<CloseDateApi>({});
-    setFactory<StatesEditorApi>({});
-    setFactory<SearchApi>({});
-    setFactory<DepositApi>({});
-    setFactory<CheckApi>({});
-    setFactory<MemoEditorApi>({});
-    setFactory<LedgerSheetApi>({});
-    setFactory<TemplateListApi>({});
-    setFactory<PrintEngineApi>({});
-    setFactory<ReportFilterApi>({});
-    setFactory<FilterApi>({});
-    setFactory<FilterAccRecApi>({});
-    setFactory<FilterTransApi>({});
-    setFactory<FilterCheckApi>({});
-    setFactory<PreferencesApi>({});
-    setFactory<BackupApi>({});
-    setFactory<AboutApi>({});
-    setFactory<UpdateCheckApi>({});
+    for (void (*reset)() : slotResets())
+        reset();
 }
 
 } // namespace ServiceWindows

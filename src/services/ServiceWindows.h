@@ -20,9 +20,7 @@
 #include "services/TemplateListApi.h"
 #include "services/UpdateCheckApi.h"
 
-#include <functional>
-#include <memory>
-#include <utility>
+#include "services/ServiceFactory.h"
 
 // The one place where the windows and objects of the other subsystems are
 // made. The main window, the client workspace and the dialogs never name a
@@ -37,9 +35,10 @@
 // Until a subsystem's real window is registered, each create...() gives a
 // small stand-in (services/standins/) that shows its caption and "This
 // window is not available yet." and records what it was handed. A window
-// whose stand-in is gone (the template list, the preferences and the backup
-// windows, the about box, the update check, the reports) gives nothing
-// until its subsystem registers it; its opener reports that as a failure.
+// whose stand-in is gone (the template list, the report filter and its
+// dialogs, the preferences and the backup windows, the about box, the update
+// check) gives nothing until its subsystem registers it; its opener reports
+// that as a failure.
 //
 // Registration: each subsystem offers one function that installs its real
 // windows here, and main() calls them all before the main window is made:
@@ -63,74 +62,14 @@
 //   - modal showing goes through ModalRunner::exec, message boxes through
 //     Prompts.
 //
+// Each interface is one header services/<Name>Api.h ending with
+// QUORVALE_SERVICE_WINDOW(<Name>) (ServiceFactory.h): that line gives
+// ServiceWindows::create<Name>() and ServiceWindows::set<Name>Factory(),
+// the same as create<<Name>Api>() and setFactory<<Name>Api>(). Adding an
+// interface is its header and one line in the list of includes above; a
+// stand-in, while it has one, is one line in ServiceWindows.cpp.
+//
+// Tests install fakes with ServiceWindows::ScopedFactory, which puts the
+// previous factory back when it ends.
+//
 // Everything here runs on the user-interface thread only.
-namespace ServiceWindows {
-
-template <class Api>
-using Factory = std::function<std::unique_ptr<Api>()>;
-
-// The window or object for Api: made by the registered factory, or the
-// stand-in when none is registered (or the factory gave nothing); nullptr
-// when Api has no stand-in left. Api is one
-// of the interfaces included above; any other type does not link.
-template <class Api>
-std::unique_ptr<Api> create();
-
-// Registers the factory for Api and gives back the one it replaces; an empty
-// factory puts the stand-in back.
-template <class Api>
-Factory<Api> setFactory(Factory<Api> factory);
-
-// Puts every stand-in back (tests).
-void resetAllFactories();
-
-// Registers a factory for its lifetime (tests):
-//     ServiceWindows::ScopedFactory<DepositApi> fake([] { return std::make_unique<FakeDeposit>(); });
-template <class Api>
-class ScopedFactory {
-public:
-    explicit ScopedFactory(Factory<Api> factory) : m_previous(setFactory<Api>(std::move(factory))) {}
-    ~ScopedFactory() { setFactory<Api>(std::move(m_previous)); }
-    ScopedFactory(const ScopedFactory&) = delete;
-    ScopedFactory& operator=(const ScopedFactory&) = delete;
-
-private:
-    Factory<Api> m_previous;
-};
-
-// Named forms of create<Api>() and setFactory<Api>().
-#define QUORVALE_SERVICE_WINDOW(Name)                                                             \
-    inline std::unique_ptr<Name##Api> create##Name() { return create<Name##Api>(); }              \
-    inline Factory<Name##Api> set##Name##Factory(Factory<Name##Api> factory)                      \
-    {                                                                                             \
-        return setFactory<Name##Api>(std::move(factory));                                         \
-    }
-
-// Client records and search.
-QUORVALE_SERVICE_WINDOW(ClientMaster)   // frmClientMaster
-QUORVALE_SERVICE_WINDOW(CloseDate)      // frmCloseDate
-QUORVALE_SERVICE_WINDOW(StatesEditor)   // frmStates
-QUORVALE_SERVICE_WINDOW(Search)         // frmSearch
-// Transactions and master ledger.
-QUORVALE_SERVICE_WINDOW(Deposit)        // frmDeposit
-QUORVALE_SERVICE_WINDOW(Check)          // frmCheck
-QUORVALE_SERVICE_WINDOW(MemoEditor)     // addMemo
-QUORVALE_SERVICE_WINDOW(LedgerSheet)    // frmLedgerSheet
-// Check layout and printing.
-QUORVALE_SERVICE_WINDOW(TemplateList)   // frmTemplate
-QUORVALE_SERVICE_WINDOW(PrintEngine)    // cPrint
-// Reports.
-QUORVALE_SERVICE_WINDOW(ReportFilter)   // cFilter
-QUORVALE_SERVICE_WINDOW(Filter)         // frmFilter
-QUORVALE_SERVICE_WINDOW(FilterAccRec)   // frmFilterAccRec
-QUORVALE_SERVICE_WINDOW(FilterTrans)    // frmFilterTrans
-QUORVALE_SERVICE_WINDOW(FilterCheck)    // frmFilterCheck
-// Maintenance and updates.
-QUORVALE_SERVICE_WINDOW(Preferences)    // frmPreferences
-QUORVALE_SERVICE_WINDOW(Backup)         // frmBackup
-QUORVALE_SERVICE_WINDOW(About)          // frmAbout
-QUORVALE_SERVICE_WINDOW(UpdateCheck)    // the update check
-
-#undef QUORVALE_SERVICE_WINDOW
-
-} // namespace ServiceWindows

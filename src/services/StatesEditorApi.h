@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 
 // The states editor (frmStates, caption "States"), opened by the preferences
@@ -21,3 +23,5 @@ Q_SIGNALS:
 protected:
     explicit StatesEditorApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(StatesEditor)

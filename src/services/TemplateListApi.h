@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QDialog>
 
 // The template list (frmTemplate, caption "Template to use"), opened by the
@@ -16,3 +18,5 @@ public:
 protected:
     explicit TemplateListApi(QWidget* parent = nullptr) : QDialog(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(TemplateList)

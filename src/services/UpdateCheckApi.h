@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceFactory.h"
+
 #include <QObject>
 #include <QString>
 
@@ -28,3 +30,5 @@ Q_SIGNALS:
 protected:
     explicit UpdateCheckApi(QObject* parent = nullptr) : QObject(parent) {}
 };
+
+QUORVALE_SERVICE_WINDOW(UpdateCheck)
