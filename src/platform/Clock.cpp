@@ -75,3 +75,16 @@ bool Clock::isFake()
 {
     return fake().active;
 }
+
+Clock::ScopedFake::ScopedFake(const QDateTime& now)
+    : m_wasFake(fake().active)
+    , m_now(fake().now)
+    , m_tick(fake().tick)
+{
+    setFake(now);
+}
+
+Clock::ScopedFake::~ScopedFake()
+{
+    fake() = FakeState{m_wasFake, m_now, m_tick};
+}

@@ -22,4 +22,20 @@ public:
     static void advance(qint64 ms);
     static void clearFake();
     static bool isFake();
+
+    // Fixes the time at `now` for its lifetime and puts back the clock as it
+    // was (real, or the fake time it showed):
+    //     Clock::ScopedFake clock(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+    class ScopedFake {
+    public:
+        explicit ScopedFake(const QDateTime& now);
+        ~ScopedFake();
+        ScopedFake(const ScopedFake&) = delete;
+        ScopedFake& operator=(const ScopedFake&) = delete;
+
+    private:
+        bool m_wasFake;
+        QDateTime m_now;
+        qint64 m_tick;
+    };
 };

@@ -170,3 +170,13 @@ bool Downloader::isFake()
 {
     return bool(g_fake);
 }
+
+Downloader::ScopedFake::ScopedFake(Fake fake) : m_previous(std::move(g_fake))
+{
+    g_fake = std::move(fake);
+}
+
+Downloader::ScopedFake::~ScopedFake()
+{
+    g_fake = std::move(m_previous);
+}

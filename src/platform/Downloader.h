@@ -31,12 +31,11 @@ class SafeFileWriter;
 // A test answers every download without the network by installing a fake
 // (downloaders then still report later and write the same way):
 //
-//     Downloader::setFake([&](const QUrl& url) {
+//     Downloader::ScopedFake network([&](const QUrl& url) {
 //         asked << url;
 //         return Downloader::FakeAnswer::file(dir.filePath("version.ini"));  // or FakeAnswer::fail("offline")
 //     });
-//     ...
-//     Downloader::clearFake();
+//     ...                                   // the previous fake (or none) is back when `network` ends
 class Downloader : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +64,18 @@ public:
     static void setFake(Fake fake);
     static void clearFake();
     static bool isFake();
+
+    // Installs `fake` for its lifetime and puts back the one before it.
+    class ScopedFake {
+    public:
+        explicit ScopedFake(Fake fake);
+        ~ScopedFake();
+        ScopedFake(const ScopedFake&) = delete;
+        ScopedFake& operator=(const ScopedFake&) = delete;
+
+    private:
+        Fake m_previous;
+    };
 
 Q_SIGNALS:
     void fileDownloadStatus(bool status, const QString& fileSavedAs, const QString& reason);

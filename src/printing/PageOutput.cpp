@@ -1,6 +1,5 @@
 #include "printing/PageOutput.h"
 
-#include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "printing/Printers.h"
 
@@ -22,7 +21,7 @@ struct Redirect {
 };
 
 std::optional<Redirect> g_redirect;
-bool g_printersWithoutScreen = false;
+bool g_realPrinters = true;
 
 QString numberedPath(const QString& path, int number)
 {
@@ -121,8 +120,8 @@ PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& targe
         return result;
     }
 
-    if (Printers::isFake() || (Prompts::nobodyToAnswer() && !g_printersWithoutScreen)) {
-        qWarning("Quorvale: a document for the printer \"%s\" with no PDF redirect under a test; "
+    if (Printers::isFake() || !g_realPrinters) {
+        qWarning("Quorvale: a document for the printer \"%s\" while real printers are not allowed; "
                  "tests call PageOutput::redirectToPdf",
                  qPrintable(asked.printerName));
         return failed(QStringLiteral("Printing is not possible here."));
@@ -162,9 +161,40 @@ void PageOutput::clearRedirect()
     g_redirect.reset();
 }
 
-void PageOutput::allowPrintersWithoutScreen(bool allow)
+void PageOutput::allowRealPrinters(bool allow)
 {
-    g_printersWithoutScreen = allow;
+    g_realPrinters = allow;
+}
+
+bool PageOutput::realPrintersAllowed()
+{
+    return g_realPrinters;
+}
+
+PageOutput::ScopedRedirect::ScopedRedirect(const QString& path)
+    : m_wasRedirected(g_redirect.has_value())
+    , m_path(g_redirect ? g_redirect->path : QString())
+    , m_records(g_redirect ? g_redirect->records : QList<Record>())
+{
+    redirectToPdf(path);
+}
+
+PageOutput::ScopedRedirect::~ScopedRedirect()
+{
+    if (m_wasRedirected)
+        g_redirect = Redirect{m_path, m_records};
+    else
+        g_redirect.reset();
+}
+
+PageOutput::ScopedRealPrinters::ScopedRealPrinters(bool allow) : m_previous(g_realPrinters)
+{
+    g_realPrinters = allow;
+}
+
+PageOutput::ScopedRealPrinters::~ScopedRealPrinters()
+{
+    g_realPrinters = m_previous;
 }
 
 bool PageOutput::isRedirected()

@@ -30,16 +30,16 @@ class QPainter;
 // Tests never reach a printer: they set the printers and send every
 // printer's output to a PDF file,
 //
-//     Printers::setFake({"Front Desk"});
-//     PageOutput::redirectToPdf(dir.filePath("out.pdf"));
+//     Printers::ScopedFake printers({"Front Desk"});
+//     PageOutput::ScopedRedirect redirect(dir.filePath("out.pdf"));
 //     ... the window prints ...
 //     QCOMPARE(PageOutput::records().at(0).target.printerName, "Front Desk");
-//     PageOutput::clearRedirect();
 //
 // and without a redirect, printing to a printer fails (with a warning)
-// while the printers are fake or nobody sits at the screen (offscreen),
-// unless the test runs a print server of its own and allows its printers
-// (allowPrintersWithoutScreen).
+// while the printers are fake or real printers are not allowed. The program
+// allows them; every test program starts with them refused (tests/harness), and
+// a test that prints through a print server of its own allows them for its
+// run (ScopedRealPrinters).
 class PageOutput {
 public:
     static constexpr int PageWidthTwips = 12240;    // 8.5 in
@@ -84,8 +84,35 @@ public:
     static void clearRedirect();
     static bool isRedirected();
 
-    // Lets documents reach the real printers while nobody sits at the
-    // screen: for tests that print through a print server of their own.
-    static void allowPrintersWithoutScreen(bool allow);
+    // Whether a document may reach a real printer (true unless set).
+    static void allowRealPrinters(bool allow);
+    static bool realPrintersAllowed();
     static QList<Record> records();
+
+    // redirectToPdf(path) for its lifetime; the redirect before it (or
+    // none), with its records, is back at its end.
+    class ScopedRedirect {
+    public:
+        explicit ScopedRedirect(const QString& path);
+        ~ScopedRedirect();
+        ScopedRedirect(const ScopedRedirect&) = delete;
+        ScopedRedirect& operator=(const ScopedRedirect&) = delete;
+
+    private:
+        bool m_wasRedirected;
+        QString m_path;
+        QList<Record> m_records;
+    };
+
+    // allowRealPrinters(allow) for its lifetime, then the setting before it.
+    class ScopedRealPrinters {
+    public:
+        explicit ScopedRealPrinters(bool allow = true);
+        ~ScopedRealPrinters();
+        ScopedRealPrinters(const ScopedRealPrinters&) = delete;
+        ScopedRealPrinters& operator=(const ScopedRealPrinters&) = delete;
+
+    private:
+        bool m_previous;
+    };
 };

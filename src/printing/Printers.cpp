@@ -51,3 +51,19 @@ bool Printers::isFake()
 {
     return g_fake.has_value();
 }
+
+Printers::ScopedFake::ScopedFake(const QStringList& names, const QString& defaultName)
+    : m_wasFake(g_fake.has_value())
+    , m_names(g_fake ? g_fake->names : QStringList())
+    , m_defaultName(g_fake ? g_fake->defaultName : QString())
+{
+    setFake(names, defaultName);
+}
+
+Printers::ScopedFake::~ScopedFake()
+{
+    if (m_wasFake)
+        g_fake = FakeList{m_names, m_defaultName};
+    else
+        g_fake.reset();
+}

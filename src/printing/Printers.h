@@ -7,10 +7,11 @@
 // Everything that offers a printer choice or needs the default printer asks
 // here instead of the print system, so a test can set the list:
 //
-//     Printers::setFake({"Front Desk", "Back Office"}, "Back Office");
+//     Printers::ScopedFake printers({"Front Desk", "Back Office"}, "Back Office");
 //     ... the window under test fills its printer list ...
-//     Printers::clearFake();
 //
+// (the list the system had, or the fake before it, is back when `printers`
+// ends).
 // setFake({}) gives a computer with no printer at all. While a fake list is
 // set, PageOutput refuses to print to a printer unless its output is sent
 // to a PDF file, so a test never reaches a real printer.
@@ -28,4 +29,18 @@ public:
     static void setFake(const QStringList& names, const QString& defaultName = {});
     static void clearFake();
     static bool isFake();
+
+    // Sets a fake list for its lifetime and puts back what was there before.
+    class ScopedFake {
+    public:
+        explicit ScopedFake(const QStringList& names, const QString& defaultName = {});
+        ~ScopedFake();
+        ScopedFake(const ScopedFake&) = delete;
+        ScopedFake& operator=(const ScopedFake&) = delete;
+
+    private:
+        bool m_wasFake;
+        QStringList m_names;
+        QString m_defaultName;
+    };
 };

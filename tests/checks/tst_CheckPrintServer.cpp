@@ -43,7 +43,6 @@ private slots:
     void cleanup()
     {
         Module1::ReleaseCheckPrint();
-        PageOutput::allowPrintersWithoutScreen(false);
         PageOutput::clearRedirect();
         m_app.reset();
     }
@@ -79,7 +78,7 @@ private slots:
         QCOMPARE(PageOutput::records().at(0).target.printerName, m_server.queueName());
         PageOutput::clearRedirect();
 
-        PageOutput::allowPrintersWithoutScreen(true);
+        const PageOutput::ScopedRealPrinters realPrinters; // the private server's queue
         QVERIFY(editor.PrintCheck(false));
         QCOMPARE(engine->pagesPrinted(), 2);
         const QString job = m_server.waitForJob(30000);
