@@ -52,7 +52,7 @@ private:
             Module1::Options.CurrentPrinter = int(Module1::CheckPrintEngine()->PrintersInstalled().indexOf(m_server.queueName()));
             if (Module1::Options.CurrentPrinter < 0)
                 return QString();
-            PageOutput::allowPrintersWithoutScreen(true);
+            PageOutput::allowRealPrinters(true);
         } else {
             PageOutput::redirectToPdf(pdf);
         }
@@ -154,7 +154,7 @@ private slots:
     void cleanup()
     {
         Module1::ReleaseCheckPrint();
-        PageOutput::allowPrintersWithoutScreen(false);
+        PageOutput::allowRealPrinters(false);
         PageOutput::clearRedirect();
         Printers::clearFake();
         tearDownWorkspace();
