@@ -11,6 +11,7 @@
 #include "platform/Currency.h"
 #include "reports/CheckListReport.h"
 #include "reports/ClientLedgerReport.h"
+#include "reports/ReportLayoutCatalogue.h"
 #include "reports/ReportWindows.h"
 #include "reports/cFilter.h"
 #include "reports/frmFilter.h"
@@ -18,7 +19,6 @@
 #include "reports/frmFilterCheck.h"
 #include "reports/frmFilterTrans.h"
 #include "services/ServiceWindows.h"
-#include "support/PlainReportLayouts.h"
 #include "support/RecordingReportPresenter.h"
 #include "support/ReportFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -127,7 +127,8 @@ void tst_ReportFilters::init()
     m_fx = std::make_unique<ReportFixture>();
     m_dateFormat = Module1::Options.DateFormat;
     Module1::Options.DateFormat = QStringLiteral("MM/dd/yyyy");
-    PlainReportLayouts::installMissing(m_fx->db());
+    ReportLayouts::clear();
+    ReportLayoutCatalogue::registerAll();
     m_recorder = std::make_unique<RecordingReportPresenter>();
     m_use = std::make_unique<ReportPresentation::ScopedPresenter>(m_recorder.get());
 }
@@ -545,6 +546,7 @@ void tst_ReportFilters::reportRunsTheRightBuilder()
     QCOMPARE(m_recorder->reports().size(), 1);
     const RecordingReportPresenter::Report& r = m_recorder->reports().at(0);
     QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QVERIFY(!r.pages.isEmpty()); // laid out on the program's own layout
     QCOMPARE(r.owner, d.get());
     if (dialog == QLatin1String("frmFilterCheck")) {
         const auto kind = CheckListReport::Kind(type);
