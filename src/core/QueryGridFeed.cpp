@@ -301,7 +301,11 @@ QString QueryGridFeed::keyExpression(const SortKey& key) const
                                        : expressionOf(m_query.columns.value(key.col - 1));
     const bool descending = key.code % 2 == 0;
     QString e;
-    if (key.byDate)
+    const bool plain = key.byDate
+        && std::find(m_plainDates.begin(), m_plainDates.end(), std::make_pair(key.col, true)) != m_plainDates.end();
+    if (plain)
+        e = value;   // plain stored dates sort as their text, by the database's own order (and index)
+    else if (key.byDate)
         e = QStringLiteral("%1_day(%2)").arg(m_functionName, value);
     else if (key.code == FlexGrid::SortNumericAscending || key.code == FlexGrid::SortNumericDescending)
         e = QStringLiteral("%1_num(%2, %3)").arg(m_functionName).arg(key.col).arg(value);
@@ -311,6 +315,27 @@ QString QueryGridFeed::keyExpression(const SortKey& key) const
                 .arg(key.col)
                 .arg(value, QString::fromLatin1(collationFor(key.code)));
     return descending ? e + QStringLiteral(" DESC") : e;
+}
+
+// Whether every stored value of a column is Null or a plain "yyyy-mm-dd":
+// then ordering by the stored text is ordering by the day, and the
+// database can use its index. Asked once per column.
+bool QueryGridFeed::plainDates(int col)
+{
+    for (const auto& known : m_plainDates)
+        if (known.first == col)
+            return known.second;
+    static const QRegularExpression identifier(QStringLiteral("^\\w+$"));
+    const QString e = col > 0 ? expressionOf(m_query.columns.value(col - 1)) : QString();
+    bool plain = false;
+    if (identifier.match(e).hasMatch()) {
+        plain = !m_db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL AND NOT (length(%2) = 10 AND %2 GLOB "
+                                            "'[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]') LIMIT 1")
+                                 .arg(m_query.table, e))
+                     .isValid();
+    }
+    m_plainDates.emplace_back(col, plain);
+    return plain;
 }
 
 void QueryGridFeed::openIds()
@@ -344,6 +369,15 @@ void QueryGridFeed::readIds(int limit)
         m_keys.reset();
         reportOnce(e.number(), e.description(), e.context());
     }
+    if (!m_keys && m_expected != 0) {
+        const bool changed = m_expected != m_ids.size();
+        m_expected = 0;
+        if (changed && m_model)
+            QTimer::singleShot(0, m_context.get(), [this] {
+                if (m_model)
+                    m_model->feedChanged();
+            });
+    }
 }
 
 void QueryGridFeed::scheduleMore()
@@ -356,6 +390,12 @@ void QueryGridFeed::scheduleMore()
             m_model->feedGrew();
         scheduleMore();
     });
+}
+
+void QueryGridFeed::ensureIds(size_t upTo)
+{
+    if (m_keys && upTo > m_ids.size())
+        readIds(static_cast<int>(std::min<size_t>(upTo - m_ids.size(), std::numeric_limits<int>::max())));
 }
 
 void QueryGridFeed::start(FlexGridModel* model)
@@ -398,27 +438,32 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
                   m_sorts.end());
     m_sorts.insert(m_sorts.begin(), SortKey{col, code, byDate});
     try {
+        if (byDate)
+            plainDates(col);
         openIds();
-        readIds(std::numeric_limits<int>::max());
     } catch (const DbError& e) {
         m_keys.reset();
         reportOnce(e.number(), e.description(), e.context());
-    }
-    if (m_ids.size() != shown.size()) {
         m_sorts = before;
         m_ids = std::move(shown);
         return false;
     }
+    // The first rows now, the rest as they are needed or from the event
+    // loop; the count stays as it was meanwhile.
+    m_expected = shown.size();
+    readIds(FirstChunk);
+    scheduleMore();
     return true;
 }
 
 void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
 {
     out.assign(static_cast<size_t>(std::max(n, 0)), Row());
+    ensureIds(static_cast<size_t>(std::max(first + n, 0)));
     const int cols = fieldCount() + 1;
     std::unordered_map<qint64, size_t> slot;
     QVariantList ids;
-    for (int i = 0; i < n && first + i < count(); ++i) {
+    for (int i = 0; i < n && static_cast<size_t>(first + i) < m_ids.size(); ++i) {
         const qint64 id = m_ids[static_cast<size_t>(first + i)];
         slot.emplace(id, static_cast<size_t>(i));
         ids << QVariant(qlonglong(id));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -64,7 +65,7 @@ public:
     // Reads every id left at once.
     void readAllIds();
 
-    int count() const override { return static_cast<int>(m_ids.size()); }
+    int count() const override { return static_cast<int>(std::max(m_ids.size(), m_expected)); }
     void read(int first, int n, std::vector<Row>& out) override;
     bool sort(int col, int code, bool byDate) override;
 
@@ -78,6 +79,8 @@ private:
     void scheduleMore();
     void openIds();
     QString keyExpression(const SortKey& key) const;
+    bool plainDates(int col);
+    void ensureIds(size_t upTo);
     // The row number shown for a row id: its place in the query's own order.
     int rowNumberOf(qint64 id) const;
     void reportOnce(long number, const QString& description, const QString& context);
@@ -93,6 +96,8 @@ private:
     int m_activeField = -1;
 
     std::vector<qint64> m_ids;                         // in the order shown
+    size_t m_expected = 0;                             // rows a sort is reading (their count is known)
+    std::vector<std::pair<int, bool>> m_plainDates;    // (column, stored as plain yyyy-mm-dd)
     std::unique_ptr<Recordset> m_keys;                 // ids still to read
     std::vector<std::pair<qint64, int>> m_rowNumbers;  // (id, place) by id, once sorted
     std::vector<SortKey> m_sorts;                      // newest first

@@ -84,6 +84,8 @@ void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid_data()
     QTest::newRow("text, twice") << QStringList{"2t", "2t"};
     QTest::newRow("numbers") << QStringList{"4n", "6n", "6n", "7n"};
     QTest::newRow("dates") << QStringList{"3d", "3d", "3d"};
+    // One stored date with a time: dates are compared by their day.
+    QTest::newRow("dates, one with a time") << QStringList{"withTime", "2t", "3d", "3d", "5t", "3d"};
     QTest::newRow("ties keep the order before") << QStringList{"3d", "2t", "5t", "6n", "2t"};
     QTest::newRow("row numbers as text") << QStringList{"5t", "0t", "0t"};
     QTest::newRow("active as text") << QStringList{"8t", "4n"};
@@ -96,6 +98,10 @@ void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid()
     StartingDatabase fx;
     try {
         fill(fx.db(), 400);
+        if (steps.value(0) == QLatin1String("withTime")) {
+            steps.removeFirst();
+            fx.db().execute(QStringLiteral("UPDATE Trans SET TransDate = '2020-01-05 10:00:00' WHERE rowid = 7"));
+        }
     } catch (const DbError& e) {
         QFAIL(qPrintable(e.description()));
     }
@@ -158,6 +164,23 @@ void tst_QueryGridFeed::rowsComeInChunksAndMemoryStaysWithTheBlocksHeld()
     // Reading every row keeps only a few blocks of rows.
     for (int r = 1; r <= rows; ++r)
         QVERIFY(!fed.textMatrix(r, 1).isEmpty());
+
+    // A sort keeps the count while its rows are read, first those in view.
+    FlexGrid held;
+    Recordset rs = fx.db().query(QStringLiteral("SELECT %1 FROM Trans ORDER BY Trans.rowid").arg(Columns.join(", ")));
+    QVERIFY(Module1::PopulateFlexGrid(held, rs, false, true, QPixmap(), QStringLiteral("MM/dd/yyyy")));
+    for (FlexGrid* g : {&held, &fed}) {
+        g->setCol(3);
+        Module1::SortByHeading(*g, Module1::HeadingSortKind::Date, QStringLiteral("MM/dd/yyyy"));
+        g->setCol(5);
+        Module1::SortByHeading(*g, Module1::HeadingSortKind::Text);
+    }
+    QCOMPARE(fed.rows(), rows + 1);
+    QVERIFY(!f->complete());
+    QCOMPARE(fed.textMatrix(rows, 5), held.textMatrix(rows, 5));   // the last row, read on demand
+    QCOMPARE(cells(fed), cells(held));
+    QTRY_VERIFY(f->complete());
+    QCOMPARE(fed.rows(), rows + 1);
     // Writing a size ends the feed: an ordinary grid again.
     fed.setRows(3);
     QVERIFY(!fed.gridModel()->feed());
