@@ -2,7 +2,6 @@
 
 #include "services/standins/StandInCheck.h"
 #include "services/standins/StandInClientMaster.h"
-#include "services/standins/StandInCloseDate.h"
 #include "services/standins/StandInDeposit.h"
 #include "services/standins/StandInLedgerSheet.h"
 #include "services/standins/StandInMemoEditor.h"
@@ -41,7 +40,6 @@ StandInEntry standIn()
 const StandInEntry StandIns[] = {
     standIn<CheckApi, StandInCheck>(),
     standIn<ClientMasterApi, StandInClientMaster>(),
-    standIn<CloseDateApi, StandInCloseDate>(),
     standIn<DepositApi, StandInDeposit>(),
     standIn<LedgerSheetApi, StandInLedgerSheet>(),
     standIn<MemoEditorApi, StandInMemoEditor>(),

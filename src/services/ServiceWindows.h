@@ -35,10 +35,10 @@
 // Until a subsystem's real window is registered, each create...() gives a
 // small stand-in (services/standins/) that shows its caption and "This
 // window is not available yet." and records what it was handed. A window
-// whose stand-in is gone (the template list, the report filter and its
-// dialogs, the preferences and the backup windows, the about box, the update
-// check) gives nothing until its subsystem registers it; its opener reports
-// that as a failure.
+// whose stand-in is gone (the closing-date dialog, the template list, the
+// report filter and its dialogs, the preferences and the backup windows, the
+// about box, the update check) gives nothing until its subsystem registers
+// it; its opener reports that as a failure.
 //
 // Registration: each subsystem offers one function that installs its real
 // windows here, and main() calls them all before the main window is made:

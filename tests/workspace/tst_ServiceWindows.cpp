@@ -7,7 +7,6 @@
 #include "services/standins/StandInBody.h"
 #include "services/standins/StandInCheck.h"
 #include "services/standins/StandInClientMaster.h"
-#include "services/standins/StandInCloseDate.h"
 #include "services/standins/StandInDeposit.h"
 #include "services/standins/StandInPrintEngine.h"
 #include "services/standins/StandInSearch.h"
@@ -63,17 +62,6 @@ std::unique_ptr<QObject> make(int which)
     return nullptr;
 }
 
-struct CloseDateEvents {
-    QList<std::pair<QDate, long>> ok;
-    int cancel = 0;
-    void watch(CloseDateApi& dialog)
-    {
-        QObject::connect(&dialog, &CloseDateApi::OkClicked,
-                         [this](QDate date, long id) { ok.append({date, id}); });
-        QObject::connect(&dialog, &CloseDateApi::CancelClicked, [this] { ++cancel; });
-    }
-};
-
 } // namespace
 
 class tst_ServiceWindows : public QObject {
@@ -94,12 +82,6 @@ private Q_SLOTS:
     void depositAndCheckRecordTheirHandOff();
     void searchTakesTheCaptionOfItsKind();
 
-    void closeDateOkRaisesDateAndClient();
-    void closeDateEnterPressesOk();
-    void closeDateCancelAndEscRaiseCancelOnly_data();
-    void closeDateCancelAndEscRaiseCancelOnly();
-    void closeDateCloseBoxRaisesNothing();
-    void closeDateShowsTheDateFormatSetting();
 
     void printEngineWithoutPrinters();
     void printEngineListsPrintersInOrder();
@@ -136,7 +118,6 @@ void tst_ServiceWindows::objectsByDefault_data()
                               << QString::fromLatin1(caption);
     };
     row(0, "frmClientMaster", "StandInClientMaster", "Client Master");
-    row(1, "frmCloseDate", "StandInCloseDate", "Enter closing Date");
     row(2, "frmStates", "StandInStatesEditor", "States");
     row(3, "frmSearch", "StandInSearch", "Search Record");
     row(4, "frmDeposit", "StandInDeposit", "Deposit");
@@ -172,11 +153,9 @@ void tst_ServiceWindows::objectsByDefault()
     QCOMPARE(dialog->objectName(), designName);
     QCOMPARE(dialog->windowTitle(), caption);
     QVERIFY(!dialog->testAttribute(Qt::WA_DeleteOnClose));
-    if (standInClass != QLatin1String("StandInCloseDate")) {
-        auto* line = dialog->findChild<QLabel*>(QStringLiteral("lblNotAvailable"));
-        QVERIFY(line);
-        QCOMPARE(line->text(), QStringLiteral("This window is not available yet."));
-    }
+    auto* line = dialog->findChild<QLabel*>(QStringLiteral("lblNotAvailable"));
+    QVERIFY(line);
+    QCOMPARE(line->text(), QStringLiteral("This window is not available yet."));
 }
 
 // Windows that have landed have no stand-in: until their subsystem
@@ -185,6 +164,7 @@ void tst_ServiceWindows::windowWithoutStandInGivesNothing_data()
 {
     QTest::addColumn<int>("which");
     QTest::addColumn<QString>("api");
+    QTest::newRow("frmCloseDate") << 1 << "CloseDateApi";
     QTest::newRow("frmTemplate") << 8 << "TemplateListApi";
     QTest::newRow("frmPreferences") << 15 << "PreferencesApi";
     QTest::newRow("frmBackup") << 16 << "BackupApi";
@@ -316,92 +296,6 @@ void tst_ServiceWindows::searchTakesTheCaptionOfItsKind()
     trans->SetupSearchBy(1);
     QCOMPARE(trans->windowTitle(), QStringLiteral("Search into Transactions"));
     QCOMPARE(trans->parentForm(), nullptr);
-}
-
-void tst_ServiceWindows::closeDateOkRaisesDateAndClient()
-{
-    ScriptedPrompts prompts;
-    std::unique_ptr<CloseDateApi> dialog = ServiceWindows::createCloseDate();
-    CloseDateEvents events;
-    events.watch(*dialog);
-    dialog->setClientID(12);
-
-    bool openWhenRaised = false;
-    QObject::connect(dialog.get(), &CloseDateApi::OkClicked,
-                     [&](QDate, long) { openWhenRaised = dialog->isVisible(); });
-    prompts.expectDialog(QStringLiteral("frmCloseDate"), [](QDialog& d) {
-        auto& standIn = dynamic_cast<StandInCloseDate&>(d);
-        standIn.dtDate()->setDate(QDate(2024, 2, 29));
-        standIn.cmdOK()->click();
-    });
-    QCOMPARE(ModalRunner::exec(*dialog), int(QDialog::Accepted));
-    QCOMPARE(events.ok.size(), 1);
-    QCOMPARE(events.ok.at(0).first, QDate(2024, 2, 29));
-    QCOMPARE(events.ok.at(0).second, 12L);
-    QCOMPARE(events.cancel, 0);
-    QVERIFY(openWhenRaised); // raised before the dialog closes
-    QCOMPARE(dialog->ClientID(), 12L);
-}
-
-void tst_ServiceWindows::closeDateEnterPressesOk()
-{
-    ScriptedPrompts prompts;
-    std::unique_ptr<CloseDateApi> dialog = ServiceWindows::createCloseDate();
-    CloseDateEvents events;
-    events.watch(*dialog);
-    // No ClientID set: 0 comes back. The date starts at today.
-    prompts.expectDialog(QStringLiteral("frmCloseDate"), [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); });
-    QCOMPARE(ModalRunner::exec(*dialog), int(QDialog::Accepted));
-    QCOMPARE(events.ok.size(), 1);
-    QCOMPARE(events.ok.at(0).first, TestApp::defaultNow().date());
-    QCOMPARE(events.ok.at(0).second, 0L);
-    QCOMPARE(events.cancel, 0);
-}
-
-void tst_ServiceWindows::closeDateCancelAndEscRaiseCancelOnly_data()
-{
-    QTest::addColumn<bool>("byEsc");
-    QTest::newRow("Cancel button") << false;
-    QTest::newRow("Esc") << true;
-}
-
-void tst_ServiceWindows::closeDateCancelAndEscRaiseCancelOnly()
-{
-    QFETCH(bool, byEsc);
-    ScriptedPrompts prompts;
-    std::unique_ptr<CloseDateApi> dialog = ServiceWindows::createCloseDate();
-    CloseDateEvents events;
-    events.watch(*dialog);
-    dialog->setClientID(5);
-    prompts.expectDialog(QStringLiteral("frmCloseDate"), [byEsc](QDialog& d) {
-        if (byEsc)
-            QTest::keyClick(&d, Qt::Key_Escape);
-        else
-            dynamic_cast<StandInCloseDate&>(d).cmdCancel()->click();
-    });
-    QCOMPARE(ModalRunner::exec(*dialog), int(QDialog::Rejected));
-    QCOMPARE(events.cancel, 1);
-    QVERIFY(events.ok.isEmpty());
-}
-
-void tst_ServiceWindows::closeDateCloseBoxRaisesNothing()
-{
-    ScriptedPrompts prompts;
-    std::unique_ptr<CloseDateApi> dialog = ServiceWindows::createCloseDate();
-    CloseDateEvents events;
-    events.watch(*dialog);
-    prompts.expectDialog(QStringLiteral("frmCloseDate"), [](QDialog& d) { QVERIFY(d.close()); });
-    QCOMPARE(ModalRunner::exec(*dialog), int(QDialog::Rejected));
-    QCOMPARE(events.cancel, 0);
-    QVERIFY(events.ok.isEmpty());
-}
-
-void tst_ServiceWindows::closeDateShowsTheDateFormatSetting()
-{
-    Module1::Options.DateFormat = QStringLiteral("MM/dd/yyyy");
-    StandInCloseDate dialog;
-    QCOMPARE(dialog.dtDate()->date(), QDate(2024, 3, 15));
-    QCOMPARE(dialog.dtDate()->text(), QStringLiteral("03/15/2024"));
 }
 
 void tst_ServiceWindows::printEngineWithoutPrinters()

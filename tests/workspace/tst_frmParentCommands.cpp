@@ -35,7 +35,7 @@
 #include "platform/Twips.h"
 #include "reports/frmFilterAccRec.h"
 #include "services/ServiceWindows.h"
-#include "services/standins/StandInCloseDate.h"
+#include "support/FakeCloseDate.h"
 #include "support/FileSizeLimit.h"
 #include "support/GridProbe.h"
 #include "support/ScriptedPrompts.h"
@@ -635,7 +635,7 @@ private Q_SLOTS:
         QFETCH(bool, withNotCleared);
         QFETCH(QString, question);
         makeDatabase();
-        ServiceWindows::ScopedFactory<CloseDateApi> f([] { return std::make_unique<StandInCloseDate>(); });
+        ServiceWindows::ScopedFactory<CloseDateApi> f([] { return std::make_unique<FakeCloseDate>(); });
         ScriptedPrompts prompts;
         openWorkspace();
         const qint64 id = withNotCleared ? m_alice : m_carol;
@@ -650,7 +650,7 @@ private Q_SLOTS:
         // the client archived; the list and transactions follow the current row.
         prompts.expectMsgBox(question, Vb::YesNo | Vb::Question | Vb::DefaultButton2, Vb::Yes);
         prompts.expectDialog(QStringLiteral("frmCloseDate"), [](QDialog& d) {
-            auto& dialog = static_cast<StandInCloseDate&>(d);
+            auto& dialog = static_cast<FakeCloseDate&>(d);
             dialog.dtDate()->setDate(QDate(2024, 3, 1));
             dialog.cmdOK()->click();
         });
@@ -676,13 +676,13 @@ private Q_SLOTS:
     {
         QFETCH(int, how);
         makeDatabase();
-        ServiceWindows::ScopedFactory<CloseDateApi> f([] { return std::make_unique<StandInCloseDate>(); });
+        ServiceWindows::ScopedFactory<CloseDateApi> f([] { return std::make_unique<FakeCloseDate>(); });
         ScriptedPrompts prompts;
         openWorkspace();
         QVERIFY(m_w->selectClient(m_carol));
         prompts.expectMsgBox(QStringLiteral("Are you sure you want to Deactivate Client 'carol White' ?"), Vb::Yes);
         prompts.expectDialog(QStringLiteral("frmCloseDate"), [how](QDialog& d) {
-            auto& dialog = static_cast<StandInCloseDate&>(d);
+            auto& dialog = static_cast<FakeCloseDate&>(d);
             if (how == 0)
                 dialog.cmdCancel()->click();
             else if (how == 1)
@@ -724,13 +724,13 @@ private Q_SLOTS:
             d->execute(QStringLiteral("CREATE TRIGGER refuse_archive BEFORE UPDATE OF Active ON Client "
                                       "WHEN NEW.Active = 0 BEGIN SELECT RAISE(ABORT, 'archive refused'); END"));
         }
-        ServiceWindows::ScopedFactory<CloseDateApi> f([] { return std::make_unique<StandInCloseDate>(); });
+        ServiceWindows::ScopedFactory<CloseDateApi> f([] { return std::make_unique<FakeCloseDate>(); });
         ScriptedPrompts prompts;
         openWorkspace();
         QVERIFY(m_w->selectClient(m_carol));
         prompts.expectMsgBox(QStringLiteral("Are you sure you want to Deactivate Client 'carol White' ?"), Vb::Yes);
         prompts.expectDialog(QStringLiteral("frmCloseDate"), [](QDialog& d) {
-            auto& dialog = static_cast<StandInCloseDate&>(d);
+            auto& dialog = static_cast<FakeCloseDate&>(d);
             dialog.dtDate()->setDate(QDate(2024, 3, 1));
             dialog.cmdOK()->click();
         });

@@ -5,14 +5,16 @@
 class QDateEdit;
 class QPushButton;
 
-// The closing-date dialog, complete: a date picker shown in the DateFormat
-// setting and starting at today, OK (the default button, Enter) raising
-// OkClicked(date, ClientID) and Cancel (Esc) raising CancelClicked, each
-// before the dialog closes. The close box closes it without an event.
-class StandInCloseDate : public CloseDateApi {
+// A plain closing-date dialog for tests of its openers (the real one lives
+// with the client windows): a date box, OK (the default button, Enter)
+// raising OkClicked(date, ClientID) and Cancel (Esc) raising CancelClicked,
+// each before the dialog closes; the close box closes it without an event.
+// Its design name is "frmCloseDate". Install it for a test's run with
+//     ServiceWindows::ScopedFactory<CloseDateApi> f([] { return std::make_unique<FakeCloseDate>(); });
+class FakeCloseDate : public CloseDateApi {
     Q_OBJECT
 public:
-    explicit StandInCloseDate(QWidget* parent = nullptr);
+    explicit FakeCloseDate(QWidget* parent = nullptr);
 
     long ClientID() const override { return m_clientId; }
     void setClientID(long ClientID) override { m_clientId = ClientID; }
@@ -25,9 +27,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void cmdOK_Click();
-    void cmdCancel_Click();
-
     long m_clientId = 0;
     QDateEdit* m_date = nullptr;
     QPushButton* m_ok = nullptr;
