@@ -19,9 +19,14 @@
 #include "platform/RaisedError.h"
 #include "platform/Twips.h"
 #include "reports/ReportWindows.h"
+#include "printing/PageOutput.h"
+#include "printing/PrintDialogResult.h"
+#include "printing/Printers.h"
+#include "printing/ReportPreview.h"
 #include "services/ServiceWindows.h"
 #include "services/standins/StandInPrintEngine.h"
 #include "support/PlainMaintenanceDialogs.h"
+#include "support/PdfText.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
@@ -109,6 +114,8 @@ private Q_SLOTS:
 
     void reportItemsOpenTheirFilterDialogs_data();
     void reportItemsOpenTheirFilterDialogs();
+    void reportItemRunsItsReportInTheReportWindowAndPrintsIt_data();
+    void reportItemRunsItsReportInTheReportWindowAndPrintsIt();
     void checksAndDepositsDialogIsPrepared();
     void backupIsRefusedWhileTheWorkspaceIsOpen();
     void backupOpensWhileTheWorkspaceIsClosed();
@@ -426,6 +433,72 @@ void tst_mdiMain::reportItemsOpenTheirFilterDialogs()
     mdi.menuItem(item)->trigger();
     QVERIFY(prompts.verifyDone());
     QCOMPARE(seen, caption);
+}
+
+void tst_mdiMain::reportItemRunsItsReportInTheReportWindowAndPrintsIt_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("summary") << "mnuRptAllAccountsSummary" << "frmFilter" << "rptAllclientSummary"
+                             << "All Clients summary Report";
+    QTest::newRow("credit list") << "mnuTranCredit" << "frmFilterTrans" << "rptTransCredit"
+                                 << "Transaction Credit List";
+    QTest::newRow("debit list") << "mnuTranDebit" << "frmFilterTrans" << "rptTransDebit"
+                                << "Transaction Debit List";
+}
+
+// Reports menu, its dialog, Report: the report window opens above the
+// dialog with the report's title and pages; its Print, after the print
+// dialog, writes the same number of pages; closing it returns to the
+// dialog, which Close then closes.
+void tst_mdiMain::reportItemRunsItsReportInTheReportWindowAndPrintsIt()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, dialog);
+    QFETCH(QString, layout);
+    QFETCH(QString, title);
+
+    mdiMain& mdi = start();
+    {
+        auto db = Database::open(dbPath());
+        db->execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, "
+                                   "Debit, Deposit, Status) VALUES (1, '2024-02-01', '', 'F-1', 'Alder', '', 'Retainer', "
+                                   "0, 1000, 'C')"));
+    }
+    QTemporaryDir dir;
+    Printers::setFake({QStringLiteral("Front Desk")}, QStringLiteral("Front Desk"));
+    PageOutput::redirectToPdf(dir.filePath(QStringLiteral("printed.pdf")));
+
+    ScriptedPrompts prompts;
+    int shownPages = 0;
+    QWidget* reportOwner = nullptr;
+    QDialog* filterDialog = nullptr;
+    prompts.expectDialog(dialog, [&](QDialog& d) {
+        filterDialog = &d;
+        d.findChild<QAction*>(QStringLiteral("Report"))->trigger();
+        QVERIFY(d.isVisible()); // back in the dialog after the report window
+        d.findChild<QAction*>(QStringLiteral("Close"))->trigger();
+    });
+    prompts.expectDialog(layout, [&](QDialog& window) {
+        auto& preview = dynamic_cast<ReportPreview&>(window);
+        QCOMPARE(preview.windowTitle(), title);
+        reportOwner = preview.parentWidget();
+        preview.pages().layOutAll();
+        shownPages = preview.pages().count();
+        QCOMPARE(preview.printReport().kind, ReportOutcome::Kind::Printed);
+        preview.actClose->trigger();
+    });
+    prompts.expectPrintDialog(PrintDialogResult::chosen(QStringLiteral("Front Desk")));
+    mdi.menuItem(item)->trigger();
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(reportOwner, filterDialog);
+    QVERIFY(shownPages >= 1);
+    QCOMPARE(PageOutput::records().size(), 1);
+    QCOMPARE(PdfText::read(PageOutput::records().at(0).pdfPath).pageCount(), shownPages);
+    PageOutput::clearRedirect();
+    Printers::clearFake();
 }
 
 void tst_mdiMain::checksAndDepositsDialogIsPrepared()
