@@ -230,9 +230,7 @@ int main(int argc, char* argv[])
     std::printf("  HTML table, QTextDocument %8.1f ms  %5d pages\n", BenchTiming::ms(html), htmlPages);
 
     std::printf("\nreport engine: %d rows\n", bigRows);
-    const double before = peakMegabytes();
     ReportData big = listRows(bigRows);
-    const double dataMb = peakMegabytes() - before;
     int bigPages = 0;
     const qint64 paginate = BenchTiming::best(1, [&] {
         ReportPaginator paginator(layout, big);
@@ -250,7 +248,7 @@ int main(int argc, char* argv[])
     std::printf("  lay out every page       %9.1f ms  %5d pages\n", BenchTiming::ms(paginate), bigPages);
     std::printf("  first page of the window %9.1f ms  (pages are laid out as they are asked for)\n",
                 BenchTiming::ms(firstPage));
-    std::printf("  peak memory              %9.0f MB  (of which the rows about %.0f MB)\n", peakMegabytes(), dataMb);
+    std::printf("  peak memory              %9.0f MB  (of the whole run)\n", peakMegabytes());
 
     const double ratioFloor = double(engine) / double(floor);
     const double ratioHtml = double(engine) / double(html);

@@ -16,6 +16,8 @@ struct TextState {
     bool fontSet = false;
     PageFont font;
     double ascent = 0;
+    double widestCharacter = 0;
+    double lineHeight = 0;
     QColor color;
     bool colorSet = false;
 };
@@ -38,7 +40,10 @@ void paintText(QPainter& painter, const PageText& text, TextState& state)
     if (!state.fontSet || !(state.font == text.font)) {
         const QFont font = text.font.toQFont();
         painter.setFont(font);
-        state.ascent = QFontMetricsF(font).ascent();
+        const QFontMetricsF metrics(font);
+        state.ascent = metrics.ascent();
+        state.widestCharacter = metrics.maxWidth();
+        state.lineHeight = TextMeasurer::standard().lineHeight(text.font);
         state.font = text.font;
         state.fontSet = true;
     }
@@ -48,7 +53,15 @@ void paintText(QPainter& painter, const PageText& text, TextState& state)
         state.colorSet = true;
     }
 
-    const double lineHeight = measurer.lineHeight(text.font);
+    const double lineHeight = state.lineHeight;
+    // One left-aligned line that surely fits its box (even in the font's
+    // widest characters) is drawn without measuring it.
+    if (lines.size() == 1 && !(text.alignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter))
+        && (!bounded || (lines.first().size() * state.widestCharacter <= text.rect.width()
+                         && (text.rect.height() <= 0 || lineHeight <= text.rect.height())))) {
+        painter.drawText(QPointF(text.rect.left(), text.rect.top() + state.ascent), lines.first());
+        return;
+    }
     const double used = lineHeight * lines.size();
     double top = text.rect.top();
     if (bounded && text.rect.height() > 0) {
