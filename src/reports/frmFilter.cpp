@@ -66,7 +66,8 @@ frmFilter::frmFilter(QWidget* parent) : FilterApi(parent)
     addLabel(fraClient, QStringLiteral("lblgre"), QStringLiteral(">="), twips(2100, 1560, 195, 255), true);
     txtAmt1 = addTextBox(fraClient, QStringLiteral("txtAmt1"), twips(2400, 1560, 1215, 285));
     txtAmt1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    addLabel(fraClient, QStringLiteral("lblless"), QStringLiteral("And <="), twips(3780, 1560, 615, 195), true);
+    QLabel* lessOrEqual =
+        addLabel(fraClient, QStringLiteral("lblless"), QStringLiteral("And <="), twips(3780, 1560, 615, 195), true);
     txtAmt2 = addTextBox(fraClient, QStringLiteral("txtAmt2"), twips(4440, 1560, 1215, 285));
     txtAmt2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     chkCity = addTickBox(fraClient, QStringLiteral("chkCity"), QStringLiteral("City:"), twips(240, 1980, 1395, 195));
@@ -83,6 +84,7 @@ frmFilter::frmFilter(QWidget* parent) : FilterApi(parent)
     fitControls(*this);
     placeBefore(from, dtpClientFromdt);
     placeBefore(to, dtpClientTodt);
+    placeBefore(lessOrEqual, txtAmt2);
 
     QWidget::setTabOrder(chkFileNO, txtFileNo);
     QWidget::setTabOrder(txtFileNo, chkClientName);

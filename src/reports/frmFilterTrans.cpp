@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+#include <algorithm>
+
 using namespace FilterDialogParts;
 
 namespace {
@@ -59,6 +61,12 @@ frmFilterTrans::frmFilterTrans(QWidget* parent) : FilterTransApi(parent)
     fitControls(*this);
     placeBefore(from, dtpfrmdt);
     placeBefore(to, dtpTodt);
+    // The row is tight: "From:" takes no more than its text, close to its
+    // picker, and the tick box ends where it begins.
+    const int fromWidth = from->sizeHint().width();
+    from->setGeometry(dtpfrmdt->x() - 2 - fromWidth, from->y(), fromWidth, from->height());
+    chkTransDate->resize(std::max(chkTransDate->sizeHint().width(), from->x() - chkTransDate->x()),
+                         chkTransDate->height());
 
     QWidget::setTabOrder(ChkClientName, txtClientName);
     QWidget::setTabOrder(txtClientName, chkFileNo);

@@ -1,0 +1,130 @@
+#include "platform/Clock.h"
+#include "platform/Twips.h"
+#include "reports/frmFilter.h"
+#include "reports/frmFilterAccRec.h"
+#include "reports/frmFilterCheck.h"
+#include "reports/frmFilterTrans.h"
+#include "support/ReportFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+// The report filter dialogs as the menu opens them, at their fixed size:
+// every caption of a label or tick box is shown whole, inside its frame,
+// and covers no other control.
+class tst_FilterDialogCaptions : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void captionsShowWholeAndOverlapNothing_data();
+    void captionsShowWholeAndOverlapNothing();
+};
+
+namespace {
+
+std::unique_ptr<QDialog> opened(const QString& which, int type)
+{
+    if (which == QLatin1String("frmFilter")) {
+        auto d = std::make_unique<frmFilter>();
+        d->setClientReportType(type);
+        return d;
+    }
+    if (which == QLatin1String("frmFilterTrans")) {
+        auto d = std::make_unique<frmFilterTrans>();
+        if (type == 0)
+            d->proSetCreditReportFrm();
+        else
+            d->proSetDebitReportFrm();
+        return d;
+    }
+    if (which == QLatin1String("frmFilterAccRec")) {
+        auto d = std::make_unique<frmFilterAccRec>();
+        if (type == 3) {
+            // As the Reports menu's checks-and-deposits item opens it.
+            d->cmbClientStatus().addItems({"Client Name", "Date", "Check No"});
+            d->cmbClientStatus().setCurrentIndex(1);
+            d->chkAllRpt().setVisible(true);
+            d->fraClient().setFixedHeight(Twips::toPixels(1700));
+            d->setFixedHeight(Twips::toPixels(2900));
+        }
+        d->setAccndLedgerReportType(type);
+        return d;
+    }
+    auto d = std::make_unique<frmFilterCheck>();
+    d->setChecksReportType(type);
+    return d;
+}
+
+bool isControl(QWidget* w)
+{
+    return w->isVisible() && !qobject_cast<QGroupBox*>(w) && w->parentWidget() && qobject_cast<QGroupBox*>(w->parentWidget());
+}
+
+} // namespace
+
+void tst_FilterDialogCaptions::init()
+{
+    Clock::setFake(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
+}
+
+void tst_FilterDialogCaptions::cleanup()
+{
+    Clock::clearFake();
+}
+
+void tst_FilterDialogCaptions::captionsShowWholeAndOverlapNothing_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<int>("type");
+    QTest::newRow("clients summary") << "frmFilter" << 0;
+    QTest::newRow("credit list") << "frmFilterTrans" << 0;
+    QTest::newRow("debit list") << "frmFilterTrans" << 1;
+    for (int t = 0; t <= 3; ++t)
+        QTest::newRow(qPrintable(QString("account reports %1").arg(t))) << "frmFilterAccRec" << t;
+    for (int t = 0; t <= 2; ++t)
+        QTest::newRow(qPrintable(QString("check list %1").arg(t))) << "frmFilterCheck" << t;
+}
+
+void tst_FilterDialogCaptions::captionsShowWholeAndOverlapNothing()
+{
+    QFETCH(QString, which);
+    QFETCH(int, type);
+    ReportFixture fx;
+    std::unique_ptr<QDialog> d = opened(which, type);
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+
+    QList<QWidget*> controls;
+    for (QWidget* w : d->findChildren<QWidget*>()) {
+        if (isControl(w))
+            controls << w;
+    }
+    QVERIFY(!controls.isEmpty());
+    for (QWidget* w : controls) {
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            caption = label->text();
+        else if (auto* tick = qobject_cast<QCheckBox*>(w))
+            caption = tick->text();
+        else
+            continue;
+        const QString name = w->objectName() + " \"" + caption + "\"";
+        QVERIFY2(w->width() >= w->sizeHint().width(),
+                 qPrintable(QString("%1 is %2 wide, its caption needs %3").arg(name).arg(w->width()).arg(w->sizeHint().width())));
+        QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(name + " leaves its frame"));
+        for (QWidget* other : controls) {
+            if (other != w && other->parentWidget() == w->parentWidget())
+                QVERIFY2(!w->geometry().intersects(other->geometry()),
+                         qPrintable(name + " covers " + other->objectName()));
+        }
+    }
+}
+
+QTEST_MAIN(tst_FilterDialogCaptions)
+#include "tst_FilterDialogCaptions.moc"
