@@ -103,6 +103,29 @@ void makeRoomFor(FlexGrid& grid, int row)
     grid.setRows(grown);
 }
 
+// The grid reshaped for a fill: a row-number column "Sr" and one column a
+// field, headed by the field names; alignments back to their defaults.
+// `line` follows the steps for the error report.
+template <class Source>
+void shapeHeading(FlexGrid& grid, Source& source, int fieldCount, int& line)
+{
+    grid.setFixedCols(1);
+    grid.setColWidth(0, 300);
+    grid.setCols(fieldCount + 1);
+    grid.setRows(2);
+    grid.clear();
+    for (int c = 0; c < grid.cols(); ++c) {
+        grid.setColAlignment(c, -1);
+        grid.setFixedAlignment(c, -1);
+    }
+    line = 3;
+    grid.setFixedRows(1);
+    for (int i = 0; i < fieldCount; ++i)
+        grid.setTextMatrix(0, i + 1, source.fieldName(i));
+    grid.setTextMatrix(0, 0, QStringLiteral("Sr"));
+    grid.setColAlignment(0, FlexGrid::AlignRightCenter);
+}
+
 // The fill itself, for a query's Recordset and for rows held in memory
 // (GridRowSource): both offer the same readers.
 template <class Rows>
@@ -119,21 +142,7 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
     try {
         line = 2;
         fieldCount = rs.fieldCount();
-        grid.setFixedCols(1);
-        grid.setColWidth(0, 300);
-        grid.setCols(fieldCount + 1);
-        grid.setRows(2);
-        grid.clear();
-        for (int c = 0; c < grid.cols(); ++c) {
-            grid.setColAlignment(c, -1);
-            grid.setFixedAlignment(c, -1);
-        }
-        line = 3;
-        grid.setFixedRows(1);
-        for (int i = 0; i < fieldCount; ++i)
-            grid.setTextMatrix(0, i + 1, rs.fieldName(i));
-        grid.setTextMatrix(0, 0, QStringLiteral("Sr"));
-        grid.setColAlignment(0, FlexGrid::AlignRightCenter);
+        shapeHeading(grid, rs, fieldCount, line);
         line = 4;
         if (rs.eof()) {
             grid.setTag(tagBefore);
@@ -319,21 +328,7 @@ bool ShowQueryInGrid(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed)
     int line = 2;
     try {
         const int fieldCount = feed->fieldCount();
-        grid.setFixedCols(1);
-        grid.setColWidth(0, 300);
-        grid.setCols(fieldCount + 1);
-        grid.setRows(2);
-        grid.clear();
-        for (int c = 0; c < grid.cols(); ++c) {
-            grid.setColAlignment(c, -1);
-            grid.setFixedAlignment(c, -1);
-        }
-        line = 3;
-        grid.setFixedRows(1);
-        for (int i = 0; i < fieldCount; ++i)
-            grid.setTextMatrix(0, i + 1, feed->fieldName(i));
-        grid.setTextMatrix(0, 0, QStringLiteral("Sr"));
-        grid.setColAlignment(0, FlexGrid::AlignRightCenter);
+        shapeHeading(grid, *feed, fieldCount, line);
         line = 4;
         feed->start(grid.gridModel());
         if (feed->count() == 0) {
