@@ -154,6 +154,19 @@ QLineEdit* addTextBox(QWidget* parent, const QString& name, const QRect& geometr
     return box;
 }
 
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry, bool bold)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
 QCheckBox* addTickBox(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
 {
     auto* tick = new QCheckBox(caption, parent);

@@ -10,6 +10,7 @@ class QCheckBox;
 class QDialog;
 class QFrame;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QToolBar;
 class QWidget;
@@ -50,6 +51,9 @@ QGroupBox* addFrame(QDialog& dialog, const QString& name, const QRect& geometry)
 DatePicker* addDatePicker(QWidget* parent, const QString& name, const QRect& geometry, const QDate& date);
 // A text box that selects its whole text when entered.
 QLineEdit* addTextBox(QWidget* parent, const QString& name, const QRect& geometry);
+// A label named `name` with `caption`, in bold when asked.
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry,
+                 bool bold = false);
 QCheckBox* addTickBox(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry);
 
 // Every change of `box`'s text ticks `tick` (never unticks it).

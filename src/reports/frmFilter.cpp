@@ -24,20 +24,6 @@ namespace {
 // Where the date pickers of the date-opened range start.
 const QDate LaidOutDate(2003, 12, 27);
 
-QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry,
-                 bool bold = false)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
-
 } // namespace
 
 frmFilter::frmFilter(QWidget* parent) : FilterApi(parent)

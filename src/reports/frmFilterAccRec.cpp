@@ -27,14 +27,6 @@ const QString ReconciliationCaption = QStringLiteral("Account & Reconciliation")
 const QString CompleteCaption = QStringLiteral("Client Complete Account Details");
 const QString ChecksDepositsCaption = QStringLiteral("All Checks and Deposits Details");
 
-QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
-
 } // namespace
 
 frmFilterAccRec::frmFilterAccRec(QWidget* parent) : FilterAccRecApi(parent)

@@ -32,14 +32,6 @@ const CheckList Lists[] = {
      "frmFilterChecks.showAllClearedNonClearedChecksReport Line Number:"},
 };
 
-QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
-
 } // namespace
 
 frmFilterCheck::frmFilterCheck(QWidget* parent) : FilterCheckApi(parent)

@@ -21,14 +21,6 @@ namespace {
 
 const QDate LaidOutDate(2003, 12, 27);
 
-QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
-
 } // namespace
 
 frmFilterTrans::frmFilterTrans(QWidget* parent) : FilterTransApi(parent)
