@@ -5,8 +5,6 @@
 #include <memory>
 #include <utility>
 
-class QObject;
-
 // How ServiceWindows makes the window or object behind one interface. Each
 // interface header ends with QUORVALE_SERVICE_WINDOW(Name) for its class
 // Name##Api, which gives the named forms ServiceWindows::createName() and
@@ -22,10 +20,7 @@ namespace detail {
 // Remembers how to empty one factory slot, for resetAllFactories().
 void rememberSlot(void (*reset)());
 
-// The stand-in of the interface `api`, or nullptr when it has none.
-std::unique_ptr<QObject> makeStandIn(const QMetaObject& api);
-
-// Warns that nothing is registered for `api` and it has no stand-in.
+// Warn that nothing is registered for `api`, or that its factory made nothing.
 void nothingRegistered(const QMetaObject& api);
 void factoryMadeNothing(const QMetaObject& api);
 
@@ -42,31 +37,26 @@ struct Slot {
 
 } // namespace detail
 
-// The window or object for Api: made by the registered factory, or the
-// stand-in when none is registered (or the factory gave nothing); nullptr,
-// with a warning naming the interface, when Api has no stand-in left: its
-// opener reports that the window is not installed.
+// The window or object for Api, made by the registered factory; nullptr,
+// with a warning naming the interface, when none is registered or the
+// factory made nothing: its opener reports that the window is not installed.
 template <class Api>
 std::unique_ptr<Api> create()
 {
     // Copy: a factory may register another one while it runs.
     const Factory<Api> factory = detail::Slot<Api>::get();
-    if (factory) {
-        if (std::unique_ptr<Api> made = factory())
-            return made;
+    if (!factory) {
+        detail::nothingRegistered(Api::staticMetaObject);
+        return nullptr;
+    }
+    std::unique_ptr<Api> made = factory();
+    if (!made)
         detail::factoryMadeNothing(Api::staticMetaObject);
-    }
-    std::unique_ptr<QObject> standIn = detail::makeStandIn(Api::staticMetaObject);
-    if (auto* api = dynamic_cast<Api*>(standIn.get())) {
-        standIn.release();
-        return std::unique_ptr<Api>(api);
-    }
-    detail::nothingRegistered(Api::staticMetaObject);
-    return nullptr;
+    return made;
 }
 
 // Registers the factory for Api and gives back the one it replaces; an empty
-// factory puts the stand-in back.
+// factory unregisters it.
 template <class Api>
 Factory<Api> setFactory(Factory<Api> factory)
 {
@@ -75,7 +65,7 @@ Factory<Api> setFactory(Factory<Api> factory)
     return previous;
 }
 
-// Puts every stand-in back (tests).
+// Unregisters every factory (tests).
 void resetAllFactories();
 
 // Registers a factory for its lifetime and puts the previous one back at

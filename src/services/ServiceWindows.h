@@ -32,13 +32,9 @@
 //     form->SetClientRecordset(ClientListFilter, 0);
 //     ModalRunner::exec(*form);
 //
-// Until a subsystem's real window is registered, each create...() gives a
-// small stand-in (services/standins/) that shows its caption and "This
-// window is not available yet." and records what it was handed. A window
-// whose stand-in is gone (the closing-date dialog, the template list, the
-// report filter and its dialogs, the preferences and the backup windows, the
-// about box, the update check) gives nothing until its subsystem registers
-// it; its opener reports that as a failure.
+// A window whose factory is not registered gives nothing (with a warning
+// naming its interface); its opener reports that as a failure. Tests that
+// open a window register the real one or a fake from tests/support.
 //
 // Registration: each subsystem offers one function that installs its real
 // windows here, and main() calls them all before the main window is made:
@@ -51,7 +47,7 @@
 //
 // e.g.  ServiceWindows::setClientMasterFactory([] { return std::make_unique<frmClientMaster>(); });
 //
-// Conventions every window made here keeps, real or stand-in:
+// Conventions every window made here keeps, real or fake:
 //   - a window's objectName() is its design name ("frmClientMaster",
 //     "addMemo", ...), so a test's ScriptedPrompts::expectDialog matches it
 //     whichever class stands behind it;
@@ -66,8 +62,7 @@
 // QUORVALE_SERVICE_WINDOW(<Name>) (ServiceFactory.h): that line gives
 // ServiceWindows::create<Name>() and ServiceWindows::set<Name>Factory(),
 // the same as create<<Name>Api>() and setFactory<<Name>Api>(). Adding an
-// interface is its header and one line in the list of includes above; a
-// stand-in, while it has one, is one line in ServiceWindows.cpp.
+// interface is its header and one line in the list of includes above.
 //
 // Tests install fakes with ServiceWindows::ScopedFactory, which puts the
 // previous factory back when it ends.

@@ -7,7 +7,7 @@
 #include "core/cLogger.h"
 #include "platform/IdleInput.h"
 #include "platform/InstanceLock.h"
-#include "services/standins/StandInPrintEngine.h"
+#include "support/FakePrintEngine.h"
 #include "workspace/AppWindows.h"
 #include "workspace/Startup.h"
 #include "workspace/frmParent.h"
@@ -21,7 +21,7 @@ ProgramRun::ProgramRun()
     IdleInput::install(*QCoreApplication::instance());
     // One printer, whatever the machine has.
     m_printers = std::make_unique<ServiceWindows::ScopedFactory<PrintEngineApi>>(
-        [] { return std::make_unique<StandInPrintEngine>([] { return QStringList{QStringLiteral("Test Printer")}; }); });
+        [] { return std::make_unique<FakePrintEngine>([] { return QStringList{QStringLiteral("Test Printer")}; }); });
 }
 
 ProgramRun::~ProgramRun()

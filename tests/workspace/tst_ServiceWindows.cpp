@@ -4,12 +4,14 @@
 #include "platform/ModalRunner.h"
 #include "platform/MsgBoxStyle.h"
 #include "services/ServiceWindows.h"
-#include "services/standins/StandInBody.h"
-#include "services/standins/StandInCheck.h"
-#include "services/standins/StandInClientMaster.h"
-#include "services/standins/StandInDeposit.h"
-#include "services/standins/StandInPrintEngine.h"
-#include "services/standins/StandInSearch.h"
+#include "support/FakeCheck.h"
+#include "support/FakeClientMaster.h"
+#include "support/FakeDeposit.h"
+#include "support/FakeLedgerSheet.h"
+#include "support/FakeMemoEditor.h"
+#include "support/FakePrintEngine.h"
+#include "support/FakeSearch.h"
+#include "support/FakeStatesEditor.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
 
@@ -21,11 +23,11 @@
 
 namespace {
 
-// A stand-in for a real window, as a subsystem would register it.
-class FakeDeposit : public DepositApi {
+// A deposit window as a subsystem would register it.
+class RegisteredDeposit : public DepositApi {
     Q_OBJECT
 public:
-    FakeDeposit() { setObjectName(QStringLiteral("frmDeposit")); }
+    RegisteredDeposit() { setObjectName(QStringLiteral("frmDeposit")); }
     void AddNew(long ClientID, const QString&, const QString&) override
     {
         Q_EMIT DataIsSaved(ClientID);
@@ -62,6 +64,24 @@ std::unique_ptr<QObject> make(int which)
     return nullptr;
 }
 
+// Registers the fake of the factory at `which` in the table of make(); false
+// when tests/support has no fake of it.
+bool registerFake(int which)
+{
+    using namespace ServiceWindows;
+    switch (which) {
+    case 0: setClientMasterFactory([] { return std::make_unique<FakeClientMaster>(); }); return true;
+    case 2: setStatesEditorFactory([] { return std::make_unique<FakeStatesEditor>(); }); return true;
+    case 3: setSearchFactory([] { return std::make_unique<FakeSearch>(); }); return true;
+    case 4: setDepositFactory([] { return std::make_unique<FakeDeposit>(); }); return true;
+    case 5: setCheckFactory([] { return std::make_unique<FakeCheck>(); }); return true;
+    case 6: setMemoEditorFactory([] { return std::make_unique<FakeMemoEditor>(); }); return true;
+    case 7: setLedgerSheetFactory([] { return std::make_unique<FakeLedgerSheet>(); }); return true;
+    case 9: setPrintEngineFactory([] { return std::make_unique<FakePrintEngine>(); }); return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class tst_ServiceWindows : public QObject {
@@ -70,13 +90,13 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void objectsByDefault_data();
-    void objectsByDefault();
-    void windowWithoutStandInGivesNothing_data();
-    void windowWithoutStandInGivesNothing();
-    void registeredFactoryReplacesTheStandIn();
-    void factoryThatMakesNothingFallsBackToTheStandIn();
-    void standInIsShownThroughModalRunnerAndCloses();
+    void unregisteredWindowGivesNothing_data();
+    void unregisteredWindowGivesNothing();
+    void registeredFakeIsGiven_data();
+    void registeredFakeIsGiven();
+    void registeredFactoryGivesItsWindow();
+    void factoryThatMakesNothingGivesNothing();
+    void fakeIsShownThroughModalRunnerAndCloses();
 
     void clientMasterRecordsItsHandOff();
     void depositAndCheckRecordTheirHandOff();
@@ -106,50 +126,79 @@ void tst_ServiceWindows::cleanup()
     m_app.reset();
 }
 
-void tst_ServiceWindows::objectsByDefault_data()
+// Nothing stands in for a window whose subsystem has not registered it:
+// there is nothing to show, and a warning names the interface.
+void tst_ServiceWindows::unregisteredWindowGivesNothing_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("api");
+    QTest::newRow("frmClientMaster") << 0 << "ClientMasterApi";
+    QTest::newRow("frmCloseDate") << 1 << "CloseDateApi";
+    QTest::newRow("frmStates") << 2 << "StatesEditorApi";
+    QTest::newRow("frmSearch") << 3 << "SearchApi";
+    QTest::newRow("frmDeposit") << 4 << "DepositApi";
+    QTest::newRow("frmCheck") << 5 << "CheckApi";
+    QTest::newRow("addMemo") << 6 << "MemoEditorApi";
+    QTest::newRow("frmLedgerSheet") << 7 << "LedgerSheetApi";
+    QTest::newRow("frmTemplate") << 8 << "TemplateListApi";
+    QTest::newRow("cPrint") << 9 << "PrintEngineApi";
+    QTest::newRow("cFilter") << 10 << "ReportFilterApi";
+    QTest::newRow("frmFilter") << 11 << "FilterApi";
+    QTest::newRow("frmFilterAccRec") << 12 << "FilterAccRecApi";
+    QTest::newRow("frmFilterTrans") << 13 << "FilterTransApi";
+    QTest::newRow("frmFilterCheck") << 14 << "FilterCheckApi";
+    QTest::newRow("frmPreferences") << 15 << "PreferencesApi";
+    QTest::newRow("frmBackup") << 16 << "BackupApi";
+    QTest::newRow("frmAbout") << 17 << "AboutApi";
+    QTest::newRow("the update check") << 18 << "UpdateCheckApi";
+}
+
+void tst_ServiceWindows::unregisteredWindowGivesNothing()
+{
+    QFETCH(int, which);
+    QFETCH(QString, api);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Quorvale: no factory is registered for ") + api));
+    QVERIFY(!make(which));
+}
+
+// A registered fake is what its opener gets, and keeps the conventions of
+// every window made there.
+void tst_ServiceWindows::registeredFakeIsGiven_data()
 {
     QTest::addColumn<int>("which");
     QTest::addColumn<QString>("designName");
-    QTest::addColumn<QString>("standInClass");
+    QTest::addColumn<QString>("fakeClass");
     QTest::addColumn<QString>("caption");
 
-    auto row = [](int which, const char* design, const char* standIn, const char* caption) {
-        QTest::newRow(design) << which << QString::fromLatin1(design) << QString::fromLatin1(standIn)
+    auto row = [](int which, const char* design, const char* fake, const char* caption) {
+        QTest::newRow(design) << which << QString::fromLatin1(design) << QString::fromLatin1(fake)
                               << QString::fromLatin1(caption);
     };
-    row(0, "frmClientMaster", "StandInClientMaster", "Client Master");
-    row(2, "frmStates", "StandInStatesEditor", "States");
-    row(3, "frmSearch", "StandInSearch", "Search Record");
-    row(4, "frmDeposit", "StandInDeposit", "Deposit");
-    row(5, "frmCheck", "StandInCheck", "Write Check");
-    row(6, "addMemo", "StandInMemoEditor", "Add New Memo");
-    row(7, "frmLedgerSheet", "StandInLedgerSheet", "Master Ledger");
-    row(9, "cPrint", "StandInPrintEngine", "");
-    row(10, "cFilter", "", ""); // no stand-in: the reports register theirs
-    row(11, "frmFilter", "", ""); // no stand-in: the reports register theirs
-    row(12, "frmFilterAccRec", "", ""); // no stand-in: the reports register theirs
-    row(13, "frmFilterTrans", "", ""); // no stand-in: the reports register theirs
-    row(14, "frmFilterCheck", "", ""); // no stand-in: the reports register theirs
+    row(0, "frmClientMaster", "FakeClientMaster", "Client Master");
+    row(2, "frmStates", "FakeStatesEditor", "States");
+    row(3, "frmSearch", "FakeSearch", "Search Record");
+    row(4, "frmDeposit", "FakeDeposit", "Deposit");
+    row(5, "frmCheck", "FakeCheck", "Write Check");
+    row(6, "addMemo", "FakeMemoEditor", "Add New Memo");
+    row(7, "frmLedgerSheet", "FakeLedgerSheet", "Master Ledger");
+    row(9, "cPrint", "FakePrintEngine", "");
 }
 
-void tst_ServiceWindows::objectsByDefault()
+void tst_ServiceWindows::registeredFakeIsGiven()
 {
     QFETCH(int, which);
     QFETCH(QString, designName);
-    QFETCH(QString, standInClass);
+    QFETCH(QString, fakeClass);
     QFETCH(QString, caption);
 
+    QVERIFY(registerFake(which));
     std::unique_ptr<QObject> made = make(which);
-    if (standInClass.isEmpty()) {
-        QVERIFY(!made);
-        return;
-    }
     QVERIFY(made);
-    QCOMPARE(QString::fromLatin1(made->metaObject()->className()), standInClass);
+    QCOMPARE(QString::fromLatin1(made->metaObject()->className()), fakeClass);
 
     auto* dialog = qobject_cast<QDialog*>(made.get());
     if (!dialog)
-        return; // cPrint, cFilter and the update check are no windows
+        return; // cPrint is no window
     QCOMPARE(dialog->objectName(), designName);
     QCOMPARE(dialog->windowTitle(), caption);
     QVERIFY(!dialog->testAttribute(Qt::WA_DeleteOnClose));
@@ -158,34 +207,13 @@ void tst_ServiceWindows::objectsByDefault()
     QCOMPARE(line->text(), QStringLiteral("This window is not available yet."));
 }
 
-// Windows that have landed have no stand-in: until their subsystem
-// registers them there is nothing to show.
-void tst_ServiceWindows::windowWithoutStandInGivesNothing_data()
+void tst_ServiceWindows::registeredFactoryGivesItsWindow()
 {
-    QTest::addColumn<int>("which");
-    QTest::addColumn<QString>("api");
-    QTest::newRow("frmCloseDate") << 1 << "CloseDateApi";
-    QTest::newRow("frmTemplate") << 8 << "TemplateListApi";
-    QTest::newRow("frmPreferences") << 15 << "PreferencesApi";
-    QTest::newRow("frmBackup") << 16 << "BackupApi";
-    QTest::newRow("frmAbout") << 17 << "AboutApi";
-    QTest::newRow("the update check") << 18 << "UpdateCheckApi";
-}
-
-void tst_ServiceWindows::windowWithoutStandInGivesNothing()
-{
-    QFETCH(int, which);
-    QFETCH(QString, api);
-    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Quorvale: no factory is registered for ") + api));
-    QVERIFY(!make(which));
-}
-
-void tst_ServiceWindows::registeredFactoryReplacesTheStandIn()
-{
+    const QRegularExpression noDeposit(QStringLiteral("no factory is registered for DepositApi"));
     {
-        ServiceWindows::ScopedFactory<DepositApi> fake([] { return std::make_unique<FakeDeposit>(); });
+        ServiceWindows::ScopedFactory<DepositApi> fake([] { return std::make_unique<RegisteredDeposit>(); });
         std::unique_ptr<DepositApi> deposit = ServiceWindows::createDeposit();
-        QVERIFY(dynamic_cast<FakeDeposit*>(deposit.get()));
+        QVERIFY(dynamic_cast<RegisteredDeposit*>(deposit.get()));
 
         // The opener's connection sees the real window's event.
         long saved = 0;
@@ -193,36 +221,48 @@ void tst_ServiceWindows::registeredFactoryReplacesTheStandIn()
         deposit->AddNew(42, QStringLiteral("O'Brien"), QStringLiteral("F-1"));
         QCOMPARE(saved, 42L);
 
-        // Only that interface is replaced.
-        QVERIFY(dynamic_cast<StandInCheck*>(ServiceWindows::createCheck().get()));
+        // Only that interface is registered.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no factory is registered for CheckApi"));
+        QVERIFY(!ServiceWindows::createCheck());
     }
-    // The scope put the stand-in back.
-    QVERIFY(dynamic_cast<StandInDeposit*>(ServiceWindows::createDeposit().get()));
+    // The scope unregistered it again.
+    QTest::ignoreMessage(QtWarningMsg, noDeposit);
+    QVERIFY(!ServiceWindows::createDeposit());
 
-    // setFactory gives back the one it replaces; an empty one puts the stand-in back.
+    // A scope puts back the factory it replaced.
     ServiceWindows::setDepositFactory([] { return std::make_unique<FakeDeposit>(); });
+    {
+        ServiceWindows::ScopedFactory<DepositApi> fake([] { return std::make_unique<RegisteredDeposit>(); });
+        QVERIFY(dynamic_cast<RegisteredDeposit*>(ServiceWindows::createDeposit().get()));
+    }
+    QVERIFY(dynamic_cast<FakeDeposit*>(ServiceWindows::createDeposit().get()));
+
+    // setFactory gives back the one it replaces; an empty one unregisters it.
+    ServiceWindows::setDepositFactory([] { return std::make_unique<RegisteredDeposit>(); });
     ServiceWindows::Factory<DepositApi> previous = ServiceWindows::setDepositFactory({});
     QVERIFY(previous);
-    QVERIFY(dynamic_cast<FakeDeposit*>(previous().get()));
-    QVERIFY(dynamic_cast<StandInDeposit*>(ServiceWindows::createDeposit().get()));
+    QVERIFY(dynamic_cast<RegisteredDeposit*>(previous().get()));
+    QTest::ignoreMessage(QtWarningMsg, noDeposit);
+    QVERIFY(!ServiceWindows::createDeposit());
 
     // The generic form reaches the same registry.
-    ServiceWindows::setFactory<DepositApi>([] { return std::make_unique<FakeDeposit>(); });
-    QVERIFY(dynamic_cast<FakeDeposit*>(ServiceWindows::create<DepositApi>().get()));
+    ServiceWindows::setFactory<DepositApi>([] { return std::make_unique<RegisteredDeposit>(); });
+    QVERIFY(dynamic_cast<RegisteredDeposit*>(ServiceWindows::create<DepositApi>().get()));
     ServiceWindows::resetAllFactories();
-    QVERIFY(dynamic_cast<StandInDeposit*>(ServiceWindows::create<DepositApi>().get()));
+    QTest::ignoreMessage(QtWarningMsg, noDeposit);
+    QVERIFY(!ServiceWindows::create<DepositApi>());
 }
 
-void tst_ServiceWindows::factoryThatMakesNothingFallsBackToTheStandIn()
+void tst_ServiceWindows::factoryThatMakesNothingGivesNothing()
 {
     ServiceWindows::ScopedFactory<SearchApi> broken([] { return std::unique_ptr<SearchApi>(); });
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("registered factory of SearchApi made nothing"));
-    std::unique_ptr<SearchApi> search = ServiceWindows::createSearch();
-    QVERIFY(dynamic_cast<StandInSearch*>(search.get()));
+    QVERIFY(!ServiceWindows::createSearch());
 }
 
-void tst_ServiceWindows::standInIsShownThroughModalRunnerAndCloses()
+void tst_ServiceWindows::fakeIsShownThroughModalRunnerAndCloses()
 {
+    QVERIFY(registerFake(0));
     ScriptedPrompts prompts;
     bool closedByButton = false;
     prompts.expectDialog(QStringLiteral("frmClientMaster"), [&](QDialog& d) {
@@ -240,12 +280,13 @@ void tst_ServiceWindows::standInIsShownThroughModalRunnerAndCloses()
 
 void tst_ServiceWindows::clientMasterRecordsItsHandOff()
 {
+    QVERIFY(registerFake(0));
     // The workspace's two opening orders.
     std::unique_ptr<ClientMasterApi> adding = ServiceWindows::createClientMaster();
     const QString filter = QStringLiteral(" Where Active = TRUE");
     adding->AddNEw();
     adding->SetClientRecordset(filter, 0);
-    auto* add = dynamic_cast<StandInClientMaster*>(adding.get());
+    auto* add = dynamic_cast<FakeClientMaster*>(adding.get());
     QVERIFY(add);
     QCOMPARE(add->calls(), QStringList({QStringLiteral("AddNEw()"),
                                         QStringLiteral("SetClientRecordset( Where Active = TRUE, 0)")}));
@@ -255,7 +296,7 @@ void tst_ServiceWindows::clientMasterRecordsItsHandOff()
     const QString byFile = QStringLiteral(" Where FileNo like '%2%' Order By FName");
     editing->SetClientRecordset(byFile, 17);
     editing->EditRecord(17);
-    auto* edit = dynamic_cast<StandInClientMaster*>(editing.get());
+    auto* edit = dynamic_cast<FakeClientMaster*>(editing.get());
     QVERIFY(edit);
     QCOMPARE(edit->calls(), QStringList({QStringLiteral("SetClientRecordset( Where FileNo like '%2%' Order By FName, 17)"),
                                          QStringLiteral("EditRecord(17)")}));
@@ -267,18 +308,21 @@ void tst_ServiceWindows::clientMasterRecordsItsHandOff()
 
 void tst_ServiceWindows::depositAndCheckRecordTheirHandOff()
 {
+    QVERIFY(registerFake(4));
+    QVERIFY(registerFake(5));
     std::unique_ptr<DepositApi> deposit = ServiceWindows::createDeposit();
     deposit->AddNew(7, QStringLiteral("O'Brien %1"), QStringLiteral("F-100"));
-    QCOMPARE(dynamic_cast<StandInDeposit&>(*deposit).calls(),
+    QCOMPARE(dynamic_cast<FakeDeposit&>(*deposit).calls(),
              QStringList{QStringLiteral("AddNew(7, O'Brien %1, F-100)")});
 
     std::unique_ptr<CheckApi> check = ServiceWindows::createCheck();
     check->EditRecord(31, 7);
-    QCOMPARE(dynamic_cast<StandInCheck&>(*check).calls(), QStringList{QStringLiteral("EditRecord(31, 7)")});
+    QCOMPARE(dynamic_cast<FakeCheck&>(*check).calls(), QStringList{QStringLiteral("EditRecord(31, 7)")});
 }
 
 void tst_ServiceWindows::searchTakesTheCaptionOfItsKind()
 {
+    QVERIFY(registerFake(3));
     QWidget workspace;
     workspace.setObjectName(QStringLiteral("frmParent"));
 
@@ -288,7 +332,7 @@ void tst_ServiceWindows::searchTakesTheCaptionOfItsKind()
     clients->setParentForm(&workspace);
     QCOMPARE(clients->windowTitle(), QStringLiteral("Search Client Information"));
     QCOMPARE(clients->parentForm(), &workspace);
-    QCOMPARE(dynamic_cast<StandInSearch&>(*clients).calls(),
+    QCOMPARE(dynamic_cast<FakeSearch&>(*clients).calls(),
              QStringList({QStringLiteral("SetupSearchBy(0)"), QStringLiteral("PressShowAll()"),
                           QStringLiteral("setParentForm(frmParent)")}));
 
@@ -303,7 +347,7 @@ void tst_ServiceWindows::printEngineWithoutPrinters()
     ScriptedPrompts prompts;
     prompts.expectMsgBox(QStringLiteral("No Printers Installed on this Computer!"), Vb::Exclamation, Vb::OK)
         .withTitle(QStringLiteral("Quorvale"));
-    StandInPrintEngine engine([] { return QStringList(); });
+    FakePrintEngine engine([] { return QStringList(); });
     QVERIFY(engine.PrintersInstalled().isEmpty());
     engine.Init();
     QCOMPARE(engine.PrintersInstalled(), QStringList{QStringLiteral("No Printers Found")});
@@ -315,7 +359,7 @@ void tst_ServiceWindows::printEngineListsPrintersInOrder()
     ScriptedPrompts prompts; // no box expected
     const QStringList three = {QStringLiteral("Office Laser"), QStringLiteral("Cheque Printer"),
                                QStringLiteral("PDF")};
-    StandInPrintEngine engine([three] { return three; });
+    FakePrintEngine engine([three] { return three; });
     engine.Init();
     QCOMPARE(engine.PrintersInstalled(), three);
     QCOMPARE(engine.GetPrinters(), three);
@@ -324,7 +368,7 @@ void tst_ServiceWindows::printEngineListsPrintersInOrder()
 
 void tst_ServiceWindows::printEngineFontAndScale()
 {
-    StandInPrintEngine engine([] { return QStringList{QStringLiteral("P")}; });
+    FakePrintEngine engine([] { return QStringList{QStringLiteral("P")}; });
     engine.setFontName(QStringLiteral("   "));
     QCOMPARE(engine.fontName(), QStringLiteral("Verdana"));
     engine.setFontSize(0);

@@ -18,8 +18,8 @@
 #include "platform/ProgramEnded.h"
 #include "platform/Twips.h"
 #include "services/ServiceWindows.h"
-#include "services/standins/StandInPrintEngine.h"
 #include "support/PlainMaintenanceDialogs.h"
+#include "support/FakeLedgerSheet.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
@@ -467,6 +467,7 @@ void tst_Startup::exitReleasesEverythingAndTheLoggerLast()
         ScriptedPrompts prompts;
         Module1::Main();
     }
+    ServiceWindows::ScopedFactory<LedgerSheetApi> ledger([] { return std::make_unique<FakeLedgerSheet>(); });
     Module1::EnsureLedgerWindow();
     QPointer<frmParent> workspace = Module1::ParentForm.data();
 

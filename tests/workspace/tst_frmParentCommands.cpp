@@ -36,6 +36,7 @@
 #include "reports/frmFilterAccRec.h"
 #include "services/ServiceWindows.h"
 #include "support/FakeCloseDate.h"
+#include "support/FakeLedgerSheet.h"
 #include "support/FileSizeLimit.h"
 #include "support/GridProbe.h"
 #include "support/ScriptedPrompts.h"
@@ -261,10 +262,15 @@ private Q_SLOTS:
     {
         made().clear();
         FakeReportFilter::log().clear();
+        ServiceWindows::setLedgerSheetFactory([] { return std::make_unique<FakeLedgerSheet>(); });
         setUpWorkspace();
     }
 
-    void cleanup() { tearDownWorkspace(); }
+    void cleanup()
+    {
+        tearDownWorkspace();
+        ServiceWindows::setLedgerSheetFactory({});
+    }
 
     // --- transaction list and balance ---------------------------------------------------
 

@@ -24,7 +24,7 @@
 #include "printing/Printers.h"
 #include "printing/ReportPreview.h"
 #include "services/ServiceWindows.h"
-#include "services/standins/StandInPrintEngine.h"
+#include "support/FakeLedgerSheet.h"
 #include "support/PlainMaintenanceDialogs.h"
 #include "support/PdfText.h"
 #include "support/ProgramRun.h"
@@ -161,6 +161,7 @@ void tst_mdiMain::init()
     m_run = std::make_unique<ProgramRun>();
     m_dialogs = std::make_unique<PlainMaintenanceDialogs>();
     registerReportWindows();
+    ServiceWindows::setLedgerSheetFactory([] { return std::make_unique<FakeLedgerSheet>(); });
 }
 
 void tst_mdiMain::cleanup()

@@ -5,12 +5,12 @@
 #include <QPointer>
 #include <QStringList>
 
-// Stands in for the search window until it lands. Takes the caption of its
+// A fake search window for tests of its openers. Takes the caption of its
 // kind and records its set-up; lists nothing and selects nothing.
-class StandInSearch : public SearchApi {
+class FakeSearch : public SearchApi {
     Q_OBJECT
 public:
-    explicit StandInSearch(QWidget* parent = nullptr);
+    explicit FakeSearch(QWidget* parent = nullptr);
 
     void SetupSearchBy(long Owner) override;
     void PressShowAll() override;

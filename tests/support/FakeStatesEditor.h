@@ -4,12 +4,12 @@
 
 #include <QStringList>
 
-// Stands in for the states editor until it lands. Records its set-up; raises
+// A fake states editor for tests of its openers. Records its set-up; raises
 // no event (nothing is ever saved).
-class StandInStatesEditor : public StatesEditorApi {
+class FakeStatesEditor : public StatesEditorApi {
     Q_OBJECT
 public:
-    explicit StandInStatesEditor(QWidget* parent = nullptr);
+    explicit FakeStatesEditor(QWidget* parent = nullptr);
 
     void Addnew() override;
     void setEditMode(long ID) override;

@@ -4,12 +4,12 @@
 
 #include <QStringList>
 
-// Stands in for the client record window until it lands. Records what the
+// A fake client record window for tests of its openers. Records what the
 // workspace hands it; raises no event.
-class StandInClientMaster : public ClientMasterApi {
+class FakeClientMaster : public ClientMasterApi {
     Q_OBJECT
 public:
-    explicit StandInClientMaster(QWidget* parent = nullptr);
+    explicit FakeClientMaster(QWidget* parent = nullptr);
 
     void AddNEw() override;
     void SetClientRecordset(const QString& SqlString, long ClientID) override;

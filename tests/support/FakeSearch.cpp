@@ -1,13 +1,13 @@
-#include "services/standins/StandInSearch.h"
+#include "support/FakeSearch.h"
 
-#include "services/standins/StandInBody.h"
+#include "support/FakeBody.h"
 
-StandInSearch::StandInSearch(QWidget* parent) : SearchApi(parent)
+FakeSearch::FakeSearch(QWidget* parent) : SearchApi(parent)
 {
-    StandIns::buildBody(*this, QStringLiteral("frmSearch"), QStringLiteral("Search Record"));
+    FakeBody::buildBody(*this, QStringLiteral("frmSearch"), QStringLiteral("Search Record"));
 }
 
-void StandInSearch::SetupSearchBy(long Owner)
+void FakeSearch::SetupSearchBy(long Owner)
 {
     m_calls << QStringLiteral("SetupSearchBy(%1)").arg(Owner);
     m_owner = Owner;
@@ -15,12 +15,12 @@ void StandInSearch::SetupSearchBy(long Owner)
                               : QStringLiteral("Search into Transactions"));
 }
 
-void StandInSearch::PressShowAll()
+void FakeSearch::PressShowAll()
 {
     m_calls << QStringLiteral("PressShowAll()");
 }
 
-void StandInSearch::setParentForm(QWidget* ParentForm)
+void FakeSearch::setParentForm(QWidget* ParentForm)
 {
     m_calls << QStringLiteral("setParentForm(%1)")
                    .arg(ParentForm ? ParentForm->objectName() : QStringLiteral("nothing"));

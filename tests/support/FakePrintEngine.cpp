@@ -1,4 +1,4 @@
-#include "services/standins/StandInPrintEngine.h"
+#include "support/FakePrintEngine.h"
 
 #include "core/ErrorTrap.h"
 #include "platform/MsgBoxStyle.h"
@@ -6,7 +6,7 @@
 
 #include "printing/Printers.h"
 
-StandInPrintEngine::StandInPrintEngine(PrinterSource printers, QObject* parent)
+FakePrintEngine::FakePrintEngine(PrinterSource printers, QObject* parent)
     : PrintEngineApi(parent), m_source(std::move(printers))
 {
     setObjectName(QStringLiteral("cPrint"));
@@ -14,13 +14,13 @@ StandInPrintEngine::StandInPrintEngine(PrinterSource printers, QObject* parent)
         m_source = [] { return Printers::names(); };
 }
 
-void StandInPrintEngine::Init()
+void FakePrintEngine::Init()
 {
     ErrorTrap trap(QStringLiteral("cPrint.Init  line No:"));
     trap.step(10, [&] { GetPrinters(); });
 }
 
-QStringList StandInPrintEngine::GetPrinters()
+QStringList FakePrintEngine::GetPrinters()
 {
     ErrorTrap trap(QStringLiteral("cPrint.GetPrinters line No:"));
     m_printers = QStringList{QStringLiteral("No Printers Found")};
@@ -34,17 +34,17 @@ QStringList StandInPrintEngine::GetPrinters()
     return m_printers;
 }
 
-void StandInPrintEngine::setFontName(const QString& FontName)
+void FakePrintEngine::setFontName(const QString& FontName)
 {
     m_fontName = FontName.trimmed().isEmpty() ? QStringLiteral("Verdana") : FontName;
 }
 
-void StandInPrintEngine::setFontSize(int FontSize)
+void FakePrintEngine::setFontSize(int FontSize)
 {
     m_fontSize = FontSize == 0 ? QStringLiteral("8") : QString::number(FontSize);
 }
 
-void StandInPrintEngine::SetProportion()
+void FakePrintEngine::SetProportion()
 {
     ErrorTrap trap(QStringLiteral("cPrint.SetProportion line No:"));
     if (m_layoutWidth == 0 || m_layoutHeight == 0) {
@@ -55,12 +55,12 @@ void StandInPrintEngine::SetProportion()
     m_factorY = (m_pageHeight * 1440.0f) / (m_layoutHeight * 1440.0f);
 }
 
-void StandInPrintEngine::PrintValue(const QString& Text)
+void FakePrintEngine::PrintValue(const QString& Text)
 {
     m_texts.append({QPointF(m_x, m_y), Text});
 }
 
-void StandInPrintEngine::ShowPage(bool ShowForm)
+void FakePrintEngine::ShowPage(bool ShowForm)
 {
     Q_UNUSED(ShowForm)
     ++m_pagesShown;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "services/CheckApi.h"
+#include "services/DepositApi.h"
 
 #include <QStringList>
 
-// Stands in for the check dialog until it lands. Records its set-up; saves
+// A fake deposit dialog for tests of its openers. Records its set-up; saves
 // nothing and raises no event.
-class StandInCheck : public CheckApi {
+class FakeDeposit : public DepositApi {
     Q_OBJECT
 public:
-    explicit StandInCheck(QWidget* parent = nullptr);
+    explicit FakeDeposit(QWidget* parent = nullptr);
 
     void AddNew(long ClientID, const QString& ClientName, const QString& FileNo) override;
     void EditRecord(long TransID, long ClientID) override;

@@ -1,4 +1,4 @@
-#include "services/standins/StandInBody.h"
+#include "support/FakeBody.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace StandIns {
+namespace FakeBody {
 
 QVBoxLayout* buildBody(QDialog& dialog, const QString& designName, const QString& caption)
 {
@@ -27,4 +27,4 @@ QVBoxLayout* buildBody(QDialog& dialog, const QString& designName, const QString
     return layout;
 }
 
-} // namespace StandIns
+} // namespace FakeBody

@@ -2,12 +2,12 @@
 
 #include "services/LedgerSheetApi.h"
 
-// Stands in for the master ledger until it lands. Counts its showings, so a
+// A fake master ledger for tests of its openers. Counts its showings, so a
 // test can tell that the same object was shown again.
-class StandInLedgerSheet : public LedgerSheetApi {
+class FakeLedgerSheet : public LedgerSheetApi {
     Q_OBJECT
 public:
-    explicit StandInLedgerSheet(QWidget* parent = nullptr);
+    explicit FakeLedgerSheet(QWidget* parent = nullptr);
 
     int showCount() const { return m_showCount; }
 

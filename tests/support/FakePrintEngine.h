@@ -6,17 +6,17 @@
 #include <QPointF>
 #include <functional>
 
-// Stands in for the page and printer engine until it lands. The printer list
+// A fake page and printer engine for tests of its openers. The printer list
 // is the real one (Init warns when no printer is installed); a page is only
 // recorded, never printed.
-class StandInPrintEngine : public PrintEngineApi {
+class FakePrintEngine : public PrintEngineApi {
     Q_OBJECT
 public:
     using PrinterSource = std::function<QStringList()>;
 
     // `printers` gives the installed printers' names; by default the
     // system's (Printers::names).
-    explicit StandInPrintEngine(PrinterSource printers = {}, QObject* parent = nullptr);
+    explicit FakePrintEngine(PrinterSource printers = {}, QObject* parent = nullptr);
 
     void Init() override;
     QStringList GetPrinters() override;

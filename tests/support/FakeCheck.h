@@ -1,15 +1,15 @@
 #pragma once
 
-#include "services/DepositApi.h"
+#include "services/CheckApi.h"
 
 #include <QStringList>
 
-// Stands in for the deposit dialog until it lands. Records its set-up; saves
+// A fake check dialog for tests of its openers. Records its set-up; saves
 // nothing and raises no event.
-class StandInDeposit : public DepositApi {
+class FakeCheck : public CheckApi {
     Q_OBJECT
 public:
-    explicit StandInDeposit(QWidget* parent = nullptr);
+    explicit FakeCheck(QWidget* parent = nullptr);
 
     void AddNew(long ClientID, const QString& ClientName, const QString& FileNo) override;
     void EditRecord(long TransID, long ClientID) override;
