@@ -1,5 +1,6 @@
 #include "services/LedgerWindow.h"
 
+#include "platform/RaisedError.h"
 #include "services/ServiceWindows.h"
 
 namespace Module1 {
@@ -15,6 +16,8 @@ LedgerSheetApi& EnsureLedgerWindow()
 {
     if (!LedgerForm)
         LedgerForm = ServiceWindows::createLedgerSheet().release();
+    if (!LedgerForm)
+        throw RaisedError(429, QStringLiteral("The master ledger is not installed."));
     return *LedgerForm;
 }
 

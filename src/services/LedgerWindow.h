@@ -6,7 +6,8 @@ class LedgerSheetApi;
 
 // The master ledger window of the run: made through ServiceWindows when first
 // opened (EnsureLedgerWindow), kept until DestroyObjects unloads and releases
-// it (ReleaseLedgerWindow). LedgerForm is the one record of it: null before
+// it (ReleaseLedgerWindow). EnsureLedgerWindow throws RaisedError 429 when
+// no master ledger is registered. LedgerForm is the one record of it: null before
 // the first opening and after the release.
 namespace Module1 {
 

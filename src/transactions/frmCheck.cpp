@@ -468,6 +468,8 @@ void frmCheck::cmdAdd_Click()
 {
     ErrorTrap::ignore([&] {
         std::unique_ptr<MemoEditorApi> editor = ServiceWindows::createMemoEditor();
+        if (!editor)
+            return; // not installed: nothing to show
         editor->setParent(this, editor->windowFlags()); // owned by this dialog while shown
         ModalRunner::exec(*editor);
     });

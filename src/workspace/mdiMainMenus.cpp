@@ -184,7 +184,9 @@ void mdiMain::mnuAccClientMaster_Click()
 void mdiMain::mnuAccMasterLedger_Click()
 {
     ErrorTrap trap(QStringLiteral("fMdi.mnuAccMasterLedger_Click Line number :"));
-    trap.step(10, [&] { Module1::EnsureLedgerWindow(); });
+    // Without a ledger there is nothing to show: one message, not two.
+    if (!trap.step(10, [&] { Module1::EnsureLedgerWindow(); }))
+        return;
     // The workspace presses its own Ledger button, which brings the one
     // ledger to the front and shows it modally.
     trap.step(20, [&] {

@@ -670,6 +670,23 @@ private slots:
         QCOMPARE(dlg.cmbDetails()->currentText(), QString());
     }
 
+    // Without a registered memo editor Add shows nothing and the check
+    // stays usable.
+    void memoEditorThatIsNotInstalledShowsNothing()
+    {
+        World w;
+        w.fx.addPhrase(QStringLiteral("Appraisal"));
+        ScriptedPrompts prompts; // no box, no dialog
+        frmCheck dlg;
+        TransactionFixture::openNew(dlg, w.client);
+        QVERIFY(TransactionFixture::showActive(dlg));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no factory is registered for MemoEditorApi"));
+        dlg.cmdAdd()->click();
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(items(*dlg.cmbDetails()), QStringList{"Appraisal"});
+    }
+
     void registrationMakesTheRealWindows()
     {
         World w;

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void restoreItemStaysHiddenAndNeedsItsProgram();
     void masterLedgerIsMadeOnceAndShownEachTime();
     void masterLedgerIsShownThroughTheWorkspace();
+    void masterLedgerThatIsNotInstalledIsReported();
     void unnumberedReportHandlerGoesOnAfterAFailure_data();
     void unnumberedReportHandlerGoesOnAfterAFailure();
     void preferencesThatChangeSettingsOpenANewWorkspace();
@@ -593,6 +594,21 @@ void tst_mdiMain::masterLedgerIsMadeOnceAndShownEachTime()
     QVERIFY(firstShown);
     QCOMPARE(firstShown, secondShown);
     QCOMPARE(static_cast<QDialog*>(Module1::LedgerWindow()), firstShown);
+}
+
+// Without a registered master ledger the menu item says so and the program
+// goes on.
+void tst_mdiMain::masterLedgerThatIsNotInstalledIsReported()
+{
+    mdiMain& mdi = start();
+    ServiceWindows::setLedgerSheetFactory({});
+    ScriptedPrompts prompts;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no factory is registered for LedgerSheetApi"));
+    prompts.expectMsgBoxContaining(QStringLiteral("The master ledger is not installed."), Vb::OK);
+    mdi.mnuAccMasterLedger_Click();
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!Module1::LedgerWindow());
+    QVERIFY(Module1::ParentForm);
 }
 
 // The menu item makes the ledger when there is none and then leaves the
