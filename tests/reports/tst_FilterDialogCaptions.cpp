@@ -4,6 +4,7 @@
 #include "reports/frmFilterAccRec.h"
 #include "reports/frmFilterCheck.h"
 #include "reports/frmFilterTrans.h"
+#include "support/FilterDialogs.h"
 #include "support/ReportFixture.h"
 
 #include <QCheckBox>
@@ -27,39 +28,6 @@ private slots:
 };
 
 namespace {
-
-std::unique_ptr<QDialog> opened(const QString& which, int type)
-{
-    if (which == QLatin1String("frmFilter")) {
-        auto d = std::make_unique<frmFilter>();
-        d->setClientReportType(type);
-        return d;
-    }
-    if (which == QLatin1String("frmFilterTrans")) {
-        auto d = std::make_unique<frmFilterTrans>();
-        if (type == 0)
-            d->proSetCreditReportFrm();
-        else
-            d->proSetDebitReportFrm();
-        return d;
-    }
-    if (which == QLatin1String("frmFilterAccRec")) {
-        auto d = std::make_unique<frmFilterAccRec>();
-        if (type == 3) {
-            // As the Reports menu's checks-and-deposits item opens it.
-            d->cmbClientStatus().addItems({"Client Name", "Date", "Check No"});
-            d->cmbClientStatus().setCurrentIndex(1);
-            d->chkAllRpt().setVisible(true);
-            d->fraClient().setFixedHeight(Twips::toPixels(1700));
-            d->setFixedHeight(Twips::toPixels(2900));
-        }
-        d->setAccndLedgerReportType(type);
-        return d;
-    }
-    auto d = std::make_unique<frmFilterCheck>();
-    d->setChecksReportType(type);
-    return d;
-}
 
 bool isControl(QWidget* w)
 {
@@ -96,7 +64,7 @@ void tst_FilterDialogCaptions::captionsShowWholeAndOverlapNothing()
     QFETCH(QString, which);
     QFETCH(int, type);
     ReportFixture fx;
-    std::unique_ptr<QDialog> d = opened(which, type);
+    std::unique_ptr<QDialog> d = openFilterDialog(which, type);
     d->show();
     QVERIFY(QTest::qWaitForWindowExposed(d.get()));
 

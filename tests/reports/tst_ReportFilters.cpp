@@ -20,6 +20,7 @@
 #include "reports/frmFilterTrans.h"
 #include "services/ServiceWindows.h"
 #include "support/RecordingReportPresenter.h"
+#include "support/FilterDialogs.h"
 #include "support/ReportFixture.h"
 #include "support/ScriptedPrompts.h"
 
@@ -78,36 +79,6 @@ private:
 namespace {
 
 const QDate Today(2024, 3, 15);
-
-std::unique_ptr<QDialog> makeDialog(const QString& which, long type)
-{
-    if (which == QLatin1String("frmFilter")) {
-        auto d = std::make_unique<frmFilter>();
-        d->setClientReportType(type);
-        return d;
-    }
-    if (which == QLatin1String("frmFilterTrans")) {
-        auto d = std::make_unique<frmFilterTrans>();
-        if (type == 0)
-            d->proSetCreditReportFrm();
-        else
-            d->proSetDebitReportFrm();
-        return d;
-    }
-    if (which == QLatin1String("frmFilterAccRec")) {
-        auto d = std::make_unique<frmFilterAccRec>();
-        if (type == 3) {
-            d->cmbClientStatus().addItems({"Client Name", "Date", "Check No"});
-            d->cmbClientStatus().setCurrentIndex(1);
-            d->chkAllRpt().setVisible(true);
-        }
-        d->setAccndLedgerReportType(type);
-        return d;
-    }
-    auto d = std::make_unique<frmFilterCheck>();
-    d->setChecksReportType(type);
-    return d;
-}
 
 void pressReport(QDialog& d)
 {
@@ -477,7 +448,7 @@ void tst_ReportFilters::rangeEndingBeforeItStartsIsRefused()
     QFETCH(QDate, toDate);
     QFETCH(QString, message);
 
-    std::unique_ptr<QDialog> d = makeDialog(dialog, type);
+    std::unique_ptr<QDialog> d = openFilterDialog(dialog, type);
     d->findChild<DatePicker*>(from)->setValue(fromDate);
     d->findChild<DatePicker*>(to)->setValue(toDate);
     ScriptedPrompts prompts;
@@ -531,7 +502,7 @@ void tst_ReportFilters::reportRunsTheRightBuilder()
     QFETCH(QString, title);
     QFETCH(QStringList, captions);
 
-    std::unique_ptr<QDialog> d = makeDialog(dialog, type);
+    std::unique_ptr<QDialog> d = openFilterDialog(dialog, type);
     if (DatePicker* from = d->findChild<DatePicker*>(QStringLiteral("dtpClientFromdt")))
         from->setValue(QDate(2024, 2, 1));
     if (DatePicker* to = d->findChild<DatePicker*>(QStringLiteral("dtpClientTodt")))
@@ -595,7 +566,7 @@ void tst_ReportFilters::escClosesEveryDialog()
 {
     QFETCH(QString, dialog);
     QFETCH(long, type);
-    std::unique_ptr<QDialog> d = makeDialog(dialog, type);
+    std::unique_ptr<QDialog> d = openFilterDialog(dialog, type);
     ScriptedPrompts prompts;
     prompts.expectDialog(dialog, [](QDialog& shown) {
         QWidget* inside = shown.findChild<DatePicker*>();
