@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 
 #include "platform/FlexGridDelegate.h"
+#include "platform/FlexGridHeader.h"
 #include "platform/FlexGridModel.h"
 #include "platform/Twips.h"
 
@@ -141,6 +142,8 @@ FlexGrid::FlexGrid(QWidget* parent)
     m_model->setRows(2);
     m_colWidth.assign(2, -1);
 
+    setHorizontalHeader(new FlexGridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new FlexGridHeader(Qt::Vertical, this));
     QHeaderView* hh = horizontalHeader();
     QHeaderView* vh = verticalHeader();
     hh->setMinimumSectionSize(0);
@@ -178,6 +181,7 @@ FlexGrid::FlexGrid(QWidget* parent)
     if (m_corner)
         m_corner->installEventFilter(this);
 
+    connect(m_model, &FlexGridModel::rowHeadingsChanged, this, [this] { verticalHeader()->viewport()->update(); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
     connect(hh, &QHeaderView::sectionResized, this, [this](int section, int, int newSize) {

@@ -88,7 +88,7 @@ void FlexGridModel::feedChanged()
     if (m_feedRows > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(m_feedRows - 1, columnCount() - 1));
     if (m_fixedCols > 0 && m_feedRows > 0)
-        emit headerDataChanged(Qt::Vertical, 0, m_feedRows - 1);
+        emit rowHeadingsChanged();
 }
 
 FlexGridModel::Feed::Row* FlexGridModel::feedRow(int row) const

@@ -80,6 +80,14 @@ public:
     // The feed's order changed (or its rows): held rows are read again.
     void feedChanged();
 
+Q_SIGNALS:
+    // feedChanged left the row count as it was: every row's heading (the
+    // fixed column) may read differently now. (Said once for all rows: the
+    // header's own signal walks every row of a long list.)
+    void rowHeadingsChanged();
+
+public:
+
     // --- size -------------------------------------------------------------
     int rows() const { return m_feed ? m_fixedRows + m_feedRows : static_cast<int>(m_extras.size()); }
     int cols() const { return m_cols; }
