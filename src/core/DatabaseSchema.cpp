@@ -168,6 +168,13 @@ void createTables(Database& db)
     tx.commit();
 }
 
+QString notPlainDate(const QString& column)
+{
+    return QStringLiteral("%1 IS NOT NULL AND NOT (length(%1) = 10 AND %1 GLOB "
+                          "'[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]')")
+        .arg(column);
+}
+
 void createIndexes(Database& db)
 {
     // The client index carries the columns of the balance sums, so a
@@ -179,6 +186,10 @@ void createIndexes(Database& db)
         // The reports: items of a date range (with their clients), clients
         // by name.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_TransDate ON Trans (TransDate, ClientID)"),
+        // The dates that are not plain yyyy-mm-dd (mostly none): a date sort
+        // asks for them before it orders by the stored text.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_TransDate_NotPlain ON Trans (TransDate) WHERE %1")
+            .arg(notPlainDate(QStringLiteral("TransDate"))),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Client_FileNo ON Client (FileNo)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Client_FName ON Client (FName)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_TemplateFields_TemplateID ON TemplateFields (TemplateID)"),

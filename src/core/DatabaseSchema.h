@@ -68,6 +68,11 @@ void createTables(Database& db);
 // missing (also on databases made by older versions). Indexes change no
 // result, only speed.
 void createIndexes(Database& db);
+// The condition "this stored date is not a plain yyyy-mm-dd" (Null is
+// plain) on a column. A partial index of Trans holds the dates of TransDate
+// that meet it, so asking whether any stored date is not plain (whether the
+// stored text sorts as the dates do) reads that index, not the table.
+QString notPlainDate(const QString& column);
 // Writes the starting rows (States, Search's Trans rows) in one transaction.
 void seedStartingRows(Database& db);
 

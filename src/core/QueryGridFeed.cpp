@@ -1,5 +1,6 @@
 #include "core/QueryGridFeed.h"
 
+#include "core/DatabaseSchema.h"
 #include "core/ErrorReporter.h"
 #include "core/GridCells.h"
 
@@ -301,9 +302,7 @@ QString QueryGridFeed::keyExpression(const SortKey& key) const
                                        : expressionOf(m_query.columns.value(key.col - 1));
     const bool descending = key.code % 2 == 0;
     QString e;
-    const bool plain = key.byDate
-        && std::find(m_plainDates.begin(), m_plainDates.end(), std::make_pair(key.col, true)) != m_plainDates.end();
-    if (plain)
+    if (key.byDate && key.plain)
         e = value;   // plain stored dates sort as their text, by the database's own order (and index)
     else if (key.byDate)
         e = QStringLiteral("%1_day(%2)").arg(m_functionName, value);
@@ -319,30 +318,28 @@ QString QueryGridFeed::keyExpression(const SortKey& key) const
 
 // Whether every stored value of a column is Null or a plain "yyyy-mm-dd":
 // then ordering by the stored text is ordering by the day, and the
-// database can use its index. Asked once per column.
-bool QueryGridFeed::plainDates(int col)
+// database can use its index. Asked at every sort (a write may have changed
+// the answer); on Trans.TransDate a partial index of the dates that are not
+// plain answers it at once.
+bool QueryGridFeed::plainDates(int col) const
 {
-    for (const auto& known : m_plainDates)
-        if (known.first == col)
-            return known.second;
     static const QRegularExpression identifier(QStringLiteral("^\\w+$"));
     const QString e = col > 0 ? expressionOf(m_query.columns.value(col - 1)) : QString();
-    bool plain = false;
-    if (identifier.match(e).hasMatch()) {
-        plain = !m_db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL AND NOT (length(%2) = 10 AND %2 GLOB "
-                                            "'[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]') LIMIT 1")
-                                 .arg(m_query.table, e))
-                     .isValid();
-    }
-    m_plainDates.emplace_back(col, plain);
-    return plain;
+    if (!identifier.match(e).hasMatch())
+        return false;
+    return !m_db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                            .arg(m_query.table, DatabaseSchema::notPlainDate(e)))
+                .isValid();
 }
 
 void QueryGridFeed::openIds()
 {
     QStringList order;
-    for (const SortKey& key : m_sorts)
+    for (SortKey& key : m_sorts) {
+        if (key.byDate)
+            key.plain = plainDates(key.col);
         order << keyExpression(key);
+    }
     if (!m_query.order.isEmpty())
         order << m_query.order;
     QString sql = QStringLiteral("SELECT %1.rowid FROM %1").arg(m_query.table);
@@ -414,6 +411,10 @@ void QueryGridFeed::readAllIds()
 
 int QueryGridFeed::rowNumberOf(qint64 id) const
 {
+    if (!m_numberedIds.empty()) {
+        auto it = std::lower_bound(m_numberedIds.begin(), m_numberedIds.end(), id);
+        return (it != m_numberedIds.end() && *it == id) ? static_cast<int>(it - m_numberedIds.begin()) + 1 : 0;
+    }
     auto it = std::lower_bound(m_rowNumbers.begin(), m_rowNumbers.end(), std::make_pair(id, 0));
     return (it != m_rowNumbers.end() && it->first == id) ? it->second : 0;
 }
@@ -423,34 +424,43 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
     if (col < 0 || col > fieldCount())
         return false;
     readAllIds();
-    if (m_sorts.empty() && m_rowNumbers.empty()) {
+    const size_t count = m_ids.size();
+    if (m_sorts.empty() && !m_numbered) {
         // The row numbers stay with their rows: each row keeps its place in
-        // the query's own order.
-        m_rowNumbers.reserve(m_ids.size());
-        for (size_t i = 0; i < m_ids.size(); ++i)
-            m_rowNumbers.emplace_back(m_ids[i], static_cast<int>(i) + 1);
-        std::sort(m_rowNumbers.begin(), m_rowNumbers.end());
+        // the query's own order. When that order is the ids' own (the whole
+        // table as stored), a row's place is found among the ids themselves.
+        m_numbered = true;
+        const bool byId = m_query.order.compare(m_query.table + QStringLiteral(".rowid"), Qt::CaseInsensitive) == 0
+            || std::is_sorted(m_ids.begin(), m_ids.end());
+        if (byId) {
+            m_numberedIds = std::exchange(m_ids, {});
+        } else {
+            m_rowNumbers.reserve(m_ids.size());
+            for (size_t i = 0; i < m_ids.size(); ++i)
+                m_rowNumbers.emplace_back(m_ids[i], static_cast<int>(i) + 1);
+            std::sort(m_rowNumbers.begin(), m_rowNumbers.end());
+        }
     }
     const std::vector<SortKey> before = m_sorts;
-    std::vector<qint64> shown = std::move(m_ids);
+    // The rows as shown, put back when the sort fails (unsorted and numbered
+    // by id, they are the numbered ids).
+    std::vector<qint64> shown = std::exchange(m_ids, {});
     // A later sort on a column makes its earlier ones meaningless.
     m_sorts.erase(std::remove_if(m_sorts.begin(), m_sorts.end(), [col](const SortKey& k) { return k.col == col; }),
                   m_sorts.end());
     m_sorts.insert(m_sorts.begin(), SortKey{col, code, byDate});
     try {
-        if (byDate)
-            plainDates(col);
         openIds();
     } catch (const DbError& e) {
         m_keys.reset();
         reportOnce(e.number(), e.description(), e.context());
         m_sorts = before;
-        m_ids = std::move(shown);
+        m_ids = (shown.empty() && count > 0) ? m_numberedIds : std::move(shown);
         return false;
     }
     // The first rows now, the rest as they are needed or from the event
     // loop; the count stays as it was meanwhile.
-    m_expected = shown.size();
+    m_expected = count;
     readIds(FirstChunk);
     scheduleMore();
     return true;
@@ -469,7 +479,7 @@ void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
         ids << QVariant(qlonglong(id));
         Row& row = out[static_cast<size_t>(i)];
         row.text.resize(static_cast<size_t>(cols));
-        row.text[0] = QString::number(m_rowNumbers.empty() ? first + i + 1 : rowNumberOf(id));
+        row.text[0] = QString::number(m_numbered ? rowNumberOf(id) : first + i + 1);
     }
     if (ids.isEmpty())
         return;

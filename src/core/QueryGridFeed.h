@@ -74,12 +74,13 @@ private:
         int col = 0;
         int code = 0;
         bool byDate = false;
+        bool plain = false;   // byDate: every stored date is a plain yyyy-mm-dd
     };
     void readIds(int limit);
     void scheduleMore();
     void openIds();
     QString keyExpression(const SortKey& key) const;
-    bool plainDates(int col);
+    bool plainDates(int col) const;
     void ensureIds(size_t upTo);
     // The row number shown for a row id: its place in the query's own order.
     int rowNumberOf(qint64 id) const;
@@ -97,9 +98,10 @@ private:
 
     std::vector<qint64> m_ids;                         // in the order shown
     size_t m_expected = 0;                             // rows a sort is reading (their count is known)
-    std::vector<std::pair<int, bool>> m_plainDates;    // (column, stored as plain yyyy-mm-dd)
     std::unique_ptr<Recordset> m_keys;                 // ids still to read
-    std::vector<std::pair<qint64, int>> m_rowNumbers;  // (id, place) by id, once sorted
+    bool m_numbered = false;                           // sorted once: the places below are known
+    std::vector<qint64> m_numberedIds;                 // the ids in the query's order, when it is by id
+    std::vector<std::pair<qint64, int>> m_rowNumbers;  // else (id, place) by id
     std::vector<SortKey> m_sorts;                      // newest first
     QPointer<FlexGridModel> m_model;
     std::unique_ptr<QObject> m_context;                // owns the pending steps

@@ -45,8 +45,39 @@ private Q_SLOTS:
         QVERIFY(!cat.hasTable(QStringLiteral("tblZipcodes")));
         QVERIFY(!cat.hasView(QStringLiteral("ClientDetails")));
         QVERIFY(!cat.hasView(QStringLiteral("ClientBalance")));
-        // Indexes for the per-client and status look-ups.
-        QCOMPARE(scalarInt(*db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Trans'")), 3);
+        // Indexes for the per-client and status look-ups, the dates, and
+        // the dates that are not plain yyyy-mm-dd.
+        QCOMPARE(scalarInt(*db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Trans'")), 4);
+    }
+
+    void datesThatAreNotPlainAreFoundWithoutReadingTheTable_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("a day") << QVariant(QStringLiteral("2020-01-05")) << true;
+        QTest::newRow("null") << QVariant() << true;
+        QTest::newRow("a day and time") << QVariant(QStringLiteral("2020-01-05 10:00:00")) << false;
+        QTest::newRow("a shown date") << QVariant(QStringLiteral("01/05/2020")) << false;
+        QTest::newRow("a number") << QVariant(20200105) << false;
+        QTest::newRow("a blank") << QVariant(QStringLiteral("")) << false;
+    }
+
+    void datesThatAreNotPlainAreFoundWithoutReadingTheTable()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, plain);
+        auto db = Database::open(m_path);
+        db->begin();
+        db->execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate) VALUES (1, '2021-03-04')"));
+        db->execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate) VALUES (1, ?)"), {stored});
+        const QString ask = QStringLiteral("SELECT count(*) FROM Trans WHERE %1")
+                                .arg(DatabaseSchema::notPlainDate(QStringLiteral("TransDate")));
+        QCOMPARE(scalarInt(*db, ask), plain ? 0 : 1);
+        QString plan;
+        for (Recordset rs = db->query(QStringLiteral("EXPLAIN QUERY PLAN ") + ask); !rs.eof(); rs.next())
+            plan += rs.text(QStringLiteral("detail"));
+        QVERIFY2(plan.contains(QStringLiteral("idx_Trans_TransDate_NotPlain")), qPrintable(plan));
+        db->rollback();
     }
 
     void transColumnsInOrder()

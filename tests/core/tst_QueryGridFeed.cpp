@@ -73,6 +73,7 @@ private Q_SLOTS:
     void showsAndSortsAsTheHeldGrid();
     void rowsComeInChunksAndMemoryStaysWithTheBlocksHeld();
     void noRowsLeavesTheHeadingsOverOneBlankRow();
+    void aDateWrittenBetweenSortsIsSortedByItsDay();
 };
 
 void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid_data()
@@ -203,6 +204,29 @@ void tst_QueryGridFeed::noRowsLeavesTheHeadingsOverOneBlankRow()
     QCOMPARE(fed.textMatrix(1, 2), QString());
     QCOMPARE(fed.tag(), QStringLiteral("03,07"));
     QVERIFY(!fed.gridModel()->feed());
+}
+
+void tst_QueryGridFeed::aDateWrittenBetweenSortsIsSortedByItsDay()
+{
+    // Sorted once while every stored date is a plain yyyy-mm-dd, then a date
+    // is written as shown: the next sort still orders by the day.
+    StartingDatabase fx;
+    fill(fx.db(), 400);
+    FlexGrid fed;
+    QVERIFY(Module1::ShowQueryInGrid(
+        fed, std::make_unique<QueryGridFeed>(
+                 fx.db(),
+                 QueryGridFeed::Query{QStringLiteral("Trans"), Columns, QString(), {}, QStringLiteral("Trans.rowid")},
+                 true, QStringLiteral("MM/dd/yyyy"))));
+    fed.setCol(3);
+    QVERIFY(Module1::SortByHeading(fed, Module1::HeadingSortKind::Date, QStringLiteral("MM/dd/yyyy")));
+    QCOMPARE(fed.textMatrix(fed.rows() - 1, 3), QStringLiteral("02/09/2020"));
+    fx.db().execute(QStringLiteral("UPDATE Trans SET TransDate = '01/15/2021' WHERE rowid = 7"));
+    fed.setCol(3);
+    QVERIFY(!Module1::SortByHeading(fed, Module1::HeadingSortKind::Date, QStringLiteral("MM/dd/yyyy")));
+    QCOMPARE(fed.textMatrix(1, 3), QStringLiteral("01/15/2021"));
+    QCOMPARE(fed.textMatrix(1, 0), QStringLiteral("7"));
+    QCOMPARE(fed.textMatrix(2, 3), QStringLiteral("02/09/2020"));
 }
 
 QTEST_MAIN(tst_QueryGridFeed)
