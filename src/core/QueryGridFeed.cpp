@@ -28,6 +28,20 @@ namespace {
 
 std::atomic<int> g_feedNumber{0};
 
+// The feeds alive, by number: the sort functions name their feed by its
+// number (they are made once per connection and outlive any one feed).
+std::unordered_map<int, QueryGridFeed*>& liveFeeds()
+{
+    static std::unordered_map<int, QueryGridFeed*> feeds;
+    return feeds;
+}
+
+QueryGridFeed* feedOf(sqlite3_value* number)
+{
+    const auto it = liveFeeds().find(sqlite3_value_int(number));
+    return it == liveFeeds().end() ? nullptr : it->second;
+}
+
 // "expr as Name" -> "expr".
 QString expressionOf(const QString& column)
 {
@@ -200,33 +214,44 @@ struct QueryGridFeedFunctions {
         }
     }
 
+    // qv_grid_cell(feed, column, value): the text shown.
     static void cell(sqlite3_context* context, int, sqlite3_value** args)
     {
-        auto& feed = *static_cast<QueryGridFeed*>(sqlite3_user_data(context));
-        const QByteArray utf8 = shown(feed, sqlite3_value_int(args[0]), args[1]).toUtf8();
+        QueryGridFeed* feed = feedOf(args[0]);
+        if (!feed) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const QByteArray utf8 = shown(*feed, sqlite3_value_int(args[1]), args[2]).toUtf8();
         sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
 
+    // qv_grid_num(feed, column, value): the number the shown text reads as.
     static void number(sqlite3_context* context, int, sqlite3_value** args)
     {
-        auto& feed = *static_cast<QueryGridFeed*>(sqlite3_user_data(context));
-        if (const auto n = sortNumber(shown(feed, sqlite3_value_int(args[0]), args[1])))
+        QueryGridFeed* feed = feedOf(args[0]);
+        if (!feed) {
+            sqlite3_result_null(context);
+            return;
+        }
+        if (const auto n = sortNumber(shown(*feed, sqlite3_value_int(args[1]), args[2])))
             sqlite3_result_double(context, *n);
         else
             sqlite3_result_null(context);
     }
 
+    // qv_grid_day(feed, value): the day of a stored date.
     static void day(sqlite3_context* context, int, sqlite3_value** args)
     {
-        auto& feed = *static_cast<QueryGridFeed*>(sqlite3_user_data(context));
-        if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        QueryGridFeed* feed = feedOf(args[0]);
+        if (!feed || sqlite3_value_type(args[1]) == SQLITE_NULL) {
             sqlite3_result_null(context);
             return;
         }
-        const QString stored = StoredCell(args[0], QString()).text(0).trimmed();
+        const QString stored = StoredCell(args[1], QString()).text(0).trimmed();
         QDate d = DateText::fromIso(stored);
         if (!d.isValid() && !stored.isEmpty())
-            d = DateText::readAsDate(stored, feed.m_dateFormat);
+            d = DateText::readAsDate(stored, feed->m_dateFormat);
         if (d.isValid())
             sqlite3_result_int64(context, d.toJulianDay());
         else
@@ -244,56 +269,45 @@ QueryGridFeed::QueryGridFeed(Database& db, Query query, bool markInactive, const
     for (int i = 0; i < shape.fieldCount(); ++i) {
         m_names.push_back(shape.fieldName(i));
         m_types.push_back(shape.declaredType(i));
+        m_kinds.push_back(kindOf(m_types.back()));
     }
     if (m_markInactive)
         m_activeField = shape.fieldIndex(QStringLiteral("Active"));
-    registerFunctions();
-    try {
-        openIds();
-    } catch (...) {
-        unregisterFunctions();
-        throw;
-    }
+    openIds();
+    m_number = ++g_feedNumber;
+    liveFeeds()[m_number] = this;
 }
 
 QueryGridFeed::~QueryGridFeed()
 {
+    liveFeeds().erase(m_number);
     m_context.reset();
     m_keys.reset();
-    unregisterFunctions();
 }
 
-void QueryGridFeed::registerFunctions()
+// The sort functions and collations, made once on a connection and kept
+// while it is open (making them again, or taking them away, would make
+// SQLite prepare every statement of the connection anew).
+void QueryGridFeed::ensureFunctions()
 {
-    m_functionName = QStringLiteral("qv_grid_%1").arg(++g_feedNumber);
     sqlite3* h = m_db.handle();
+    sqlite3_stmt* probe = nullptr;
+    const bool made = sqlite3_prepare_v2(h, "SELECT qv_grid_day(0, NULL)", -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (made)
+        return;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    const QByteArray base = m_functionName.toUtf8();
-    sqlite3_create_function_v2(h, (base + "_cell").constData(), 2, flags, this, &QueryGridFeedFunctions::cell,
-                               nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, (base + "_num").constData(), 2, flags, this, &QueryGridFeedFunctions::number,
-                               nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, (base + "_day").constData(), 1, flags, this, &QueryGridFeedFunctions::day,
-                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "qv_grid_cell", 3, flags, nullptr, &QueryGridFeedFunctions::cell, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(h, "qv_grid_num", 3, flags, nullptr, &QueryGridFeedFunctions::number, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(h, "qv_grid_day", 2, flags, nullptr, &QueryGridFeedFunctions::day, nullptr, nullptr,
+                               nullptr);
     // The collations hold no state: the same ones serve every feed.
     for (int code : {int(FlexGrid::SortGenericAscending), int(FlexGrid::SortStringNoCaseAscending),
                      int(FlexGrid::SortStringAscending)})
         sqlite3_create_collation_v2(h, collationFor(code), SQLITE_UTF8,
                                     reinterpret_cast<void*>(static_cast<quintptr>(code)), &compareCells, nullptr);
-}
-
-void QueryGridFeed::unregisterFunctions()
-{
-    sqlite3* h = m_db.handle();
-    if (!h)
-        return;
-    const QByteArray base = m_functionName.toUtf8();
-    sqlite3_create_function_v2(h, (base + "_cell").constData(), 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
-                               nullptr);
-    sqlite3_create_function_v2(h, (base + "_num").constData(), 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
-                               nullptr);
-    sqlite3_create_function_v2(h, (base + "_day").constData(), 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
-                               nullptr);
 }
 
 QString QueryGridFeed::keyExpression(const SortKey& key) const
@@ -305,12 +319,12 @@ QString QueryGridFeed::keyExpression(const SortKey& key) const
     if (key.byDate && key.plain)
         e = value;   // plain stored dates sort as their text, by the database's own order (and index)
     else if (key.byDate)
-        e = QStringLiteral("%1_day(%2)").arg(m_functionName, value);
+        e = QStringLiteral("qv_grid_day(%1, %2)").arg(m_number).arg(value);
     else if (key.code == FlexGrid::SortNumericAscending || key.code == FlexGrid::SortNumericDescending)
-        e = QStringLiteral("%1_num(%2, %3)").arg(m_functionName).arg(key.col).arg(value);
+        e = QStringLiteral("qv_grid_num(%1, %2, %3)").arg(m_number).arg(key.col).arg(value);
     else
-        e = QStringLiteral("%1_cell(%2, %3) COLLATE %4")
-                .arg(m_functionName)
+        e = QStringLiteral("qv_grid_cell(%1, %2, %3) COLLATE %4")
+                .arg(m_number)
                 .arg(key.col)
                 .arg(value, QString::fromLatin1(collationFor(key.code)));
     return descending ? e + QStringLiteral(" DESC") : e;
@@ -335,6 +349,8 @@ bool QueryGridFeed::plainDates(int col) const
 void QueryGridFeed::openIds()
 {
     QStringList order;
+    if (!m_sorts.empty())
+        ensureFunctions();
     for (SortKey& key : m_sorts) {
         if (key.byDate)
             key.plain = plainDates(key.col);
@@ -513,7 +529,8 @@ void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
                 try {
                     if (rs.isNull(f))
                         continue;
-                    switch (kindOf(m_types[static_cast<size_t>(j)])) {
+                    const FieldKind kind = m_kinds[static_cast<size_t>(j)];
+                    switch (kind) {
                     case FieldKind::Money:
                         row.text[col] = moneyText(rs.currency(f));
                         break;
@@ -525,7 +542,7 @@ void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
                         break;
                     }
                     default:
-                        row.text[col] = plainText(rs.value(f), kindOf(m_types[static_cast<size_t>(j)]));
+                        row.text[col] = plainText(rs.value(f), kind);
                         break;
                     }
                 } catch (const DbError& e) {

@@ -12,6 +12,9 @@
 #include <vector>
 
 class Database;
+namespace GridCells {
+enum class FieldKind;
+}
 class QObject;
 class Recordset;
 
@@ -85,8 +88,7 @@ private:
     // The row number shown for a row id: its place in the query's own order.
     int rowNumberOf(qint64 id) const;
     void reportOnce(long number, const QString& description, const QString& context);
-    void registerFunctions();
-    void unregisterFunctions();
+    void ensureFunctions();
 
     Database& m_db;
     Query m_query;
@@ -94,6 +96,7 @@ private:
     QString m_dateFormat;
     std::vector<QString> m_names;
     std::vector<QString> m_types;
+    std::vector<GridCells::FieldKind> m_kinds;         // what each field holds, by its declared type
     int m_activeField = -1;
 
     std::vector<qint64> m_ids;                         // in the order shown
@@ -105,7 +108,7 @@ private:
     std::vector<SortKey> m_sorts;                      // newest first
     QPointer<FlexGridModel> m_model;
     std::unique_ptr<QObject> m_context;                // owns the pending steps
-    QString m_functionName;
+    int m_number = 0;                                  // names the feed to the sort functions
     bool m_reported = false;
 
     friend struct QueryGridFeedFunctions;
