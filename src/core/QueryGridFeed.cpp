@@ -263,19 +263,41 @@ QueryGridFeed::QueryGridFeed(Database& db, Query query, bool markInactive, const
     : m_db(db), m_query(std::move(query)), m_markInactive(markInactive), m_dateFormat(dateFormat),
       m_context(std::make_unique<QObject>())
 {
-    Recordset shape = m_db.query(QStringLiteral("SELECT %1 FROM %2 LIMIT 0")
-                                     .arg(m_query.columns.join(QStringLiteral(", ")), m_query.table));
+    // The first rows with their cells, straight from the query: all the
+    // first screen needs. The ids of the rest follow from the event loop.
+    Recordset rs = m_db.query(selectSql(QStringLiteral("%1.rowid, %2")
+                                            .arg(m_query.table, m_query.columns.join(QStringLiteral(", "))),
+                                        false)
+                                  + QStringLiteral(" LIMIT %1").arg(FirstChunk),
+                              m_query.params);
     // (The fields are known before the first row is looked at.)
-    for (int i = 0; i < shape.fieldCount(); ++i) {
-        m_names.push_back(shape.fieldName(i));
-        m_types.push_back(shape.declaredType(i));
+    for (int i = 1; i < rs.fieldCount(); ++i) {
+        m_names.push_back(rs.fieldName(i));
+        m_types.push_back(rs.declaredType(i));
         m_kinds.push_back(kindOf(m_types.back()));
     }
-    if (m_markInactive)
-        m_activeField = shape.fieldIndex(QStringLiteral("Active"));
-    openIds();
+    if (m_markInactive) {
+        for (int i = 0; i < fieldCount() && m_activeField < 0; ++i)
+            if (m_names[static_cast<size_t>(i)].compare(QLatin1String("Active"), Qt::CaseInsensitive) == 0)
+                m_activeField = i;
+    }
     m_number = ++g_feedNumber;
     liveFeeds()[m_number] = this;
+    DateCells dates(m_dateFormat);
+    try {
+        for (; !rs.eof(); rs.next()) {
+            m_ids.push_back(rs.integer(0));
+            Row row;
+            row.text.resize(static_cast<size_t>(fieldCount() + 1));
+            row.text[0] = QString::number(m_ids.size());
+            cellsOf(rs, row, dates);
+            m_firstRows.push_back(std::move(row));
+        }
+        m_idsToOpen = m_ids.size() == static_cast<size_t>(FirstChunk);
+    } catch (const DbError& e) {
+        // The rows read so far stay; the failure is said once.
+        reportOnce(e.number(), e.description(), e.context());
+    }
 }
 
 QueryGridFeed::~QueryGridFeed()
@@ -346,41 +368,90 @@ bool QueryGridFeed::plainDates(int col) const
                 .isValid();
 }
 
-void QueryGridFeed::openIds()
+QString QueryGridFeed::selectSql(const QString& what, bool sorted)
 {
     QStringList order;
-    if (!m_sorts.empty())
+    if (sorted && !m_sorts.empty()) {
         ensureFunctions();
-    for (SortKey& key : m_sorts) {
-        if (key.byDate)
-            key.plain = plainDates(key.col);
-        order << keyExpression(key);
+        for (SortKey& key : m_sorts) {
+            if (key.byDate)
+                key.plain = plainDates(key.col);
+            order << keyExpression(key);
+        }
     }
     if (!m_query.order.isEmpty())
         order << m_query.order;
-    QString sql = QStringLiteral("SELECT %1.rowid FROM %1").arg(m_query.table);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(what, m_query.table);
     if (!m_query.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_query.where;
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return sql;
+}
+
+void QueryGridFeed::openIds(bool afterFirstRows)
+{
+    const QString sql = selectSql(m_query.table + QStringLiteral(".rowid"), true);
     m_keys.reset();
-    m_ids.clear();
+    if (afterFirstRows) {
+        // The ids read with the first rows come again first: they are checked.
+        m_recheck = 0;
+        m_recheckEnd = m_ids.size();
+    } else {
+        m_ids.clear();
+        m_recheck = m_recheckEnd = 0;
+    }
     m_keys = std::make_unique<Recordset>(m_db.query(sql, m_query.params));
 }
 
 void QueryGridFeed::readIds(int limit)
 {
+    if (m_idsToOpen) {
+        m_idsToOpen = false;
+        try {
+            openIds(true);
+        } catch (const DbError& e) {
+            reportOnce(e.number(), e.description(), e.context());
+            return;
+        }
+    }
     if (!m_keys)
         return;
+    bool firstChanged = false;
     try {
-        for (int i = 0; i < limit && !m_keys->eof(); ++i, m_keys->next())
-            m_ids.push_back(m_keys->integer(0));
-        if (m_keys->eof())
+        for (int i = 0; i < limit && !m_keys->eof(); m_keys->next()) {
+            const qint64 id = m_keys->integer(0);
+            if (m_recheck < m_recheckEnd) {
+                // A write between the first rows and this read moved them.
+                if (m_ids[m_recheck] != id) {
+                    m_ids[m_recheck] = id;
+                    firstChanged = true;
+                }
+                ++m_recheck;
+                continue;
+            }
+            m_ids.push_back(id);
+            ++i;
+        }
+        if (m_keys->eof()) {
             m_keys.reset();
+            if (m_recheck < m_recheckEnd) {
+                m_ids.resize(m_recheck);
+                firstChanged = true;
+            }
+        }
     } catch (const DbError& e) {
         // The rows read so far stay; the failure is said once.
         m_keys.reset();
         reportOnce(e.number(), e.description(), e.context());
+    }
+    if (firstChanged) {
+        m_firstRows.clear();
+        if (m_model)
+            QTimer::singleShot(0, m_context.get(), [this] {
+                if (m_model)
+                    m_model->feedChanged();
+            });
     }
     if (!m_keys && m_expected != 0) {
         const bool changed = m_expected != m_ids.size();
@@ -395,7 +466,7 @@ void QueryGridFeed::readIds(int limit)
 
 void QueryGridFeed::scheduleMore()
 {
-    if (!m_keys)
+    if (complete())
         return;
     QTimer::singleShot(0, m_context.get(), [this] {
         readIds(Chunk);
@@ -407,14 +478,13 @@ void QueryGridFeed::scheduleMore()
 
 void QueryGridFeed::ensureIds(size_t upTo)
 {
-    if (m_keys && upTo > m_ids.size())
+    if (!complete() && upTo > m_ids.size())
         readIds(static_cast<int>(std::min<size_t>(upTo - m_ids.size(), std::numeric_limits<int>::max())));
 }
 
 void QueryGridFeed::start(FlexGridModel* model)
 {
     m_model = model;
-    readIds(FirstChunk);
     scheduleMore();
 }
 
@@ -465,8 +535,9 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
     m_sorts.erase(std::remove_if(m_sorts.begin(), m_sorts.end(), [col](const SortKey& k) { return k.col == col; }),
                   m_sorts.end());
     m_sorts.insert(m_sorts.begin(), SortKey{col, code, byDate});
+    m_firstRows.clear();
     try {
-        openIds();
+        openIds(false);
     } catch (const DbError& e) {
         m_keys.reset();
         reportOnce(e.number(), e.description(), e.context());
@@ -484,6 +555,13 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
 
 void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
 {
+    if (first == 0 && n > 0 && static_cast<size_t>(n) <= m_firstRows.size()) {
+        // The first rows, read with the query's first step, are handed over once.
+        out = std::exchange(m_firstRows, {});
+        out.resize(static_cast<size_t>(n));
+        return;
+    }
+    m_firstRows.clear();
     out.assign(static_cast<size_t>(std::max(n, 0)), Row());
     ensureIds(static_cast<size_t>(std::max(first + n, 0)));
     const int cols = fieldCount() + 1;
@@ -505,60 +583,64 @@ void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
     const QString sql = QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE %1.rowid IN (%3)")
                             .arg(m_query.table, m_query.columns.join(QStringLiteral(", ")),
                                  marks.join(QLatin1Char(',')));
-    const QColor red = FlexGrid::fromOleColor(255);
     DateCells dates(m_dateFormat);
     try {
         for (Recordset rs = m_db.query(sql, ids); !rs.eof(); rs.next()) {
             auto it = slot.find(rs.integer(0));
-            if (it == slot.end())
-                continue;
-            Row& row = out[it->second];
-            bool inactive = false;
-            if (m_activeField >= 0) {
-                try {
-                    inactive = !rs.isNull(m_activeField + 1) && !rs.boolean(m_activeField + 1);
-                } catch (const DbError& e) {
-                    reportOnce(e.number(), e.description(), e.context());
-                }
-            }
-            for (int j = 0; j < fieldCount(); ++j) {
-                const int f = j + 1;
-                const size_t col = static_cast<size_t>(j + 1);
-                FlexGridModel::CellExtra extra;
-                extra.col = j + 1;
-                try {
-                    if (rs.isNull(f))
-                        continue;
-                    const FieldKind kind = m_kinds[static_cast<size_t>(j)];
-                    switch (kind) {
-                    case FieldKind::Money:
-                        row.text[col] = moneyText(rs.currency(f));
-                        break;
-                    case FieldKind::Date: {
-                        const DateCell d = dates.of(rs, f);
-                        row.text[col] = d.shown;
-                        extra.key = d.stored;
-                        extra.hasKey = true;
-                        break;
-                    }
-                    default:
-                        row.text[col] = plainText(rs.value(f), kind);
-                        break;
-                    }
-                } catch (const DbError& e) {
-                    // Shown as stored, never left out; said once.
-                    reportOnce(e.number() == DbError::TypeMismatch ? TypeMismatchNumber : e.number(), e.description(),
-                               e.context());
-                    row.text[col] = rs.text(f);
-                }
-                if (inactive)
-                    extra.foreColor = red;
-                if (!extra.isEmpty())
-                    row.extras.push_back(std::move(extra));
-            }
+            if (it != slot.end())
+                cellsOf(rs, out[it->second], dates);
         }
     } catch (const DbError& e) {
         reportOnce(e.number(), e.description(), e.context());
+    }
+}
+
+// The cells of the row rs is on (its fields after the row id in field 0),
+// shown as the list shows them.
+void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
+{
+    bool inactive = false;
+    if (m_activeField >= 0) {
+        try {
+            inactive = !rs.isNull(m_activeField + 1) && !rs.boolean(m_activeField + 1);
+        } catch (const DbError& e) {
+            reportOnce(e.number(), e.description(), e.context());
+        }
+    }
+    for (int j = 0; j < fieldCount(); ++j) {
+        const int f = j + 1;
+        const size_t col = static_cast<size_t>(j + 1);
+        FlexGridModel::CellExtra extra;
+        extra.col = j + 1;
+        try {
+            if (rs.isNull(f))
+                continue;
+            const FieldKind kind = m_kinds[static_cast<size_t>(j)];
+            switch (kind) {
+            case FieldKind::Money:
+                row.text[col] = moneyText(rs.currency(f));
+                break;
+            case FieldKind::Date: {
+                const DateCell d = dates.of(rs, f);
+                row.text[col] = d.shown;
+                extra.key = d.stored;
+                extra.hasKey = true;
+                break;
+            }
+            default:
+                row.text[col] = plainText(rs.value(f), kind);
+                break;
+            }
+        } catch (const DbError& e) {
+            // Shown as stored, never left out; said once.
+            reportOnce(e.number() == DbError::TypeMismatch ? TypeMismatchNumber : e.number(), e.description(),
+                       e.context());
+            row.text[col] = rs.text(f);
+        }
+        if (inactive)
+            extra.foreColor = FlexGrid::fromOleColor(255);
+        if (!extra.isEmpty())
+            row.extras.push_back(std::move(extra));
     }
 }
 

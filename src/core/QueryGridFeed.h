@@ -14,6 +14,7 @@
 class Database;
 namespace GridCells {
 enum class FieldKind;
+class DateCells;
 }
 class QObject;
 class Recordset;
@@ -27,9 +28,11 @@ class Recordset;
 // column 0, and with markInactive the cells of a row whose "Active" is False
 // in red.
 //
-// The ids are read a chunk at a time: the first chunk at once, so the grid
-// shows its first screen without waiting for the whole result, the rest
-// from the event loop (the grid's row count grows as they come).
+// The first rows are read at once with their cells, by the query itself
+// limited to one block, so the grid shows its first screen for the price of
+// that screen; the ids of the rest are read from the event loop a chunk at
+// a time (the grid's row count grows as they come; the first ids are read
+// again and checked, and a write between shows in the list).
 //
 // A sort is done by the database: the ids are read again under an ORDER BY
 // of the sort key (the shown text compared as the grid compares it, or the
@@ -44,12 +47,13 @@ public:
         QVariantList params;    // bound to the ?s of `where`
         QString order;          // the result's own order (ORDER BY text)
     };
-    // Ids read at once when the feed starts and per step afterwards.
-    static constexpr int FirstChunk = 1000;
+    // Rows read at once when the feed starts (with their cells: a screen),
+    // and ids read per step afterwards.
+    static constexpr int FirstChunk = FlexGridModel::FeedBlockRows;
     static constexpr int Chunk = 50000;
 
-    // Runs the query (its row ids, in its order); throws DbError when it
-    // does not run. db must outlive the feed.
+    // Runs the query for its first rows; throws DbError when it does not
+    // run. db must outlive the feed.
     QueryGridFeed(Database& db, Query query, bool markInactive, const QString& dateFormat);
     ~QueryGridFeed() override;
 
@@ -61,10 +65,10 @@ public:
     int activeField() const { return m_activeField; }
     bool marksInactive() const { return m_markInactive; }
 
-    // Reads the first chunk of ids; the rest follow from the event loop and
-    // are announced to `model` (which shows this feed).
+    // The ids after the first rows follow from the event loop and are
+    // announced to `model` (which shows this feed).
     void start(FlexGridModel* model);
-    bool complete() const { return !m_keys; }
+    bool complete() const { return !m_keys && !m_idsToOpen; }
     // Reads every id left at once.
     void readAllIds();
 
@@ -81,7 +85,11 @@ private:
     };
     void readIds(int limit);
     void scheduleMore();
-    void openIds();
+    // The query's SELECT of `what`, in the shown order (with the sorts) or
+    // in the query's own.
+    QString selectSql(const QString& what, bool sorted);
+    void openIds(bool afterFirstRows);
+    void cellsOf(const Recordset& rs, Row& row, GridCells::DateCells& dates);
     QString keyExpression(const SortKey& key) const;
     bool plainDates(int col) const;
     void ensureIds(size_t upTo);
@@ -101,7 +109,10 @@ private:
 
     std::vector<qint64> m_ids;                         // in the order shown
     size_t m_expected = 0;                             // rows a sort is reading (their count is known)
+    std::vector<Row> m_firstRows;                      // read with the first ids, until the grid takes them
+    bool m_idsToOpen = false;                          // more rows than the first: their ids are still to read
     std::unique_ptr<Recordset> m_keys;                 // ids still to read
+    size_t m_recheck = 0, m_recheckEnd = 0;            // ids known before m_keys opened, read again and checked
     bool m_numbered = false;                           // sorted once: the places below are known
     std::vector<qint64> m_numberedIds;                 // the ids in the query's order, when it is by id
     std::vector<std::pair<qint64, int>> m_rowNumbers;  // else (id, place) by id

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void rowsComeInChunksAndMemoryStaysWithTheBlocksHeld();
     void noRowsLeavesTheHeadingsOverOneBlankRow();
     void aDateWrittenBetweenSortsIsSortedByItsDay();
+    void aWriteBeforeTheRestIsReadShowsTheRowsAsTheyAreNow();
 };
 
 void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid_data()
@@ -114,8 +115,11 @@ void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid()
     auto feed = std::make_unique<QueryGridFeed>(
         fx.db(), QueryGridFeed::Query{QStringLiteral("Trans"), Columns, QString(), {}, QStringLiteral("Trans.rowid")},
         true, QStringLiteral("MM/dd/yyyy"));
+    QueryGridFeed* f = feed.get();
     QVERIFY(Module1::ShowQueryInGrid(fed, std::move(feed)));
     QVERIFY(fed.gridModel()->feed());
+    // The first screen at once, the rest from the event loop.
+    QTRY_VERIFY(f->complete());
     QCOMPARE(fed.rows(), held.rows());
     QCOMPARE(cells(fed), cells(held));
     for (int c = 0; c < held.cols(); ++c)
@@ -227,6 +231,29 @@ void tst_QueryGridFeed::aDateWrittenBetweenSortsIsSortedByItsDay()
     QCOMPARE(fed.textMatrix(1, 3), QStringLiteral("01/15/2021"));
     QCOMPARE(fed.textMatrix(1, 0), QStringLiteral("7"));
     QCOMPARE(fed.textMatrix(2, 3), QStringLiteral("02/09/2020"));
+}
+
+void tst_QueryGridFeed::aWriteBeforeTheRestIsReadShowsTheRowsAsTheyAreNow()
+{
+    // The first rows are read with their cells at once; a row among them
+    // goes before the ids of the rest are read: the list shows it gone.
+    StartingDatabase fx;
+    fill(fx.db(), QueryGridFeed::FirstChunk * 2);
+    FlexGrid fed;
+    auto feed = std::make_unique<QueryGridFeed>(
+        fx.db(), QueryGridFeed::Query{QStringLiteral("Trans"), Columns, QString(), {}, QStringLiteral("Trans.rowid")},
+        true, QStringLiteral("MM/dd/yyyy"));
+    QueryGridFeed* f = feed.get();
+    QVERIFY(Module1::ShowQueryInGrid(fed, std::move(feed)));
+    QCOMPARE(fed.rows(), QueryGridFeed::FirstChunk + 1);
+    fx.db().execute(QStringLiteral("DELETE FROM Trans WHERE rowid = 3"));
+    QTRY_VERIFY(f->complete());
+    QTRY_COMPARE(fed.rows(), QueryGridFeed::FirstChunk * 2);
+
+    FlexGrid held;
+    Recordset rs = fx.db().query(QStringLiteral("SELECT %1 FROM Trans ORDER BY Trans.rowid").arg(Columns.join(", ")));
+    QVERIFY(Module1::PopulateFlexGrid(held, rs, false, true, QPixmap(), QStringLiteral("MM/dd/yyyy")));
+    QCOMPARE(cells(fed), cells(held));
 }
 
 QTEST_MAIN(tst_QueryGridFeed)
