@@ -599,6 +599,7 @@ void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
 // shown as the list shows them.
 void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
 {
+    row.extras.reserve(static_cast<size_t>(m_markInactive ? fieldCount() : 1));
     bool inactive = false;
     if (m_activeField >= 0) {
         try {
@@ -613,9 +614,21 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
         FlexGridModel::CellExtra extra;
         extra.col = j + 1;
         try {
+            const FieldKind kind = m_kinds[static_cast<size_t>(j)];
+            if (kind == FieldKind::Other) {
+                // One look at the value: a Null one leaves the cell empty.
+                const QVariant v = rs.value(f);
+                if (v.isNull())
+                    continue;
+                row.text[col] = plainText(v, kind);
+                if (inactive) {
+                    extra.foreColor = FlexGrid::fromOleColor(255);
+                    row.extras.push_back(std::move(extra));
+                }
+                continue;
+            }
             if (rs.isNull(f))
                 continue;
-            const FieldKind kind = m_kinds[static_cast<size_t>(j)];
             switch (kind) {
             case FieldKind::Money:
                 row.text[col] = moneyText(rs.currency(f));

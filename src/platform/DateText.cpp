@@ -57,7 +57,7 @@ int runLength(QStringView p, qsizetype i, QChar lower)
     return n;
 }
 
-QList<Token> tokenize(QStringView p)
+QList<Token> tokenizeAnew(QStringView p)
 {
     QList<Token> out;
     auto literal = [&out](QStringView s) {
@@ -169,6 +169,21 @@ QList<Token> tokenize(QStringView p)
             out[k].kind = Kind::Minute;
     }
     return out;
+}
+
+// A list formats and reads its dates with one pattern: the last pattern's
+// tokens are kept.
+QList<Token> tokenize(QStringView p)
+{
+    thread_local QString lastPattern;
+    thread_local QList<Token> lastTokens;
+    thread_local bool known = false;
+    if (known && p == lastPattern)
+        return lastTokens;
+    lastTokens = tokenizeAnew(p);
+    lastPattern = p.toString();
+    known = true;
+    return lastTokens;
 }
 
 bool hasAmPm(const QList<Token>& tokens)

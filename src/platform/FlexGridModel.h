@@ -64,8 +64,8 @@ public:
         // Pictures the feed's extras refer to by index.
         virtual std::vector<QPixmap> pictures() const { return {}; }
     };
-    static constexpr int FeedBlockRows = 64;
-    static constexpr int FeedBlocksHeld = 48;
+    static constexpr int FeedBlockRows = 48;
+    static constexpr int FeedBlocksHeld = 64;
 
     explicit FlexGridModel(QObject* parent = nullptr);
     ~FlexGridModel() override;
