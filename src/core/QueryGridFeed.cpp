@@ -271,8 +271,9 @@ QueryGridFeed::QueryGridFeed(Database& db, Query query, bool markInactive, const
                                   + QStringLiteral(" LIMIT %1").arg(FirstChunk),
                               m_query.params);
     // (The fields are known before the first row is looked at.)
+    const QStringList names = rs.fieldNames();
     for (int i = 1; i < rs.fieldCount(); ++i) {
-        m_names.push_back(rs.fieldName(i));
+        m_names.push_back(names.value(i));
         m_types.push_back(rs.declaredType(i));
         m_kinds.push_back(kindOf(m_types.back()));
     }
@@ -599,11 +600,18 @@ void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
 // shown as the list shows them.
 void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
 {
+    // Each value is fetched once and read by its kind; a value of another
+    // kind than its column's is read as the Recordset reads it (and refused
+    // as it refuses it).
     row.extras.reserve(static_cast<size_t>(m_markInactive ? fieldCount() : 1));
     bool inactive = false;
     if (m_activeField >= 0) {
         try {
-            inactive = !rs.isNull(m_activeField + 1) && !rs.boolean(m_activeField + 1);
+            const QVariant a = rs.value(m_activeField + 1);
+            if (a.typeId() == QMetaType::LongLong)
+                inactive = a.toLongLong() == 0;
+            else
+                inactive = !a.isNull() && !rs.boolean(m_activeField + 1);
         } catch (const DbError& e) {
             reportOnce(e.number(), e.description(), e.context());
         }
@@ -614,34 +622,25 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
         FlexGridModel::CellExtra extra;
         extra.col = j + 1;
         try {
+            const QVariant v = rs.value(f);
+            if (v.isNull())
+                continue;
             const FieldKind kind = m_kinds[static_cast<size_t>(j)];
-            if (kind == FieldKind::Other) {
-                // One look at the value: a Null one leaves the cell empty.
-                const QVariant v = rs.value(f);
-                if (v.isNull())
-                    continue;
-                row.text[col] = plainText(v, kind);
-                if (inactive) {
-                    extra.foreColor = FlexGrid::fromOleColor(255);
-                    row.extras.push_back(std::move(extra));
-                }
-                continue;
-            }
-            if (rs.isNull(f))
-                continue;
             switch (kind) {
             case FieldKind::Money:
-                row.text[col] = moneyText(rs.currency(f));
+                row.text[col] = moneyText(v.typeId() == QMetaType::LongLong ? Currency::fromUnits(v.toLongLong())
+                                                                             : rs.currency(f));
                 break;
             case FieldKind::Date: {
-                const DateCell d = dates.of(rs, f);
+                const DateCell d = v.typeId() == QMetaType::QString ? dates.ofStored(v.toString(), rs, f)
+                                                                     : dates.of(rs, f);
                 row.text[col] = d.shown;
                 extra.key = d.stored;
                 extra.hasKey = true;
                 break;
             }
             default:
-                row.text[col] = plainText(rs.value(f), kind);
+                row.text[col] = plainText(v, kind);
                 break;
             }
         } catch (const DbError& e) {

@@ -196,6 +196,10 @@ bool hasAmPm(const QList<Token>& tokens)
 
 QString twoDigits(int v)
 {
+    if (v >= 0 && v < 100) {
+        const QChar digits[2] = {QChar(u'0' + v / 10), QChar(u'0' + v % 10)};
+        return QString(digits, 2);
+    }
     return QString::number(v).rightJustified(2, u'0');
 }
 
@@ -230,6 +234,7 @@ QString write(const QDate& d, const QTime& t, const QList<Token>& tokens)
     const bool twelve = hasAmPm(tokens);
     const bool pm = t.hour() >= 12;
     QString out;
+    out.reserve(24);
     for (const Token& tok : tokens) {
         switch (tok.kind) {
         case Kind::Literal:
