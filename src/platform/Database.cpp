@@ -107,7 +107,10 @@ std::unique_ptr<Database> Database::openWith(const QString& path, int flags)
 {
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    // A connection belongs to the thread that opened it and is never shared
+    // between threads, so SQLite's own per-connection lock (taken on every
+    // column read of every row) is left out.
+    const int rc = sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_extended_errcode(db) : rc;
         const QString message = db ? sqliteMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
