@@ -190,6 +190,9 @@ void createIndexes(Database& db)
         // asks for them before it orders by the stored text.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_TransDate_NotPlain ON Trans (TransDate) WHERE %1")
             .arg(notPlainDate(QStringLiteral("TransDate"))),
+        // Items in date and entry order (the index ends in the row id, which
+        // is the entry order), so the long lists come without a sort.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_DateOrder ON Trans (TransDate)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Client_FileNo ON Client (FileNo)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Client_FName ON Client (FName)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_TemplateFields_TemplateID ON TemplateFields (TemplateID)"),

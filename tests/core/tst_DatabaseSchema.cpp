@@ -45,9 +45,16 @@ private Q_SLOTS:
         QVERIFY(!cat.hasTable(QStringLiteral("tblZipcodes")));
         QVERIFY(!cat.hasView(QStringLiteral("ClientDetails")));
         QVERIFY(!cat.hasView(QStringLiteral("ClientBalance")));
-        // Indexes for the per-client and status look-ups, the dates, and
-        // the dates that are not plain yyyy-mm-dd.
-        QCOMPARE(scalarInt(*db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Trans'")), 4);
+        // Indexes for the per-client and status look-ups, date ranges and
+        // lists in date and entry order, and the dates that are not plain
+        // yyyy-mm-dd.
+        QStringList indexes;
+        for (Recordset rs = db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Trans'"));
+             !rs.eof(); rs.next())
+            indexes << rs.text(0);
+        for (const char* name : {"idx_Trans_ClientID", "idx_Trans_Status", "idx_Trans_TransDate", "idx_Trans_DateOrder",
+                                 "idx_Trans_TransDate_NotPlain"})
+            QVERIFY2(indexes.contains(QLatin1String(name)), name);
     }
 
     void datesThatAreNotPlainAreFoundWithoutReadingTheTable_data()
