@@ -3,6 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/StatementCache.h"
 #include "platform/StoredValue.h"
+#include "platform/TextPool.h"
 
 #include <sqlite3.h>
 
@@ -294,6 +295,16 @@ QString Recordset::text(const QString& name) const
     return text(indexOf(name));
 }
 
+QString Recordset::text(int index, TextPool& pool) const
+{
+    checkIndex(index);
+    checkRow();
+    if (sqlite3_column_type(m_stmt, index) != SQLITE_TEXT)
+        return text(index);
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    return pool.text(QByteArrayView(data, sqlite3_column_bytes(m_stmt, index)));
+}
+
 qint64 Recordset::integer(int index) const
 {
     checkIndex(index);
@@ -325,11 +336,21 @@ Currency Recordset::currency(int index) const
     checkRow();
     // Money is stored as whole 1/10000 units; anything else would not be an
     // exact amount and is refused rather than rounded.
-    const int type = sqlite3_column_type(m_stmt, index);
-    if ((type == SQLITE_FLOAT && !StoredValue::wholeOfReal(sqlite3_column_double(m_stmt, index)))
-        || (type == SQLITE_TEXT && !StoredValue::wholeOfText(columnText(m_stmt, index))))
-        throw StoredValue::mismatch(QStringLiteral("an amount of money"), fieldName(index), m_sql);
-    return Currency::fromUnits(integer(index));
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_NULL:
+        return Currency();
+    case SQLITE_INTEGER:
+        return Currency::fromUnits(sqlite3_column_int64(m_stmt, index));
+    case SQLITE_FLOAT:
+        if (const auto n = StoredValue::wholeOfReal(sqlite3_column_double(m_stmt, index)))
+            return Currency::fromUnits(*n);
+        break;
+    default:
+        if (const auto n = StoredValue::wholeOfText(columnText(m_stmt, index)))
+            return Currency::fromUnits(*n);
+        break;
+    }
+    throw StoredValue::mismatch(QStringLiteral("an amount of money"), fieldName(index), m_sql);
 }
 
 Currency Recordset::currency(const QString& name) const

@@ -13,6 +13,7 @@
 
 struct sqlite3_stmt;
 class StatementCache;
+class TextPool;
 
 // A forward-only, read-only cursor over the rows of one query.
 //
@@ -72,6 +73,9 @@ public:
     // NULL -> "", numbers as their decimal text.
     QString text(int index) const;
     QString text(const QString& name) const;
+    // The same, made through `pool`: for long reads of columns whose values
+    // recur (names, dates, statuses), each distinct text is made once.
+    QString text(int index, TextPool& pool) const;
     // NULL -> 0.
     qint64 integer(int index) const;
     qint64 integer(const QString& name) const;

@@ -60,7 +60,7 @@ ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, 
             row.insert(QStringLiteral("DATEOPENED"), ReportText::fieldDate(rs.date(2)));
             row.insert(QStringLiteral("Balance"), ReportText::signedSum(optionalMoney(rs, 3), settings.currency));
             row.insert(QStringLiteral("ClearedBalance"), ReportText::signedSum(cleared, settings.currency));
-            out.data.rows.append(row);
+            out.data.rows.append(std::move(row));
         }
     });
     if (!read) {

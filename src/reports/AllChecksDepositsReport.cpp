@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
+#include "platform/TextPool.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
 #include "reports/ReportDates.h"
@@ -51,20 +52,21 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
 
     const bool read = trap.step(10, [&] {
         ReportDates dates;
+        TextPool names, dayTexts, payees, statuses;
         for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const QString checkNo = rs.text(3);
             const Currency debit = rs.currency(6);
             ReportRow row;
             row.reserve(7);
-            row.insert(fName, rs.text(0));
+            row.insert(fName, rs.text(0, names));
             row.insert(fFileNo, rs.text(1));
-            row.insert(fDate, dates.field(rs.text(2)));
+            row.insert(fDate, dates.field(rs.text(2, dayTexts)));
             row.insert(fItem, checkNo.isEmpty() ? depositText : checkText + checkNo);
-            row.insert(fPayTo, rs.text(4));
-            row.insert(fStatus, rs.text(5).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? clearedText
+            row.insert(fPayTo, rs.text(4, payees));
+            row.insert(fStatus, rs.text(5, statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? clearedText
                                                                                                 : notClearedText);
             row.insert(fAmount, ReportText::amount(debit.isZero() ? rs.currency(7) : debit, symbol));
-            out.data.rows.append(row);
+            out.data.rows.append(std::move(row));
         }
     });
     if (!read) {
@@ -99,7 +101,7 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
             row.insert(fName, title);
             row.insert(fAmount, ReportText::money(ReportText::Money::BalanceLine, balance, symbol));
             row.insert(fStatus, balance.isNegative() ? QStringLiteral("Debit") : QStringLiteral("Credit"));
-            out.data.rows.append(row);
+            out.data.rows.append(std::move(row));
         };
         balanceLine(QStringLiteral("Balance based on Cleared Items: "), clearedBalance);
         balanceLine(QStringLiteral("Balance as though all items have cleared: "), allBalance);

@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
+#include "platform/TextPool.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportText.h"
@@ -97,23 +98,24 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
 
     Currency total;
     ReportDates dates;
+    TextPool names, dayTexts, payees, statuses;
     const bool read = trap.step(10, [&] {
         for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const Currency amount = rs.currency(6);
             total += amount;
             ReportRow row;
             row.reserve(7);
-            row.insert(fName, rs.text(0));
+            row.insert(fName, rs.text(0, names));
             if (withFileNo)
                 row.insert(fFileNo, rs.text(1));
-            row.insert(fDate, dates.field(rs.text(2)));
+            row.insert(fDate, dates.field(rs.text(2, dayTexts)));
             row.insert(fCheck, rs.text(3));
-            row.insert(fPayTo, rs.text(4));
+            row.insert(fPayTo, rs.text(4, payees));
             if (withStatus)
-                row.insert(fStatus, rs.text(5).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? clearedText
+                row.insert(fStatus, rs.text(5, statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? clearedText
                                                                                                     : notClearedText);
             row.insert(fAmount, ReportText::amount(amount, settings.currency));
-            out.data.rows.append(row);
+            out.data.rows.append(std::move(row));
         }
     });
     if (!read) {

@@ -95,7 +95,7 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
             row.insert(QStringLiteral("deposit"),
                        ReportText::money(ReportText::Money::LedgerAmount, deposit, settings.currency));
             row.insert(QStringLiteral("Balance"), ReportText::amount(rs.currency(7), settings.currency));
-            group.rows.append(row);
+            group.rows.append(std::move(row));
         }
     });
     if (!items)

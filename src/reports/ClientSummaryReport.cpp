@@ -87,7 +87,7 @@ ReportBuild ClientSummaryReport::build(Database& db, const Criteria& c, const Re
             row.insert(QStringLiteral("dateopened"), ReportText::fieldDate(rs.date(3)));
             row.insert(QStringLiteral("balance"), ReportText::signedSum(balance, settings.currency));
             row.insert(QStringLiteral("cleared"), rs.integer(5) != 0 ? QStringLiteral("*") : QString());
-            out.data.rows.append(row);
+            out.data.rows.append(std::move(row));
         }
     });
     if (!read) {

@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
+#include "platform/TextPool.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportText.h"
 
@@ -52,6 +53,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
 
     const bool read = trap.step(10, [&] {
         ReportDates dates;
+        TextPool dayTexts, payees, details, statuses;
         qint64 currentClient = 0;
         ClientSums sums;
         ReportGroup* group = nullptr;
@@ -77,7 +79,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
             }
             if (rs.isNull(3))
                 continue; // a client without items
-            const bool isCleared = rs.text(8).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+            const bool isCleared = rs.text(8, statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
             const Currency debit = rs.currency(9);
             const Currency deposit = rs.currency(10);
             sums.any = true;
@@ -95,14 +97,14 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
             }
             ReportRow row;
             row.reserve(7);
-            row.insert(fTransDate, dates.field(rs.text(4)));
+            row.insert(fTransDate, dates.field(rs.text(4, dayTexts)));
             row.insert(fChkNo, rs.text(5));
-            row.insert(fPayTo, rs.text(6));
-            row.insert(fDetails, rs.text(7));
+            row.insert(fPayTo, rs.text(6, payees));
+            row.insert(fDetails, rs.text(7, details));
             row.insert(fStatus, isCleared ? clearedText : notClearedText);
             row.insert(fDebit, ReportText::money(ReportText::Money::LedgerAmount, debit, symbol));
             row.insert(fDeposit, ReportText::money(ReportText::Money::LedgerAmount, deposit, symbol));
-            group->rows.append(row);
+            group->rows.append(std::move(row));
         }
         closeGroup();
     });

@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
+#include "platform/TextPool.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportText.h"
@@ -68,19 +69,20 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
 
     Currency total;
     ReportDates dates;
+    TextPool names, dayTexts, payees;
     const bool read = trap.step(10, [&] {
         for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const Currency amount = rs.currency(5);
             total += amount;
             ReportRow row;
             row.reserve(6);
-            row.insert(nameField, rs.text(0));
+            row.insert(nameField, rs.text(0, names));
             row.insert(fileField, rs.text(1));
             row.insert(checkField, rs.text(2));
-            row.insert(dateField, dates.field(rs.text(3)));
-            row.insert(payeeField, rs.text(4));
+            row.insert(dateField, dates.field(rs.text(3, dayTexts)));
+            row.insert(payeeField, rs.text(4, payees));
             row.insert(amountField, ReportText::amount(amount, settings.currency));
-            out.data.rows.append(row);
+            out.data.rows.append(std::move(row));
         }
     });
     if (!read) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Texts read from many rows in which few distinct values recur (client
+// names, file numbers, payees, dates, statuses): each distinct text is made
+// once and the rows share it, so a long read neither allocates a string per
+// field nor keeps a million copies of the same name. A pool stops taking new
+// texts once it holds MaxTexts of them; later texts are made fresh, so a
+// column of all-different values costs little more than reading it plainly.
+class TextPool {
+public:
+    static constexpr std::size_t MaxTexts = 4096;
+
+    // The text of UTF-8 `bytes`, shared with every earlier equal text.
+    QString text(QByteArrayView bytes);
+
+    std::size_t size() const { return m_count; }
+
+private:
+    // Open addressing with linear probing over a power-of-two table; the
+    // UTF-8 keys lie one after another in m_bytes.
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t offset = 0;
+        qsizetype length = -1; // -1: empty
+        QString text;
+    };
+    void grow();
+
+    std::vector<Slot> m_slots;
+    std::string m_bytes;
+    std::size_t m_count = 0;
+};
