@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <vector>
 
@@ -194,24 +195,37 @@ int main(int argc, char** argv)
         int queryRows = 0;
         int items = 0;
         bool ready = true;
-        std::vector<qint64> queryTimes, buildTimes;
         // Short reports get more runs, so that the medians are steady.
         const qint64 first = BenchTiming::median(1, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); });
         const int n = first < 20'000'000 ? std::max(runs, 21) : runs;
-        const qint64 query = BenchTiming::median(n, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); });
-        qint64 cli = 0;
-        if (!tool.isEmpty()) {
-            const QString sql = withLiterals(c.query);
-            bool cliOk = true;
-            cli = BenchTiming::median(n, [&] { cliOk = throughCommandLine(tool, folder.databasePath(), sql) && cliOk; });
-            if (!cliOk)
-                cli = 0;
+        const QString sql = tool.isEmpty() ? QString() : withLiterals(c.query);
+        bool cliOk = !tool.isEmpty();
+        // The three are timed in turn within each round, so that a change in
+        // the machine's load falls on all of them alike. The report a builder
+        // hands over lives as long as its window: letting go of it is not
+        // part of building it.
+        std::vector<qint64> queryTimes, cliTimes, buildTimes;
+        std::optional<ReportBuild> built;
+        for (int i = 0; i < n; ++i) {
+            queryTimes.push_back(BenchTiming::median(1, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); }));
+            if (cliOk)
+                cliTimes.push_back(BenchTiming::median(1, [&] { cliOk = throughCommandLine(tool, folder.databasePath(), sql); }));
+            buildTimes.push_back(BenchTiming::median(1, [&] {
+                built = c.build();
+                ready = ready && built->ready();
+                items = itemsOf(*built);
+            }));
+            built.reset();
         }
-        const qint64 build = BenchTiming::median(n, [&] {
-            const ReportBuild b = c.build();
-            ready = ready && b.ready();
-            items = itemsOf(b);
-        });
+        auto median = [](std::vector<qint64> v) {
+            if (v.empty())
+                return qint64(0);
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const qint64 query = median(queryTimes);
+        const qint64 cli = cliOk ? median(cliTimes) : 0;
+        const qint64 build = median(buildTimes);
         std::printf("\n  %s: %d rows (query %d)%s\n", c.what, items, queryRows, ready ? "" : "  NOT READY");
         printPlan(db, c.query);
         std::printf("    main query, sqlite3 tool %10.1f ms\n    main query, in process   %10.1f ms\n"
