@@ -200,14 +200,17 @@ int main(int argc, char** argv)
         const int n = first < 20'000'000 ? std::max(runs, 21) : runs;
         const QString sql = tool.isEmpty() ? QString() : withLiterals(c.query);
         bool cliOk = !tool.isEmpty();
-        // The three are timed in turn within each round, so that a change in
-        // the machine's load falls on all of them alike. The report a builder
-        // hands over lives as long as its window: letting go of it is not
-        // part of building it.
+        // The in-process read first, on its own: it leaves this process's
+        // heap full of freed strings, which a report built next would pay
+        // for and a user's would not. Then the tool and the builder in turn
+        // within each round, so that a change in the machine's load falls on
+        // both alike. The report a builder hands over lives as long as its
+        // window: letting go of it is not part of building it.
         std::vector<qint64> queryTimes, cliTimes, buildTimes;
+        for (int i = 0; i < n; ++i)
+            queryTimes.push_back(BenchTiming::median(1, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); }));
         std::optional<ReportBuild> built;
         for (int i = 0; i < n; ++i) {
-            queryTimes.push_back(BenchTiming::median(1, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); }));
             if (cliOk)
                 cliTimes.push_back(BenchTiming::median(1, [&] { cliOk = throughCommandLine(tool, folder.databasePath(), sql); }));
             buildTimes.push_back(BenchTiming::median(1, [&] {

@@ -295,6 +295,14 @@ QString Recordset::text(const QString& name) const
     return text(indexOf(name));
 }
 
+QByteArrayView Recordset::utf8(int index) const
+{
+    checkIndex(index);
+    checkRow();
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    return QByteArrayView(data, data ? sqlite3_column_bytes(m_stmt, index) : 0);
+}
+
 QString Recordset::text(int index, TextPool& pool) const
 {
     checkIndex(index);

@@ -76,6 +76,10 @@ public:
     // The same, made through `pool`: for long reads of columns whose values
     // recur (names, dates, statuses), each distinct text is made once.
     QString text(int index, TextPool& pool) const;
+    // The stored text's UTF-8 bytes without making a string of them, valid
+    // until the recordset moves; NULL -> empty, numbers as SQLite writes
+    // them. For comparing with what an earlier row held.
+    QByteArrayView utf8(int index) const;
     // NULL -> 0.
     qint64 integer(int index) const;
     qint64 integer(const QString& name) const;

@@ -10,6 +10,12 @@ QString TextPool::text(QByteArrayView bytes)
         return QString::fromUtf8(bytes); // null stays null, empty stays empty
     if (m_slots.empty())
         m_slots.resize(256);
+    {
+        const Slot& last = m_slots[m_last];
+        if (last.length == bytes.size()
+            && std::memcmp(m_bytes.data() + last.offset, bytes.data(), std::size_t(bytes.size())) == 0)
+            return last.text;
+    }
     const std::size_t hash = std::hash<std::string_view>{}(std::string_view(bytes.data(), std::size_t(bytes.size())));
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -17,8 +23,10 @@ QString TextPool::text(QByteArrayView bytes)
         if (slot.length < 0)
             break;
         if (slot.hash == hash && slot.length == bytes.size()
-            && std::memcmp(m_bytes.data() + slot.offset, bytes.data(), std::size_t(bytes.size())) == 0)
+            && std::memcmp(m_bytes.data() + slot.offset, bytes.data(), std::size_t(bytes.size())) == 0) {
+            m_last = i;
             return slot.text;
+        }
     }
     QString made = QString::fromUtf8(bytes);
     if (m_count >= MaxTexts)
@@ -30,6 +38,7 @@ QString TextPool::text(QByteArrayView bytes)
     while (m_slots[i].length >= 0)
         i = (i + 1) & newMask;
     Slot& slot = m_slots[i];
+    m_last = i;
     slot.hash = hash;
     slot.offset = m_bytes.size();
     slot.length = bytes.size();

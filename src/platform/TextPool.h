@@ -34,6 +34,7 @@ private:
     void grow();
 
     std::vector<Slot> m_slots;
+    std::size_t m_last = 0; // the slot found last: columns often repeat a text
     std::string m_bytes;
     std::size_t m_count = 0;
 };

@@ -114,17 +114,22 @@ private:
     // The text of field `key`, added (empty) when the row has none.
     QString& slot(const QString& key)
     {
-        const qsizetype at = indexOf(key);
-        if (at >= 0)
-            return m_values[at];
         const qsizetype n = m_values.size();
-        QStringList& recent = recentKeys();
-        if (n == 0 && m_keys.isEmpty() && !recent.isEmpty() && sameKey(recent.constFirst(), key))
-            m_keys = recent; // shared, not copied
+        if (n == 0 && m_keys.isEmpty()) {
+            const QStringList& recent = recentKeys();
+            if (!recent.isEmpty() && sameKey(recent.constFirst(), key))
+                m_keys = recent; // shared, not copied
+        }
+        // The next of the names: a list's names are all different, so the
+        // row cannot have this field yet.
         if (n < m_keys.size() && sameKey(m_keys.at(n), key)) {
             m_values.append(QString());
             return m_values.last();
         }
+        const qsizetype at = indexOf(key);
+        if (at >= 0)
+            return m_values[at];
+        QStringList& recent = recentKeys();
         // A field the shared names do not have here: names of its own.
         if (n < m_keys.size())
             m_keys = m_keys.mid(0, n);

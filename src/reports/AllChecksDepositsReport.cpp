@@ -52,7 +52,7 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
 
     const bool read = trap.step(10, [&] {
         ReportDates dates;
-        TextPool names, dayTexts, payees, statuses;
+        TextPool names, payees, statuses;
         for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const QString checkNo = rs.text(3);
             const Currency debit = rs.currency(6);
@@ -60,7 +60,7 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
             row.reserve(7);
             row.insert(fName, rs.text(0, names));
             row.insert(fFileNo, rs.text(1));
-            row.insert(fDate, dates.field(rs.text(2, dayTexts)));
+            row.insert(fDate, dates.field(rs.utf8(2)));
             row.insert(fItem, checkNo.isEmpty() ? depositText : checkText + checkNo);
             row.insert(fPayTo, rs.text(4, payees));
             row.insert(fStatus, rs.text(5, statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? clearedText

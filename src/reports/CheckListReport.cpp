@@ -98,7 +98,7 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
 
     Currency total;
     ReportDates dates;
-    TextPool names, dayTexts, payees, statuses;
+    TextPool names, payees, statuses;
     const bool read = trap.step(10, [&] {
         for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const Currency amount = rs.currency(6);
@@ -108,7 +108,7 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
             row.insert(fName, rs.text(0, names));
             if (withFileNo)
                 row.insert(fFileNo, rs.text(1));
-            row.insert(fDate, dates.field(rs.text(2, dayTexts)));
+            row.insert(fDate, dates.field(rs.utf8(2)));
             row.insert(fCheck, rs.text(3));
             row.insert(fPayTo, rs.text(4, payees));
             if (withStatus)

@@ -53,7 +53,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
 
     const bool read = trap.step(10, [&] {
         ReportDates dates;
-        TextPool dayTexts, payees, details, statuses;
+        TextPool payees, details, statuses;
         qint64 currentClient = 0;
         ClientSums sums;
         ReportGroup* group = nullptr;
@@ -97,7 +97,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
             }
             ReportRow row;
             row.reserve(7);
-            row.insert(fTransDate, dates.field(rs.text(4, dayTexts)));
+            row.insert(fTransDate, dates.field(rs.utf8(4)));
             row.insert(fChkNo, rs.text(5));
             row.insert(fPayTo, rs.text(6, payees));
             row.insert(fDetails, rs.text(7, details));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -10,10 +12,14 @@ public:
     // The stored date text ("yyyy-MM-dd", a time after it ignored) in the
     // form of ReportText::fieldDate; empty for no date.
     QString field(const QString& stored);
+    // The same for the UTF-8 bytes of a stored date, as Recordset::utf8
+    // gives them: a run of rows of one day makes no string at all.
+    QString field(QByteArrayView stored);
 
 private:
     QHash<QString, QString> m_shown;
     // Rows mostly come by date: the last day asked for is tried first.
     QString m_lastStored;
     QString m_lastShown;
+    QByteArray m_lastBytes;
 };

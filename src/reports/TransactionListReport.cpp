@@ -69,7 +69,7 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
 
     Currency total;
     ReportDates dates;
-    TextPool names, dayTexts, payees;
+    TextPool names, payees;
     const bool read = trap.step(10, [&] {
         for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const Currency amount = rs.currency(5);
@@ -79,7 +79,7 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
             row.insert(nameField, rs.text(0, names));
             row.insert(fileField, rs.text(1));
             row.insert(checkField, rs.text(2));
-            row.insert(dateField, dates.field(rs.text(3, dayTexts)));
+            row.insert(dateField, dates.field(rs.utf8(3)));
             row.insert(payeeField, rs.text(4, payees));
             row.insert(amountField, ReportText::amount(amount, settings.currency));
             out.data.rows.append(std::move(row));
