@@ -2,7 +2,9 @@
 // time of its main query alone, twice: through the sqlite3 command-line tool
 // on the same file (output to /dev/null), and in this process through the
 // same connection, the query read whole into memory as text (every field of
-// every row), the stricter of the two. Each is the median of several runs.
+// every row), the stricter of the two. Each is the median of several runs;
+// the tool and the builder run in turn, and their ratio is the median of the
+// rounds' ratios.
 // The plan of each main query is printed, so that a full read of Trans or a
 // sort of its rows shows.
 // Target: every builder within 1.5x of its query, by either measure.
@@ -229,13 +231,22 @@ int main(int argc, char** argv)
         const qint64 query = median(queryTimes);
         const qint64 cli = cliOk ? median(cliTimes) : 0;
         const qint64 build = median(buildTimes);
+        // Each round's builder against the same round's tool: the median of
+        // these is what the target is read on, steadier than a ratio of
+        // medians when the machine's load drifts.
+        std::vector<double> pairRatios;
+        for (size_t i = 0; cliOk && i < cliTimes.size() && i < buildTimes.size(); ++i)
+            pairRatios.push_back(double(buildTimes[i]) / double(std::max<qint64>(1, cliTimes[i])));
+        std::sort(pairRatios.begin(), pairRatios.end());
         std::printf("\n  %s: %d rows (query %d)%s\n", c.what, items, queryRows, ready ? "" : "  NOT READY");
         printPlan(db, c.query);
         std::printf("    main query, sqlite3 tool %10.1f ms\n    main query, in process   %10.1f ms\n"
                     "    builder                  %10.1f ms\n",
                     BenchTiming::ms(cli), BenchTiming::ms(query), BenchTiming::ms(build));
-        if (cli > 0) {
-            const double ratio = double(build) / double(cli);
+        if (cli > 0 && !pairRatios.empty()) {
+            const double ratio = pairRatios[pairRatios.size() / 2];
+            std::printf("    builder / tool, ratio of the medians %.2f; per round %.2f to %.2f\n", double(build) / double(cli),
+                        pairRatios.front(), pairRatios.back());
             const bool ok = ratio <= 1.5;
             missed += ok ? 0 : 1;
             std::printf("ratio %s, builder / sqlite3 tool: %.2f (target: at most 1.5) %s\n", c.what, ratio,
