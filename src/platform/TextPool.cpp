@@ -6,15 +6,19 @@
 
 QString TextPool::text(QByteArrayView bytes)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || m_bypass)
         return QString::fromUtf8(bytes); // null stays null, empty stays empty
+    if (++m_asked == Trial && m_found * 4 < Trial * 3)
+        m_bypass = true;
     if (m_slots.empty())
         m_slots.resize(256);
     {
         const Slot& last = m_slots[m_last];
         if (last.length == bytes.size()
-            && std::memcmp(m_bytes.data() + last.offset, bytes.data(), std::size_t(bytes.size())) == 0)
+            && std::memcmp(m_bytes.data() + last.offset, bytes.data(), std::size_t(bytes.size())) == 0) {
+            ++m_found;
             return last.text;
+        }
     }
     const std::size_t hash = std::hash<std::string_view>{}(std::string_view(bytes.data(), std::size_t(bytes.size())));
     const std::size_t mask = m_slots.size() - 1;
@@ -25,6 +29,7 @@ QString TextPool::text(QByteArrayView bytes)
         if (slot.hash == hash && slot.length == bytes.size()
             && std::memcmp(m_bytes.data() + slot.offset, bytes.data(), std::size_t(bytes.size())) == 0) {
             m_last = i;
+            ++m_found;
             return slot.text;
         }
     }

@@ -11,11 +11,15 @@
 // names, file numbers, payees, dates, statuses): each distinct text is made
 // once and the rows share it, so a long read neither allocates a string per
 // field nor keeps a million copies of the same name. A pool stops taking new
-// texts once it holds MaxTexts of them; later texts are made fresh, so a
-// column of all-different values costs little more than reading it plainly.
+// texts once it holds MaxTexts of them, and once it has seen that most texts
+// asked for are new it makes every text fresh: for a column of many
+// different values, looking each up costs more than making it.
 class TextPool {
 public:
     static constexpr std::size_t MaxTexts = 4096;
+    // Asked this often, a pool that found fewer than three in four of the
+    // texts it was asked for stops looking.
+    static constexpr std::size_t Trial = 8192;
 
     // The text of UTF-8 `bytes`, shared with every earlier equal text.
     QString text(QByteArrayView bytes);
@@ -37,4 +41,7 @@ private:
     std::size_t m_last = 0; // the slot found last: columns often repeat a text
     std::string m_bytes;
     std::size_t m_count = 0;
+    std::size_t m_asked = 0;
+    std::size_t m_found = 0;
+    bool m_bypass = false;
 };

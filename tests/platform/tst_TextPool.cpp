@@ -60,6 +60,23 @@ private Q_SLOTS:
             QCOMPARE(pool.text(QByteArray::number(i)), QString::number(i));
         QVERIFY(pool.text("0").isSharedWith(pool.text("0")));
     }
+
+    void columnOfManyValuesIsReadPlainly()
+    {
+        // Mostly new texts: past the trial the pool stops looking them up,
+        // and every text still reads right.
+        TextPool many;
+        const int n = int(TextPool::Trial) * 2;
+        for (int i = 0; i < n; ++i)
+            QCOMPARE(many.text(QByteArray::number(i % 6000)), QString::number(i % 6000));
+        QVERIFY(!many.text("1").isSharedWith(many.text("1")));
+
+        // Few different texts: still shared long after the trial.
+        TextPool few;
+        for (int i = 0; i < n; ++i)
+            QCOMPARE(few.text(QByteArray::number(i % 12)), QString::number(i % 12));
+        QVERIFY(few.text("7").isSharedWith(few.text("7")));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_TextPool)
