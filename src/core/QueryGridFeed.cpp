@@ -265,11 +265,7 @@ QueryGridFeed::QueryGridFeed(Database& db, Query query, bool markInactive, const
 {
     // The first rows with their cells, straight from the query: all the
     // first screen needs. The ids of the rest follow from the event loop.
-    Recordset rs = m_db.query(selectSql(QStringLiteral("%1.rowid, %2")
-                                            .arg(m_query.table, m_query.columns.join(QStringLiteral(", "))),
-                                        false)
-                                  + QStringLiteral(" LIMIT %1").arg(FirstChunk),
-                              m_query.params);
+    Recordset rs = m_db.query(firstRowsSql(orderClause(false)), m_query.params);
     // (The fields are known before the first row is looked at.)
     const QStringList names = rs.fieldNames();
     for (int i = 1; i < rs.fieldCount(); ++i) {
@@ -284,21 +280,7 @@ QueryGridFeed::QueryGridFeed(Database& db, Query query, bool markInactive, const
     }
     m_number = ++g_feedNumber;
     liveFeeds()[m_number] = this;
-    DateCells dates(m_dateFormat);
-    try {
-        for (; !rs.eof(); rs.next()) {
-            m_ids.push_back(rs.integer(0));
-            Row row;
-            row.text.resize(static_cast<size_t>(fieldCount() + 1));
-            row.text[0] = QString::number(m_ids.size());
-            cellsOf(rs, row, dates);
-            m_firstRows.push_back(std::move(row));
-        }
-        m_idsToOpen = m_ids.size() == static_cast<size_t>(FirstChunk);
-    } catch (const DbError& e) {
-        // The rows read so far stay; the failure is said once.
-        reportOnce(e.number(), e.description(), e.context());
-    }
+    takeFirstRows(rs);
 }
 
 QueryGridFeed::~QueryGridFeed()
@@ -313,12 +295,15 @@ QueryGridFeed::~QueryGridFeed()
 // SQLite prepare every statement of the connection anew).
 void QueryGridFeed::ensureFunctions()
 {
-    sqlite3* h = m_db.handle();
-    sqlite3_stmt* probe = nullptr;
-    const bool made = sqlite3_prepare_v2(h, "SELECT qv_grid_day(0, NULL)", -1, &probe, nullptr) == SQLITE_OK;
-    sqlite3_finalize(probe);
-    if (made)
+    try {
+        // Prepared once and kept by the connection's statement cache while
+        // the functions are there.
+        m_db.scalar(QStringLiteral("SELECT qv_grid_day(0, NULL)"));
         return;
+    } catch (const DbError&) {
+        // Not made on this connection yet.
+    }
+    sqlite3* h = m_db.handle();
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(h, "qv_grid_cell", 3, flags, nullptr, &QueryGridFeedFunctions::cell, nullptr, nullptr,
                                nullptr);
@@ -369,30 +354,78 @@ bool QueryGridFeed::plainDates(int col) const
                 .isValid();
 }
 
-QString QueryGridFeed::selectSql(const QString& what, bool sorted)
+QString QueryGridFeed::orderClause(bool sorted)
 {
     QStringList order;
     if (sorted && !m_sorts.empty()) {
-        ensureFunctions();
+        bool functions = false;
         for (SortKey& key : m_sorts) {
             if (key.byDate)
                 key.plain = plainDates(key.col);
-            order << keyExpression(key);
+            functions = functions || !(key.byDate && key.plain);
         }
+        if (functions)
+            ensureFunctions();
+        for (const SortKey& key : m_sorts)
+            order << keyExpression(key);
     }
     if (!m_query.order.isEmpty())
         order << m_query.order;
+    return order.join(QStringLiteral(", "));
+}
+
+QString QueryGridFeed::selectSql(const QString& what, const QString& order) const
+{
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(what, m_query.table);
     if (!m_query.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_query.where;
     if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        sql += QStringLiteral(" ORDER BY ") + order;
     return sql;
+}
+
+QString QueryGridFeed::firstRowsSql(const QString& order) const
+{
+    return selectSql(QStringLiteral("%1.rowid, %2").arg(m_query.table, m_query.columns.join(QStringLiteral(", "))),
+                     order)
+        + QStringLiteral(" LIMIT %1").arg(FirstChunk);
+}
+
+void QueryGridFeed::takeFirstRows(Recordset& rs)
+{
+    DateCells dates(m_dateFormat);
+    try {
+        for (; !rs.eof(); rs.next()) {
+            const qint64 id = rs.integer(0);
+            m_ids.push_back(id);
+            Row row;
+            row.text.resize(static_cast<size_t>(fieldCount() + 1));
+            row.text[0] = QString::number(m_numbered ? rowNumberOf(id) : static_cast<int>(m_ids.size()));
+            cellsOf(rs, row, dates);
+            m_firstRows.push_back(std::move(row));
+        }
+        m_idsToOpen = m_ids.size() == static_cast<size_t>(FirstChunk);
+    } catch (const DbError& e) {
+        // The rows read so far stay; the failure is said once.
+        reportOnce(e.number(), e.description(), e.context());
+    }
+}
+
+// Whether the database gives the first rows in this order without sorting
+// the whole result first (an index serves the order, at least its first
+// key): then reading them with their cells costs no more than the screen.
+bool QueryGridFeed::inOrderAtOnce(const QString& sql)
+{
+    for (Recordset plan = m_db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, m_query.params); !plan.eof();
+         plan.next())
+        if (plan.text(3).startsWith(QLatin1String("USE TEMP B-TREE FOR ORDER BY")))
+            return false;
+    return true;
 }
 
 void QueryGridFeed::openIds(bool afterFirstRows)
 {
-    const QString sql = selectSql(m_query.table + QStringLiteral(".rowid"), true);
+    const QString sql = selectSql(m_query.table + QStringLiteral(".rowid"), orderClause(true));
     m_keys.reset();
     if (afterFirstRows) {
         // The ids read with the first rows come again first: they are checked.
@@ -538,6 +571,24 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
     m_sorts.insert(m_sorts.begin(), SortKey{col, code, byDate});
     m_firstRows.clear();
     try {
+        const QString first = firstRowsSql(orderClause(true));
+        if (count > static_cast<size_t>(FirstChunk) && inOrderAtOnce(first)) {
+            // The first rows in the new order with their cells, as when the
+            // list opened; the ids of the rest follow from the event loop.
+            Recordset rs = m_db.query(first, m_query.params);
+            m_keys.reset();
+            m_ids.clear();
+            m_recheck = m_recheckEnd = 0;
+            takeFirstRows(rs);
+            m_expected = m_idsToOpen ? count : 0;
+            if (m_ids.size() != count && !m_idsToOpen && m_model)
+                QTimer::singleShot(0, m_context.get(), [this] {
+                    if (m_model)
+                        m_model->feedChanged();
+                });
+            scheduleMore();
+            return true;
+        }
         openIds(false);
     } catch (const DbError& e) {
         m_keys.reset();

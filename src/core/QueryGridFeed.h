@@ -37,7 +37,10 @@ class Recordset;
 // A sort is done by the database: the ids are read again under an ORDER BY
 // of the sort key (the shown text compared as the grid compares it, or the
 // stored date), then the keys of the sorts before it, then the query's own
-// order, which is what a stable sort of the rows in memory gives.
+// order, which is what a stable sort of the rows in memory gives. When the
+// database gives that order without sorting the whole result (an index
+// serves it), the first rows of the new order are read with their cells at
+// once and the ids of the rest follow from the event loop, as on opening.
 class QueryGridFeed : public FlexGridModel::Feed {
 public:
     struct Query {
@@ -85,9 +88,14 @@ private:
     };
     void readIds(int limit);
     void scheduleMore();
-    // The query's SELECT of `what`, in the shown order (with the sorts) or
-    // in the query's own.
-    QString selectSql(const QString& what, bool sorted);
+    // The ORDER BY text: the sorts (when sorted), then the query's own order.
+    QString orderClause(bool sorted);
+    // The query's SELECT of `what` in `order`.
+    QString selectSql(const QString& what, const QString& order) const;
+    // The row id and cells of the first FirstChunk rows in `order`.
+    QString firstRowsSql(const QString& order) const;
+    void takeFirstRows(Recordset& rs);
+    bool inOrderAtOnce(const QString& sql);
     void openIds(bool afterFirstRows);
     void cellsOf(const Recordset& rs, Row& row, GridCells::DateCells& dates);
     QString keyExpression(const SortKey& key) const;
