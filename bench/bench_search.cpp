@@ -5,7 +5,10 @@
 //   - Show All: the window's grid filled and its first screen painted, beside
 //     preparing the same query and reading the first screen of rows;
 //   - a heading click (Date): the rows sorted and the first screen painted,
-//     beside the same query with ORDER BY TransDate read to its first screen;
+//     beside the same query with ORDER BY TransDate read to its first screen
+//     (the grid's own ORDER BY also breaks ties by the order before);
+//   - both again with the first screen's cells in hand, nothing painted: the
+//     grid's part alone (painting a window has no counterpart in SQLite);
 //   - peak memory growth from before Show All to the whole list known, scrolled
 //     to its end and sorted, and what stays after the window closes.
 //
@@ -117,7 +120,7 @@ int main(int argc, char* argv[])
     const QByteArray sorted = plain + " ORDER BY TransDate";
     sqliteFirstScreen(db, plain);   // warm the file cache for both
 
-    std::vector<double> showAll, sqliteShow, sortClick, sqliteSort, inHand;
+    std::vector<double> showAll, sqliteShow, sortClick, sqliteSort, inHand, sortInHand;
     double before = 0, peak = 0, afterClose = 0, full = 0;
     for (int run = 0; run < runs; ++run) {
         sqliteShow.push_back(sqliteFirstScreen(db, plain));
@@ -170,6 +173,10 @@ int main(int argc, char* argv[])
         t.restart();
         Module1::SortByHeading(g, Module1::HeadingSortKind::Date, Module1::Options.DateFormat);
         g.setTopRow(1);
+        for (int r = 1; r < std::min(g.rows(), ScreenRows + 1); ++r)
+            for (int c = 0; c < g.cols(); ++c)
+                (void)g.textMatrix(r, c);
+        sortInHand.push_back(double(t.nsecsElapsed()) / 1e6);
         paint(g);
         sortClick.push_back(double(t.nsecsElapsed()) / 1e6);
         peak = std::max(peak, statusMb("VmHWM:") - before);
@@ -188,12 +195,15 @@ int main(int argc, char* argv[])
     std::printf("  Date heading sort to the first screen painted: %.1f ms; SQLite's ORDER BY TransDate to its first "
                 "%d rows: %.1f ms\n",
                 sort, ScreenRows, sqlSort);
+    std::printf("  the sorted grid's first %d rows in hand, nothing painted: %.2f ms\n", ScreenRows, median(sortInHand));
     std::printf("  memory: %.1f MB resident before; peak growth %.1f MB (all rows known, end shown, sorted); "
                 "%.1f MB more than before once the window is closed\n",
                 before, peak, afterClose);
     ratioLine("search first screen vs SQLite first screen", show / sqlShow, 2.0);
     ratioLine("search grid's first screen in hand (no paint) vs SQLite first screen", median(inHand) / sqlShow, 2.0);
     ratioLine("search heading sort vs SQLite ORDER BY", sort / sqlSort, 2.0);
+    ratioLine("search heading sort's first screen in hand (no paint) vs SQLite ORDER BY", median(sortInHand) / sqlSort,
+              2.0);
     ratioLine("search peak memory growth / 100 MB", peak / 100.0, 1.0);
     folder.close();
     return 0;
