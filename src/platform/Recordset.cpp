@@ -1,5 +1,6 @@
 #include "platform/Recordset.h"
 
+#include "platform/DateText.h"
 #include "platform/DbError.h"
 #include "platform/StatementCache.h"
 #include "platform/StoredValue.h"
@@ -371,6 +372,13 @@ QDate Recordset::date(int index) const
     const QString t = text(index).trimmed();
     if (t.isEmpty())
         return QDate();
+    // The plain stored form, read without a format parser (long lists read
+    // a date a row).
+    if (t.size() == 10 || (t.size() > 10 && (t.at(10) == QLatin1Char(' ') || t.at(10) == QLatin1Char('T')))) {
+        const QDate quick = DateText::fromIso(QStringView(t).left(10));
+        if (quick.isValid())
+            return quick;
+    }
     const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid() || (t.size() > 10 && t.at(10) != QLatin1Char(' ') && t.at(10) != QLatin1Char('T')))
         throw StoredValue::mismatch(QStringLiteral("a date"), fieldName(index), m_sql);

@@ -5,6 +5,8 @@
 #include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
+#include "platform/TextPool.h"
+#include "reports/ReportDates.h"
 #include "reports/ReportText.h"
 
 namespace {
@@ -72,10 +74,12 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
     Currency actual;
     Currency cleared;
     const bool items = !listed || trap.step(20, [&] {
+        ReportDates dates;
+        TextPool payees, details, statuses;
         const ReportStatement q = query(c);
         Recordset rs = db.query(q.sql, q.params);
         for (; !rs.eof(); rs.next()) {
-            const bool isCleared = rs.text(4).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+            const bool isCleared = rs.text(4, statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
             const Currency debit = rs.currency(5);
             const Currency deposit = rs.currency(6);
             actual += deposit;
@@ -86,10 +90,10 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
             }
             ReportRow row;
             row.reserve(8);
-            row.insert(QStringLiteral("transdate"), ReportText::fieldDate(rs.date(0)));
+            row.insert(QStringLiteral("transdate"), dates.field(rs.utf8(0)));
             row.insert(QStringLiteral("chkno"), rs.text(1));
-            row.insert(QStringLiteral("payto"), rs.text(2));
-            row.insert(QStringLiteral("details"), rs.text(3));
+            row.insert(QStringLiteral("payto"), rs.text(2, payees));
+            row.insert(QStringLiteral("details"), rs.text(3, details));
             row.insert(QStringLiteral("status"), isCleared ? QStringLiteral("Cleared") : QStringLiteral("Not Cleared"));
             row.insert(QStringLiteral("debit"), ReportText::money(ReportText::Money::LedgerAmount, debit, settings.currency));
             row.insert(QStringLiteral("deposit"),
