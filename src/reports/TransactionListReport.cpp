@@ -2,7 +2,9 @@
 
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
+#include "platform/ChunkedRead.h"
 #include "platform/Database.h"
+#include "platform/RowChunk.h"
 #include "platform/TextPool.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
@@ -70,20 +72,25 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
     Currency total;
     ReportDates dates;
     TextPool names, payees;
+    // Long lists: the rows are made into report rows on a second thread
+    // while the query goes on.
     const bool read = trap.step(10, [&] {
-        for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
-            const Currency amount = rs.currency(5);
-            total += amount;
-            ReportRow row;
-            row.reserve(6);
-            row.insert(nameField, rs.text(0, names));
-            row.insert(fileField, rs.text(1));
-            row.insert(checkField, rs.text(2));
-            row.insert(dateField, dates.field(rs.utf8(3)));
-            row.insert(payeeField, rs.text(4, payees));
-            row.insert(amountField, ReportText::amount(amount, settings.currency));
-            out.data.rows.append(std::move(row));
-        }
+        Recordset rs = db.query(q.sql, q.params);
+        ChunkedRead::run(rs, [&](const RowChunk& chunk) {
+            for (int r = 0; r < chunk.rows(); ++r) {
+                const Currency amount = chunk.currency(r, 5);
+                total += amount;
+                ReportRow row;
+                row.reserve(6);
+                row.insert(nameField, chunk.text(r, 0, names));
+                row.insert(fileField, chunk.text(r, 1));
+                row.insert(checkField, chunk.text(r, 2));
+                row.insert(dateField, dates.field(chunk.utf8(r, 3)));
+                row.insert(payeeField, chunk.text(r, 4, payees));
+                row.insert(amountField, ReportText::amount(amount, settings.currency));
+                out.data.rows.append(std::move(row));
+            }
+        });
     });
     if (!read) {
         out.data = ReportData();

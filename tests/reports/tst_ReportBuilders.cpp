@@ -44,6 +44,7 @@ private slots:
     void allChecksDepositsWithoutRecords();
     void dayFirstDatesAndLongerSymbol();
     void schemaUntouchedAndOneErrorWithoutTrans();
+    void longTransactionListIsWholeAndInOrder();
 };
 
 namespace {
@@ -712,4 +713,32 @@ void tst_ReportBuilders::schemaUntouchedAndOneErrorWithoutTrans()
 }
 
 QTEST_MAIN(tst_ReportBuilders)
+// A list long enough to be made on a second thread while the query goes on:
+// every item once, in date and entry order, and the exact total.
+void tst_ReportBuilders::longTransactionListIsWholeAndInOrder()
+{
+    ReportFixture fx;
+    fx.db().execute(QStringLiteral(
+        "INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, Debit, Deposit, Status) "
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
+        "SELECT 1 + x % 3, printf('2023-%02d-%02d', 1 + x % 12, 1 + x % 28), x, 'F-' || (x % 7), "
+        "CASE x % 3 WHEN 0 THEN 'O''Brien, Sean' WHEN 1 THEN 'Adams, Amy' ELSE 'Zoë Müller' END, "
+        "'Payee ' || (x % 11), '', 0, x * 101 + 1, 'C' FROM n"));
+    TransactionListReport::Criteria c;
+    c.printDate = PrintDay;
+    const ReportBuild b = TransactionListReport::build(fx.db(), c, ReportFixture::settings());
+    QVERIFY(b.ready());
+
+    QStringList expected;
+    Currency sum;
+    const QString sql = TransactionListReport::query(c).sql;
+    for (Recordset rs = fx.db().query(sql); !rs.eof(); rs.next()) {
+        sum += rs.currency(5);
+        expected << rs.text(0) + u'|' + rs.text(1) + u'|' + rs.text(2) + u'|' + rs.text(4);
+    }
+    QVERIFY(expected.size() > 20000);
+    QCOMPARE(ReportFixture::rows(b, {"CName", "fileno", "ChkNo", "PayTo"}), expected);
+    QCOMPARE(ReportFixture::captions(b).first(), "ReportFooter.Function1=" + ReportText::total(sum, QStringLiteral("$")));
+}
+
 #include "tst_ReportBuilders.moc"

@@ -1,0 +1,71 @@
+#include "platform/RowChunk.h"
+
+#include "platform/StoredValue.h"
+#include "platform/TextPool.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+double RowChunk::real(const Cell& c) const
+{
+    double d = 0;
+    std::memcpy(&d, &c.number, sizeof d);
+    return d;
+}
+
+bool RowChunk::isNull(int row, int col) const
+{
+    return cell(row, col).type == SQLITE_NULL;
+}
+
+QString RowChunk::text(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    switch (c.type) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(c.number);
+    case SQLITE_FLOAT:
+        return QString::number(real(c), 'g', 15);
+    default:
+        return QString::fromUtf8(m_bytes.data() + c.number, c.size);
+    }
+}
+
+QString RowChunk::text(int row, int col, TextPool& pool) const
+{
+    const Cell& c = cell(row, col);
+    if (c.type != SQLITE_TEXT)
+        return text(row, col);
+    return pool.text(QByteArrayView(m_bytes.data() + c.number, c.size));
+}
+
+QByteArrayView RowChunk::utf8(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    if (c.type != SQLITE_TEXT && c.type != SQLITE_BLOB)
+        return QByteArrayView();
+    return QByteArrayView(m_bytes.data() + c.number, c.size);
+}
+
+Currency RowChunk::currency(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    switch (c.type) {
+    case SQLITE_NULL:
+        return Currency();
+    case SQLITE_INTEGER:
+        return Currency::fromUnits(c.number);
+    case SQLITE_FLOAT:
+        if (const auto n = StoredValue::wholeOfReal(real(c)))
+            return Currency::fromUnits(*n);
+        break;
+    default:
+        if (const auto n = StoredValue::wholeOfText(text(row, col)))
+            return Currency::fromUnits(*n);
+        break;
+    }
+    throw StoredValue::mismatch(QStringLiteral("an amount of money"), m_names.value(col), m_sql);
+}
