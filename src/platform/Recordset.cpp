@@ -347,23 +347,14 @@ Currency Recordset::currency(int index) const
 {
     checkIndex(index);
     checkRow();
-    // Money is stored as whole 1/10000 units; anything else would not be an
-    // exact amount and is refused rather than rounded.
-    switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_NULL:
-        return Currency();
-    case SQLITE_INTEGER:
-        return Currency::fromUnits(sqlite3_column_int64(m_stmt, index));
-    case SQLITE_FLOAT:
-        if (const auto n = StoredValue::wholeOfReal(sqlite3_column_double(m_stmt, index)))
-            return Currency::fromUnits(*n);
-        break;
-    default:
-        if (const auto n = StoredValue::wholeOfText(columnText(m_stmt, index)))
-            return Currency::fromUnits(*n);
-        break;
-    }
-    throw StoredValue::mismatch(QStringLiteral("an amount of money"), fieldName(index), m_sql);
+    const int type = sqlite3_column_type(m_stmt, index);
+    const auto units = StoredValue::moneyUnits(
+        type, type == SQLITE_INTEGER ? sqlite3_column_int64(m_stmt, index) : 0,
+        type == SQLITE_FLOAT ? sqlite3_column_double(m_stmt, index) : 0.0,
+        type == SQLITE_TEXT || type == SQLITE_BLOB ? columnText(m_stmt, index) : QString());
+    if (!units)
+        throw StoredValue::mismatch(QStringLiteral("an amount of money"), fieldName(index), m_sql);
+    return Currency::fromUnits(*units);
 }
 
 Currency Recordset::currency(const QString& name) const

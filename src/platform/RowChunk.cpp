@@ -53,19 +53,10 @@ QByteArrayView RowChunk::utf8(int row, int col) const
 Currency RowChunk::currency(int row, int col) const
 {
     const Cell& c = cell(row, col);
-    switch (c.type) {
-    case SQLITE_NULL:
-        return Currency();
-    case SQLITE_INTEGER:
-        return Currency::fromUnits(c.number);
-    case SQLITE_FLOAT:
-        if (const auto n = StoredValue::wholeOfReal(real(c)))
-            return Currency::fromUnits(*n);
-        break;
-    default:
-        if (const auto n = StoredValue::wholeOfText(text(row, col)))
-            return Currency::fromUnits(*n);
-        break;
-    }
-    throw StoredValue::mismatch(QStringLiteral("an amount of money"), m_names.value(col), m_sql);
+    const bool isText = c.type == SQLITE_TEXT || c.type == SQLITE_BLOB;
+    const auto units = StoredValue::moneyUnits(c.type, c.number, c.type == SQLITE_FLOAT ? real(c) : 0.0,
+                                               isText ? text(row, col) : QString());
+    if (!units)
+        throw StoredValue::mismatch(QStringLiteral("an amount of money"), m_names.value(col), m_sql);
+    return Currency::fromUnits(*units);
 }

@@ -1,5 +1,7 @@
 #include "platform/StoredValue.h"
 
+#include <sqlite3.h>
+
 #include <cmath>
 
 namespace StoredValue {
@@ -18,6 +20,20 @@ std::optional<qint64> wholeOfText(const QString& text)
     if (!ok)
         return std::nullopt;
     return n;
+}
+
+std::optional<qint64> moneyUnits(int type, qint64 whole, double real, const QString& text)
+{
+    switch (type) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+        return whole;
+    case SQLITE_FLOAT:
+        return wholeOfReal(real);
+    default:
+        return wholeOfText(text);
+    }
 }
 
 std::optional<bool> yesNoOfText(const QString& text)

@@ -15,6 +15,11 @@ namespace StoredValue {
 std::optional<qint64> wholeOfReal(double d);
 // A text that is a whole number once trimmed, else nothing.
 std::optional<qint64> wholeOfText(const QString& text);
+// An amount of money as whole 1/10000 units, from a stored value of
+// SQLite's type `type` (`whole` for a whole number, `real` for a real,
+// `text` for a text): NULL is 0; a real or a text that is not a whole
+// number gives nothing, so that it is refused rather than rounded.
+std::optional<qint64> moneyUnits(int type, qint64 whole, double real, const QString& text);
 // "true" / "false" in any case, or a whole number (non-zero is Yes); else
 // nothing.
 std::optional<bool> yesNoOfText(const QString& text);
