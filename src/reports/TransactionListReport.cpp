@@ -5,7 +5,6 @@
 #include "platform/ChunkedRead.h"
 #include "platform/Database.h"
 #include "platform/RowChunk.h"
-#include "platform/TextPool.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportText.h"
@@ -71,9 +70,10 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
 
     Currency total;
     ReportDates dates;
-    TextPool names, payees;
     // Long lists: the rows are made into report rows on a second thread
-    // while the query goes on.
+    // while the query goes on. Names and payees are made afresh for each
+    // row: sharing them would put a locked reference count on that thread's
+    // every row, which costs it more than the copies.
     const bool read = trap.step(10, [&] {
         Recordset rs = db.query(q.sql, q.params);
         ChunkedRead::run(rs, [&](const RowChunk& chunk) {
@@ -82,11 +82,11 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
                 total += amount;
                 ReportRow row;
                 row.reserve(6);
-                row.insert(nameField, chunk.text(r, 0, names));
+                row.insert(nameField, chunk.text(r, 0));
                 row.insert(fileField, chunk.text(r, 1));
                 row.insert(checkField, chunk.text(r, 2));
                 row.insert(dateField, dates.field(chunk.utf8(r, 3)));
-                row.insert(payeeField, chunk.text(r, 4, payees));
+                row.insert(payeeField, chunk.text(r, 4));
                 row.insert(amountField, ReportText::amount(amount, settings.currency));
                 out.data.rows.append(std::move(row));
             }
