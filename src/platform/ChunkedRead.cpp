@@ -3,6 +3,7 @@
 #include "platform/Recordset.h"
 #include "platform/RowChunk.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -16,7 +17,7 @@ constexpr size_t MaxWaiting = 4;
 
 } // namespace
 
-void ChunkedRead::run(Recordset& rs, const std::function<void(const RowChunk&)>& consume)
+void ChunkedRead::spread(Recordset& rs, const std::function<void(const RowChunk&, size_t)>& take)
 {
     auto fill = [&rs] {
         RowChunk chunk;
@@ -28,50 +29,57 @@ void ChunkedRead::run(Recordset& rs, const std::function<void(const RowChunk&)>&
 
     RowChunk first = fill();
     if (rs.eof()) {
-        consume(first);
+        take(first, 0);
         return;
     }
 
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned workers = std::clamp(cores - 1, 1u, 3u);
+
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<RowChunk> waiting;
-    bool finished = false; // no more chunks will come
-    bool stopped = false;  // one half failed: the other gives up
-    std::exception_ptr consumeError;
+    std::deque<std::pair<RowChunk, size_t>> waiting;
+    bool finished = false;
+    bool stopped = false;
+    std::exception_ptr takeError;
 
-    std::thread consumer([&] {
+    auto work = [&] {
         try {
             for (;;) {
-                RowChunk chunk;
+                std::pair<RowChunk, size_t> item;
                 {
                     std::unique_lock lock(mutex);
                     changed.wait(lock, [&] { return stopped || finished || !waiting.empty(); });
                     if (stopped || waiting.empty())
                         return;
-                    chunk = std::move(waiting.front());
+                    item = std::move(waiting.front());
                     waiting.pop_front();
                 }
                 changed.notify_all();
-                consume(chunk);
+                take(item.first, item.second);
             }
         } catch (...) {
             std::lock_guard lock(mutex);
-            consumeError = std::current_exception();
+            if (!takeError)
+                takeError = std::current_exception();
             stopped = true;
         }
         changed.notify_all();
-    });
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < workers; ++i)
+        threads.emplace_back(work);
 
     std::exception_ptr readError;
     try {
         RowChunk chunk = std::move(first);
-        for (;;) {
+        for (size_t index = 0;; ++index) {
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stopped || waiting.size() < MaxWaiting; });
+                changed.wait(lock, [&] { return stopped || waiting.size() < MaxWaiting * workers; });
                 if (stopped)
                     break;
-                waiting.push_back(std::move(chunk));
+                waiting.emplace_back(std::move(chunk), index);
             }
             changed.notify_all();
             if (rs.eof())
@@ -88,9 +96,10 @@ void ChunkedRead::run(Recordset& rs, const std::function<void(const RowChunk&)>&
             stopped = true;
     }
     changed.notify_all();
-    consumer.join();
+    for (std::thread& t : threads)
+        t.join();
     if (readError)
         std::rethrow_exception(readError);
-    if (consumeError)
-        std::rethrow_exception(consumeError);
+    if (takeError)
+        std::rethrow_exception(takeError);
 }

@@ -68,18 +68,25 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
     const QString payeeField = QStringLiteral("PayTo");
     const QString amountField = credit ? QStringLiteral("deposit1") : QStringLiteral("debit1");
 
+    // Long lists: the rows are made into report rows on other threads, a
+    // few thousand at a time, while the query goes on; each part keeps its
+    // own rows and sum, joined in order at the end. Names and payees are
+    // made afresh for each row: sharing them would put a locked reference
+    // count on every row, which costs those threads more than the copies.
+    struct Part {
+        QList<ReportRow> rows;
+        Currency total;
+    };
     Currency total;
-    ReportDates dates;
-    // Long lists: the rows are made into report rows on a second thread
-    // while the query goes on. Names and payees are made afresh for each
-    // row: sharing them would put a locked reference count on that thread's
-    // every row, which costs it more than the copies.
     const bool read = trap.step(10, [&] {
         Recordset rs = db.query(q.sql, q.params);
-        ChunkedRead::run(rs, [&](const RowChunk& chunk) {
+        std::vector<Part> parts = ChunkedRead::map<Part>(rs, [&](const RowChunk& chunk) {
+            Part part;
+            part.rows.reserve(chunk.rows());
+            ReportDates dates;
             for (int r = 0; r < chunk.rows(); ++r) {
                 const Currency amount = chunk.currency(r, 5);
-                total += amount;
+                part.total += amount;
                 ReportRow row;
                 row.reserve(6);
                 row.insert(nameField, chunk.text(r, 0));
@@ -88,9 +95,19 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
                 row.insert(dateField, dates.field(chunk.utf8(r, 3)));
                 row.insert(payeeField, chunk.text(r, 4));
                 row.insert(amountField, ReportText::amount(amount, settings.currency));
-                out.data.rows.append(std::move(row));
+                part.rows.append(std::move(row));
             }
+            return part;
         });
+        qsizetype count = 0;
+        for (const Part& p : parts)
+            count += p.rows.size();
+        out.data.rows.reserve(count);
+        for (Part& p : parts) {
+            total += p.total;
+            out.data.rows.append(std::move(p.rows));
+            p.rows = QList<ReportRow>();
+        }
     });
     if (!read) {
         out.data = ReportData();

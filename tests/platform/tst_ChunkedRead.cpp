@@ -6,11 +6,13 @@
 #include "platform/RowChunk.h"
 #include "platform/TextPool.h"
 
+#include <atomic>
+#include <stdexcept>
 #include <thread>
 
-// A long read made in two halves: every row arrives once, in order, reading
-// as the query's own rows read; an error of either half comes back to the
-// caller once both halves have stopped, and the connection goes on working.
+// A long read spread over threads: every row arrives once, in order, reading
+// as the query's own rows read; an error of either side comes back to the
+// caller once every thread has stopped, and the connection goes on working.
 class tst_ChunkedRead : public QObject {
     Q_OBJECT
 
@@ -58,21 +60,33 @@ private Q_SLOTS:
         }
         QCOMPARE(expected.size(), rows);
 
+        struct Part {
+            QStringList texts;
+            Currency total;
+        };
+        Recordset rs = m_db->query(sql);
+        const std::vector<Part> parts = ChunkedRead::map<Part>(rs, [](const RowChunk& chunk) {
+            Part part;
+            TextPool pool; // one a part: parts are made on several threads
+            if (chunk.columns() != 5)
+                throw std::runtime_error("columns");
+            for (int r = 0; r < chunk.rows(); ++r) {
+                part.total += chunk.currency(r, 1);
+                if (chunk.text(r, 3, pool) != chunk.text(r, 3)
+                    || QString::fromUtf8(chunk.utf8(r, 4)) != chunk.text(r, 4))
+                    throw std::runtime_error("pooled or raw text differs");
+                part.texts << QStringList{chunk.text(r, 0), chunk.text(r, 1), chunk.text(r, 2), chunk.text(r, 3),
+                                          chunk.text(r, 4)}.join(u'|')
+                                  + (chunk.isNull(r, 3) ? QStringLiteral("|null") : QString());
+            }
+            return part;
+        });
         QStringList got;
         Currency total;
-        TextPool pool;
-        Recordset rs = m_db->query(sql);
-        ChunkedRead::run(rs, [&](const RowChunk& chunk) {
-            QCOMPARE(chunk.columns(), 5);
-            for (int r = 0; r < chunk.rows(); ++r) {
-                total += chunk.currency(r, 1);
-                QCOMPARE(chunk.text(r, 3, pool), chunk.text(r, 3));
-                QCOMPARE(QString::fromUtf8(chunk.utf8(r, 4)), chunk.text(r, 4));
-                got << QStringList{chunk.text(r, 0), chunk.text(r, 1), chunk.text(r, 2), chunk.text(r, 3),
-                                   chunk.text(r, 4)}.join(u'|')
-                           + (chunk.isNull(r, 3) ? QStringLiteral("|null") : QString());
-            }
-        });
+        for (const Part& p : parts) {
+            got += p.texts;
+            total += p.total;
+        }
         QVERIFY(rs.eof());
         QCOMPARE(got, expected);
         QCOMPARE(total, expectedTotal);
@@ -80,42 +94,43 @@ private Q_SLOTS:
 
     void shortReadsStayOnThisThread()
     {
-        std::thread::id where;
         Recordset rs = m_db->query(rowsOfEveryKind(100));
-        ChunkedRead::run(rs, [&](const RowChunk&) { where = std::this_thread::get_id(); });
-        QCOMPARE(where, std::this_thread::get_id());
+        const auto where = ChunkedRead::map<std::thread::id>(rs, [](const RowChunk&) { return std::this_thread::get_id(); });
+        QCOMPARE(where, std::vector<std::thread::id>{std::this_thread::get_id()});
     }
 
-    void errorOfTheConsumingHalfComesBack()
+    void errorOfMakingAPartComesBack()
     {
         // A value that is no amount of money, far into the rows.
         const QString sql = QStringLiteral(
             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 30000) "
             "SELECT CASE WHEN x = 20000 THEN 'abc' ELSE x END FROM n ORDER BY x");
-        int seen = 0;
         Recordset rs = m_db->query(sql);
         try {
-            ChunkedRead::run(rs, [&](const RowChunk& chunk) {
-                for (int r = 0; r < chunk.rows(); ++r, ++seen)
+            ChunkedRead::map<int>(rs, [](const RowChunk& chunk) {
+                for (int r = 0; r < chunk.rows(); ++r)
                     chunk.currency(r, 0);
+                return chunk.rows();
             });
             QFAIL("no error");
         } catch (const DbError& e) {
             QCOMPARE(e.number(), long(DbError::TypeMismatch));
         }
-        QCOMPARE(seen, 19999);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT 41 + 1")).toInt(), 42);
     }
 
-    void errorOfTheReadingHalfComesBack()
+    void errorOfTheReadComesBack()
     {
         // The query itself fails far into its rows (an integer overflow).
         const QString sql = QStringLiteral(
             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 30000) "
             "SELECT abs(CASE WHEN x = 25000 THEN -9223372036854775807 - 1 ELSE x END) FROM n");
-        int seen = 0;
+        std::atomic<int> seen = 0;
         Recordset rs = m_db->query(sql);
-        QVERIFY_THROWS_EXCEPTION(DbError, ChunkedRead::run(rs, [&](const RowChunk& chunk) { seen += chunk.rows(); }));
+        QVERIFY_THROWS_EXCEPTION(DbError, ChunkedRead::map<int>(rs, [&](const RowChunk& chunk) {
+                                     seen += chunk.rows();
+                                     return chunk.rows();
+                                 }));
         QVERIFY(seen < 25000);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT 41 + 1")).toInt(), 42);
     }
