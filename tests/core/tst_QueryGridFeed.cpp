@@ -46,6 +46,14 @@ void fill(Database& db, int rows)
     db.commit();
 }
 
+// A feed of every item in entry order, as the search window makes it.
+std::unique_ptr<QueryGridFeed> transFeed(Database& db)
+{
+    return std::make_unique<QueryGridFeed>(
+        db, QueryGridFeed::Query{QStringLiteral("Trans"), Columns, QString(), {}, QStringLiteral("Trans.rowid")}, true,
+        QStringLiteral("MM/dd/yyyy"));
+}
+
 QString cells(const FlexGrid& g)
 {
     QStringList out;
@@ -112,9 +120,7 @@ void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid()
     FlexGrid fed;
     Recordset rs = fx.db().query(QStringLiteral("SELECT %1 FROM Trans ORDER BY Trans.rowid").arg(Columns.join(", ")));
     QVERIFY(Module1::PopulateFlexGrid(held, rs, false, true, QPixmap(), QStringLiteral("MM/dd/yyyy")));
-    auto feed = std::make_unique<QueryGridFeed>(
-        fx.db(), QueryGridFeed::Query{QStringLiteral("Trans"), Columns, QString(), {}, QStringLiteral("Trans.rowid")},
-        true, QStringLiteral("MM/dd/yyyy"));
+    auto feed = transFeed(fx.db());
     QueryGridFeed* f = feed.get();
     QVERIFY(Module1::ShowQueryInGrid(fed, std::move(feed)));
     QVERIFY(fed.gridModel()->feed());
@@ -151,9 +157,7 @@ void tst_QueryGridFeed::rowsComeInChunksAndMemoryStaysWithTheBlocksHeld()
     const int rows = QueryGridFeed::FirstChunk * 3 + 17;
     fill(fx.db(), rows);
     FlexGrid fed;
-    auto feed = std::make_unique<QueryGridFeed>(
-        fx.db(), QueryGridFeed::Query{QStringLiteral("Trans"), Columns, QString(), {}, QStringLiteral("Trans.rowid")},
-        true, QStringLiteral("MM/dd/yyyy"));
+    auto feed = transFeed(fx.db());
     QueryGridFeed* f = feed.get();
     QVERIFY(Module1::ShowQueryInGrid(fed, std::move(feed)));
     // The first rows at once, the rest from the event loop.
@@ -218,10 +222,7 @@ void tst_QueryGridFeed::aDateWrittenBetweenSortsIsSortedByItsDay()
     fill(fx.db(), 400);
     FlexGrid fed;
     QVERIFY(Module1::ShowQueryInGrid(
-        fed, std::make_unique<QueryGridFeed>(
-                 fx.db(),
-                 QueryGridFeed::Query{QStringLiteral("Trans"), Columns, QString(), {}, QStringLiteral("Trans.rowid")},
-                 true, QStringLiteral("MM/dd/yyyy"))));
+        fed, transFeed(fx.db())));
     fed.setCol(3);
     QVERIFY(Module1::SortByHeading(fed, Module1::HeadingSortKind::Date, QStringLiteral("MM/dd/yyyy")));
     QCOMPARE(fed.textMatrix(fed.rows() - 1, 3), QStringLiteral("02/09/2020"));
@@ -240,9 +241,7 @@ void tst_QueryGridFeed::aWriteBeforeTheRestIsReadShowsTheRowsAsTheyAreNow()
     StartingDatabase fx;
     fill(fx.db(), QueryGridFeed::FirstChunk * 2);
     FlexGrid fed;
-    auto feed = std::make_unique<QueryGridFeed>(
-        fx.db(), QueryGridFeed::Query{QStringLiteral("Trans"), Columns, QString(), {}, QStringLiteral("Trans.rowid")},
-        true, QStringLiteral("MM/dd/yyyy"));
+    auto feed = transFeed(fx.db());
     QueryGridFeed* f = feed.get();
     QVERIFY(Module1::ShowQueryInGrid(fed, std::move(feed)));
     QCOMPARE(fed.rows(), QueryGridFeed::FirstChunk + 1);
