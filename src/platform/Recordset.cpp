@@ -283,16 +283,10 @@ QString Recordset::text(int index) const
 {
     checkIndex(index);
     checkRow();
-    switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_NULL:
-        return QString();
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(m_stmt, index));
-    case SQLITE_FLOAT:
-        return QString::number(sqlite3_column_double(m_stmt, index), 'g', 15);
-    default:
-        return columnText(m_stmt, index);
-    }
+    const int type = sqlite3_column_type(m_stmt, index);
+    return StoredValue::textOf(type, type == SQLITE_INTEGER ? sqlite3_column_int64(m_stmt, index) : 0,
+                               type == SQLITE_FLOAT ? sqlite3_column_double(m_stmt, index) : 0.0,
+                               type == SQLITE_TEXT || type == SQLITE_BLOB ? utf8(index) : QByteArrayView());
 }
 
 QString Recordset::text(const QString& name) const

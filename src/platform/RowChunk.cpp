@@ -22,16 +22,7 @@ bool RowChunk::isNull(int row, int col) const
 QString RowChunk::text(int row, int col) const
 {
     const Cell& c = cell(row, col);
-    switch (c.type) {
-    case SQLITE_NULL:
-        return QString();
-    case SQLITE_INTEGER:
-        return QString::number(c.number);
-    case SQLITE_FLOAT:
-        return QString::number(real(c), 'g', 15);
-    default:
-        return QString::fromUtf8(m_bytes.data() + c.number, c.size);
-    }
+    return StoredValue::textOf(c.type, c.number, c.type == SQLITE_FLOAT ? real(c) : 0.0, utf8(row, col));
 }
 
 QString RowChunk::text(int row, int col, TextPool& pool) const

@@ -22,6 +22,20 @@ std::optional<qint64> wholeOfText(const QString& text)
     return n;
 }
 
+QString textOf(int type, qint64 whole, double real, QByteArrayView bytes)
+{
+    switch (type) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(whole);
+    case SQLITE_FLOAT:
+        return QString::number(real, 'g', 15);
+    default:
+        return QString::fromUtf8(bytes);
+    }
+}
+
 std::optional<qint64> moneyUnits(int type, qint64 whole, double real, const QString& text)
 {
     switch (type) {

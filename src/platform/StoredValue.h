@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -15,6 +16,10 @@ namespace StoredValue {
 std::optional<qint64> wholeOfReal(double d);
 // A text that is a whole number once trimmed, else nothing.
 std::optional<qint64> wholeOfText(const QString& text);
+// A stored value of SQLite's type `type` as text: NULL -> "", a whole
+// number or a real as its decimal text, a text (or blob) from its UTF-8
+// `bytes`.
+QString textOf(int type, qint64 whole, double real, QByteArrayView bytes);
 // An amount of money as whole 1/10000 units, from a stored value of
 // SQLite's type `type` (`whole` for a whole number, `real` for a real,
 // `text` for a text): NULL is 0; a real or a text that is not a whole
