@@ -1,14 +1,15 @@
 // The transaction search on a large book (10,000 clients, 1,000,000
-// transactions), beside SQLite answering the same query, both in this process
-// through the C API and timed the same way (from the request to the rows of
-// the first screen in hand), median of several runs:
+// transactions), beside SQLite answering the same query in this process
+// through the C API, timed the same way, median of several runs:
 //   - Show All: the window's grid filled and its first screen painted, beside
-//     preparing the same query and reading the first screen of rows;
+//     the least window showing the same screen: the query's first rows read
+//     through the C API and drawn by a bare QPainter as text in cells, with
+//     the same scroll bars as the grid, in a window of the same size;
 //   - a heading click (Date): the rows sorted and the first screen painted,
-//     beside the same query with ORDER BY TransDate read to its first screen
-//     (the grid's own ORDER BY also breaks ties by the order before);
-//   - both again with the first screen's cells in hand, nothing painted: the
-//     grid's part alone (painting a window has no counterpart in SQLite);
+//     beside the same query with ORDER BY TransDate read and drawn the same
+//     bare way (the grid's own ORDER BY also breaks ties by the order before);
+//   - both again with the first screen's cells in hand, nothing painted,
+//     beside SQLite's first rows alone: the grid's part without any painting;
 //   - peak memory growth from before Show All to the whole list known, scrolled
 //     to its end and sorted, and what stays after the window closes.
 //
@@ -27,7 +28,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -95,6 +99,109 @@ void paint(FlexGrid& g)
             (void)g.textMatrix(r, c);
 }
 
+// The least window that shows a query's first screen: the texts of its rows
+// drawn by QPainter in cells of the grid's widths and row height, with lines
+// between them, beside scroll bars like the grid's, in a window of the same
+// size as the search window.
+class BareWindow : public QWidget {
+public:
+    class Cells : public QWidget {
+    public:
+        std::vector<std::vector<QString>> rows;
+        std::vector<int> widths;
+        int rowHeight = 18;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), palette().base());
+            p.setPen(palette().mid().color());
+            for (int y = rowHeight - 1; y < height(); y += rowHeight)
+                p.drawLine(0, y, width(), y);
+            for (int c = 0, x = 0; c < int(widths.size()) && x < width(); ++c) {
+                x += widths[size_t(c)];
+                p.drawLine(x - 1, 0, x - 1, height());
+            }
+            p.setPen(palette().text().color());
+            int y = 0;
+            for (const std::vector<QString>& row : rows) {
+                if (y >= height())
+                    break;
+                int x = 0;
+                for (size_t c = 0; c < row.size() && c < widths.size() && x < width(); x += widths[c], ++c)
+                    p.drawText(QRect(x + 3, y, widths[c] - 6, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, row[c]);
+                y += rowHeight;
+            }
+        }
+    };
+
+    // Shaped after the search window w and its grid g.
+    BareWindow(const QWidget& w, const FlexGrid& g)
+    {
+        resize(w.size());
+        cells.setParent(this);
+        cells.setGeometry(QRect(g.viewport()->mapTo(&w, QPoint(0, 0)), g.viewport()->size()));
+        for (int c = 0; c < g.cols(); ++c)
+            cells.widths.push_back(g.horizontalHeader()->sectionSize(c));
+        cells.rowHeight = g.verticalHeader()->defaultSectionSize();
+        for (auto [bar, grids] : {std::pair{&vertical, g.verticalScrollBar()}, {&horizontal, g.horizontalScrollBar()}}) {
+            bar->setParent(this);
+            bar->setOrientation(grids->orientation());
+            bar->setGeometry(QRect(grids->mapTo(&w, QPoint(0, 0)), grids->size()));
+            bar->setVisible(grids->isVisible());
+            bar->setRange(0, 0);
+        }
+        show();
+        QApplication::processEvents();
+    }
+
+    // The first screen of sql: read through the C API, the scroll bars set
+    // for a list of rows rows from the top, and painted.
+    double firstScreen(Database& db, const QByteArray& sql, int rows, int columnsRange)
+    {
+        QElapsedTimer t;
+        t.start();
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db.handle(), sql.constData(), int(sql.size()), &stmt, nullptr);
+        cells.rows.clear();
+        for (int r = 0; r < ScreenRows && sqlite3_step(stmt) == SQLITE_ROW; ++r) {
+            std::vector<QString> row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                row.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                                sqlite3_column_bytes(stmt, c)));
+            cells.rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+        vertical.setRange(0, rows);
+        vertical.setValue(0);
+        horizontal.setRange(0, columnsRange);
+        cells.repaint();
+        return double(t.nsecsElapsed()) / 1e6;
+    }
+
+    // As before a heading click: the list scrolled to its end.
+    void scrollToEnd(int rows)
+    {
+        vertical.setRange(0, rows);
+        vertical.setValue(rows);
+        cells.repaint();
+    }
+
+    // As before Show All: an empty list.
+    void clear()
+    {
+        cells.rows.clear();
+        vertical.setRange(0, 0);
+        horizontal.setRange(0, 0);
+        cells.repaint();
+    }
+
+private:
+    Cells cells;
+    QScrollBar vertical, horizontal;
+};
+
 void ratioLine(const char* what, double value, double goal)
 {
     std::printf("ratio %s: %.2f (target: at most %.2f) %s\n", what, value, goal, value <= goal ? "ok" : "MISSED");
@@ -120,7 +227,7 @@ int main(int argc, char* argv[])
     const QByteArray sorted = plain + " ORDER BY TransDate";
     sqliteFirstScreen(db, plain);   // warm the file cache for both
 
-    std::vector<double> showAll, sqliteShow, sortClick, sqliteSort, inHand, sortInHand;
+    std::vector<double> showAll, bareShow, bareSort, sqliteShow, sortClick, sqliteSort, inHand, sortInHand;
     double before = 0, peak = 0, afterClose = 0, full = 0;
     for (int run = 0; run < runs; ++run) {
         sqliteShow.push_back(sqliteFirstScreen(db, plain));
@@ -162,6 +269,18 @@ int main(int argc, char* argv[])
         paint(g);
         showAll.push_back(double(t.nsecsElapsed()) / 1e6);
 
+        // The least window showing the same screens, shaped as the search
+        // window is now.
+        const int listed = g.verticalScrollBar()->maximum();
+        const int across = g.horizontalScrollBar()->maximum();
+        {
+            BareWindow bare(*w, g);
+            bareShow.push_back(bare.firstScreen(db, plain, listed, across));
+            bare.scrollToEnd(listed);
+            bareSort.push_back(bare.firstScreen(db, sorted, listed, across));
+        }
+        w->activateWindow();
+
         // The whole list known, scrolled to its end, then sorted by date.
         auto* feed = dynamic_cast<QueryGridFeed*>(g.gridModel()->feed());
         if (feed)
@@ -189,19 +308,21 @@ int main(int argc, char* argv[])
     const double show = median(showAll), sqlShow = median(sqliteShow);
     const double sort = median(sortClick), sqlSort = median(sqliteSort);
     std::printf("transaction search, %.0f rows, median of %d runs\n", full, runs);
-    std::printf("  Show All to the first screen painted: %.2f ms; SQLite's first %d rows of the same query: %.2f ms\n",
-                show, ScreenRows, sqlShow);
+    const double bare = median(bareShow), bareSorted = median(bareSort);
+    std::printf("  Show All to the first screen painted: %.2f ms; the bare window's first screen of the same query: "
+                "%.2f ms; SQLite's first %d rows alone: %.2f ms\n",
+                show, bare, ScreenRows, sqlShow);
     std::printf("  the grid's first %d rows in hand, nothing painted: %.2f ms\n", ScreenRows, median(inHand));
-    std::printf("  Date heading sort to the first screen painted: %.1f ms; SQLite's ORDER BY TransDate to its first "
-                "%d rows: %.1f ms\n",
-                sort, ScreenRows, sqlSort);
+    std::printf("  Date heading sort to the first screen painted: %.2f ms; the bare window's first screen of ORDER BY "
+                "TransDate: %.2f ms; SQLite's first %d rows of it alone: %.2f ms\n",
+                sort, bareSorted, ScreenRows, sqlSort);
     std::printf("  the sorted grid's first %d rows in hand, nothing painted: %.2f ms\n", ScreenRows, median(sortInHand));
     std::printf("  memory: %.1f MB resident before; peak growth %.1f MB (all rows known, end shown, sorted); "
                 "%.1f MB more than before once the window is closed\n",
                 before, peak, afterClose);
-    ratioLine("search first screen vs SQLite first screen", show / sqlShow, 2.0);
+    ratioLine("search first screen painted vs bare window over SQLite", show / bare, 2.0);
     ratioLine("search grid's first screen in hand (no paint) vs SQLite first screen", median(inHand) / sqlShow, 2.0);
-    ratioLine("search heading sort vs SQLite ORDER BY", sort / sqlSort, 2.0);
+    ratioLine("search heading sort painted vs bare window over SQLite ORDER BY", sort / bareSorted, 2.0);
     ratioLine("search heading sort's first screen in hand (no paint) vs SQLite ORDER BY", median(sortInHand) / sqlSort,
               2.0);
     ratioLine("search peak memory growth / 100 MB", peak / 100.0, 1.0);

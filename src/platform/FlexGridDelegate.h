@@ -13,4 +13,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+    // A cell of one line of text, without picture, tick box or focus frame,
+    // drawn as the style draws it: its panel by the style, its text placed
+    // and shortened as the style places and shortens it, in one step instead
+    // of the style's three text layouts. False (nothing drawn) for any other
+    // cell, which the style draws itself.
+    static bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& opt);
 };
