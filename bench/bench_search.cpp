@@ -53,23 +53,30 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Steps the first screen of a query through the C API, handing each cell's
+// UTF-8 text to cell(row, column, text).
+template <typename Cell>
+void stepFirstScreen(Database& db, const QByteArray& sql, Cell cell)
+{
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db.handle(), sql.constData(), int(sql.size()), &stmt, nullptr);
+    for (int r = 0; r < ScreenRows && sqlite3_step(stmt) == SQLITE_ROW; ++r)
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            cell(r, c, QByteArrayView(text, sqlite3_column_bytes(stmt, c)));
+        }
+    sqlite3_finalize(stmt);
+}
+
 // The first screen of a query through the C API: prepare, step, every
 // column's text.
 double sqliteFirstScreen(Database& db, const QByteArray& sql)
 {
     QElapsedTimer t;
     t.start();
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db.handle(), sql.constData(), int(sql.size()), &stmt, nullptr);
     qint64 bytes = 0;
-    for (int r = 0; r < ScreenRows && sqlite3_step(stmt) == SQLITE_ROW; ++r)
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            sqlite3_column_text(stmt, c);
-            bytes += sqlite3_column_bytes(stmt, c);
-        }
-    sqlite3_finalize(stmt);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    return bytes >= 0 ? ms : ms;
+    stepFirstScreen(db, sql, [&bytes](int, int, QByteArrayView text) { bytes += text.size(); });
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 // Resident and peak resident memory of this process, in MB.
@@ -162,17 +169,12 @@ public:
     {
         QElapsedTimer t;
         t.start();
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db.handle(), sql.constData(), int(sql.size()), &stmt, nullptr);
         cells.rows.clear();
-        for (int r = 0; r < ScreenRows && sqlite3_step(stmt) == SQLITE_ROW; ++r) {
-            std::vector<QString> row;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                row.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                sqlite3_column_bytes(stmt, c)));
-            cells.rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(stmt);
+        stepFirstScreen(db, sql, [this](int row, int, QByteArrayView text) {
+            if (size_t(row) == cells.rows.size())
+                cells.rows.emplace_back();
+            cells.rows.back().push_back(QString::fromUtf8(text));
+        });
         vertical.setRange(0, rows);
         vertical.setValue(0);
         horizontal.setRange(0, columnsRange);

@@ -481,21 +481,25 @@ void QueryGridFeed::readIds(int limit)
     }
     if (firstChanged) {
         m_firstRows.clear();
-        if (m_model)
-            QTimer::singleShot(0, m_context.get(), [this] {
-                if (m_model)
-                    m_model->feedChanged();
-            });
+        changedLater();
     }
     if (!m_keys && m_expected != 0) {
         const bool changed = m_expected != m_ids.size();
         m_expected = 0;
-        if (changed && m_model)
-            QTimer::singleShot(0, m_context.get(), [this] {
-                if (m_model)
-                    m_model->feedChanged();
-            });
+        if (changed)
+            changedLater();
     }
+}
+
+// The model is told from the event loop, not from inside the read that
+// found the change (which may be the model's own call).
+void QueryGridFeed::changedLater()
+{
+    if (m_model)
+        QTimer::singleShot(0, m_context.get(), [this] {
+            if (m_model)
+                m_model->feedChanged();
+        });
 }
 
 void QueryGridFeed::scheduleMore()
@@ -581,11 +585,8 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
             m_recheck = m_recheckEnd = 0;
             takeFirstRows(rs);
             m_expected = m_idsToOpen ? count : 0;
-            if (m_ids.size() != count && !m_idsToOpen && m_model)
-                QTimer::singleShot(0, m_context.get(), [this] {
-                    if (m_model)
-                        m_model->feedChanged();
-                });
+            if (m_ids.size() != count && !m_idsToOpen)
+                changedLater();
             scheduleMore();
             return true;
         }

@@ -88,6 +88,7 @@ private:
     };
     void readIds(int limit);
     void scheduleMore();
+    void changedLater();
     // The ORDER BY text: the sorts (when sorted), then the query's own order.
     QString orderClause(bool sorted);
     // The query's SELECT of `what` in `order`.

@@ -370,9 +370,9 @@ void tst_ServiceWindows::printEngineFontAndScale()
 {
     FakePrintEngine engine([] { return QStringList{QStringLiteral("P")}; });
     engine.setFontName(QStringLiteral("   "));
-    QCOMPARE(engine.fontName(), QStringLiteral("Verdana"));
+    QCOMPARE(engine.FontName(), QStringLiteral("Verdana"));
     engine.setFontSize(0);
-    QCOMPARE(engine.fontSize(), QStringLiteral("8"));
+    QCOMPARE(engine.FontSize(), QStringLiteral("8"));
 
     engine.setPageWidthInINCHES(8.5f);
     engine.setPageHeightInINCHES(11.0f);
