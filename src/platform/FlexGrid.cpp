@@ -177,6 +177,11 @@ FlexGrid::FlexGrid(QWidget* parent)
     viewport()->installEventFilter(this);
     viewport()->setMouseTracking(true);
 
+    // A scroll bar that fills its own background is repainted alone when it
+    // moves, not with the frame and the window behind it.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        bar->setAutoFillBackground(true);
+
     m_corner = findChild<QAbstractButton*>();
     if (m_corner)
         m_corner->installEventFilter(this);
@@ -184,6 +189,16 @@ FlexGrid::FlexGrid(QWidget* parent)
     connect(m_model, &FlexGridModel::rowHeadingsChanged, this, [this] { verticalHeader()->viewport()->update(); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
+    // Row heights, column widths and counts set the scroll ranges; the view
+    // sets them again later (or at once when the grid is resized).
+    for (QHeaderView* h : {hh, vh}) {
+        connect(h, &QHeaderView::sectionResized, this, [this] { m_geometryStale = true; });
+        connect(h, &QHeaderView::sectionCountChanged, this, [this] { m_geometryStale = true; });
+        connect(h, &QHeaderView::geometriesChanged, this, [this] { m_geometryStale = true; });
+    }
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { m_geometryStale = true; });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_geometryStale = true; });
     connect(hh, &QHeaderView::sectionResized, this, [this](int section, int, int newSize) {
         if (m_applyingWidths)
             return;
@@ -824,7 +839,20 @@ void FlexGrid::ensureLayout() const
 {
     auto* self = const_cast<FlexGrid*>(this);
     self->executeDelayedItemsLayout();
-    self->updateGeometries();
+    // Setting the scroll ranges repaints both scroll bars, whether or not
+    // they change: only when a size or count changed since they were set.
+    if (m_geometryStale)
+        self->updateGeometries();
+}
+
+void FlexGrid::updateGeometries()
+{
+    // Cleared first: a range these set shows or hides its scroll bar (when
+    // the view lays out its children again), and the ranges are then to be
+    // set again for the viewport's new size.
+    m_geometryStale = false;
+    QTableView::updateGeometries();
+
 }
 
 int FlexGrid::topRow() const
@@ -1068,6 +1096,8 @@ int FlexGrid::keyCodeFor(const QKeyEvent* event)
 
 bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == viewport() && event->type() == QEvent::Resize)
+        m_geometryStale = true;   // a scroll bar came or went
     if (watched == m_corner && event->type() == QEvent::Paint) {
         QPainter p(m_corner);
         QStyleOptionHeader opt;
@@ -1331,6 +1361,7 @@ void FlexGrid::showEvent(QShowEvent* event)
 void FlexGrid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
+    m_geometryStale = true;
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         applyColors();
     if (event->type() == QEvent::FontChange)

@@ -237,6 +237,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void updateGeometries() override;
 
 private:
     struct Hit { int row = -1; int col = -1; };
@@ -281,6 +282,7 @@ private:
     QColor m_fore, m_back, m_foreSel, m_backSel, m_foreFixed, m_backFixed;
     bool m_redraw = true;
     bool m_repaintQueued = false;
+    bool m_geometryStale = true;   // a size or count changed since the scroll ranges were last set
     bool m_applyingWidths = false;
     bool m_pressActive = false;    // a left press started on a data cell
     bool m_dragSelecting = false;

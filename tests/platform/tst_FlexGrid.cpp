@@ -487,6 +487,72 @@ private Q_SLOTS:
         QVERIFY(!g.rowIsVisible(10));
     }
 
+    // Scrolling straight after a change of rows, heights or widths (before
+    // the event loop runs) reaches the last row: the scroll ranges follow.
+    void scrollRangesFollowChangesAtOnce_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("rows added") << 0;
+        QTest::newRow("rows removed") << 1;
+        QTest::newRow("last rows taller") << 2;
+        QTest::newRow("rows hidden") << 3;
+        QTest::newRow("column wider") << 4;
+        QTest::newRow("grid resized") << 5;
+    }
+    void scrollRangesFollowChangesAtOnce()
+    {
+        QFETCH(int, change);
+        FlexGrid g;
+        makeShown(g, 60, 3);
+        g.setTopRow(59);
+        QVERIFY(g.rowIsVisible(59));
+        g.setTopRow(1);
+        switch (change) {
+        case 0: g.setRows(200); break;
+        case 1: g.setRows(30); break;
+        case 2: for (int r = 40; r < 60; ++r) g.setRowHeight(r, 3 * g.rowHeight(r)); break;
+        case 3: for (int r = 50; r < 60; ++r) g.setRowHeight(r, 0); break;
+        case 4: g.setColWidth(2, 20000); break;
+        case 5: g.resize(500, 150); break;
+        }
+        const int last = g.rows() - 1;
+        const int lastShown = change == 3 ? 49 : last;
+        g.setTopRow(last);
+        QVERIFY(g.rowIsVisible(lastShown));
+        const int top = g.topRow();
+        const int across = g.horizontalScrollBar()->maximum();
+        // The same as once every delayed layout has run.
+        QApplication::processEvents();
+        g.setTopRow(1);
+        g.setTopRow(last);
+        QCOMPARE(g.topRow(), top);
+        QCOMPARE(g.horizontalScrollBar()->maximum(), across);
+        if (change == 4)
+            QVERIFY(across > 0);
+    }
+
+    // A scroll bar fills its own background (it is then repainted alone);
+    // the fill shows nowhere under the style.
+    void scrollBarsLookTheSameFilled()
+    {
+        FlexGrid g;
+        makeShown(g, 100, 6);
+        g.setColWidth(5, 8000);
+        QApplication::processEvents();
+        for (QScrollBar* bar : {g.verticalScrollBar(), g.horizontalScrollBar()}) {
+            QVERIFY(bar->isVisible());
+            QVERIFY(bar->autoFillBackground());
+            QPalette loud = bar->palette();
+            loud.setColor(bar->backgroundRole(), Qt::magenta);
+            bar->setPalette(loud);
+            const QImage filled = bar->grab().toImage();
+            bar->setAutoFillBackground(false);
+            const QImage bare = bar->grab().toImage();
+            bar->setAutoFillBackground(true);
+            QCOMPARE(filled.convertToFormat(QImage::Format_RGB32), bare.convertToFormat(QImage::Format_RGB32));
+        }
+    }
+
     void wheelScrollsAPage()
     {
         FlexGrid g;
