@@ -7,7 +7,12 @@
 //     the same scroll bars as the grid, in a window of the same size;
 //   - a heading click (Date): the rows sorted and the first screen painted,
 //     beside the same query with ORDER BY TransDate read and drawn the same
-//     bare way (the grid's own ORDER BY also breaks ties by the order before);
+//     bare way (the grid's own ORDER BY also breaks ties by the order before).
+//     The click comes after the whole list's ids were read, which leaves
+//     nothing of the sorted rows in SQLite's page cache: each side is timed
+//     from an emptied page cache (the file itself stays in the system's),
+//     SQLite's first screen beside the click, before it in one run and
+//     after it in the next;
 //   - both again with the first screen's cells in hand, nothing painted,
 //     beside SQLite's first rows alone: the grid's part without any painting;
 //   - peak memory growth from before Show All to the whole list known, scrolled
@@ -77,6 +82,13 @@ double sqliteFirstScreen(Database& db, const QByteArray& sql)
     qint64 bytes = 0;
     stepFirstScreen(db, sql, [&bytes](int, int, QByteArrayView text) { bytes += text.size(); });
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Empties the connection's page cache, as reading the ids of a whole large
+// list does for the pages a heading sort needs.
+void emptyPageCache(Database& db)
+{
+    sqlite3_db_release_memory(db.handle());
 }
 
 // Resident and peak resident memory of this process, in MB.
@@ -233,7 +245,6 @@ int main(int argc, char* argv[])
     double before = 0, peak = 0, afterClose = 0, full = 0;
     for (int run = 0; run < runs; ++run) {
         sqliteShow.push_back(sqliteFirstScreen(db, plain));
-        sqliteSort.push_back(sqliteFirstScreen(db, sorted));
 
         {
             // The grid's part alone: the first screen of cells in hand, nothing painted.
@@ -279,6 +290,7 @@ int main(int argc, char* argv[])
             BareWindow bare(*w, g);
             bareShow.push_back(bare.firstScreen(db, plain, listed, across));
             bare.scrollToEnd(listed);
+            emptyPageCache(db);
             bareSort.push_back(bare.firstScreen(db, sorted, listed, across));
         }
         w->activateWindow();
@@ -291,6 +303,15 @@ int main(int argc, char* argv[])
         g.setTopRow(g.rows() - 1);
         paint(g);
         g.setCol(3);
+        // SQLite's first screen of the sorted query from the same state, before
+        // the grid's sort in one run and after it in the next.
+        auto sqliteSorted = [&] {
+            emptyPageCache(db);
+            sqliteSort.push_back(sqliteFirstScreen(db, sorted));
+        };
+        if (run % 2 == 0)
+            sqliteSorted();
+        emptyPageCache(db);
         t.restart();
         Module1::SortByHeading(g, Module1::HeadingSortKind::Date, Module1::Options.DateFormat);
         g.setTopRow(1);
@@ -300,6 +321,8 @@ int main(int argc, char* argv[])
         sortInHand.push_back(double(t.nsecsElapsed()) / 1e6);
         paint(g);
         sortClick.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (run % 2 == 1)
+            sqliteSorted();
         peak = std::max(peak, statusMb("VmHWM:") - before);
 
         w.reset();

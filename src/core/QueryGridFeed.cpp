@@ -416,11 +416,18 @@ void QueryGridFeed::takeFirstRows(Recordset& rs)
 // key): then reading them with their cells costs no more than the screen.
 bool QueryGridFeed::inOrderAtOnce(const QString& sql)
 {
+    // Kept per order for the list's life: a plan changes with the schema,
+    // not with the rows, and a stale answer costs time, never the order.
+    for (const auto& [known, atOnce] : m_plans)
+        if (known == sql)
+            return atOnce;
+    bool atOnce = true;
     for (Recordset plan = m_db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, m_query.params); !plan.eof();
          plan.next())
         if (plan.text(3).startsWith(QLatin1String("USE TEMP B-TREE FOR ORDER BY")))
-            return false;
-    return true;
+            atOnce = false;
+    m_plans.emplace_back(sql, atOnce);
+    return atOnce;
 }
 
 void QueryGridFeed::openIds(bool afterFirstRows)

@@ -128,6 +128,7 @@ private:
     std::vector<SortKey> m_sorts;                      // newest first
     QPointer<FlexGridModel> m_model;
     std::unique_ptr<QObject> m_context;                // owns the pending steps
+    std::vector<std::pair<QString, bool>> m_plans;      // (first rows' SQL, in order at once)
     int m_number = 0;                                  // names the feed to the sort functions
     bool m_reported = false;
 

@@ -177,10 +177,12 @@ FlexGrid::FlexGrid(QWidget* parent)
     viewport()->installEventFilter(this);
     viewport()->setMouseTracking(true);
 
-    // A scroll bar that fills its own background is repainted alone when it
-    // moves, not with the frame and the window behind it.
+    // Widgets that fill their own background are repainted without what lies
+    // behind them: a scroll bar that moves without the grid's frame, and the
+    // grid (when a scroll bar comes or goes) without the window behind it.
     for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
         bar->setAutoFillBackground(true);
+    setAutoFillBackground(true);
 
     m_corner = findChild<QAbstractButton*>();
     if (m_corner)

@@ -15,7 +15,9 @@ sqlite3_stmt* StatementCache::acquire(const QString& sql)
         throw DbError(DbError::GeneralFailure, QStringLiteral("The database connection is closed."));
     auto it = m_idle.find(sql);
     if (it != m_idle.end() && !it->isEmpty()) {
-        sqlite3_stmt* stmt = it->takeLast();
+        sqlite3_stmt* stmt = it->takeLast().stmt;
+        if (it->isEmpty())
+            m_idle.erase(it);
         --m_idleCount;
         m_leased.insert(stmt);
         return stmt;
@@ -55,21 +57,37 @@ void StatementCache::release(const QString& sql, sqlite3_stmt* stmt)
     if (!stmt)
         return;
     m_leased.remove(stmt);
-    if (!m_db || m_idleCount >= MaxIdle) {
+    if (!m_db) {
         sqlite3_finalize(stmt);
         return;
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    m_idle[sql].append(stmt);
+    if (m_idleCount >= MaxIdle)
+        dropLongestIdle();
+    m_idle[sql].append(Idle{stmt, ++m_releases});
     ++m_idleCount;
+}
+
+void StatementCache::dropLongestIdle()
+{
+    auto oldest = m_idle.end();
+    for (auto it = m_idle.begin(); it != m_idle.end(); ++it)
+        if (!it->isEmpty() && (oldest == m_idle.end() || it->first().released < oldest->first().released))
+            oldest = it;
+    if (oldest == m_idle.end())
+        return;
+    sqlite3_finalize(oldest->takeFirst().stmt);
+    if (oldest->isEmpty())
+        m_idle.erase(oldest);
+    --m_idleCount;
 }
 
 void StatementCache::close()
 {
     for (auto& list : m_idle) {
-        for (sqlite3_stmt* stmt : list)
-            sqlite3_finalize(stmt);
+        for (const Idle& idle : list)
+            sqlite3_finalize(idle.stmt);
     }
     m_idle.clear();
     m_idleCount = 0;

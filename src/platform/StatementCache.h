@@ -27,8 +27,8 @@ public:
     // statement.
     sqlite3_stmt* acquire(const QString& sql);
     // Gives a statement back after use: reset, bindings cleared, kept for the
-    // next acquire() of the same text (or finalized when the cache is full or
-    // closed).
+    // next acquire() of the same text (finalized when the cache is closed).
+    // A full cache makes room by finalizing the statement idle longest.
     void release(const QString& sql, sqlite3_stmt* stmt);
     // Finalizes every idle statement, resets the statements still held by
     // recordsets (so no lock outlives the connection; those recordsets read
@@ -38,8 +38,14 @@ public:
 
 private:
     static constexpr int MaxIdle = 128;
+    struct Idle {
+        sqlite3_stmt* stmt = nullptr;
+        quint64 released = 0;   // when it was given back
+    };
+    void dropLongestIdle();
     sqlite3* m_db;
-    QHash<QString, QList<sqlite3_stmt*>> m_idle;
+    QHash<QString, QList<Idle>> m_idle;
+    quint64 m_releases = 0;
     QSet<sqlite3_stmt*> m_leased;
     int m_idleCount = 0;
 };

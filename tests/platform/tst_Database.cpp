@@ -4,6 +4,8 @@
 #include "platform/Database.h"
 #include "platform/DbTransaction.h"
 
+#include <sqlite3.h>
+
 #include <random>
 #include <stdexcept>
 #include <unistd.h>
@@ -509,6 +511,38 @@ private Q_SLOTS:
         }
         QCOMPARE(pairs, 9);
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM People WHERE Active = 1")).toLongLong(), 3);
+    }
+
+    // Prepared statements are kept for reuse; a connection that has run
+    // many one-off statements still keeps the ones it uses now, and keeps a
+    // bounded number.
+    void recentStatementsStayPreparedAfterManyOthers()
+    {
+        auto db = makeDb();
+        auto prepared = [&db] {
+            QStringList texts;
+            for (sqlite3_stmt* s = sqlite3_next_stmt(db->handle(), nullptr); s; s = sqlite3_next_stmt(db->handle(), s))
+                texts << QString::fromUtf8(sqlite3_sql(s));
+            return texts;
+        };
+        for (int i = 0; i < 400; ++i)
+            QCOMPARE(db->scalar(QStringLiteral("SELECT %1 + 0").arg(i)).toInt(), i);
+        const QString hot = QStringLiteral("SELECT count(*) FROM People WHERE Name = ?");
+        QCOMPARE(db->scalar(hot, {QStringLiteral("O'Brien")}).toInt(), 0);
+        QVERIFY(prepared().contains(hot));
+        QVERIFY(prepared().size() <= 128);
+        // Used again, it is the same statement, not a new one.
+        sqlite3_stmt* before = nullptr;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db->handle(), nullptr); s; s = sqlite3_next_stmt(db->handle(), s))
+            if (QString::fromUtf8(sqlite3_sql(s)) == hot)
+                before = s;
+        db->execute(QStringLiteral("INSERT INTO People (Name) VALUES (?)"), {QStringLiteral("O'Brien")});
+        QCOMPARE(db->scalar(hot, {QStringLiteral("O'Brien")}).toInt(), 1);
+        QCOMPARE(prepared().count(hot), 1);
+        bool same = false;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db->handle(), nullptr); s; s = sqlite3_next_stmt(db->handle(), s))
+            same = same || s == before;
+        QVERIFY(same);
     }
 
     void recordsetMayOutliveItsDatabase()

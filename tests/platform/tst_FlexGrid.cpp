@@ -531,25 +531,41 @@ private Q_SLOTS:
             QVERIFY(across > 0);
     }
 
-    // A scroll bar fills its own background (it is then repainted alone);
-    // the fill shows nowhere under the style.
-    void scrollBarsLookTheSameFilled()
+    // The grid and its scroll bars fill their own backgrounds (they are then
+    // repainted without what lies behind them); the fills show nowhere.
+    void filledBackgroundsShowNowhere()
     {
-        FlexGrid g;
-        makeShown(g, 100, 6);
+        QWidget window;
+        QPalette behind = window.palette();
+        behind.setColor(QPalette::Window, QColor(0xd8, 0xe4, 0xf0));
+        window.setPalette(behind);
+        window.setAutoFillBackground(true);
+        window.resize(540, 340);
+        FlexGrid g(&window);
+        g.setGeometry(20, 20, 500, 300);
+        g.setCols(6);
+        g.setRows(100);
         g.setColWidth(5, 8000);
+        // A fill of this colour would stand out against the window's.
+        QPalette loud = g.palette();
+        loud.setColor(QPalette::Window, Qt::magenta);
+        g.setPalette(loud);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
+        QVERIFY(g.autoFillBackground());
+        std::vector<QWidget*> filled{&g};
         for (QScrollBar* bar : {g.verticalScrollBar(), g.horizontalScrollBar()}) {
             QVERIFY(bar->isVisible());
-            QVERIFY(bar->autoFillBackground());
-            QPalette loud = bar->palette();
-            loud.setColor(bar->backgroundRole(), Qt::magenta);
-            bar->setPalette(loud);
-            const QImage filled = bar->grab().toImage();
-            bar->setAutoFillBackground(false);
-            const QImage bare = bar->grab().toImage();
-            bar->setAutoFillBackground(true);
-            QCOMPARE(filled.convertToFormat(QImage::Format_RGB32), bare.convertToFormat(QImage::Format_RGB32));
+            filled.push_back(bar);
+        }
+        for (QWidget* w : filled) {
+            QVERIFY(w->autoFillBackground());
+            const QImage withFill = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            w->setAutoFillBackground(false);
+            const QImage without = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            w->setAutoFillBackground(true);
+            QCOMPARE(withFill, without);
         }
     }
 
