@@ -662,7 +662,6 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
     // Each value is fetched once and read by its kind; a value of another
     // kind than its column's is read as the Recordset reads it (and refused
     // as it refuses it).
-    row.extras.reserve(static_cast<size_t>(m_markInactive ? fieldCount() : 1));
     bool inactive = false;
     if (m_activeField >= 0) {
         try {
@@ -675,6 +674,9 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
             reportOnce(e.number(), e.description(), e.context());
         }
     }
+    // A red row has an extra for every cell, any other row one for each date.
+    row.extras.reserve(inactive ? m_kinds.size()
+                                : static_cast<size_t>(std::count(m_kinds.begin(), m_kinds.end(), FieldKind::Date)));
     for (int j = 0; j < fieldCount(); ++j) {
         const int f = j + 1;
         const size_t col = static_cast<size_t>(j + 1);
