@@ -854,7 +854,6 @@ void FlexGrid::updateGeometries()
     // set again for the viewport's new size.
     m_geometryStale = false;
     QTableView::updateGeometries();
-
 }
 
 int FlexGrid::topRow() const
