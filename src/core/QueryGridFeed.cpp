@@ -680,28 +680,26 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
     for (int j = 0; j < fieldCount(); ++j) {
         const int f = j + 1;
         const size_t col = static_cast<size_t>(j + 1);
-        FlexGridModel::CellExtra extra;
-        extra.col = j + 1;
+        QString key;   // a date's stored value, kept for the date sort
         try {
-            const QVariant v = rs.value(f);
-            if (v.isNull())
+            if (rs.isNull(f))
                 continue;
-            const FieldKind kind = m_kinds[static_cast<size_t>(j)];
-            switch (kind) {
+            switch (m_kinds[static_cast<size_t>(j)]) {
             case FieldKind::Money:
-                row.text[col] = moneyText(v.typeId() == QMetaType::LongLong ? Currency::fromUnits(v.toLongLong())
-                                                                             : rs.currency(f));
+                row.text[col] = moneyText(rs.currency(f));
                 break;
             case FieldKind::Date: {
-                const DateCell d = v.typeId() == QMetaType::QString ? dates.ofStored(v.toString(), rs, f)
-                                                                     : dates.of(rs, f);
-                row.text[col] = d.shown;
-                extra.key = d.stored;
-                extra.hasKey = true;
+                DateCell d = dates.of(rs, f);
+                row.text[col] = std::move(d.shown);
+                key = std::move(d.stored);
                 break;
             }
+            case FieldKind::YesNo:
+                row.text[col] = plainText(rs.value(f), FieldKind::YesNo);
+                break;
             default:
-                row.text[col] = plainText(v, kind);
+                // Text as stored, numbers as their decimal text.
+                row.text[col] = rs.text(f);
                 break;
             }
         } catch (const DbError& e) {
@@ -710,10 +708,16 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
                        e.context());
             row.text[col] = rs.text(f);
         }
+        if (!inactive && key.isNull())
+            continue;
+        FlexGridModel::CellExtra& extra = row.extras.emplace_back();
+        extra.col = j + 1;
+        if (!key.isNull()) {
+            extra.key = std::move(key);
+            extra.hasKey = true;
+        }
         if (inactive)
             extra.foreColor = FlexGrid::fromOleColor(255);
-        if (!extra.isEmpty())
-            row.extras.push_back(std::move(extra));
     }
 }
 
