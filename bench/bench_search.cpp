@@ -14,7 +14,8 @@
 //     SQLite's first screen beside the click, before it in one run and
 //     after it in the next;
 //   - both again with the first screen's cells in hand, nothing painted,
-//     beside SQLite's first rows alone: the grid's part without any painting;
+//     beside SQLite's first rows alone: the grid's part without any painting
+//     (Show All in several pairs a run, each pair in turn in either order);
 //   - peak memory growth from before Show All to the whole list known, scrolled
 //     to its end and sorted, and what stays after the window closes.
 //
@@ -51,6 +52,8 @@ const char* const SearchSql =
 
 // Rows of the first screen: what the grid shows at its default size, and more.
 constexpr int ScreenRows = 40;
+// Pairs of the grid's first screen in hand and SQLite's, per run.
+constexpr int InHandPairs = 6;
 
 double median(std::vector<double> v)
 {
@@ -244,10 +247,10 @@ int main(int argc, char* argv[])
     std::vector<double> showAll, bareShow, bareSort, sqliteShow, sortClick, sqliteSort, inHand, sortInHand;
     double before = 0, peak = 0, afterClose = 0, full = 0;
     for (int run = 0; run < runs; ++run) {
-        sqliteShow.push_back(sqliteFirstScreen(db, plain));
-
-        {
-            // The grid's part alone: the first screen of cells in hand, nothing painted.
+        // The grid's part alone (the first screen of cells in hand, nothing
+        // painted) beside SQLite's first screen, in pairs taken in turn in
+        // either order.
+        auto inHandOnce = [&] {
             FlexGrid bare;
             QElapsedTimer t;
             t.start();
@@ -265,6 +268,15 @@ int main(int argc, char* argv[])
                 for (int c = 0; c < bare.cols(); ++c)
                     (void)bare.textMatrix(r, c);
             inHand.push_back(double(t.nsecsElapsed()) / 1e6);
+        };
+        for (int pair = 0; pair < InHandPairs; ++pair) {
+            if (pair % 2 == 0) {
+                sqliteShow.push_back(sqliteFirstScreen(db, plain));
+                inHandOnce();
+            } else {
+                inHandOnce();
+                sqliteShow.push_back(sqliteFirstScreen(db, plain));
+            }
         }
 
         before = statusMb("VmRSS:");
