@@ -9,6 +9,7 @@
 // Without a file the fixture is written to a temporary folder and removed
 // afterwards; a file given (which must not exist yet) is kept.
 
+#include "support/BenchTiming.h"
 #include "support/FixtureGenerator.h"
 
 #include "platform/Currency.h"
@@ -98,12 +99,6 @@ bool throughCommandLine(const QString& tool, const QString& path, const QString&
     return true;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double msSince(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
@@ -174,12 +169,12 @@ int main(int argc, char* argv[])
         }
     }
 
-    const double layerMs = median(layer);
-    const double capiMs = median(capi);
+    const double layerMs = BenchTiming::medianOf(layer);
+    const double capiMs = BenchTiming::medianOf(capi);
     std::printf("  data layer (open, query, read every row as money): median %.1f ms of %d runs\n", layerMs, rounds);
     std::printf("  C API (open, prepare, step, read every value): median %.1f ms of %d runs\n", capiMs, rounds);
     if (!cli.empty())
-        std::printf("  sqlite3 command-line tool, whole process (reference only): median %.1f ms\n", median(cli));
+        std::printf("  sqlite3 command-line tool, whole process (reference only): median %.1f ms\n", BenchTiming::medianOf(cli));
     const double ratio = layerMs / capiMs;
     std::printf("ratio per-client balances data layer vs C API: %.2f (target: at most 1.20) %s\n", ratio,
                 ratio <= 1.2 ? "ok" : "MISSED");

@@ -11,6 +11,7 @@
 //
 //   bench_migration [clients] [transactions] [runs]   (default 10000 1000000 3)
 
+#include "support/BenchTiming.h"
 #include "support/FixtureGenerator.h"
 
 #include "core/DatabaseSchema.h"
@@ -44,12 +45,6 @@ struct Quiet : DataMigration::Observer {
     void keepResponsive() override {}
     bool cancelRequested() override { return false; }
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 qint64 count(const QString& path, const QString& table)
 {
@@ -149,16 +144,16 @@ int main(int argc, char** argv)
                     ours.back(), dumped.empty() ? 0.0 : dumped.back(), reference.back());
         std::fflush(stdout);
     }
-    std::printf("median: migration %.0f ms, .dump | sqlite3 %.0f ms, INSERT INTO ... SELECT %.0f ms\n", median(ours),
-                dumped.empty() ? 0.0 : median(dumped), median(reference));
+    std::printf("median: migration %.0f ms, .dump | sqlite3 %.0f ms, INSERT INTO ... SELECT %.0f ms\n", BenchTiming::medianOf(ours),
+                dumped.empty() ? 0.0 : BenchTiming::medianOf(dumped), BenchTiming::medianOf(reference));
     if (!dumped.empty()) {
-        const double ratio = median(ours) / median(dumped);
+        const double ratio = BenchTiming::medianOf(ours) / BenchTiming::medianOf(dumped);
         std::printf("ratio migration copy vs .dump | sqlite3: %.2f (target: at most 3) %s\n", ratio,
                     ratio <= 3.0 ? "ok" : "MISSED");
     } else {
         std::printf("ratio migration copy vs .dump | sqlite3: no sqlite3 tool found MISSED\n");
     }
-    const double floor = median(ours) / median(reference);
+    const double floor = BenchTiming::medianOf(ours) / BenchTiming::medianOf(reference);
     std::printf("ratio migration copy vs INSERT INTO ... SELECT: %.2f (target: at most 3) %s\n", floor,
                 floor <= 3.0 ? "ok" : "MISSED");
     return 0;

@@ -222,15 +222,9 @@ int main(int argc, char** argv)
             }));
             built.reset();
         }
-        auto median = [](std::vector<qint64> v) {
-            if (v.empty())
-                return qint64(0);
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
-        const qint64 query = median(queryTimes);
-        const qint64 cli = cliOk ? median(cliTimes) : 0;
-        const qint64 build = median(buildTimes);
+        const qint64 query = BenchTiming::medianOf(queryTimes);
+        const qint64 cli = cliOk ? BenchTiming::medianOf(cliTimes) : 0;
+        const qint64 build = BenchTiming::medianOf(buildTimes);
         // Each round's builder against the same round's tool: the median of
         // these is what the target is read on, steadier than a ratio of
         // medians when the machine's load drifts.

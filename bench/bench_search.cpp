@@ -55,12 +55,6 @@ constexpr int ScreenRows = 40;
 // Pairs of the grid's first screen in hand and SQLite's, per run.
 constexpr int InHandPairs = 6;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Steps the first screen of a query through the C API, handing each cell's
 // UTF-8 text to cell(row, column, text).
 template <typename Cell>
@@ -82,8 +76,7 @@ double sqliteFirstScreen(Database& db, const QByteArray& sql)
 {
     QElapsedTimer t;
     t.start();
-    qint64 bytes = 0;
-    stepFirstScreen(db, sql, [&bytes](int, int, QByteArrayView text) { bytes += text.size(); });
+    stepFirstScreen(db, sql, [](int, int, QByteArrayView) {});
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -202,15 +195,6 @@ public:
     {
         vertical.setRange(0, rows);
         vertical.setValue(rows);
-        cells.repaint();
-    }
-
-    // As before Show All: an empty list.
-    void clear()
-    {
-        cells.rows.clear();
-        vertical.setRange(0, 0);
-        horizontal.setRange(0, 0);
         cells.repaint();
     }
 
@@ -342,25 +326,25 @@ int main(int argc, char* argv[])
         afterClose = statusMb("VmRSS:") - before;
     }
 
-    const double show = median(showAll), sqlShow = median(sqliteShow);
-    const double sort = median(sortClick), sqlSort = median(sqliteSort);
+    const double show = BenchTiming::medianOf(showAll), sqlShow = BenchTiming::medianOf(sqliteShow);
+    const double sort = BenchTiming::medianOf(sortClick), sqlSort = BenchTiming::medianOf(sqliteSort);
     std::printf("transaction search, %.0f rows, median of %d runs\n", full, runs);
-    const double bare = median(bareShow), bareSorted = median(bareSort);
+    const double bare = BenchTiming::medianOf(bareShow), bareSorted = BenchTiming::medianOf(bareSort);
     std::printf("  Show All to the first screen painted: %.2f ms; the bare window's first screen of the same query: "
                 "%.2f ms; SQLite's first %d rows alone: %.2f ms\n",
                 show, bare, ScreenRows, sqlShow);
-    std::printf("  the grid's first %d rows in hand, nothing painted: %.2f ms\n", ScreenRows, median(inHand));
+    std::printf("  the grid's first %d rows in hand, nothing painted: %.2f ms\n", ScreenRows, BenchTiming::medianOf(inHand));
     std::printf("  Date heading sort to the first screen painted: %.2f ms; the bare window's first screen of ORDER BY "
                 "TransDate: %.2f ms; SQLite's first %d rows of it alone: %.2f ms\n",
                 sort, bareSorted, ScreenRows, sqlSort);
-    std::printf("  the sorted grid's first %d rows in hand, nothing painted: %.2f ms\n", ScreenRows, median(sortInHand));
+    std::printf("  the sorted grid's first %d rows in hand, nothing painted: %.2f ms\n", ScreenRows, BenchTiming::medianOf(sortInHand));
     std::printf("  memory: %.1f MB resident before; peak growth %.1f MB (all rows known, end shown, sorted); "
                 "%.1f MB more than before once the window is closed\n",
                 before, peak, afterClose);
     ratioLine("search first screen painted vs bare window over SQLite", show / bare, 2.0);
-    ratioLine("search grid's first screen in hand (no paint) vs SQLite first screen", median(inHand) / sqlShow, 2.0);
+    ratioLine("search grid's first screen in hand (no paint) vs SQLite first screen", BenchTiming::medianOf(inHand) / sqlShow, 2.0);
     ratioLine("search heading sort painted vs bare window over SQLite ORDER BY", sort / bareSorted, 2.0);
-    ratioLine("search heading sort's first screen in hand (no paint) vs SQLite ORDER BY", median(sortInHand) / sqlSort,
+    ratioLine("search heading sort's first screen in hand (no paint) vs SQLite ORDER BY", BenchTiming::medianOf(sortInHand) / sqlSort,
               2.0);
     ratioLine("search peak memory growth / 100 MB", peak / 100.0, 1.0);
     folder.close();

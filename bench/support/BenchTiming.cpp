@@ -31,10 +31,7 @@ qint64 BenchTiming::median(int runs, const std::function<void()>& work)
         work();
         times.push_back(t.nsecsElapsed());
     }
-    if (times.empty())
-        return 0;
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return medianOf(std::move(times));
 }
 
 int BenchTiming::readAll(Database& db, const QString& sql, const QVariantList& params)

@@ -4,7 +4,9 @@
 #include <QVariantList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 class Database;
 
@@ -19,6 +21,15 @@ public:
     static qint64 best(int runs, const std::function<void()>& work);
     // The median of `runs` timings of `work`, in nanoseconds.
     static qint64 median(int runs, const std::function<void()>& work);
+    // The median of samples taken already; 0 for none.
+    template <class T>
+    static T medianOf(std::vector<T> samples)
+    {
+        if (samples.empty())
+            return T();
+        std::sort(samples.begin(), samples.end());
+        return samples[samples.size() / 2];
+    }
 
     // The plain read: every field of every row as text, into memory. Returns
     // the number of rows read.

@@ -84,16 +84,8 @@ public:
     template <class Rows>
     DateCell of(const Rows& rs, int field)
     {
-        return ofStored(rs.text(field), rs, field);
-    }
-
-    // The same for a stored text read already (rs and field name it when it
-    // is no date).
-    template <class Rows>
-    DateCell ofStored(const QString& stored, const Rows& rs, int field)
-    {
         DateCell cell;
-        cell.stored = stored;
+        cell.stored = rs.text(field);
         // A plain "yyyy-mm-dd" is looked up by its digits, anything else by
         // its text.
         const qint64 day = plainDayKey(cell.stored);

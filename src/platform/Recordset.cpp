@@ -308,8 +308,7 @@ QString Recordset::text(int index, TextPool& pool) const
     checkRow();
     if (sqlite3_column_type(m_stmt, index) != SQLITE_TEXT)
         return text(index);
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-    return pool.text(QByteArrayView(data, sqlite3_column_bytes(m_stmt, index)));
+    return pool.text(utf8(index));
 }
 
 qint64 Recordset::integer(int index) const

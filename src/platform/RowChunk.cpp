@@ -27,10 +27,9 @@ QString RowChunk::text(int row, int col) const
 
 QString RowChunk::text(int row, int col, TextPool& pool) const
 {
-    const Cell& c = cell(row, col);
-    if (c.type != SQLITE_TEXT)
+    if (cell(row, col).type != SQLITE_TEXT)
         return text(row, col);
-    return pool.text(QByteArrayView(m_bytes.data() + c.number, c.size));
+    return pool.text(utf8(row, col));
 }
 
 QByteArrayView RowChunk::utf8(int row, int col) const
