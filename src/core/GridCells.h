@@ -84,17 +84,24 @@ public:
     template <class Rows>
     DateCell of(const Rows& rs, int field)
     {
+        if constexpr (requires { rs.storedUtf8(field); }) {
+            // A plain date seen before is known by its bytes: no text is made.
+            const qint64 day = plainDayKey(rs.storedUtf8(field));
+            if (day >= 0) {
+                auto it = m_seenDay.constFind(day);
+                if (it != m_seenDay.constEnd())
+                    return *it;
+            }
+        }
         DateCell cell;
         cell.stored = rs.text(field);
         // A plain "yyyy-mm-dd" is looked up by its digits, anything else by
         // its text.
-        const qint64 day = plainDayKey(cell.stored);
+        const qint64 day = plainDayKey(QStringView(cell.stored));
         if (day >= 0) {
-            auto it = m_shownDay.constFind(day);
-            if (it != m_shownDay.constEnd()) {
-                cell.shown = *it;
-                return cell;
-            }
+            auto it = m_seenDay.constFind(day);
+            if (it != m_seenDay.constEnd())
+                return *it;
         } else {
             auto it = m_shown.constFind(cell.stored);
             if (it != m_shown.constEnd()) {
@@ -115,7 +122,7 @@ public:
         cell.shown = time == QTime(0, 0) ? DateText::format(date, m_format)
                                          : DateText::format(QDateTime(date, time, Qt::UTC), m_format);
         if (day >= 0)
-            m_shownDay.insert(day, cell.shown);
+            m_seenDay.insert(day, cell);
         else
             m_shown.insert(cell.stored, cell.shown);
         return cell;
@@ -123,13 +130,16 @@ public:
 
 private:
     // yyyymmdd of a text that is exactly ten characters "dddd-dd-dd"; -1 otherwise.
-    static qint64 plainDayKey(const QString& t)
+    static char16_t unit(QChar c) { return c.unicode(); }
+    static char16_t unit(char c) { return static_cast<uchar>(c); }
+    template <class View>
+    static qint64 plainDayKey(View t)
     {
-        if (t.size() != 10 || t.at(4) != u'-' || t.at(7) != u'-')
+        if (t.size() != 10 || unit(t[4]) != u'-' || unit(t[7]) != u'-')
             return -1;
         qint64 key = 0;
         for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-            const char16_t c = t.at(i).unicode();
+            const char16_t c = unit(t[i]);
             if (c < u'0' || c > u'9')
                 return -1;
             key = key * 10 + (c - u'0');
@@ -139,7 +149,7 @@ private:
 
     QString m_format;
     QHash<QString, QString> m_shown;
-    QHash<qint64, QString> m_shownDay;
+    QHash<qint64, DateCell> m_seenDay;   // a plain date's cell, by yyyymmdd
 };
 
 // A value as text: Yes/No as "True"/"False", numbers as their decimal text.

@@ -38,6 +38,8 @@ namespace detail {
 QString moneyText(const Currency& amount)
 {
     const qint64 cents = amount.roundedToCents().units() / 100;
+    if (cents == 0)
+        return QStringLiteral("0.00");   // half the amounts of a list: no string made
     const bool negative = cents < 0;
     const quint64 magnitude = negative ? quint64(-(cents + 1)) + 1 : quint64(cents);
     char buffer[32];
@@ -109,6 +111,7 @@ void makeRoomFor(FlexGrid& grid, int row)
 template <class Source>
 void shapeHeading(FlexGrid& grid, Source& source, int fieldCount, int& line)
 {
+    const FlexGrid::Reshape reshape(grid);
     grid.setFixedCols(1);
     grid.setColWidth(0, 300);
     grid.setCols(fieldCount + 1);
@@ -305,6 +308,43 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
     return ranToEnd;
 }
 
+// Shapes the grid for the feed's fields and gives it the feed; false (and
+// any failure said) when there is nothing to show. The grid is shaped in
+// several steps and laid out once, at the end.
+bool takeFeed(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed)
+{
+    FlexGrid::Reshape reshape(grid);
+    int line = 2;
+    try {
+        const int fieldCount = feed->fieldCount();
+        shapeHeading(grid, *feed, fieldCount, line);
+        line = 4;
+        feed->start(grid.gridModel());
+        if (feed->count() == 0)
+            return false;
+        if (feed->marksInactive() && feed->activeField() < 0)
+            reportGridError(DbError::ItemNotFound,
+                            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                            QStringLiteral("Module1.PopulateFlexGrid"),
+                            fillParameters(QStringLiteral("(no field Active: inactive rows are not marked)"), false, 7));
+        // Column alignments as the fill sets them: dates and check numbers
+        // right, other texts left, money by the general rule.
+        for (int j = 0; j < fieldCount; ++j) {
+            const FieldKind kind = kindOf(feed->declaredType(j));
+            if (kind == FieldKind::Money)
+                continue;
+            const bool right = kind == FieldKind::Date || feed->fieldName(j) == QLatin1String("ChkNo");
+            grid.setColAlignment(j + 1, right ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter);
+        }
+    } catch (const DbError& e) {
+        reportGridError(e.number(), e.description(), QStringLiteral("Module1.PopulateFlexGrid"),
+                        fillParameters(e.context(), false, line));
+        return false;
+    }
+    grid.setFeed(std::move(feed));
+    return true;
+}
+
 } // namespace
 
 namespace Module1 {
@@ -325,38 +365,10 @@ bool ShowQueryInGrid(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed)
 {
     const QString tagBefore = grid.tag();
     grid.setTag(QString::fromLatin1(FillingTag));
-    int line = 2;
-    try {
-        const int fieldCount = feed->fieldCount();
-        shapeHeading(grid, *feed, fieldCount, line);
-        line = 4;
-        feed->start(grid.gridModel());
-        if (feed->count() == 0) {
-            grid.setTag(tagBefore);
-            return false;
-        }
-        if (feed->marksInactive() && feed->activeField() < 0)
-            reportGridError(DbError::ItemNotFound,
-                            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                            QStringLiteral("Module1.PopulateFlexGrid"),
-                            fillParameters(QStringLiteral("(no field Active: inactive rows are not marked)"), false, 7));
-        // Column alignments as the fill sets them: dates and check numbers
-        // right, other texts left, money by the general rule.
-        for (int j = 0; j < fieldCount; ++j) {
-            const FieldKind kind = kindOf(feed->declaredType(j));
-            if (kind == FieldKind::Money)
-                continue;
-            const bool right = kind == FieldKind::Date || feed->fieldName(j) == QLatin1String("ChkNo");
-            grid.setColAlignment(j + 1, right ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter);
-        }
-    } catch (const DbError& e) {
-        reportGridError(e.number(), e.description(), QStringLiteral("Module1.PopulateFlexGrid"),
-                        fillParameters(e.context(), false, line));
+    if (!takeFeed(grid, std::move(feed))) {
         grid.setTag(tagBefore);
         return false;
     }
-    grid.setFeed(std::move(feed));
-
     const int rowBefore = grid.row();
     grid.setRow(1);
     if (grid.row() == rowBefore)

@@ -665,15 +665,12 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
     bool inactive = false;
     if (m_activeField >= 0) {
         try {
-            const QVariant a = rs.value(m_activeField + 1);
-            if (a.typeId() == QMetaType::LongLong)
-                inactive = a.toLongLong() == 0;
-            else
-                inactive = !a.isNull() && !rs.boolean(m_activeField + 1);
+            inactive = !rs.isNull(m_activeField + 1) && !rs.boolean(m_activeField + 1);
         } catch (const DbError& e) {
             reportOnce(e.number(), e.description(), e.context());
         }
     }
+    static const QColor red = FlexGrid::fromOleColor(255);
     // A red row has an extra for every cell, any other row one for each date.
     row.extras.reserve(inactive ? m_kinds.size()
                                 : static_cast<size_t>(std::count(m_kinds.begin(), m_kinds.end(), FieldKind::Date)));
@@ -681,10 +678,13 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
         const int f = j + 1;
         const size_t col = static_cast<size_t>(j + 1);
         QString key;   // a date's stored value, kept for the date sort
+        const FieldKind kind = m_kinds[static_cast<size_t>(j)];
         try {
-            if (rs.isNull(f))
+            // (A Null of other fields reads as no text, which the cell
+            // already has; only a red row marks its cells.)
+            if ((kind != FieldKind::Other || inactive) && rs.isNull(f))
                 continue;
-            switch (m_kinds[static_cast<size_t>(j)]) {
+            switch (kind) {
             case FieldKind::Money:
                 row.text[col] = moneyText(rs.currency(f));
                 break;
@@ -717,7 +717,7 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
             extra.hasKey = true;
         }
         if (inactive)
-            extra.foreColor = FlexGrid::fromOleColor(255);
+            extra.foreColor = red;
     }
 }
 

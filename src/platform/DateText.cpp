@@ -228,11 +228,27 @@ QString numberWidth(int v, int width)
     return width >= 2 ? twoDigits(v) : QString::number(v);
 }
 
+// Appends v as numberWidth(v, width) reads, without a string of its own for
+// the common small values.
+void appendNumber(QString& out, int v, int width)
+{
+    if (v >= 0 && v < 100) {
+        if (width >= 2 || v >= 10)
+            out += QChar(u'0' + v / 10);
+        out += QChar(u'0' + v % 10);
+        return;
+    }
+    out += numberWidth(v, width);
+}
+
 // Date and time are handled apart so that no time zone can shift a date.
 QString write(const QDate& d, const QTime& t, const QList<Token>& tokens)
 {
     const bool twelve = hasAmPm(tokens);
     const bool pm = t.hour() >= 12;
+    // The calendar is asked once for all three parts.
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
     QString out;
     out.reserve(24);
     for (const Token& tok : tokens) {
@@ -241,7 +257,7 @@ QString write(const QDate& d, const QTime& t, const QList<Token>& tokens)
             out += tok.text;
             break;
         case Kind::Day:
-            out += numberWidth(d.day(), tok.width);
+            appendNumber(out, day, tok.width);
             break;
         case Kind::DayName:
             out += tok.width == 3 ? shortDay(d.dayOfWeek()) : longDay(d.dayOfWeek());
@@ -263,22 +279,22 @@ QString write(const QDate& d, const QTime& t, const QList<Token>& tokens)
             break;
         }
         case Kind::Month:
-            out += numberWidth(d.month(), tok.width);
+            appendNumber(out, month, tok.width);
             break;
         case Kind::MonthName:
-            out += tok.width == 3 ? shortMonth(d.month()) : longMonth(d.month());
+            out += tok.width == 3 ? shortMonth(month) : longMonth(month);
             break;
         case Kind::Quarter:
-            out += QString::number((d.month() - 1) / 3 + 1);
+            out += QString::number((month - 1) / 3 + 1);
             break;
         case Kind::DayOfYear:
             out += QString::number(d.dayOfYear());
             break;
         case Kind::Year2:
-            out += twoDigits(d.year() % 100);
+            appendNumber(out, year % 100, 2);
             break;
         case Kind::Year4:
-            out += QString::number(d.year()).rightJustified(4, u'0');
+            out += QString::number(year).rightJustified(4, u'0');
             break;
         case Kind::Hour: {
             int h = t.hour();
@@ -287,14 +303,14 @@ QString write(const QDate& d, const QTime& t, const QList<Token>& tokens)
                 if (h == 0)
                     h = 12;
             }
-            out += numberWidth(h, tok.width);
+            appendNumber(out, h, tok.width);
             break;
         }
         case Kind::Minute:
-            out += numberWidth(t.minute(), tok.width);
+            appendNumber(out, t.minute(), tok.width);
             break;
         case Kind::Second:
-            out += numberWidth(t.second(), tok.width);
+            appendNumber(out, t.second(), tok.width);
             break;
         case Kind::AmPmUpper:
         case Kind::AmPmSystem:

@@ -511,6 +511,10 @@ void FlexGrid::setColWidth(int col, int twips)
 
 void FlexGrid::applyColumnWidths()
 {
+    if (m_reshaping > 0) {
+        m_syncPending = true;
+        return;
+    }
     m_applyingWidths = true;
     const int fc = fixedCols();
     for (int c = fc; c < cols(); ++c) {
@@ -966,8 +970,20 @@ void FlexGrid::ensureCellVisible(int row, int col)
 
 // ------------------------------------------------------- view plumbing ----
 
+FlexGrid::Reshape::~Reshape()
+{
+    if (--m_grid.m_reshaping == 0 && m_grid.m_syncPending) {
+        m_grid.m_syncPending = false;
+        m_grid.syncView();
+    }
+}
+
 void FlexGrid::syncView()
 {
+    if (m_reshaping > 0) {
+        m_syncPending = true;
+        return;
+    }
     applyColumnWidths();
     syncHeaders();
     clampCurrent();
@@ -977,6 +993,10 @@ void FlexGrid::syncView()
 
 void FlexGrid::syncHeaders()
 {
+    if (m_reshaping > 0) {
+        m_syncPending = true;
+        return;
+    }
     QHeaderView* hh = horizontalHeader();
     QHeaderView* vh = verticalHeader();
     const int rowPx = defaultRowHeightPx();

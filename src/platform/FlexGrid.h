@@ -207,6 +207,20 @@ public:
     bool redraw() const { return m_redraw; }
     void setRedraw(bool on);
 
+    // Several changes of shape in a row (columns, widths, fixed rows, a
+    // feed): while a Reshape lives, the headers and column widths are
+    // brought up to date once, when the outermost one ends.
+    class Reshape {
+    public:
+        explicit Reshape(FlexGrid& grid) : m_grid(grid) { ++m_grid.m_reshaping; }
+        ~Reshape();
+        Reshape(const Reshape&) = delete;
+        Reshape& operator=(const Reshape&) = delete;
+
+    private:
+        FlexGrid& m_grid;
+    };
+
     FlexGridModel* gridModel() const { return m_model; }
     // Data rows read on demand from feed instead of held (see
     // FlexGridModel::Feed); the fixed rows keep their cells. Any later change
@@ -284,6 +298,8 @@ private:
     bool m_repaintQueued = false;
     bool m_geometryStale = true;   // a size or count changed since the scroll ranges were last set
     bool m_applyingWidths = false;
+    int m_reshaping = 0;           // Reshapes alive
+    bool m_syncPending = false;    // a sync was put off until the last Reshape ends
     bool m_pressActive = false;    // a left press started on a data cell
     bool m_dragSelecting = false;
     bool m_afterDoubleClick = false;

@@ -33,6 +33,7 @@ void FlexGridModel::setFeed(std::unique_ptr<Feed> feed)
     beginResetModel();
     m_blocks.clear();
     m_blockAge.clear();
+    m_newest = nullptr;
     // The fixed rows stay; the plain data rows go.
     m_text.resize(static_cast<size_t>(m_fixedRows) * static_cast<size_t>(m_cols));
     m_extras.resize(static_cast<size_t>(m_fixedRows));
@@ -66,6 +67,7 @@ void FlexGridModel::feedGrew()
     if (auto it = m_blocks.find(lastBlock); it != m_blocks.end()) {
         m_blockAge.erase(it->second.age);
         m_blocks.erase(it);
+        m_newest = nullptr;
     }
     beginInsertRows(QModelIndex(), m_feedRows, now - 1);
     m_feedRows = now;
@@ -78,6 +80,7 @@ void FlexGridModel::feedChanged()
         return;
     m_blocks.clear();
     m_blockAge.clear();
+    m_newest = nullptr;
     const int now = std::max(0, m_feed->count());
     if (now != m_feedRows) {
         beginResetModel();
@@ -97,6 +100,9 @@ FlexGridModel::Feed::Row* FlexGridModel::feedRow(int row) const
     if (!m_feed || index < 0 || index >= m_feedRows)
         return nullptr;
     const int block = index / FeedBlockRows;
+    // Cells are mostly read a screen at a time, from one block.
+    if (m_newest && m_blockAge.front() == block)
+        return &m_newest->rows[static_cast<size_t>(index - block * FeedBlockRows)];
     auto it = m_blocks.find(block);
     if (it == m_blocks.end()) {
         const int first = block * FeedBlockRows;
@@ -120,6 +126,7 @@ FlexGridModel::Feed::Row* FlexGridModel::feedRow(int row) const
     } else if (it->second.age != m_blockAge.begin()) {
         m_blockAge.splice(m_blockAge.begin(), m_blockAge, it->second.age);
     }
+    m_newest = &it->second;
     return &it->second.rows[static_cast<size_t>(index - block * FeedBlockRows)];
 }
 

@@ -185,6 +185,7 @@ private:
     int m_feedPictureBase = 0;   // the feed's pictures follow the model's own
     mutable std::unordered_map<int, FeedBlock> m_blocks;
     mutable std::list<int> m_blockAge;   // most recently used first
+    mutable FeedBlock* m_newest = nullptr;   // the block first in m_blockAge, or none
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;

@@ -165,11 +165,9 @@ QStringList Recordset::fieldNames() const
     if (m_names.size() != m_columns) {
         m_names.clear();
         m_folded.clear();
-        for (int i = 0; i < m_columns; ++i) {
-            const QString name = m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, i)) : QString();
-            m_names.append(name);
-            m_folded.append(name.toCaseFolded());
-        }
+        m_names.reserve(m_columns);
+        for (int i = 0; i < m_columns; ++i)
+            m_names.append(m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, i)) : QString());
     }
     return m_names;
 }
@@ -177,6 +175,13 @@ QStringList Recordset::fieldNames() const
 int Recordset::fieldIndex(const QString& name) const
 {
     fieldNames();
+    // Folded when a field is first looked up by name.
+    if (m_folded.size() != m_names.size()) {
+        m_folded.clear();
+        m_folded.reserve(m_names.size());
+        for (const QString& n : std::as_const(m_names))
+            m_folded.append(n.toCaseFolded());
+    }
     return m_folded.indexOf(name.toCaseFolded());
 }
 
@@ -298,6 +303,16 @@ QByteArrayView Recordset::utf8(int index) const
 {
     checkIndex(index);
     checkRow();
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    return QByteArrayView(data, data ? sqlite3_column_bytes(m_stmt, index) : 0);
+}
+
+QByteArrayView Recordset::storedUtf8(int index) const
+{
+    checkIndex(index);
+    checkRow();
+    if (sqlite3_column_type(m_stmt, index) != SQLITE_TEXT)
+        return {};
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
     return QByteArrayView(data, data ? sqlite3_column_bytes(m_stmt, index) : 0);
 }

@@ -81,6 +81,9 @@ public:
     // until the recordset moves; NULL -> empty, numbers as SQLite writes
     // them. For comparing with what an earlier row held.
     QByteArrayView utf8(int index) const;
+    // The bytes of a value stored as text, as utf8() gives them; a null view
+    // for any other value (read that with text()).
+    QByteArrayView storedUtf8(int index) const;
     // NULL -> 0.
     qint64 integer(int index) const;
     qint64 integer(const QString& name) const;
