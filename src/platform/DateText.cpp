@@ -223,22 +223,30 @@ QString longDay(int dow)
     return QString::fromLatin1(kDayNames[dow - 1]);
 }
 
-QString numberWidth(int v, int width)
+// Appends v in decimal, padded with zeros to `digits` (1, 2 or 4), without
+// a string of its own.
+void appendNumber(QString& out, int v, int digits)
 {
-    return width >= 2 ? twoDigits(v) : QString::number(v);
-}
-
-// Appends v as numberWidth(v, width) reads, without a string of its own for
-// the common small values.
-void appendNumber(QString& out, int v, int width)
-{
-    if (v >= 0 && v < 100) {
-        if (width >= 2 || v >= 10)
-            out += QChar(u'0' + v / 10);
-        out += QChar(u'0' + v % 10);
+    if (v < 0 || v > 9999) {
+        out += QString::number(v).rightJustified(digits, u'0');
         return;
     }
-    out += numberWidth(v, width);
+    char16_t reversed[4];
+    int n = 0;
+    do {
+        reversed[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (int i = n; i < digits; ++i)
+        out += u'0';
+    while (n > 0)
+        out += QChar(reversed[--n]);
+}
+
+// The digits a numeric token pads to: two for a token of two letters or more.
+int paddedTo(int width)
+{
+    return width >= 2 ? 2 : 1;
 }
 
 // Date and time are handled apart so that no time zone can shift a date.
@@ -257,7 +265,7 @@ QString write(const QDate& d, const QTime& t, const QList<Token>& tokens)
             out += tok.text;
             break;
         case Kind::Day:
-            appendNumber(out, day, tok.width);
+            appendNumber(out, day, paddedTo(tok.width));
             break;
         case Kind::DayName:
             out += tok.width == 3 ? shortDay(d.dayOfWeek()) : longDay(d.dayOfWeek());
@@ -279,7 +287,7 @@ QString write(const QDate& d, const QTime& t, const QList<Token>& tokens)
             break;
         }
         case Kind::Month:
-            appendNumber(out, month, tok.width);
+            appendNumber(out, month, paddedTo(tok.width));
             break;
         case Kind::MonthName:
             out += tok.width == 3 ? shortMonth(month) : longMonth(month);
@@ -294,7 +302,7 @@ QString write(const QDate& d, const QTime& t, const QList<Token>& tokens)
             appendNumber(out, year % 100, 2);
             break;
         case Kind::Year4:
-            out += QString::number(year).rightJustified(4, u'0');
+            appendNumber(out, year, 4);
             break;
         case Kind::Hour: {
             int h = t.hour();
@@ -303,14 +311,14 @@ QString write(const QDate& d, const QTime& t, const QList<Token>& tokens)
                 if (h == 0)
                     h = 12;
             }
-            appendNumber(out, h, tok.width);
+            appendNumber(out, h, paddedTo(tok.width));
             break;
         }
         case Kind::Minute:
-            appendNumber(out, t.minute(), tok.width);
+            appendNumber(out, t.minute(), paddedTo(tok.width));
             break;
         case Kind::Second:
-            appendNumber(out, t.second(), tok.width);
+            appendNumber(out, t.second(), paddedTo(tok.width));
             break;
         case Kind::AmPmUpper:
         case Kind::AmPmSystem:
