@@ -234,15 +234,7 @@ int main(int argc, char* argv[])
         // The grid's part alone (the first screen of cells in hand, nothing
         // painted) beside SQLite's first screen, in pairs taken in turn in
         // either order.
-        auto inHandOnce = [&] {
-            FlexGrid bare;
-            // The query at hand before the clock starts, as SQLite's text is.
-            QueryGridFeed::Query query{QStringLiteral("Trans"),
-                                       QString::fromLatin1(SearchSql)
-                                           .section(QLatin1String(" From Trans"), 0, 0)
-                                           .mid(7)
-                                           .split(QStringLiteral(", ")),
-                                       QString(), {}, QStringLiteral("Trans.rowid")};
+        auto inHandOnce = [&](FlexGrid& bare, QueryGridFeed::Query query) {
             QElapsedTimer t;
             t.start();
             Module1::ShowQueryInGrid(
@@ -253,11 +245,21 @@ int main(int argc, char* argv[])
             inHand.push_back(double(t.nsecsElapsed()) / 1e6);
         };
         for (int pair = 0; pair < InHandPairs; ++pair) {
+            // Each side's set-up comes before either is timed, so that
+            // neither is timed straight after making the grid's widgets:
+            // the grid and its query are at hand, as SQLite's text is.
+            FlexGrid bare;
+            QueryGridFeed::Query query{QStringLiteral("Trans"),
+                                       QString::fromLatin1(SearchSql)
+                                           .section(QLatin1String(" From Trans"), 0, 0)
+                                           .mid(7)
+                                           .split(QStringLiteral(", ")),
+                                       QString(), {}, QStringLiteral("Trans.rowid")};
             if (pair % 2 == 0) {
                 sqliteShow.push_back(sqliteFirstScreen(db, plain));
-                inHandOnce();
+                inHandOnce(bare, std::move(query));
             } else {
-                inHandOnce();
+                inHandOnce(bare, std::move(query));
                 sqliteShow.push_back(sqliteFirstScreen(db, plain));
             }
         }

@@ -187,6 +187,20 @@ std::optional<double> sortNumber(const QString& shown)
     return d;
 }
 
+// The numbers of a list's first rows recur in every list (each opening and
+// each sort shows them again): their texts are made once and shared.
+QString rowNumberText(int n)
+{
+    constexpr int Kept = 1024;
+    if (n < 1 || n > Kept)
+        return QString::number(n);
+    thread_local std::vector<QString> texts(Kept + 1);
+    QString& t = texts[static_cast<size_t>(n)];
+    if (t.isNull())
+        t = QString::number(n);
+    return t;
+}
+
 } // namespace
 
 // The SQL functions of one feed: the shown text of a cell, its number and
@@ -195,7 +209,7 @@ struct QueryGridFeedFunctions {
     static QString shown(QueryGridFeed& feed, int col, sqlite3_value* value)
     {
         if (col == 0)
-            return QString::number(feed.rowNumberOf(sqlite3_value_int64(value)));
+            return rowNumberText(feed.rowNumberOf(sqlite3_value_int64(value)));
         const int field = col - 1;
         if (field < 0 || field >= feed.fieldCount() || sqlite3_value_type(value) == SQLITE_NULL)
             return QString();
@@ -394,13 +408,15 @@ QString QueryGridFeed::firstRowsSql(const QString& order) const
 void QueryGridFeed::takeFirstRows(Recordset& rs)
 {
     DateCells dates(m_dateFormat);
+    m_ids.reserve(m_ids.size() + FirstChunk);
+    m_firstRows.reserve(FirstChunk);
     try {
         for (; !rs.eof(); rs.next()) {
             const qint64 id = rs.integer(0);
             m_ids.push_back(id);
             Row row;
             row.text.resize(static_cast<size_t>(fieldCount() + 1));
-            row.text[0] = QString::number(m_numbered ? rowNumberOf(id) : static_cast<int>(m_ids.size()));
+            row.text[0] = rowNumberText(m_numbered ? rowNumberOf(id) : static_cast<int>(m_ids.size()));
             cellsOf(rs, row, dates);
             m_firstRows.push_back(std::move(row));
         }
@@ -633,7 +649,7 @@ void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
         ids << QVariant(qlonglong(id));
         Row& row = out[static_cast<size_t>(i)];
         row.text.resize(static_cast<size_t>(cols));
-        row.text[0] = QString::number(m_numbered ? rowNumberOf(id) : first + i + 1);
+        row.text[0] = rowNumberText(m_numbered ? rowNumberOf(id) : first + i + 1);
     }
     if (ids.isEmpty())
         return;
