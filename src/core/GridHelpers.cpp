@@ -35,15 +35,14 @@ namespace detail {
 // integer digit, a minus sign only when the rounded value is below zero.
 // The same text as Currency::format(u"#0.00"), written directly because a
 // fill formats two amounts a row.
-QString moneyText(const Currency& amount)
+QLatin1StringView moneyChars(const Currency& amount, MoneyChars& buffer)
 {
     const qint64 cents = amount.roundedToCents().units() / 100;
     if (cents == 0)
-        return QStringLiteral("0.00");   // half the amounts of a list: no string made
+        return QLatin1StringView("0.00");
     const bool negative = cents < 0;
     const quint64 magnitude = negative ? quint64(-(cents + 1)) + 1 : quint64(cents);
-    char buffer[32];
-    int pos = sizeof(buffer);
+    int pos = int(buffer.size());
     quint64 rest = magnitude;
     buffer[--pos] = char('0' + rest % 10);
     rest /= 10;
@@ -56,7 +55,16 @@ QString moneyText(const Currency& amount)
     } while (rest != 0);
     if (negative)
         buffer[--pos] = '-';
-    return QString::fromLatin1(buffer + pos, int(sizeof(buffer)) - pos);
+    return QLatin1StringView(buffer.data() + pos, qsizetype(buffer.size()) - pos);
+}
+
+QString moneyText(const Currency& amount)
+{
+    MoneyChars buffer;
+    const QLatin1StringView chars = moneyChars(amount, buffer);
+    if (chars == QLatin1StringView("0.00"))
+        return QStringLiteral("0.00");   // half the amounts of a list: no string made
+    return QString(chars);
 }
 } // namespace detail
 } // namespace Module1

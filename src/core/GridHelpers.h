@@ -2,11 +2,13 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 
 #include "core/QueryGridFeed.h"
 
+#include <array>
 #include <memory>
 
 class Currency;
@@ -100,6 +102,10 @@ void ShowSortArrow(QWidget& arrow, const FlexGrid& grid, bool atRightEnd);
 namespace detail {
 // An amount as the fill shows money, "#0.00" (exposed for its test).
 QString moneyText(const Currency& amount);
+// The same characters written at the end of `buffer`, for making the text
+// elsewhere; "0.00" needs no buffer.
+using MoneyChars = std::array<char, 32>;
+QLatin1StringView moneyChars(const Currency& amount, MoneyChars& buffer);
 } // namespace detail
 
 } // namespace Module1

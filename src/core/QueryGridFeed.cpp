@@ -8,6 +8,7 @@
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
+#include "platform/SharedTextBlock.h"
 #include "platform/StoredValue.h"
 
 #include <QObject>
@@ -686,6 +687,21 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
             reportOnce(e.number(), e.description(), e.context());
         }
     }
+    // The row's texts and amounts are made in one block: first the room
+    // they need (a stored text's UTF-8 bytes are at least its UTF-16 units).
+    qsizetype units = 0;
+    m_rowBytes.assign(m_kinds.size(), QByteArrayView());
+    for (int j = 0; j < fieldCount(); ++j) {
+        const FieldKind kind = m_kinds[static_cast<size_t>(j)];
+        if (kind == FieldKind::Other) {
+            const QByteArrayView bytes = rs.storedUtf8(j + 1);
+            m_rowBytes[static_cast<size_t>(j)] = bytes;
+            units += bytes.size() + 1;
+        } else if (kind == FieldKind::Money) {
+            units += static_cast<qsizetype>(std::tuple_size_v<Module1::detail::MoneyChars>) + 1;
+        }
+    }
+    SharedTextBlock texts(units);
     static const QColor red = FlexGrid::fromOleColor(255);
     // A red row has an extra for every cell, any other row one for each date.
     row.extras.reserve(inactive ? m_kinds.size()
@@ -701,9 +717,12 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
             if ((kind != FieldKind::Other || inactive) && rs.isNull(f))
                 continue;
             switch (kind) {
-            case FieldKind::Money:
-                row.text[col] = moneyText(rs.currency(f));
+            case FieldKind::Money: {
+                Module1::detail::MoneyChars buffer;
+                const QLatin1StringView chars = Module1::detail::moneyChars(rs.currency(f), buffer);
+                row.text[col] = chars == QLatin1StringView("0.00") ? QStringLiteral("0.00") : texts.latin1(chars);
                 break;
+            }
             case FieldKind::Date: {
                 DateCell d = dates.of(rs, f);
                 row.text[col] = std::move(d.shown);
@@ -713,10 +732,12 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
             case FieldKind::YesNo:
                 row.text[col] = plainText(rs.value(f), FieldKind::YesNo);
                 break;
-            default:
+            default: {
                 // Text as stored, numbers as their decimal text.
-                row.text[col] = rs.text(f);
+                const QByteArrayView bytes = m_rowBytes[static_cast<size_t>(j)];
+                row.text[col] = bytes.isNull() ? rs.text(f) : texts.utf8(bytes);
                 break;
+            }
             }
         } catch (const DbError& e) {
             // Shown as stored, never left out; said once.

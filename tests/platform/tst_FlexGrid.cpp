@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <optional>
+
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "support/GridProbe.h"
@@ -529,6 +531,53 @@ private Q_SLOTS:
         QCOMPARE(g.horizontalScrollBar()->maximum(), across);
         if (change == 4)
             QVERIFY(across > 0);
+    }
+
+    // A list reshaped in several steps under a Reshape (laid out once, at
+    // the end) ends exactly as with each step laid out at once: widths,
+    // headers, current cell, scroll ranges and the picture.
+    void reshapeLaysOutOnceAlike()
+    {
+        auto shape = [](FlexGrid& g, bool batched) {
+            std::optional<FlexGrid::Reshape> reshape;
+            if (batched)
+                reshape.emplace(g);
+            g.setFixedCols(1);
+            g.setColWidth(0, 300);
+            g.setCols(9);
+            g.setRows(2);
+            g.setFixedRows(1);
+            g.setColWidth(3, 0);       // a hidden column
+            g.setColWidth(5, 2400);
+            g.setRowHeight(0, 400);    // a taller heading
+            for (int c = 0; c < g.cols(); ++c)
+                g.setTextMatrix(0, c, QStringLiteral("H%1").arg(c));
+            g.setRows(300);
+            for (int r = 1; r < g.rows(); ++r)
+                g.setTextMatrix(r, 1, QString::number(r));
+        };
+        FlexGrid stepwise, batched;
+        for (FlexGrid* g : {&stepwise, &batched}) {
+            makeShown(*g, 5, 3);   // an earlier, different shape
+            g->setRow(4);
+            g->setCol(2);
+        }
+        shape(stepwise, false);
+        shape(batched, true);
+        for (FlexGrid* g : {&stepwise, &batched})
+            g->setTopRow(250);
+        QCOMPARE(batched.topRow(), stepwise.topRow());
+        for (int c = 0; c < 9; ++c) {
+            QCOMPARE(batched.colWidth(c), stepwise.colWidth(c));
+            QCOMPARE(batched.colPos(c), stepwise.colPos(c));
+        }
+        QCOMPARE(batched.rowHeight(0), stepwise.rowHeight(0));
+        QCOMPARE(batched.row(), stepwise.row());
+        QCOMPARE(batched.col(), stepwise.col());
+        QCOMPARE(batched.verticalScrollBar()->maximum(), stepwise.verticalScrollBar()->maximum());
+        QCOMPARE(batched.horizontalScrollBar()->maximum(), stepwise.horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        QCOMPARE(batched.grab().toImage(), stepwise.grab().toImage());
     }
 
     // The grid and its scroll bars fill their own backgrounds (they are then
