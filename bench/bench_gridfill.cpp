@@ -1,13 +1,19 @@
 // Filling the list grids: the client grid with 10,000 clients and a
 // ledger-sized grid with 100,000 transactions, each beside the time it takes
-// only to read the same rows from the database into memory.
+// only to read the same rows from the database into memory, both timed the
+// same way in this process, in turn in either order, median of several runs
+// after one that warms the caches.
 // Target: a fill takes at most twice the plain read.
+//
+//   bench_gridfill [runs]   (default 5)
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/DatabaseSchema.h"
 #include "core/GridHelpers.h"
@@ -71,11 +77,13 @@ qint64 fill(Database& db, const QString& sql, bool transactionLayout, bool markI
     return ns;
 }
 
-void report(const char* what, qint64 readNs, qint64 readRows, qint64 fillNs, int fillRows)
+void report(const char* what, double readMs, qint64 readRows, double fillMs, int fillRows)
 {
-    std::printf("%-34s read %8.1f ms (%lld rows)   fill %8.1f ms (%d rows)   fill/read %.2f\n", what,
-                readNs / 1e6, static_cast<long long>(readRows), fillNs / 1e6, fillRows,
-                double(fillNs) / double(readNs));
+    std::printf("%-34s read %8.1f ms (%lld rows)   fill %8.1f ms (%d rows)\n", what, readMs,
+                static_cast<long long>(readRows), fillMs, fillRows);
+    const double ratio = fillMs / readMs;
+    std::printf("ratio %s fill vs plain read: %.2f (target: at most 2.00) %s\n", what, ratio,
+                ratio <= 2.0 ? "ok" : "MISSED");
 }
 
 } // namespace
@@ -99,17 +107,37 @@ int main(int argc, char** argv)
     QPixmap box(16, 16);
     box.fill(Qt::white);
 
-    for (int round = 0; round < 2; ++round) { // the first round warms the caches
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+    struct Case {
+        const char* what;
+        QString sql;
+        bool transactionLayout;
+        bool markInactive;
+        QPixmap picture;
+        std::vector<double> read, fill;
         qint64 readRows = 0;
         int filled = 0;
-        const qint64 r1 = readOnly(*db, clients, &readRows);
-        const qint64 f1 = fill(*db, clients, false, true, QPixmap(), &filled);
-        if (round == 1)
-            report("client grid (10,000 clients)", r1, readRows, f1, filled);
-        const qint64 r2 = readOnly(*db, ledger, &readRows);
-        const qint64 f2 = fill(*db, ledger, true, false, box, &filled);
-        if (round == 1)
-            report("ledger-sized grid (100,000 rows)", r2, readRows, f2, filled);
+    };
+    std::vector<Case> cases;
+    cases.push_back({"client grid (10,000 clients)", clients, false, true, QPixmap(), {}, {}});
+    cases.push_back({"ledger-sized grid (100,000 rows)", ledger, true, false, box, {}, {}});
+    for (int run = 0; run <= runs; ++run) { // run 0 warms the caches
+        for (Case& c : cases) {
+            const bool readFirst = run % 2 == 0;
+            qint64 r = 0, f = 0;
+            if (readFirst)
+                r = readOnly(*db, c.sql, &c.readRows);
+            f = fill(*db, c.sql, c.transactionLayout, c.markInactive, c.picture, &c.filled);
+            if (!readFirst)
+                r = readOnly(*db, c.sql, &c.readRows);
+            if (run > 0) {
+                c.read.push_back(BenchTiming::ms(r));
+                c.fill.push_back(BenchTiming::ms(f));
+            }
+        }
     }
+    std::printf("median of %d runs\n", runs);
+    for (const Case& c : cases)
+        report(c.what, BenchTiming::medianOf(c.read), c.readRows, BenchTiming::medianOf(c.fill), c.filled);
     return 0;
 }

@@ -318,23 +318,20 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
 
 // Shapes the grid for the feed's fields and gives it the feed; false (and
 // any failure said) when there is nothing to show. The grid is shaped in
-// several steps and laid out once, at the end.
+// several steps and laid out once, at the end, before anything is said.
 bool takeFeed(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed)
 {
-    FlexGrid::Reshape reshape(grid);
     int line = 2;
+    bool withoutActive = false;
     try {
+        const FlexGrid::Reshape reshape(grid);
         const int fieldCount = feed->fieldCount();
         shapeHeading(grid, *feed, fieldCount, line);
         line = 4;
         feed->start(grid.gridModel());
         if (feed->count() == 0)
             return false;
-        if (feed->marksInactive() && feed->activeField() < 0)
-            reportGridError(DbError::ItemNotFound,
-                            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                            QStringLiteral("Module1.PopulateFlexGrid"),
-                            fillParameters(QStringLiteral("(no field Active: inactive rows are not marked)"), false, 7));
+        withoutActive = feed->marksInactive() && feed->activeField() < 0;
         // Column alignments as the fill sets them: dates and check numbers
         // right, other texts left, money by the general rule.
         for (int j = 0; j < fieldCount; ++j) {
@@ -344,12 +341,17 @@ bool takeFeed(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed)
             const bool right = kind == FieldKind::Date || feed->fieldName(j) == QLatin1String("ChkNo");
             grid.setColAlignment(j + 1, right ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter);
         }
+        grid.setFeed(std::move(feed));
     } catch (const DbError& e) {
         reportGridError(e.number(), e.description(), QStringLiteral("Module1.PopulateFlexGrid"),
                         fillParameters(e.context(), false, line));
         return false;
     }
-    grid.setFeed(std::move(feed));
+    if (withoutActive)
+        reportGridError(DbError::ItemNotFound,
+                        QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                        QStringLiteral("Module1.PopulateFlexGrid"),
+                        fillParameters(QStringLiteral("(no field Active: inactive rows are not marked)"), false, 7));
     return true;
 }
 
