@@ -290,6 +290,34 @@ private Q_SLOTS:
         QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"n/a", "n/a"}));
     }
 
+    // A list read on demand that should mark inactive rows but has no field
+    // Active shows its rows, laid out, and says so once.
+    void fedListWithoutActiveShowsItsRowsAndSaysSoOnce()
+    {
+        freshDatabase();
+        const qint64 id = addClient(QStringLiteral("Client"), QStringLiteral("1"), true, QDate(2021, 1, 1));
+        addTrans(id, QDate(2021, 2, 1), QStringLiteral("1"), QStringLiteral("O'Brien"), Currency::fromInt(1), Currency());
+        addTrans(id, QDate(2021, 2, 2), QStringLiteral("2"), QStringLiteral("b"), Currency::fromInt(2), Currency());
+        const ReportedErrors reported;
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining(QStringLiteral("no field Active"), Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
+        FlexGrid g;
+        QVERIFY(Module1::ShowQueryInGrid(
+            g, std::make_unique<QueryGridFeed>(
+                   *m_db,
+                   QueryGridFeed::Query{QStringLiteral("Trans"), {QStringLiteral("ChkNo"), QStringLiteral("PayTo")},
+                                        QString(), {}, QStringLiteral("Trans.rowid")},
+                   true, QStringLiteral("MM/dd/yyyy"))));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(reported.lines(QStringLiteral("<Module1.PopulateFlexGrid>")), 1);
+        QCOMPARE(g.rows(), 3);
+        QCOMPARE(g.textMatrix(0, 2), QStringLiteral("PayTo"));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"O'Brien", "b"}));
+        QCOMPARE(g.colWidth(0), 300);
+        QCOMPARE(g.colAlignment(1), int(FlexGrid::AlignRightCenter)); // ChkNo
+        QCOMPARE(g.row(), 1);
+    }
+
     void moreRowsThanA16BitCounter()
     {
         freshDatabase();
