@@ -572,6 +572,14 @@ private Q_SLOTS:
             QCOMPARE(batched.colPos(c), stepwise.colPos(c));
         }
         QCOMPARE(batched.rowHeight(0), stepwise.rowHeight(0));
+        QCOMPARE(batched.verticalHeader()->count(), 299);
+        QCOMPARE(batched.horizontalHeader()->count(), 8);
+        for (FlexGrid* g : {&stepwise, &batched}) {
+            const QModelIndex current = g->selectionModel()->currentIndex();
+            QVERIFY(current.isValid());
+            QCOMPARE(current.row() + 1, g->row());
+            QCOMPARE(current.column() + 1, g->col());
+        }
         QCOMPARE(batched.row(), stepwise.row());
         QCOMPARE(batched.col(), stepwise.col());
         QCOMPARE(batched.verticalScrollBar()->maximum(), stepwise.verticalScrollBar()->maximum());
