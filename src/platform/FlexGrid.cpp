@@ -853,6 +853,12 @@ void FlexGrid::ensureLayout() const
 
 void FlexGrid::updateGeometries()
 {
+    // While reshaping, the view is laid out once, at the end.
+    if (m_reshaping > 0) {
+        m_geometryStale = true;
+        m_syncPending = true;
+        return;
+    }
     // Cleared first: a range these set shows or hides its scroll bar (when
     // the view lays out its children again), and the ranges are then to be
     // set again for the viewport's new size.
