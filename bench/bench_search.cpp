@@ -228,6 +228,11 @@ int main(int argc, char* argv[])
     const QByteArray sorted = plain + " ORDER BY TransDate";
     sqliteFirstScreen(db, plain);   // warm the file cache for both
 
+    // The search's query as the grid's feed takes it.
+    const QueryGridFeed::Query searchQuery{
+        QStringLiteral("Trans"),
+        QString::fromLatin1(SearchSql).section(QLatin1String(" From Trans"), 0, 0).mid(7).split(QStringLiteral(", ")),
+        QString(), {}, QStringLiteral("Trans.rowid")};
     std::vector<double> showAll, bareShow, bareSort, sqliteShow, sortClick, sqliteSort, inHand, sortInHand;
     double before = 0, peak = 0, afterClose = 0, full = 0;
     for (int run = 0; run < runs; ++run) {
@@ -249,17 +254,11 @@ int main(int argc, char* argv[])
             // neither is timed straight after making the grid's widgets:
             // the grid and its query are at hand, as SQLite's text is.
             FlexGrid bare;
-            QueryGridFeed::Query query{QStringLiteral("Trans"),
-                                       QString::fromLatin1(SearchSql)
-                                           .section(QLatin1String(" From Trans"), 0, 0)
-                                           .mid(7)
-                                           .split(QStringLiteral(", ")),
-                                       QString(), {}, QStringLiteral("Trans.rowid")};
             if (pair % 2 == 0) {
                 sqliteShow.push_back(sqliteFirstScreen(db, plain));
-                inHandOnce(bare, std::move(query));
+                inHandOnce(bare, searchQuery);
             } else {
-                inHandOnce(bare, std::move(query));
+                inHandOnce(bare, searchQuery);
                 sqliteShow.push_back(sqliteFirstScreen(db, plain));
             }
         }

@@ -9,6 +9,7 @@
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
+#include "platform/SharedTextBlock.h"
 #include "platform/Twips.h"
 
 #include <QHash>
@@ -35,14 +36,15 @@ namespace detail {
 // integer digit, a minus sign only when the rounded value is below zero.
 // The same text as Currency::format(u"#0.00"), written directly because a
 // fill formats two amounts a row.
-QLatin1StringView moneyChars(const Currency& amount, MoneyChars& buffer)
+QString moneyText(const Currency& amount, SharedTextBlock* block)
 {
     const qint64 cents = amount.roundedToCents().units() / 100;
     if (cents == 0)
-        return QLatin1StringView("0.00");
+        return QStringLiteral("0.00");
     const bool negative = cents < 0;
     const quint64 magnitude = negative ? quint64(-(cents + 1)) + 1 : quint64(cents);
-    int pos = int(buffer.size());
+    char buffer[MoneyTextMax];
+    qsizetype pos = MoneyTextMax;
     quint64 rest = magnitude;
     buffer[--pos] = char('0' + rest % 10);
     rest /= 10;
@@ -55,16 +57,8 @@ QLatin1StringView moneyChars(const Currency& amount, MoneyChars& buffer)
     } while (rest != 0);
     if (negative)
         buffer[--pos] = '-';
-    return QLatin1StringView(buffer.data() + pos, qsizetype(buffer.size()) - pos);
-}
-
-QString moneyText(const Currency& amount)
-{
-    MoneyChars buffer;
-    const QLatin1StringView chars = moneyChars(amount, buffer);
-    if (chars == QLatin1StringView("0.00"))
-        return QStringLiteral("0.00");   // half the amounts of a list: no string made
-    return QString(chars);
+    const QLatin1StringView chars(buffer + pos, MoneyTextMax - pos);
+    return block ? block->latin1(chars) : QString(chars);
 }
 } // namespace detail
 } // namespace Module1

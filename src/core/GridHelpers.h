@@ -2,16 +2,15 @@
 
 #include <QPixmap>
 #include <QPoint>
-#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 
 #include "core/QueryGridFeed.h"
 
-#include <array>
 #include <memory>
 
 class Currency;
+class SharedTextBlock;
 class Database;
 class FlexGrid;
 class GridRowSource;
@@ -100,12 +99,12 @@ QPoint SortArrowOffset(const FlexGrid& grid, int column, bool atRightEnd, int ar
 void ShowSortArrow(QWidget& arrow, const FlexGrid& grid, bool atRightEnd);
 
 namespace detail {
-// An amount as the fill shows money, "#0.00" (exposed for its test).
-QString moneyText(const Currency& amount);
-// The same characters written at the end of `buffer`, for making the text
-// elsewhere; "0.00" needs no buffer.
-using MoneyChars = std::array<char, 32>;
-QLatin1StringView moneyChars(const Currency& amount, MoneyChars& buffer);
+// An amount as the fill shows money, "#0.00" (exposed for its test), made
+// in `block` when one is given; "0.00", half the amounts of a list, is one
+// shared text.
+QString moneyText(const Currency& amount, SharedTextBlock* block = nullptr);
+// The most characters moneyText gives.
+inline constexpr qsizetype MoneyTextMax = 32;
 } // namespace detail
 
 } // namespace Module1

@@ -698,7 +698,7 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
             m_rowBytes[static_cast<size_t>(j)] = bytes;
             units += bytes.size() + 1;
         } else if (kind == FieldKind::Money) {
-            units += static_cast<qsizetype>(std::tuple_size_v<Module1::detail::MoneyChars>) + 1;
+            units += Module1::detail::MoneyTextMax + 1;
         }
     }
     SharedTextBlock texts(units);
@@ -717,12 +717,9 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
             if ((kind != FieldKind::Other || inactive) && rs.isNull(f))
                 continue;
             switch (kind) {
-            case FieldKind::Money: {
-                Module1::detail::MoneyChars buffer;
-                const QLatin1StringView chars = Module1::detail::moneyChars(rs.currency(f), buffer);
-                row.text[col] = chars == QLatin1StringView("0.00") ? QStringLiteral("0.00") : texts.latin1(chars);
+            case FieldKind::Money:
+                row.text[col] = moneyText(rs.currency(f), &texts);
                 break;
-            }
             case FieldKind::Date: {
                 DateCell d = dates.of(rs, f);
                 row.text[col] = std::move(d.shown);

@@ -511,10 +511,8 @@ void FlexGrid::setColWidth(int col, int twips)
 
 void FlexGrid::applyColumnWidths()
 {
-    if (m_reshaping > 0) {
-        m_syncPending = true;
+    if (putOffWhileReshaping())
         return;
-    }
     m_applyingWidths = true;
     const int fc = fixedCols();
     for (int c = fc; c < cols(); ++c) {
@@ -854,9 +852,8 @@ void FlexGrid::ensureLayout() const
 void FlexGrid::updateGeometries()
 {
     // While reshaping, the view is laid out once, at the end.
-    if (m_reshaping > 0) {
+    if (putOffWhileReshaping()) {
         m_geometryStale = true;
-        m_syncPending = true;
         return;
     }
     // Cleared first: a range these set shows or hides its scroll bar (when
@@ -984,12 +981,18 @@ FlexGrid::Reshape::~Reshape()
     }
 }
 
+bool FlexGrid::putOffWhileReshaping()
+{
+    if (m_reshaping == 0)
+        return false;
+    m_syncPending = true;
+    return true;
+}
+
 void FlexGrid::syncView()
 {
-    if (m_reshaping > 0) {
-        m_syncPending = true;
+    if (putOffWhileReshaping())
         return;
-    }
     applyColumnWidths();
     syncHeaders();
     clampCurrent();
@@ -999,10 +1002,8 @@ void FlexGrid::syncView()
 
 void FlexGrid::syncHeaders()
 {
-    if (m_reshaping > 0) {
-        m_syncPending = true;
+    if (putOffWhileReshaping())
         return;
-    }
     QHeaderView* hh = horizontalHeader();
     QHeaderView* vh = verticalHeader();
     const int rowPx = defaultRowHeightPx();

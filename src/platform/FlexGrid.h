@@ -265,6 +265,8 @@ private:
     void changeSelection(int rowSel, int colSel);
     void afterCurrentChanged(int oldRow, int oldCol);
     void clampCurrent();
+    // True (and the view synced when the last Reshape ends) while reshaping.
+    bool putOffWhileReshaping();
     void syncView();
     void syncHeaders();
     void applyColumnWidths();

@@ -313,8 +313,7 @@ QByteArrayView Recordset::storedUtf8(int index) const
     checkRow();
     if (sqlite3_column_type(m_stmt, index) != SQLITE_TEXT)
         return {};
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-    return QByteArrayView(data, data ? sqlite3_column_bytes(m_stmt, index) : 0);
+    return utf8(index);
 }
 
 QString Recordset::text(int index, TextPool& pool) const
