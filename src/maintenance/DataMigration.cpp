@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/DbError.h"
 #include "platform/DbTransaction.h"
+#include "platform/FileIdentity.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -85,12 +86,7 @@ int DataMigration::GetPercent(qint64 done, qint64 total)
 
 bool DataMigration::sameFile(const QString& a, const QString& b)
 {
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (fa.absoluteFilePath() == fb.absoluteFilePath())
-        return true;
-    const QString ca = fa.canonicalFilePath();
-    return !ca.isEmpty() && ca == fb.canonicalFilePath();
+    return FileIdentity::sameFile(a, b);
 }
 
 void DataMigration::status(const QString& text, bool alsoLog)

@@ -71,7 +71,8 @@ public:
     // even neighbour (1 of 8 gives 12, 3 of 8 gives 38); 0 for no total.
     static int GetPercent(qint64 done, qint64 total);
     // True when the two paths name one file: the same path, or two names of
-    // one file (a link, another spelling of the folder).
+    // one file (a symbolic or hard link, another spelling of the folder;
+    // FileIdentity).
     static bool sameFile(const QString& a, const QString& b);
 
 private:

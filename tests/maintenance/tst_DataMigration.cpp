@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 // Records what the copy shows.
@@ -330,17 +332,22 @@ void tst_DataMigration::sameFileIsRefused()
     const QString path = m_dir->filePath(QStringLiteral("one.mdb"));
     const QString link = m_dir->filePath(QStringLiteral("link.mdb"));
     QVERIFY(QFile::link(path, link));
+    const QString hardLink = m_dir->filePath(QStringLiteral("hard link.mdb"));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(hardLink).constData()), 0);
     QVERIFY(DataMigration::sameFile(path, path));
+    QVERIFY(DataMigration::sameFile(path, hardLink));
     QVERIFY(DataMigration::sameFile(path, m_dir->path() + QStringLiteral("/./one.mdb")));
     QVERIFY(DataMigration::sameFile(path, link));
     QVERIFY(!DataMigration::sameFile(path, m_dir->filePath(QStringLiteral("two.mdb"))));
 
-    std::unique_ptr<Database> again = Database::open(link);
-    MigrationLog log(m_dir->path());
-    Recorder seen;
-    DataMigration migration(*one, *again, log, seen);
-    QVERIFY_THROWS_EXCEPTION(DbError, migration.MigrateTables({QStringLiteral("a")}));
-    QCOMPARE(dump(*one, QStringLiteral("a")), QStringList{"1"});
+    for (const QString& other : {link, hardLink}) {
+        std::unique_ptr<Database> again = Database::open(other);
+        MigrationLog log(m_dir->path());
+        Recorder seen;
+        DataMigration migration(*one, *again, log, seen);
+        QVERIFY_THROWS_EXCEPTION(DbError, migration.MigrateTables({QStringLiteral("a")}));
+        QCOMPARE(dump(*one, QStringLiteral("a")), QStringList{"1"});
+    }
 }
 
 void tst_DataMigration::manyRowsReportProgressInSteps()

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray bytesOf(const QString& path)
@@ -119,6 +121,8 @@ void tst_frmDataMigrationTool::refusalsLeaveBothFilesAsTheyWere_data()
                                                     << false;
     QTest::newRow("same file through a link") << "S" << "link.MDB" << true << frmDataMigrationTool::sameFileText()
                                               << false;
+    QTest::newRow("same file through a hard link") << "S" << "hard link.MDB" << true
+                                                   << frmDataMigrationTool::sameFileText() << false;
 }
 
 void tst_frmDataMigrationTool::refusalsLeaveBothFilesAsTheyWere()
@@ -131,6 +135,9 @@ void tst_frmDataMigrationTool::refusalsLeaveBothFilesAsTheyWere()
 
     makeFiles();
     QVERIFY(QFile::link(source(), m_app->file(QStringLiteral("link.MDB"))));
+    QCOMPARE(::link(QFile::encodeName(source()).constData(),
+                    QFile::encodeName(m_app->file(QStringLiteral("hard link.MDB"))).constData()),
+             0);
     const QByteArray sourceBytes = bytesOf(source());
     const QByteArray destinationBytes = bytesOf(destination());
     std::function<QString(const QString&)> path = [&](const QString& box) -> QString {
