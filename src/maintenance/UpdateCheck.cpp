@@ -51,8 +51,8 @@ void UpdateCheck::setStatus(const QString& text)
 
 void UpdateCheck::CheckForUpdates()
 {
-    if (m_checking)
-        return;   // the check asked for earlier still runs
+    if (m_checking && m_internetFile && m_internetFile->isBusy())
+        return;   // the check asked for earlier still runs; it ends by its deadline
     ErrorTrap::ignore([&] {
         if (!m_internetFile) {
             m_internetFile = new Downloader(this);
@@ -68,8 +68,10 @@ void UpdateCheck::CheckForUpdates()
         }
     });
     ErrorTrap::ignore([&] {
-        if (m_internetFile && m_timeoutMs > 0)
-            m_internetFile->setTimeoutMs(m_timeoutMs);
+        if (m_internetFile) {
+            m_internetFile->setTimeoutMs(m_timeoutMs > 0 ? m_timeoutMs : DeadlineMs);
+            m_internetFile->setMaxBytes(VersionFileCheck::MaxBytes);
+        }
         if (m_internetFile && m_internetFile->download(Module1::Options.VERSIONFILEURL, path)) {
             m_checking = true;
             setStatus(checkingText());

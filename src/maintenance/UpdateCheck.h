@@ -27,7 +27,10 @@ class cParser;
 //                               one after the other, at most MaxAnnounced
 //
 // The program stays responsive while the file is fetched; a second request
-// while one runs is ignored. Failures of CheckForUpdates' own steps are
+// while one runs is ignored. A version file is a few hundred bytes: a reply
+// larger than VersionFileCheck::MaxBytes fails as soon as that is known and
+// is never written beyond it, and a check ends by its deadline (DeadlineMs)
+// whatever the server does; either way with a message. Failures of CheckForUpdates' own steps are
 // skipped without a word, as is the whole check when no fetch could start.
 class UpdateCheck : public UpdateCheckApi {
     Q_OBJECT
@@ -46,8 +49,10 @@ public:
 
     void CheckForUpdates() override;
     bool isChecking() const { return m_checking; }
-    // A fetch that receives nothing for this long fails (the downloader's
-    // own default unless set).
+    // A check whose version file has not come whole this long after it
+    // started fails with a message, however slowly bytes still come
+    // (DeadlineMs unless set); a new check can start then.
+    static constexpr int DeadlineMs = 30000;
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
     // The members the main window used to hold: made on first use.

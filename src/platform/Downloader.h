@@ -10,6 +10,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class SafeFileWriter;
+class QTimer;
 
 // Fetches one file from an address (http, https or file) to a local path,
 // in the background, and says once how it ended:
@@ -57,9 +58,18 @@ public:
     bool download(const QString& url, const QString& localPath);
     bool isBusy() const { return m_busy; }
 
-    // A download that receives nothing for this long fails (30 s unless set).
+    // A download that has not ended this long after it started fails
+    // (30 s unless set).
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     int timeoutMs() const { return m_timeoutMs; }
+    // An answer larger than this fails (DefaultMaxBytes unless set).
+    static constexpr qint64 DefaultMaxBytes = 1024 * 1024;
+    void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
+    qint64 maxBytes() const { return m_maxBytes; }
+
+    // The reasons of the two limits.
+    static QString tooLargeText(qint64 maxBytes);
+    static QString tooSlowText(int timeoutMs);
 
     static void setFake(Fake fake);
     static void clearFake();
@@ -84,7 +94,11 @@ private:
     void startFake(const QUrl& url);
     void startNetwork(const QUrl& url);
     void writeFrom(QNetworkReply* reply);
+    bool write(const QByteArray& chunk);
+    void checkAnnouncedSize();
     void onFinished();
+    // Ends the running download as failed with `reason`, reported later.
+    void stop(const QString& reason);
     void finish(bool ok, const QString& reason);
     void finishLater(bool ok, const QString& reason);
 
@@ -93,6 +107,10 @@ private:
     std::unique_ptr<SafeFileWriter> m_file;
     QString m_localPath;
     QString m_writeError;
+    QTimer* m_deadline = nullptr;
+    qint64 m_written = 0;
+    quint64 m_run = 0; // counts the downloads started, so a late report of one never ends the next
     bool m_busy = false;
     int m_timeoutMs = 30000;
+    qint64 m_maxBytes = DefaultMaxBytes;
 };

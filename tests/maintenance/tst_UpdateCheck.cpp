@@ -2,6 +2,7 @@
 #include "core/Settings.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "maintenance/UpdateCheck.h"
+#include "maintenance/VersionFileCheck.h"
 #include "maintenance/frmNewUpdate.h"
 #include "platform/AppFolder.h"
 #include "platform/Downloader.h"
@@ -9,16 +10,19 @@
 #include "services/ServiceWindows.h"
 #include "workspace/mdiMain.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/LoggedTestApp.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QNetworkProxyFactory>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -28,6 +32,9 @@ namespace {
 //   /missing             404
 //   /slow                the headers and half the body, then nothing
 //   /cut                 half the announced body, then the connection closes
+//   /huge                500 MB announced, and sent as fast as it is taken
+//   /endless             no length announced, bytes sent as fast as they are taken
+//   /trickle             a byte every 50 ms, for ever
 class VersionServer : public QObject {
 public:
     QByteArray body;
@@ -63,6 +70,24 @@ private:
         } else if (path == "/slow") {
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + half);
             socket->flush();
+        } else if (path == "/huge" || path == "/endless") {
+            socket->write(path == "/huge" ? QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 524288000\r\n\r\n")
+                                          : QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"));
+            const QByteArray block = "[VERSION 9.0]\r\n" + QByteArray(16 * 1024, 'x') + "\r\n";
+            auto more = [socket, block] {
+                if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024)
+                    socket->write(block);
+            };
+            connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+        } else if (path == "/trickle") {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n[VERSION 9.0]\r\n");
+            auto* drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] {
+                if (socket->state() == QAbstractSocket::ConnectedState)
+                    socket->write("x");
+            });
+            drip->start(50);
         } else if (path == "/cut") {
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + half);
             socket->flush();
@@ -93,6 +118,8 @@ private Q_SLOTS:
     void check_data();
     void check();
     void statusBarSaysCheckingWhileTheFileComes();
+    void limitsEndTheCheckWithAMessage_data();
+    void limitsEndTheCheckWithAMessage();
     void secondCheckAnnouncesTheSameItemsAgain();
     void notices_data();
     void notices();
@@ -195,8 +222,9 @@ void tst_UpdateCheck::check_data()
     QTest::newRow("200, a web page")
         << ok << QByteArray("<html><body>Moved</body></html>") << true
         << Shown{failed + "\nThe version file holds no version sections."};
-    QTest::newRow("200, huge") << ok << QByteArray("[VERSION 7.0]\n") + QByteArray(100000, 'x') << true
-                               << Shown{failed + "\nThe version file is too large to be a version file."};
+    QTest::newRow("200, huge") << ok << QByteArray("[VERSION 7.0]\n") + QByteArray(100000, 'x') << false
+                               << Shown{failed + "\nThe version file could not be fetched: "
+                                        + Downloader::tooLargeText(VersionFileCheck::MaxBytes)};
     QTest::newRow("404") << QStringLiteral("/missing") << QByteArray() << false
                          << Shown{failed + "\nThe version file could not be fetched: "};
     QTest::newRow("slow reply") << QStringLiteral("/slow") << QByteArray() << false
@@ -294,6 +322,70 @@ void tst_UpdateCheck::statusBarSaysCheckingWhileTheFileComes()
     QTest::qWait(50);
     QCOMPARE(events.size(), 1);
     QCOMPARE(Module1::MainWindow->statusText(), QString());
+    QVERIFY(prompts.verifyDone());
+    delete Module1::MainWindow.data();
+}
+
+// A server that sends too much, or too slowly, costs the program a message
+// and no more: the check ends within its deadline, nothing is left in the
+// program folder, never more than the limit was written, and the next check
+// runs.
+void tst_UpdateCheck::limitsEndTheCheckWithAMessage_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("announced past the limit") << "/huge" << Downloader::tooLargeText(VersionFileCheck::MaxBytes);
+    QTest::newRow("sent past the limit") << "/endless" << Downloader::tooLargeText(VersionFileCheck::MaxBytes);
+    QTest::newRow("trickling") << "/trickle" << Downloader::tooSlowText(1500);
+}
+
+void tst_UpdateCheck::limitsEndTheCheckWithAMessage()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    Module1::MainWindow = new mdiMain;
+    Module1::MainWindow->ensureLoaded();
+    Module1::Options.VERSIONFILEURL = m_server.url(path);
+    writeOldVersionFile();
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(UpdateCheck::failedText(QStringLiteral("The version file could not be fetched: ") + reason),
+                         Vb::OKOnly | Vb::Exclamation, Vb::OK);
+    UpdateCheck check;
+    QSignalSpy events(&check, &UpdateCheckApi::FileDownloadStatus);
+    check.setTimeoutMs(1500);
+    QElapsedTimer clock;
+    clock.start();
+    {
+        // No file of this process may grow past the limit: a byte written
+        // beyond it would fail as a full disk, not as the limit.
+        FileSizeLimit limit(VersionFileCheck::MaxBytes);
+        QVERIFY(limit.isActive());
+        check.CheckForUpdates();
+        QCOMPARE(Module1::MainWindow->statusText(), UpdateCheck::checkingText());
+        QVERIFY(events.wait(10000));
+    }
+    QVERIFY2(clock.elapsed() < 1500 + 1000, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(50);
+    QCOMPARE(events.size(), 1);
+    QVERIFY(!events.at(0).at(0).toBool());
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!check.isChecking());
+    QCOMPARE(Module1::MainWindow->statusText(), QString());
+    // Nothing of the answer in the program folder: no version file, no temporary file.
+    const QStringList left = QDir(m_app->folder()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : left)
+        QVERIFY2(!name.contains(QLatin1String("VerFile")) && !name.contains(QLatin1String(".tmp")), qPrintable(name));
+
+    // A new check starts after the failed one, and runs.
+    Module1::Options.VERSIONFILEURL = m_server.url(QStringLiteral("/update/VerTest.TXT"));
+    m_server.body = "[VERSION 5.0]\r\nSETUP=http://127.0.0.1/old\r\n";
+    prompts.expectMsgBox(UpdateCheck::noUpdatesText(), Vb::OK);
+    check.CheckForUpdates();
+    QVERIFY(check.isChecking());
+    QVERIFY(events.wait(10000));
+    QCOMPARE(events.size(), 2);
+    QVERIFY(events.at(1).at(0).toBool());
     QVERIFY(prompts.verifyDone());
     delete Module1::MainWindow.data();
 }

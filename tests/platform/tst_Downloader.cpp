@@ -4,15 +4,18 @@
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QNetworkProxyFactory>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
 // A tiny web server on 127.0.0.1 (never any other address). It answers by
 // path: /ok, /big, /redirect (to /ok), /missing (404), /cut (closes half way
-// through the body), /slow (never answers).
+// through the body), /slow (never answers), /stream (the big body without
+// a length, then closes), /trickle (a byte every 50 ms, for ever).
 class LocalServer : public QObject {
 public:
     static QByteArray okBody() { return QByteArrayLiteral("[VERSION 6.2.0]\r\nSETUP=http://127.0.0.1/setup\r\n"); }
@@ -57,8 +60,20 @@ private:
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n0123456789");
             socket->flush();
             socket->disconnectFromHost();
-        } else if (path == "/slow")
+        } else if (path == "/slow") {
             return;
+        } else if (path == "/stream") {
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + bigBody());
+            socket->disconnectFromHost();
+        } else if (path == "/trickle") {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+            auto* drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] {
+                if (socket->state() == QAbstractSocket::ConnectedState)
+                    socket->write("x");
+            });
+            drip->start(50);
+        }
         else
             reply(socket, "404 Not Found", "not here");
     }
@@ -98,6 +113,8 @@ private Q_SLOTS:
     void reportComesLaterAndOnce();
     void secondDownloadWhileBusyIsRefused();
     void timeoutFails();
+    void limitsEndTheDownload_data();
+    void limitsEndTheDownload();
     void destroyingStopsWithoutReport();
     void fake_data();
     void fake();
@@ -328,6 +345,62 @@ void tst_Downloader::timeoutFails()
     QCOMPARE(spy.at(0).at(0).toBool(), false);
     QVERIFY(!spy.at(0).at(2).toString().isEmpty());
     QVERIFY(filesIn(m_target).isEmpty());
+}
+
+// Too much, or too slowly: the download fails with the reason, within its
+// deadline, and leaves no file; exactly the limit is no failure.
+void tst_Downloader::limitsEndTheDownload_data()
+{
+    QTest::addColumn<QString>("path");      // "fake": the fake answers with the big body
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QString>("reason");    // empty: fetched
+    const qint64 ok = LocalServer::okBody().size();
+    QTest::newRow("announced past the limit") << "/big" << qint64(1000) << Downloader::tooLargeText(1000);
+    QTest::newRow("sent past the limit") << "/stream" << qint64(1000) << Downloader::tooLargeText(1000);
+    QTest::newRow("fake past the limit") << "fake" << qint64(1000) << Downloader::tooLargeText(1000);
+    QTest::newRow("trickling") << "/trickle" << Downloader::DefaultMaxBytes << Downloader::tooSlowText(700);
+    QTest::newRow("exactly the limit") << "/ok" << ok << QString();
+    QTest::newRow("one byte past the limit") << "/ok" << ok - 1 << Downloader::tooLargeText(ok - 1);
+}
+
+void tst_Downloader::limitsEndTheDownload()
+{
+    QFETCH(QString, path);
+    QFETCH(qint64, maxBytes);
+    QFETCH(QString, reason);
+    const QString big = QDir(m_source).filePath(QStringLiteral("big.ini"));
+    {
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(LocalServer::bigBody());
+    }
+    if (path == QLatin1String("fake"))
+        Downloader::setFake([&](const QUrl&) { return Downloader::FakeAnswer::file(big); });
+    const QString localPath = QDir(m_target).filePath(QStringLiteral("version.ini"));
+    Downloader downloader;
+    downloader.setMaxBytes(maxBytes);
+    downloader.setTimeoutMs(700);
+    QCOMPARE(downloader.maxBytes(), maxBytes);
+    QSignalSpy spy(&downloader, &Downloader::fileDownloadStatus);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(downloader.download(m_server.url(path), localPath));
+    QVERIFY(spy.wait(10000));
+    QVERIFY(clock.elapsed() < 700 + 1000);
+    QTest::qWait(20);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), reason.isEmpty());
+    QCOMPARE(spy.at(0).at(2).toString(), reason);
+    QCOMPARE(filesIn(m_target), reason.isEmpty() ? QStringList{QStringLiteral("version.ini")} : QStringList());
+
+    // The downloader serves again.
+    Downloader::clearFake();
+    downloader.setMaxBytes(Downloader::DefaultMaxBytes);
+    QVERIFY(downloader.download(m_server.url(QStringLiteral("/ok")), localPath));
+    QVERIFY(spy.wait(10000));
+    QCOMPARE(spy.size(), 2);
+    QVERIFY(spy.at(1).at(0).toBool());
+    QCOMPARE(contentOf(localPath), LocalServer::okBody());
 }
 
 void tst_Downloader::destroyingStopsWithoutReport()
