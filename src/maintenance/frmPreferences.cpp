@@ -263,6 +263,15 @@ QGroupBox* frmPreferences::buildInfoFrame()
     m_chkAlphanumricZipcode->setObjectName(QStringLiteral("chkAlphanumricZipcode"));
     m_txtBusinessName = new QLineEdit;
     m_txtBusinessName->setObjectName(QStringLiteral("txtBusinessName"));
+    // The name is a setting of one line: a line break pasted into the box
+    // becomes a blank there and then.
+    connect(m_txtBusinessName, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!PreferenceRules::hasLineBreak(text))
+            return;
+        const int cursor = int(PreferenceRules::oneLine(text.left(m_txtBusinessName->cursorPosition())).size());
+        m_txtBusinessName->setText(PreferenceRules::oneLine(text));
+        m_txtBusinessName->setCursorPosition(cursor);
+    });
 
     auto* grid = new QGridLayout(m_fraInfo);
     grid->setContentsMargins(9, 14, 9, 9);
@@ -560,7 +569,7 @@ void frmPreferences::UpdateGlbVars()
         o.Currency = m_cboCurrency->currentText();
     });
     trap.step(90, [&] { o.AlphanumericZipCode = m_chkAlphanumricZipcode->isChecked(); });
-    trap.step(100, [&] { o.BusinessName = m_txtBusinessName->text().trimmed(); });
+    trap.step(100, [&] { o.BusinessName = PreferenceRules::oneLine(m_txtBusinessName->text()).trimmed(); });
 }
 
 void frmPreferences::cmdGetFolder_Click()

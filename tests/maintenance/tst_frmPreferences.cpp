@@ -23,6 +23,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -121,6 +123,7 @@ private slots:
     void saveWritesWhatTheControlsHold_data();
     void saveWritesWhatTheControlsHold();
     void savedTextsComeBackUnchanged();
+    void businessNamePastedOverLinesStaysOnOneLine();
     void pathThatIsNoDatabaseKeepsTheDialogOpen_data();
     void pathThatIsNoDatabaseKeepsTheDialogOpen();
     void badZipLengthIsReportedAndTheRestIsSaved();
@@ -157,6 +160,12 @@ void tst_frmPreferences::rules_data()
     QTest::newRow("size with unit") << "size" << "12 pt" << "12";
     QTest::newRow("size design text") << "size" << "Font Size" << "0";
     QTest::newRow("size blanks first") << "size" << "  9" << "9";
+    QTest::newRow("one line as it is") << "oneLine" << "Smith & Jones" << "Smith & Jones";
+    QTest::newRow("one line from LF") << "oneLine" << "Smith\nJones" << "Smith Jones";
+    QTest::newRow("one line from CR LF runs") << "oneLine" << "Smith\r\n\r\nJones\r\n" << "Smith Jones ";
+    QTest::newRow("one line from CR, VT, FF") << "oneLine" << "a\rb\vc\fd" << "a b c d";
+    QTest::newRow("one line from Unicode separators") << "oneLine" << "a\u2028b\u2029c\u0085d" << "a b c d";
+    QTest::newRow("one line keeps tabs") << "oneLine" << "a\tb" << "a\tb";
 }
 
 void tst_frmPreferences::rules()
@@ -167,6 +176,9 @@ void tst_frmPreferences::rules()
     if (rule == QStringLiteral("zip")) {
         const std::optional<int> length = PreferenceRules::zipLength(input);
         QCOMPARE(length ? QString::number(*length) : QStringLiteral("<none>"), output);
+    } else if (rule == QStringLiteral("oneLine")) {
+        QCOMPARE(PreferenceRules::oneLine(input), output);
+        QCOMPARE(PreferenceRules::hasLineBreak(input), input != output);
     } else {
         QCOMPARE(PreferenceRules::leadingNumber(input), output);
     }
@@ -283,6 +295,8 @@ void tst_frmPreferences::saveWritesWhatTheControlsHold_data()
     QTest::newRow("alphanumeric zip") << "chkAlphanumricZipcode" << "on" << "AlphanumericZipCode=True" << false;
     QTest::newRow("business name") << "txtBusinessName" << "  Smith, Jones & O'Brien \\ Partners \u00A3 \u20AC  "
                                    << "BusinessName=Smith, Jones & O'Brien \\ Partners \u00A3 \u20AC" << false;
+    QTest::newRow("business name over lines") << "txtBusinessName" << "Smith & Jones\r\nTrust\nAccount\r\n"
+                                              << "BusinessName=Smith & Jones Trust Account" << false;
     QTest::newRow("balance rule") << "opnDontAllow" << "on" << "BalanceExceed=1" << false;
     QTest::newRow("printer") << "cmbPrinters" << "Back Office" << "CurrentPrinter=1" << false;
     QTest::newRow("font") << "font" << "10.5" << "CheckPrintFont=Courier New|CheckPrintFontSize=10.5" << false;
@@ -373,6 +387,43 @@ void tst_frmPreferences::savedTextsComeBackUnchanged()
     frmPreferences again;
     QCOMPARE(again.txtBusinessName()->text(), name);
     QCOMPARE(again.cboCurrency()->currentText(), QStringLiteral("\u20AC"));
+}
+
+// A name pasted from a letterhead, over several lines: the box puts it on
+// one line at once, and it is saved without a word (the settings file holds
+// one line per setting).
+void tst_frmPreferences::businessNamePastedOverLinesStaysOnOneLine()
+{
+    Fixture fx;
+    ScriptedPrompts prompts;   // any box fails the test
+    frmPreferences w;
+    QVERIFY(TestWindow::showActive(w));
+    QLineEdit* box = w.txtBusinessName();
+    box->setFocus();
+    box->setText(QStringLiteral("Law Office of "));
+    box->end(false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Smith & Jones\r\nTrust Account\n"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("Law Office of Smith & Jones Trust Account "));
+    QCOMPARE(box->cursorPosition(), int(box->text().size()));
+    QTest::keyClicks(box, QStringLiteral("LLP"));
+    box->insert(QStringLiteral("\u2029(Trust)"));
+    QCOMPARE(box->text(), QStringLiteral("Law Office of Smith & Jones Trust Account LLP (Trust)"));
+    QTest::qWait(20);
+    w.grab().save(fx.app.file(QStringLiteral("frmPreferences.png")));
+    if (qEnvironmentVariableIsSet("QUORVALE_SHOTS"))
+        w.grab().save(qEnvironmentVariable("QUORVALE_SHOTS") + QStringLiteral("/frmPreferences-business-name.png"));
+
+    QTest::keyClick(box, Qt::Key_F2);
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().size(), 0);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(Module1::Options.BusinessName, QStringLiteral("Law Office of Smith & Jones Trust Account LLP (Trust)"));
+    QVERIFY(linesOf(fx.ini).contains(
+        QStringLiteral("BusinessName=Law Office of Smith & Jones Trust Account LLP (Trust)")));
+    // A second save, as the workspace and the main window make at exit, is as quiet.
+    Module1::SaveOptions();
+    QCOMPARE(prompts.records().size(), 0);
 }
 
 void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen_data()
