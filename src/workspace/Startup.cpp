@@ -12,6 +12,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/FileDialogRequest.h"
 #include "platform/InstanceLock.h"
+#include "platform/PartialCopies.h"
 #include "platform/ProgramEnded.h"
 #include "platform/Prompts.h"
 #include "platform/RaisedError.h"
@@ -124,6 +125,12 @@ void StartMainWindow()
         Prompts::msgBox(LoadRES(701), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
         endWithoutDatabase();
     }
+    // Backups and restores killed half-way left their temporary copies
+    // beside the database or in the backup folder.
+    ErrorTrap::ignore([] {
+        PartialCopies::removeStale(QFileInfo(Options.DatabasePath).absolutePath());
+        PartialCopies::removeStale(Options.LastBackupPath);
+    });
 
     // A failure from here on does not stop the start.
     ErrorTrap::ignore([] { MainWindow->LoadMDI(); });

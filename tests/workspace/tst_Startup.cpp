@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QSettings>
 
 namespace {
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void cleanup();
 
     void startsOnTheConfiguredDatabase();
+    void startClearsCopiesKilledHalfWay();
     void missingConfiguredFileIsNamedAndNeverReplacedSilently_data();
     void missingConfiguredFileIsNamedAndNeverReplacedSilently();
     void programFolderThatCannotBeWrittenKeepsTheUsersDatabase_data();
@@ -151,6 +153,54 @@ void tst_Startup::startsOnTheConfiguredDatabase()
     // The memo-phrase table is there for the check dialog.
     QVERIFY(Module1::TableExists(path, QStringLiteral("tblDetails")));
     QCOMPARE(prompts.records().size(), 0);
+}
+
+// Backups and restores killed half-way left their temporary copies beside
+// the database and in the backup folder: the start removes those no running
+// copy is writing, and nothing else.
+void tst_Startup::startClearsCopiesKilledHalfWay()
+{
+    const QString path = db(QStringLiteral("Trust.mdb"));
+    makeDatabase(path);
+    const QString backups = db(QStringLiteral("backups"));
+    QVERIFY(QDir().mkpath(backups));
+    QVERIFY(m_app->writeFile(QStringLiteral("Preference.ini"),
+                             QStringLiteral("[Preference]\r\nDatabasePath=%1\r\nLastBackupPath=%2\r\n")
+                                 .arg(path, backups)
+                                 .toUtf8()));
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(running.waitForStarted());
+
+    const QStringList stale = {
+        path + QStringLiteral(".%1-0a0b0c0d.partial").arg(endedPid),
+        path + QStringLiteral(".0a0b0c0d.partial-journal"),
+        backups + QStringLiteral("/Monday.bak.1a2b3c4d.partial"),
+    };
+    const QStringList others = {
+        path + QStringLiteral(".%1-0a0b0c0d.partial").arg(running.processId()),
+        backups + QStringLiteral("/notes.partial"),
+    };
+    for (const QString& file : stale + others) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'p'));
+    }
+
+    ScriptedPrompts prompts;
+    Module1::Main();
+    QVERIFY(Module1::DbConnection && Module1::DbConnection->isOpen());
+    for (const QString& file : stale)
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    for (const QString& file : others)
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    running.kill();
+    running.waitForFinished();
 }
 
 // The configured file has gone (an unplugged drive): the user is told

@@ -1,0 +1,91 @@
+#include "platform/PartialCopies.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <limits>
+#include <sys/types.h>
+
+namespace PartialCopies {
+
+namespace {
+
+const QRegularExpression& pattern()
+{
+    // The target's name, an optional process id, eight hex digits, and the
+    // companions SQLite makes beside a file it writes.
+    static const QRegularExpression re(
+        QStringLiteral("^.+\\.(?:([0-9]{1,10})-)?[0-9a-f]{8}\\.partial(?:-journal|-wal|-shm)?$"));
+    return re;
+}
+
+bool processRuns(qint64 pid)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    if (pid == QCoreApplication::applicationPid())
+        return false; // this process copies nothing while it sweeps
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+bool taken(const QString& name)
+{
+    const QFileInfo info(name);
+    if (info.exists() || info.isSymLink())
+        return true;
+    for (const char* companion : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(name + QLatin1String(companion)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString nameBeside(const QString& target)
+{
+    const qint64 pid = QCoreApplication::applicationPid();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Joined, not formatted: the target's own name may hold a "%".
+        const QString name = target + u'.' + QString::number(pid) + u'-'
+            + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+            + QStringLiteral(".partial");
+        if (!taken(name))
+            return name;
+    }
+    return {};
+}
+
+bool isPartialName(const QString& fileName)
+{
+    return pattern().match(fileName).hasMatch();
+}
+
+QStringList removeStale(const QString& folder)
+{
+    QStringList removed;
+    if (folder.trimmed().isEmpty())
+        return removed;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return removed;
+    const QStringList names = dir.entryList({QStringLiteral("*.partial*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = pattern().match(name);
+        if (!match.hasMatch())
+            continue;
+        const QString pid = match.captured(1);
+        if (!pid.isEmpty() && processRuns(pid.toLongLong()))
+            continue;
+        if (QFile::remove(dir.filePath(name)))
+            removed.append(name);
+    }
+    return removed;
+}
+
+} // namespace PartialCopies
