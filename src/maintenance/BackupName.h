@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // The file a backup is written to: the name the user chose in the backup
@@ -19,5 +20,12 @@ QString forChosenPath(const QString& chosenPath);
 
 // The file-name part alone: `fileName` without its last extension, then ".bak".
 QString forFileName(const QString& fileName);
+
+// The name a restore keeps the database it replaces under, beside it and
+// ending ".bak" so that the restore dialog lists it: the database's name
+// without its extension, " before restore " and the date and time `when`
+// ("Quorvale.mdb" -> "Quorvale before restore 2024-03-15 09-30-00.bak"),
+// with " (2)", " (3)"... before ".bak" when that name is taken.
+QString forReplacedDatabase(const QString& databasePath, const QDateTime& when);
 
 } // namespace BackupName

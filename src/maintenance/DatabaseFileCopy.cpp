@@ -1,12 +1,15 @@
 #include "maintenance/DatabaseFileCopy.h"
 
+#include "platform/FileIdentity.h"
+#include "platform/PartialCopies.h"
 #include "platform/RaisedError.h"
 #include "platform/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -121,20 +124,18 @@ private:
     QString m_path;
 };
 
-// A free name beside `target` for the copy in progress.
+// A free name beside `target` for a copy in progress.
 QString temporaryNameBeside(const QString& target)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral("%1.%2.partial")
-                                 .arg(target)
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        bool taken = QFileInfo::exists(name);
-        for (const QString& companion : DatabaseFileCopy::journalFiles(name))
-            taken = taken || QFileInfo::exists(companion);
-        if (!taken)
-            return name;
-    }
-    fail(QStringLiteral("No temporary name is free beside '%1'.").arg(target));
+    const QString name = PartialCopies::nameBeside(target);
+    if (name.isEmpty())
+        fail(QStringLiteral("No temporary name is free beside '%1'.").arg(target));
+    return name;
+}
+
+QString systemError(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
 }
 
 // Writes what the file holds to the disk before it is renamed into place.
@@ -143,12 +144,18 @@ void flushToDisk(const QString& path)
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
-        fail(QStringLiteral("'%1' cannot be opened to flush it (%2).").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        fail(QStringLiteral("'%1' cannot be opened to flush it (%2).").arg(path, systemError(errno)));
     const int rc = ::fsync(fd);
     const int saved = errno;
     ::close(fd);
     if (rc != 0)
-        fail(QStringLiteral("'%1' could not be written to the disk (%2).").arg(path, QString::fromLocal8Bit(std::strerror(saved))));
+        fail(QStringLiteral("'%1' could not be written to the disk (%2).").arg(path, systemError(saved)));
+}
+
+void renameOrFail(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        fail(QStringLiteral("'%1' could not be put in place (%2).").arg(to, systemError(errno)));
 }
 
 void removeQuietly(const QString& path)
@@ -165,12 +172,23 @@ int sourceFlags(const QString& source)
     return QFileInfo(source).isWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
 }
 
-void writeCopy(const QString& source, const QString& temporary)
+// Writes a consistent copy of `source` to `temporary`: SQLite's online
+// backup, a file of its own in rollback-journal mode, PRAGMA quick_check
+// passed, on the disk. The backup copies the pages as they are, so the quick
+// check (every page readable, every record well formed) is the fitting
+// check; comparing every index with its table is for files that come from
+// outside (RestoreSourceCheck). `announce`: pass the stages Copied and
+// Checked.
+void writeCopy(const QString& source, const QString& temporary, bool announce)
 {
     if (!QFileInfo(source).isFile())
         fail(QStringLiteral("The file '%1' does not exist.").arg(source));
     Handle from(source, sourceFlags(source));
     Handle to(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // A new file of its own that takes its name only once it is whole and
+    // flushed: no journal and no syncs of its own while it is written.
+    to.exec("PRAGMA journal_mode = OFF");
+    to.exec("PRAGMA synchronous = OFF");
 
     sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
     if (!backup)
@@ -182,17 +200,97 @@ void writeCopy(const QString& source, const QString& temporary)
         fail(QStringLiteral("'%1' could not be copied (%2).").arg(source, message));
     }
     from.closeOrFail();
-    passStage(DatabaseFileCopy::Stage::Copied);
+    if (announce)
+        passStage(DatabaseFileCopy::Stage::Copied);
 
     // The copy stands alone: no write-ahead log beside it.
     to.exec("PRAGMA journal_mode = DELETE");
-    const QStringList check = to.column("PRAGMA integrity_check");
+    const QStringList check = to.column("PRAGMA quick_check");
     if (check != QStringList{QStringLiteral("ok")})
         fail(QStringLiteral("The copy of '%1' fails the integrity check (%2).")
                  .arg(source, check.mid(0, 3).join(QStringLiteral("; "))));
     to.closeOrFail();
-    passStage(DatabaseFileCopy::Stage::Checked);
+    if (announce)
+        passStage(DatabaseFileCopy::Stage::Checked);
     flushToDisk(temporary);
+}
+
+// A file SQLite cannot read, copied byte for byte to `temporary`.
+void writeBytes(const QString& source, const QString& temporary)
+{
+    QFile from(source);
+    QFile to(temporary);
+    if (!from.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("'%1' cannot be read (%2).").arg(source, from.errorString()));
+    if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        fail(QStringLiteral("'%1' cannot be written (%2).").arg(temporary, to.errorString()));
+    QByteArray block;
+    while (!(block = from.read(1 << 20)).isEmpty()) {
+        if (to.write(block) != block.size())
+            fail(QStringLiteral("'%1' cannot be written (%2).").arg(temporary, to.errorString()));
+    }
+    if (from.error() != QFileDevice::NoError)
+        fail(QStringLiteral("'%1' cannot be read (%2).").arg(source, from.errorString()));
+    if (!to.flush())
+        fail(QStringLiteral("'%1' cannot be written (%2).").arg(temporary, to.errorString()));
+    to.close();
+    flushToDisk(temporary);
+}
+
+// Keeps the database about to be replaced under `keepAs` (a name that is
+// free): a consistent copy when SQLite reads it (what a hot journal or a
+// write-ahead log beside it holds is applied by SQLite as it reads), its
+// bytes as they are when it does not. True when SQLite read it.
+bool keepCopy(const QString& live, const QString& keepAs)
+{
+    const QString temporary = temporaryNameBeside(keepAs);
+    bool readable = true;
+    try {
+        try {
+            writeCopy(live, temporary, false);
+        } catch (const RaisedError&) {
+            removeQuietly(temporary);
+            readable = false;
+            writeBytes(live, temporary);
+        }
+        if (QFileInfo::exists(keepAs))
+            fail(QStringLiteral("'%1' already exists.").arg(keepAs));
+        renameOrFail(temporary, keepAs);
+    } catch (...) {
+        removeQuietly(temporary);
+        throw;
+    }
+    return readable;
+}
+
+// Makes the database at `path` stand alone, through SQLite itself: a hot
+// journal is rolled back as the file is read, and a write-ahead log is
+// written into the file and goes. Afterwards no journal file beside it holds
+// anything the database needs.
+void settle(const QString& path)
+{
+    Handle db(path, SQLITE_OPEN_READWRITE);
+    db.column("SELECT COUNT(*) FROM sqlite_master");
+    db.column("PRAGMA journal_mode = DELETE");
+    db.closeOrFail();
+}
+
+// Moves the journal files of `from` to the same names beside `to`; gives
+// back the pairs moved (from, to), to be moved back when needed.
+QList<QPair<QString, QString>> moveJournals(const QString& from, const QString& to)
+{
+    QList<QPair<QString, QString>> moved;
+    const QStringList sources = DatabaseFileCopy::journalFiles(from);
+    const QStringList targets = DatabaseFileCopy::journalFiles(to);
+    for (int i = 0; i < sources.size(); ++i) {
+        if (!QFileInfo::exists(sources.at(i)))
+            continue;
+        if (QFileInfo::exists(targets.at(i)))
+            fail(QStringLiteral("'%1' already exists.").arg(targets.at(i)));
+        renameOrFail(sources.at(i), targets.at(i));
+        moved.append({sources.at(i), targets.at(i)});
+    }
+    return moved;
 }
 
 } // namespace
@@ -220,34 +318,70 @@ void DatabaseFileCopy::removeJournalFiles(const QString& path)
     }
 }
 
-bool DatabaseFileCopy::sameFile(const QString& a, const QString& b)
-{
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
 void DatabaseFileCopy::copyOver(const QString& source, const QString& target)
 {
-    if (sameFile(source, target))
+    if (FileIdentity::sameFile(source, target))
         fail(QStringLiteral("'%1' cannot be copied over itself.").arg(source));
     if (QFileInfo(target).isDir())
         fail(QStringLiteral("'%1' is a folder.").arg(target));
 
     const QString temporary = temporaryNameBeside(target);
     try {
-        writeCopy(source, temporary);
+        writeCopy(source, temporary, true);
         removeJournalFiles(target);
         passStage(Stage::Placing);
-        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
-            fail(QStringLiteral("'%1' could not be put in place (%2).")
-                     .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+        renameOrFail(temporary, target);
     } catch (...) {
         removeQuietly(temporary);
         throw;
     }
     // The file is in place; the folder's sync only makes the rename outlive a power cut.
     SafeFileWriter::syncFolderOf(target);
+}
+
+void DatabaseFileCopy::replaceDatabase(const QString& source, const QString& live, const QString& keepAs)
+{
+    if (FileIdentity::sameFile(source, live))
+        fail(QStringLiteral("'%1' cannot be copied over itself.").arg(source));
+    if (QFileInfo(live).isDir())
+        fail(QStringLiteral("'%1' is a folder.").arg(live));
+    const bool hadLive = QFileInfo(live).isFile();
+    if (hadLive && (keepAs.isEmpty() || QFileInfo::exists(keepAs) || FileIdentity::sameFile(keepAs, source)))
+        fail(QStringLiteral("The database '%1' cannot be kept under the name '%2'.").arg(live, keepAs));
+
+    const QString temporary = temporaryNameBeside(live);
+    bool kept = false;
+    QList<QPair<QString, QString>> setAside;
+    try {
+        writeCopy(source, temporary, true);
+        if (hadLive) {
+            const bool readable = keepCopy(live, keepAs);
+            kept = true;
+            passStage(Stage::Kept);
+            if (readable) {
+                // Nothing beside it is needed any more once SQLite has read it whole.
+                settle(live);
+                passStage(Stage::Settled);
+                removeJournalFiles(live);
+            } else {
+                // A file SQLite cannot read keeps its journal files: they go
+                // with its kept bytes, and come back if the restore fails.
+                passStage(Stage::Settled);
+                setAside = moveJournals(live, keepAs);
+            }
+        } else {
+            // Journal files without their database belong to no file that is kept.
+            removeJournalFiles(live);
+        }
+        passStage(Stage::Placing);
+        renameOrFail(temporary, live);
+    } catch (...) {
+        removeQuietly(temporary);
+        for (const auto& [from, to] : std::as_const(setAside))
+            std::rename(QFile::encodeName(to).constData(), QFile::encodeName(from).constData());
+        if (kept)
+            removeQuietly(keepAs);
+        throw;
+    }
+    SafeFileWriter::syncFolderOf(live);
 }

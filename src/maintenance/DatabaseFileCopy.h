@@ -1,26 +1,43 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Copies a database file so that the copy is always a whole, sound database:
-// the backup writes the live database to its backup file with it, and the
-// restore writes a backup over the live database with it.
+// the backup writes the live database to its backup file with copyOver, and
+// the restore puts a backup in place of the live database with
+// replaceDatabase.
 //
 // copyOver(source, target):
 //   1. the source is read through SQLite's online backup, so rows committed
 //      to a write-ahead log are copied and a hot journal left by a crash is
 //      rolled back first: the copy holds every committed row and nothing
 //      else (a plain byte copy can miss both);
-//   2. the copy is written under a temporary name beside the target, put in
-//      rollback-journal mode, passes PRAGMA integrity_check and is flushed
-//      to the disk;
+//   2. the copy is written under a temporary name beside the target
+//      (PartialCopies), put in rollback-journal mode, passes PRAGMA
+//      quick_check and is flushed to the disk;
 //   3. journal files left beside the target ("-journal", "-wal", "-shm")
 //      are removed, so that nothing of the old file is ever applied to the
 //      new one;
 //   4. the temporary file is renamed over the target in one step.
-// Any failure throws RaisedError (or DbError) and removes the temporary
-// file: the target is then exactly as it was, or absent when it was absent.
+//
+// replaceDatabase(source, live, keepAs) does the same for a restore, and
+// keeps the database it replaces:
+//   1. the copy of the source is written and checked as above;
+//   2. the live database is kept under `keepAs` (a consistent copy, or its
+//      bytes as they are when SQLite cannot read it);
+//   3. the live database is made to stand alone through SQLite (a hot
+//      journal rolled back, a write-ahead log written in), and only then are
+//      its journal files removed: a journal the live database still needs is
+//      never removed before the new file is in place (those of a file SQLite
+//      cannot read go beside its kept copy instead, and come back on a
+//      failure);
+//   4. the temporary file is renamed over the live database.
+//
+// Any failure throws RaisedError (or DbError) and removes the temporary file
+// and the kept copy: the target is then as it was (as SQLite reads it), or
+// absent when it was absent.
 //
 // The source must not be open on a connection that is writing; the program
 // copies only while its shared connection is closed.
@@ -29,7 +46,9 @@ public:
     // The points a copy passes, for tests that inject a failure.
     enum class Stage {
         Copied,   // the temporary file holds the copy
-        Checked,  // ... and passed the integrity check
+        Checked,  // ... and passed its check
+        Kept,     // (restore) the live database is kept under its new name
+        Settled,  // (restore) the live database needs no journal file any more
         Placing,  // the target's journal files are gone; the rename is next
     };
     // Called at each stage; a hook that throws makes the copy fail there.
@@ -38,10 +57,9 @@ public:
     static StageHook setStageHook(StageHook hook);
 
     static void copyOver(const QString& source, const QString& target);
-
-    // True when both paths name one file (links and ".." resolved; a path
-    // that does not exist is compared by its absolute clean form).
-    static bool sameFile(const QString& a, const QString& b);
+    // `keepAs`: a free name for the live database (unused when there is no
+    // live database).
+    static void replaceDatabase(const QString& source, const QString& live, const QString& keepAs);
 
     // Removes "<path>-journal", "<path>-wal" and "<path>-shm" where they
     // exist; throws RaisedError when one stays.

@@ -1,8 +1,13 @@
 #include "maintenance/RestoreSourceCheck.h"
 
-#include "maintenance/DatabaseFileCopy.h"
+#include "core/DatabaseSchema.h"
+#include "platform/Catalogue.h"
+#include "platform/Database.h"
+#include "platform/FileIdentity.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QList>
 
 #include <sqlite3.h>
 
@@ -10,71 +15,275 @@ namespace RestoreSourceCheck {
 
 namespace {
 
-// Reads the file's table names and its integrity check on a read-only
-// handle; false with `why` when either cannot be read.
-bool readDatabase(const QString& path, QStringList& tables, QStringList& check, QString& why)
+// How the program reads a column, by its declared type.
+enum class Kind { Amount, Date, YesNo, WholeNumber, Number, Text, Other };
+
+Kind kindOf(const QString& declaredType)
 {
-    sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        why = QStringLiteral("it cannot be opened");
-        return false;
+    const QString t = declaredType.trimmed().toUpper();
+    if (t.startsWith(QLatin1String("CURRENCY")) || t.startsWith(QLatin1String("MONEY")))
+        return Kind::Amount;
+    if (t.startsWith(QLatin1String("DATE")))
+        return Kind::Date;
+    if (t.startsWith(QLatin1String("BOOL")) || t == QLatin1String("BIT") || t == QLatin1String("YESNO"))
+        return Kind::YesNo;
+    // SQLite's own rules of affinity for the rest.
+    if (t.contains(QLatin1String("INT")))
+        return Kind::WholeNumber;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT"))
+        || t.startsWith(QLatin1String("MEMO")))
+        return Kind::Text;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return Kind::Number;
+    return Kind::Other;
+}
+
+QString kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Amount:
+        return QStringLiteral("an amount");
+    case Kind::Date:
+        return QStringLiteral("a date");
+    case Kind::YesNo:
+        return QStringLiteral("a yes/no value");
+    case Kind::WholeNumber:
+        return QStringLiteral("a whole number");
+    case Kind::Number:
+        return QStringLiteral("a number");
+    case Kind::Text:
+        return QStringLiteral("text");
+    case Kind::Other:
+        break;
     }
-    sqlite3_busy_timeout(db, 5000);
-    auto column = [&](const char* sql, QStringList& rows) {
+    return QStringLiteral("of no known kind");
+}
+
+struct ColumnShape {
+    QString name;
+    QString declaredType;
+    bool key = false;
+    bool optional = false; // added by the program when it is missing
+};
+
+struct TableShape {
+    QString name;
+    bool view = false;
+    bool optional = false; // made by the program when it is missing
+    QList<ColumnShape> columns;
+};
+
+// What the program makes: the starting database's tables and views, read
+// back from a database made by the program's own statements, and the tables
+// it makes later when it finds them missing.
+const QList<TableShape>& programShape()
+{
+    static const QList<TableShape> shape = [] {
+        std::unique_ptr<Database> db = Database::create(QStringLiteral(":memory:"));
+        DatabaseSchema::createTables(*db);
+        db->execute(QString::fromLatin1(DatabaseSchema::CreateDetailsTable));
+        db->execute(QString::fromLatin1(DatabaseSchema::CreateZipcodesTable));
+        const Catalogue catalogue(*db);
+        const QStringList madeWhenMissing = {QStringLiteral("tblDetails"), QStringLiteral("tblZipcodes")};
+        QList<TableShape> tables;
+        auto add = [&](const QString& name, bool view) {
+            TableShape table{name, view, madeWhenMissing.contains(name), {}};
+            for (const Catalogue::Column& c : catalogue.columns(name)) {
+                ColumnShape column{c.name, c.declaredType, c.primaryKey, false};
+                column.optional = name == QLatin1String("Template") && c.name == QLatin1String("MemoData");
+                table.columns.append(column);
+            }
+            tables.append(table);
+        };
+        // In the program's own order: its tables, its views, then the tables
+        // it makes when it finds them missing.
+        QStringList names = DatabaseSchema::startingTables();
+        for (const QString& name : catalogue.tables())
+            if (!names.contains(name) && !madeWhenMissing.contains(name))
+                names.append(name);
+        for (const QString& name : std::as_const(names))
+            add(name, false);
+        for (const QString& name : catalogue.views())
+            add(name, true);
+        for (const QString& name : madeWhenMissing)
+            add(name, false);
+        return tables;
+    }();
+    return shape;
+}
+
+// A read-only SQLite handle of its own, closed when it goes.
+class ReadOnly {
+public:
+    explicit ReadOnly(const QString& path)
+    {
+        const QByteArray file = path.toUtf8();
+        if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            return;
+        }
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~ReadOnly() { sqlite3_close_v2(m_db); }
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+
+    bool isOpen() const { return m_db; }
+
+    // The rows of a query with one bound text, each as its first columns'
+    // texts; false when it cannot be run to its end.
+    bool rows(const char* sql, const QString& parameter, int columns, QList<QStringList>& out)
+    {
         sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+        const QByteArray bound = parameter.toUtf8();
+        if (rc == SQLITE_OK && sqlite3_bind_parameter_count(stmt) > 0)
+            rc = sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
         while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            rows.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+            QStringList row;
+            for (int i = 0; i < columns; ++i)
+                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
+            out.append(row);
             rc = SQLITE_OK;
         }
+        m_lastCode = rc;
+        m_lastMessage = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(stmt);
         return rc == SQLITE_DONE;
-    };
-    const bool read = column("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')", tables);
-    const bool checked = read && column("PRAGMA integrity_check", check);
-    sqlite3_close_v2(db);
-    if (!read)
-        why = QStringLiteral("it is not a database");
-    else if (!checked)
-        why = QStringLiteral("its integrity check could not be run");
-    return read && checked;
+    }
+
+    // Why the last query failed, as a phrase for the user.
+    QString failure() const
+    {
+        switch (m_lastCode & 0xff) {
+        case SQLITE_NOTADB:
+            return QStringLiteral("it is not a database");
+        case SQLITE_CORRUPT:
+            return QStringLiteral("it is damaged (%1)").arg(m_lastMessage);
+        default:
+            return QStringLiteral("it cannot be read (%1)").arg(m_lastMessage);
+        }
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    int m_lastCode = SQLITE_OK;
+    QString m_lastMessage;
+};
+
+QString listed(const QString& one, const QString& many, const QStringList& names)
+{
+    constexpr int Shown = 6;
+    QString text = (names.size() == 1 ? one : many) + u' ' + names.mid(0, Shown).join(QStringLiteral(", "));
+    if (names.size() > Shown)
+        text += QStringLiteral(" and %1 more").arg(names.size() - Shown);
+    return text;
+}
+
+// The problems of an open file, or "it cannot be read" in one phrase.
+QStringList problemsOf(ReadOnly& db, bool& unreadable)
+{
+    unreadable = false;
+    QList<QStringList> objects;
+    if (!db.rows("SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view')", {}, 2, objects)) {
+        unreadable = true;
+        return {db.failure()};
+    }
+    QHash<QString, QString> typeOf; // folded name -> "table" / "view"
+    for (const QStringList& o : std::as_const(objects))
+        typeOf.insert(o.at(0).toCaseFolded(), o.at(1));
+
+    QStringList missingTables;
+    QStringList missingColumns;
+    QStringList wrong;
+    for (const TableShape& table : programShape()) {
+        const QString found = typeOf.value(table.name.toCaseFolded());
+        if (found.isEmpty()) {
+            if (!table.optional)
+                missingTables.append(table.name);
+            continue;
+        }
+        QList<QStringList> columns;
+        if (!db.rows("SELECT name, type, pk FROM pragma_table_info(?)", table.name, 3, columns)) {
+            wrong.append(QStringLiteral("%1 cannot be read").arg(table.name));
+            continue;
+        }
+        QHash<QString, QStringList> byName;
+        for (const QStringList& c : std::as_const(columns))
+            byName.insert(c.at(0).toCaseFolded(), c);
+        for (const ColumnShape& column : table.columns) {
+            const QString where = table.name + u'.' + column.name;
+            const auto it = byName.constFind(column.name.toCaseFolded());
+            if (it == byName.constEnd()) {
+                if (!column.optional)
+                    missingColumns.append(where);
+                continue;
+            }
+            // A view's columns take their types from what they show; only
+            // their names are the program's.
+            if (table.view)
+                continue;
+            const Kind want = kindOf(column.declaredType);
+            const Kind have = kindOf(it->at(1));
+            if (have != want) {
+                const QString declared = it->at(1).trimmed().isEmpty() ? QStringLiteral("without a type") : it->at(1);
+                wrong.append(QStringLiteral("%1 is %2, not %3").arg(where, declared, kindName(want)));
+            } else if (column.key && it->at(2) == QLatin1String("0")) {
+                wrong.append(QStringLiteral("%1 is not the key of its table").arg(where));
+            }
+        }
+    }
+    QStringList problems;
+    if (!missingTables.isEmpty())
+        problems.append(listed(QStringLiteral("missing table"), QStringLiteral("missing tables"), missingTables));
+    if (!missingColumns.isEmpty())
+        problems.append(listed(QStringLiteral("missing column"), QStringLiteral("missing columns"), missingColumns));
+    constexpr int ShownWrong = 3;
+    problems.append(wrong.mid(0, ShownWrong));
+    if (wrong.size() > ShownWrong)
+        problems.append(QStringLiteral("%1 more columns of the wrong kind").arg(wrong.size() - ShownWrong));
+    return problems;
 }
 
 } // namespace
 
-QStringList requiredTables()
+QStringList schemaProblems(const QString& path)
 {
-    return {QStringLiteral("Client"), QStringLiteral("Trans"), QStringLiteral("Users"), QStringLiteral("States")};
+    ReadOnly db(path);
+    if (!db.isOpen())
+        return {QStringLiteral("it cannot be opened")};
+    bool unreadable = false;
+    return problemsOf(db, unreadable);
 }
 
 QString refusal(const QString& source, const QString& live)
 {
     if (!QFileInfo(source).isFile())
         return QStringLiteral("The file '%1' does not exist.").arg(source);
-    if (DatabaseFileCopy::sameFile(source, live))
+    if (FileIdentity::sameFile(source, live))
         return QStringLiteral("The file '%1' is the database in use: a file cannot be restored over itself.").arg(source);
 
     const QString notRestored = QStringLiteral("The file '%1' cannot be restored: %2. Your current data was not changed.");
     if (QFileInfo(source).size() == 0)
         return notRestored.arg(source, QStringLiteral("it is empty"));
 
-    QStringList tables;
-    QStringList check;
-    QString why;
-    if (!readDatabase(source, tables, check, why))
-        return notRestored.arg(source, why);
-    if (check != QStringList{QStringLiteral("ok")})
+    ReadOnly db(source);
+    if (!db.isOpen())
+        return notRestored.arg(source, QStringLiteral("it cannot be opened"));
+    bool unreadable = false;
+    const QStringList problems = problemsOf(db, unreadable);
+    if (unreadable)
+        return notRestored.arg(source, problems.join(QStringLiteral("; ")));
+    if (!problems.isEmpty())
+        return notRestored.arg(source, QStringLiteral("it is not a database of this program (%1)")
+                                           .arg(problems.join(QStringLiteral("; "))));
+    // Last, as it reads the whole file: every page, record and index.
+    QList<QStringList> check;
+    if (!db.rows("PRAGMA integrity_check", {}, 1, check))
+        return notRestored.arg(source, QStringLiteral("it is damaged (its integrity check could not be run)"));
+    if (check != QList<QStringList>{{QStringLiteral("ok")}})
         return notRestored.arg(source, QStringLiteral("it is damaged (it fails the integrity check)"));
-    QStringList missing;
-    for (const QString& name : requiredTables())
-        if (!tables.contains(name, Qt::CaseInsensitive))
-            missing.append(name);
-    if (!missing.isEmpty())
-        return notRestored.arg(source, QStringLiteral("it is not a database of this program (missing %1 %2)")
-                                           .arg(missing.size() == 1 ? QStringLiteral("table") : QStringLiteral("tables"),
-                                                missing.join(QStringLiteral(", "))));
     return {};
 }
 

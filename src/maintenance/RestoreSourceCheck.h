@@ -3,11 +3,17 @@
 #include <QString>
 #include <QStringList>
 
-// Whether a file chosen for a restore may replace the live database: it must
-// be another file than the live one, open as a database, pass SQLite's
-// integrity check and hold the tables every database of the program holds
-// ("Client", "Trans", "Users", "States"; letter case not looked at). The
-// file is only read.
+// Whether a file chosen for a restore may replace the live database. It must
+// be another file than the live one (another name of the same file, a hard
+// link included, is the same file), and a database this program can work
+// on: every table and view the program makes (DatabaseSchema), each with
+// every column the program makes in it, of the same kind (an amount, a date,
+// a yes/no value, a whole number, a number or text; the key of its table
+// where the program's is), and it must pass SQLite's full integrity check.
+// What the program adds by itself to an older database when it opens it
+// (Template.MemoData, the memo-phrase and zip-code tables) may be missing;
+// where those tables are there, their columns are looked at too. The file is
+// only read.
 //
 //     const QString why = RestoreSourceCheck::refusal(chosen, Options.DatabasePath);
 //     if (!why.isEmpty()) ... tell the user; nothing is restored
@@ -17,7 +23,10 @@ namespace RestoreSourceCheck {
 // as a sentence for the user.
 QString refusal(const QString& source, const QString& live);
 
-// The tables looked for.
-QStringList requiredTables();
+// What keeps a readable database from being one of the program's, as short
+// phrases ("missing table Users", "Trans.Debit is TEXT, not an amount");
+// empty when nothing does. Throws nothing: a file that cannot be read gives
+// one phrase saying so.
+QStringList schemaProblems(const QString& path);
 
 } // namespace RestoreSourceCheck

@@ -8,11 +8,17 @@
 #include "maintenance/BackupName.h"
 #include "maintenance/DatabaseFileCopy.h"
 #include "maintenance/RestoreSourceCheck.h"
+#include "platform/Clock.h"
+#include "platform/FileIdentity.h"
+#include "platform/InstanceLock.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/PartialCopies.h"
 #include "platform/Prompts.h"
 #include "platform/WaitCursor.h"
 
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -24,6 +30,11 @@ bool fileExists(const QString& path)
 int box(const QString& text, int style)
 {
     return Prompts::msgBox(text, style, Prompts::applicationTitle());
+}
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
 }
 
 } // namespace
@@ -38,6 +49,29 @@ QString cBackup::missingFileText(const QString& path)
 QString cBackup::backupIsDatabaseText(const QString& path)
 {
     return QStringLiteral("'%1' is the database file itself. Please choose another name for the backup.").arg(path);
+}
+
+QString cBackup::restoredText(const QString& keptAs)
+{
+    QString text = QStringLiteral("Data is Restored");
+    if (!keptAs.isEmpty())
+        text += QStringLiteral("\n\nThe data it replaced is kept in '%1'; restore that file to go back to it.").arg(keptAs);
+    return text;
+}
+
+QString cBackup::databaseInUseText(const QString& path)
+{
+    return Module1::LoadRES(701)
+           + QStringLiteral("\nThe database '%1' cannot be restored while another running copy of the program works "
+                            "on it. Your current data was not changed.")
+                 .arg(path);
+}
+
+QString cBackup::databaseNotLockedText(const QString& path)
+{
+    return QStringLiteral("The database '%1' cannot be restored: its folder cannot be written. Your current data was "
+                          "not changed.")
+        .arg(path);
 }
 
 cBackup::Overwrite cBackup::askOverwrite(QString& target)
@@ -69,8 +103,13 @@ bool cBackup::BackupFile(const QString& FileName, const QString& BackupPath)
     QString target;
     if (!trap.step(20, [&] { target = BackupName::forChosenPath(BackupPath); }))
         return false;
+    // Copies killed half-way left their temporary files here.
+    trap.step(30, [&] {
+        PartialCopies::removeStale(folderOf(target));
+        PartialCopies::removeStale(folderOf(FileName));
+    });
     auto isDatabase = [&] {
-        if (!DatabaseFileCopy::sameFile(target, FileName))
+        if (!FileIdentity::sameFile(target, FileName))
             return false;
         box(backupIsDatabaseText(target), Vb::OKOnly | Vb::Exclamation);
         return true;
@@ -102,6 +141,20 @@ bool cBackup::RestoreFile(const QString& BakFileName, const QString& MDBFilePath
         trap.step(10, [&] { box(missingFileText(BakFileName), Vb::OKOnly | Vb::Exclamation); });
         return false;
     }
+    // The database's lock, the one a second copy of the program is refused
+    // by: a copy that works on the file would go on with one that is gone.
+    std::unique_ptr<InstanceLock> hold;
+    InstanceLock::Hold held = InstanceLock::Hold::NoLock;
+    if (!trap.step(15, [&] { held = InstanceLock::holdDatabase(MDBFilePath, hold); }))
+        return false;
+    if (held != InstanceLock::Hold::Held) {
+        trap.step(16, [&] {
+            box(held == InstanceLock::Hold::InUse ? databaseInUseText(MDBFilePath) : databaseNotLockedText(MDBFilePath),
+                Vb::OKOnly | Vb::Exclamation);
+        });
+        return false;
+    }
+    trap.step(17, [&] { PartialCopies::removeStale(folderOf(MDBFilePath)); });
     QString refusal;
     {
         WaitCursor wait;
@@ -116,13 +169,18 @@ bool cBackup::RestoreFile(const QString& BakFileName, const QString& MDBFilePath
         if (Module1::DbConnection && Module1::DbConnection->isOpen())
             Module1::CloseConnection();
     });
+    QString keptAs;
     bool copied = false;
     {
         WaitCursor wait;
-        copied = trap.step(60, [&] { DatabaseFileCopy::copyOver(BakFileName, MDBFilePath); });
+        copied = trap.step(60, [&] {
+            if (QFileInfo(MDBFilePath).isFile())
+                keptAs = BackupName::forReplacedDatabase(MDBFilePath, Clock::now());
+            DatabaseFileCopy::replaceDatabase(BakFileName, MDBFilePath, keptAs);
+        });
     }
     if (!copied)
         return false;
-    trap.step(70, [&] { box(restoredText(), Vb::OKOnly | Vb::Information); });
+    trap.step(70, [&] { box(restoredText(keptAs), Vb::OKOnly | Vb::Information); });
     return true;
 }

@@ -16,17 +16,21 @@
 // copy that was made.
 //
 // RestoreFile(BakFileName, MDBFilePath): the file chosen is copied over the
-// database file, but only when it is a sound database of this program
-// (RestoreSourceCheck); a file that is not is refused with the reason and
-// the database file is left exactly as it was. The shared connection is
-// closed first when it is open. "Data is Restored" follows.
+// database file, but only when no other running copy of the program works
+// on that file (its lock, InstanceLock) and the file is a sound database of
+// this program (RestoreSourceCheck); otherwise it is refused with the reason
+// and the database file is left exactly as it was. The shared connection is
+// closed first when it is open. The database replaced is kept beside it
+// under a dated name (BackupName::forReplacedDatabase), which "Data is
+// Restored" names.
 //
 // Both copies go through DatabaseFileCopy: the file written is a consistent
-// copy that passed the integrity check, put in place in one rename, and a
-// failure leaves no partial file and is reported ("cBackup.BackupFile Error
-// Line:", "cBackup.RestoreFile Error Line:"). A missing source is told with
-// messages 2001 and 2002 around its path. Every box bears the program's
-// title. True when the copy was made.
+// copy that passed its check, put in place in one rename, and a failure
+// leaves no partial file and is reported ("cBackup.BackupFile Error Line:",
+// "cBackup.RestoreFile Error Line:"). Partial files that killed copies left
+// in the folders involved are removed first (PartialCopies). A missing
+// source is told with messages 2001 and 2002 around its path. Every box
+// bears the program's title. True when the copy was made.
 class cBackup : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +42,12 @@ public:
     // The missing-file text: 2001, " '", the path, "' ", 2002.
     static QString missingFileText(const QString& path);
     static QString backedUpText() { return QStringLiteral("Data is backed up"); }
-    static QString restoredText() { return QStringLiteral("Data is Restored"); }
+    // "Data is Restored", and where the replaced data is kept (when it is).
+    static QString restoredText(const QString& keptAs = QString());
+    // The refusals of a restore over a database another running copy works
+    // on (message 701 first), and over one whose folder cannot hold its lock.
+    static QString databaseInUseText(const QString& path);
+    static QString databaseNotLockedText(const QString& path);
     // The refusal of a backup name that is the database file itself.
     static QString backupIsDatabaseText(const QString& path);
 

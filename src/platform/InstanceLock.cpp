@@ -39,8 +39,11 @@ bool InstanceLock::tryAcquire()
     // A lock is stale only when its process has gone, never by its age: a
     // copy that has run for hours still counts.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    if (!lock->tryLock(0)) {
+        m_heldElsewhere = lock->error() == QLockFile::LockFailedError;
         return false;
+    }
+    m_heldElsewhere = false;
     m_lock = std::move(lock);
     return true;
 }
@@ -100,4 +103,19 @@ bool InstanceLock::lockDatabase(const QString& databasePath)
 InstanceLock* InstanceLock::databaseLock()
 {
     return databaseLockSlot().get();
+}
+
+InstanceLock::Hold InstanceLock::holdDatabase(const QString& databasePath, std::unique_ptr<InstanceLock>& hold)
+{
+    const QString path = databaseLockPath(databasePath);
+    const InstanceLock* own = databaseLockSlot().get();
+    if (own && own->lockFilePath() == path && own->isHeld())
+        return Hold::Held;
+    if (hold && hold->lockFilePath() == path && hold->isHeld())
+        return Hold::Held;
+    auto lock = std::make_unique<InstanceLock>(path);
+    if (!lock->tryAcquire())
+        return lock->heldElsewhere() ? Hold::InUse : Hold::NoLock;
+    hold = std::move(lock);
+    return Hold::Held;
 }

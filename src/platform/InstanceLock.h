@@ -25,6 +25,10 @@ public:
     bool tryAcquire();
     void release();
     bool isHeld() const;
+    // After a tryAcquire that failed: true when another running copy holds
+    // the lock, false when the lock file could not be made at all (a folder
+    // that cannot be written).
+    bool heldElsewhere() const { return m_heldElsewhere; }
 
     QString lockFilePath() const { return m_path; }
 
@@ -50,8 +54,17 @@ public:
     static bool lockDatabase(const QString& databasePath);
     // The database lock this run holds, or null.
     static InstanceLock* databaseLock();
+    // The lock for one piece of work on `databasePath` that no other running
+    // copy may see half done (a restore): Held when this run holds that
+    // file's lock already, or when `hold` took it, to keep until it goes
+    // (this run's own database lock is left as it is); InUse when another
+    // running copy works on the file; NoLock when its folder cannot hold the
+    // lock file.
+    enum class Hold { Held, InUse, NoLock };
+    static Hold holdDatabase(const QString& databasePath, std::unique_ptr<InstanceLock>& hold);
 
 private:
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
+    bool m_heldElsewhere = false;
 };

@@ -5,7 +5,9 @@
 #include "core/SharedConnection.h"
 #include "maintenance/BackupName.h"
 #include "maintenance/DatabaseFileCopy.h"
+#include "maintenance/RestoreSourceCheck.h"
 #include "maintenance/cBackup.h"
+#include "platform/Catalogue.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/RaisedError.h"
@@ -19,7 +21,10 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <QProcess>
+
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +101,66 @@ QStringList leftovers(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("*.partial*")}, QDir::Files | QDir::Hidden);
 }
 
+// Databases a restore kept in `folder`.
+QStringList keptFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("* before restore *")}, QDir::Files | QDir::Hidden);
+}
+
+bool hardLink(const QString& from, const QString& to)
+{
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Leaves `path` as a crash in the middle of a large save leaves it: the
+// file with part of the save written into it, and its hot journal.
+bool crash(const QString& path)
+{
+    const QString work = path + QStringLiteral(".work");
+    QFile::remove(work);
+    if (!QFile::copy(path, work))
+        return false;
+    Raw writer(work);
+    bool ok = writer.exec(QStringLiteral("PRAGMA cache_size = 2")) && writer.exec(QStringLiteral("BEGIN"));
+    for (int i = 0; ok && i < 400; ++i)
+        ok = writer.exec(QStringLiteral("INSERT INTO Client (FName, FileNo, Active) VALUES ('%1', 'U-%2', 1)")
+                             .arg(QString(200, QLatin1Char('x')))
+                             .arg(i));
+    ok = ok && QFileInfo(work + QStringLiteral("-journal")).size() > 0;
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+    ok = ok && QFile::copy(work, path) && QFile::copy(work + QStringLiteral("-journal"), path + QStringLiteral("-journal"));
+    writer.exec(QStringLiteral("ROLLBACK"));
+    QFile::remove(work);
+    return ok;
+}
+
+// What `path` holds as SQLite reads it, read from a copy of the file and
+// its journal so that the file itself is left as it is.
+QStringList committedContents(const QString& path)
+{
+    const QString copy = path + QStringLiteral(".look");
+    QFile::remove(copy);
+    QFile::remove(copy + QStringLiteral("-journal"));
+    QFile::copy(path, copy);
+    QFile::copy(path + QStringLiteral("-journal"), copy + QStringLiteral("-journal"));
+    const QStringList out = contents(copy);
+    QFile::remove(copy);
+    QFile::remove(copy + QStringLiteral("-journal"));
+    return out;
+}
+
+// A process id that runs no more.
+qint64 endedProcessId()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ended.waitForStarted();
+    const qint64 pid = ended.processId();
+    ended.waitForFinished();
+    return pid;
+}
+
 struct Fixture : StartingDatabase {
     Fixture()
     {
@@ -109,9 +174,11 @@ struct Fixture : StartingDatabase {
     static void addClients(const QString& path, const QString& prefix, int count)
     {
         auto db = Database::open(path);
+        db->begin();
         for (int i = 1; i <= count; ++i)
             db->execute(QStringLiteral("INSERT INTO Client (FName, FileNo, Active) VALUES (?, ?, 1)"),
                         {QStringLiteral("%1 %2").arg(prefix).arg(i), QStringLiteral("%1-%2").arg(prefix).arg(i)});
+        db->commit();
     }
     // A second sound database of the program, with its own clients.
     QString otherDatabase(const QString& name, int clients = 2)
@@ -139,6 +206,7 @@ private slots:
     void existingBackupAsksBeforeItIsReplaced_data();
     void existingBackupAsksBeforeItIsReplaced();
     void backupOfAMissingDatabaseSaysSo();
+    void backupNamedAsTheDatabaseItselfIsRefused_data();
     void backupNamedAsTheDatabaseItselfIsRefused();
     void failedBackupLeavesNoFileAndReportsIt_data();
     void failedBackupLeavesNoFileAndReportsIt();
@@ -148,6 +216,11 @@ private slots:
     void failedRestoreLeavesTheDatabaseAsItWas_data();
     void failedRestoreLeavesTheDatabaseAsItWas();
     void restorePutsTheBackupInPlaceWithoutStaleJournals();
+    void restoreKeepsTheReplacedDatabaseSoItCanBeUndone();
+    void restoreOverAnUnreadableDatabaseKeepsItsBytes_data();
+    void restoreOverAnUnreadableDatabaseKeepsItsBytes();
+    void killedCopiesLeaveNothingBehindAtTheNextCopy_data();
+    void killedCopiesLeaveNothingBehindAtTheNextCopy();
 };
 
 void tst_cBackup::backupNameReplacesTheLastExtension_data()
@@ -321,18 +394,36 @@ void tst_cBackup::backupOfAMissingDatabaseSaysSo()
     QVERIFY(!QFileInfo::exists(fx.app.file(QStringLiteral("Gone copy.bak"))));
 }
 
+void tst_cBackup::backupNamedAsTheDatabaseItselfIsRefused_data()
+{
+    QTest::addColumn<bool>("hardLinked");
+    QTest::newRow("the database kept under a .bak name") << false;
+    QTest::newRow("a hard link of the database") << true;
+}
+
 void tst_cBackup::backupNamedAsTheDatabaseItselfIsRefused()
 {
+    QFETCH(bool, hardLinked);
     Fixture fx;
-    // A database kept under a .bak name, and the user picks that very name.
-    const QString live = fx.app.file(QStringLiteral("Books.bak"));
-    QVERIFY(QFile::copy(fx.dbPath, live));
+    // A database kept under a .bak name, or another name of the database
+    // itself, and the user picks that very name.
+    QString live = fx.app.file(QStringLiteral("Books.bak"));
+    if (hardLinked) {
+        live = fx.dbPath;
+        QVERIFY(hardLink(live, fx.app.file(QStringLiteral("Books.bak"))));
+    } else {
+        QVERIFY(QFile::copy(fx.dbPath, live));
+    }
     const QByteArray before = bytesOf(live);
+    const QString target = fx.app.file(QStringLiteral("Books.bak"));
     ScriptedPrompts prompts;
-    prompts.expectMsgBox(cBackup::backupIsDatabaseText(live), Vb::OKOnly | Vb::Exclamation, Vb::OK);
+    prompts.expectMsgBox(cBackup::backupIsDatabaseText(target), Vb::OKOnly | Vb::Exclamation, Vb::OK);
     cBackup worker;
     QVERIFY(!worker.BackupFile(live, fx.app.file(QStringLiteral("Books.mdb"))));
+    QVERIFY(prompts.verifyDone());
     QCOMPARE(bytesOf(live), before);
+    QCOMPARE(integrity(live), QStringLiteral("ok"));
+    QVERIFY(leftovers(fx.app.folder()).isEmpty());
 }
 
 void tst_cBackup::failedBackupLeavesNoFileAndReportsIt_data()
@@ -393,15 +484,33 @@ void tst_cBackup::fullDiskKeepsTheOldBackupAndSaysSo()
 void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase_data()
 {
     QTest::addColumn<QString>("source");      // "LIVE" for the live database under another spelling
-    QTest::addColumn<QByteArray>("bytes");    // written at source; empty: written by the test body
+    QTest::addColumn<QByteArray>("bytes");    // written at source, or what the test body makes there
     QTest::addColumn<QString>("message");     // part of the refusal
     QTest::newRow("text file") << "Notes.bak" << QByteArray("Dear client,\nthese are not records.\n")
                                << "it is not a database";
     QTest::newRow("empty file") << "Empty.bak" << QByteArray() << "it is empty";
     QTest::newRow("missing tables") << "Other.bak" << QByteArray("tables") << "missing tables Users, States";
+    QTest::newRow("the four names without their columns")
+        << "Bare.bak" << QByteArray("bare")
+        << "missing columns Client.ClientID, Client.FileNo";
+    QTest::newRow("a column missing") << "NoDebit.bak" << QByteArray("no debit")
+                                      << "it is not a database of this program (missing column Trans.Debit)";
+    QTest::newRow("a column of the wrong type")
+        << "TextDeposit.bak" << QByteArray("text deposit")
+        << "it is not a database of this program (Trans.Deposit is TEXT(50), not an amount)";
+    QTest::newRow("a key that is no key") << "NoKey.bak" << QByteArray("no key")
+                                          << "(Users.UserID is not the key of its table)";
+    QTest::newRow("a database of another program")
+        << "Foreign.bak" << QByteArray("foreign")
+        << "it is not a database of this program (missing tables Client, Trans, Users, States, Template";
     QTest::newRow("damaged database") << "Damaged.bak" << QByteArray("damaged")
                                       << "it is damaged (it fails the integrity check)";
+    QTest::newRow("truncated database") << "Truncated.bak" << QByteArray("truncated") << "it is damaged";
     QTest::newRow("same file") << "LIVE" << QByteArray() << "cannot be restored over itself";
+    QTest::newRow("same file through a hard link") << "Hard link.bak" << QByteArray("hard link")
+                                                   << "cannot be restored over itself";
+    QTest::newRow("same file through a symbolic link") << "Symbolic link.bak" << QByteArray("symbolic link")
+                                                       << "cannot be restored over itself";
     QTest::newRow("missing file") << "Nowhere.bak" << QByteArray("-") << "doesn't Exist!";
 }
 
@@ -415,20 +524,52 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase()
     Module1::DbConnection->open(fx.dbPath);   // open, as the restore may find it
     Module1::DbConnection->close();
     QString path = fx.app.file(source);
+    // A sound database of the program, changed by `sql`.
+    auto programDatabase = [&](const QStringList& sql) {
+        path = fx.otherDatabase(source);
+        Raw other(path);
+        for (const QString& statement : sql)
+            QVERIFY2(other.exec(statement), qPrintable(statement));
+    };
     if (source == QStringLiteral("LIVE")) {
         path = fx.app.folder() + QStringLiteral("/./") + QFileInfo(fx.dbPath).fileName();
     } else if (bytes == "tables") {
         Raw other(path);
         QVERIFY(other.exec(QStringLiteral("CREATE TABLE Client (ClientID INTEGER PRIMARY KEY)")));
         QVERIFY(other.exec(QStringLiteral("CREATE TABLE Trans (TransID INTEGER PRIMARY KEY)")));
+    } else if (bytes == "bare") {
+        // The four names a database used to be known by, and nothing in them.
+        Raw other(path);
+        for (const char* table : {"Client", "Trans", "Users", "States"})
+            QVERIFY(other.exec(QStringLiteral("CREATE TABLE %1 (x)").arg(QLatin1String(table))));
+    } else if (bytes == "no debit") {
+        programDatabase({QStringLiteral("DROP INDEX idx_Trans_ClientID"), QStringLiteral("ALTER TABLE Trans DROP COLUMN Debit")});
+    } else if (bytes == "text deposit") {
+        path = fx.otherDatabase(source);
+        auto db = Database::open(path);
+        Catalogue(*db).changeColumnType(QStringLiteral("Trans"), QStringLiteral("Deposit"), QStringLiteral("TEXT(50)"));
+    } else if (bytes == "no key") {
+        programDatabase({QStringLiteral("DROP TABLE Users"), QStringLiteral("CREATE TABLE Users (UserID INTEGER, UserName TEXT(50))")});
+    } else if (bytes == "foreign") {
+        Raw other(path);
+        QVERIFY(other.exec(QStringLiteral("CREATE TABLE Notes (ID INTEGER PRIMARY KEY, Body TEXT)")));
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO Notes (Body) VALUES ('a note')")));
     } else if (bytes == "damaged") {
         // A database of the program whose index no longer matches its rows.
-        path = fx.otherDatabase(source);
-        Raw other(path);
-        QVERIFY(other.exec(QStringLiteral("CREATE INDEX ClientNameIndex ON Client (FName)")));
-        QVERIFY(other.exec(QStringLiteral("PRAGMA writable_schema = ON")));
-        QVERIFY(other.exec(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX ClientNameIndex ON Client (FName DESC)' "
-                                          "WHERE name = 'ClientNameIndex'")));
+        programDatabase({QStringLiteral("CREATE INDEX ClientNameIndex ON Client (FName)"),
+                         QStringLiteral("PRAGMA writable_schema = ON"),
+                         QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX ClientNameIndex ON Client (FName DESC)' "
+                                        "WHERE name = 'ClientNameIndex'")});
+    } else if (bytes == "truncated") {
+        // A sound backup cut short, as a full disk or a killed copy leaves it.
+        path = fx.otherDatabase(source, 3000);
+        const qint64 size = QFileInfo(path).size();
+        QVERIFY(size > 16 * 4096);
+        QVERIFY(QFile::resize(path, size / 2));
+    } else if (bytes == "hard link") {
+        QVERIFY(hardLink(fx.dbPath, path));
+    } else if (bytes == "symbolic link") {
+        QVERIFY(QFile::link(fx.dbPath, path));
     } else if (bytes != "-") {
         QVERIFY(writeBytes(path, bytes));
     }
@@ -444,22 +585,35 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase()
     QCOMPARE(bytesOf(path), sourceBefore);
     QCOMPARE(clientCount(fx.dbPath), 3);
     QVERIFY(leftovers(fx.app.folder()).isEmpty());
+    QVERIFY(keptFiles(fx.app.folder()).isEmpty());
 }
 
 void tst_cBackup::failedRestoreLeavesTheDatabaseAsItWas_data()
 {
     QTest::addColumn<int>("stage");
-    QTest::newRow("copied") << int(DatabaseFileCopy::Stage::Copied);
-    QTest::newRow("checked") << int(DatabaseFileCopy::Stage::Checked);
-    QTest::newRow("placing") << int(DatabaseFileCopy::Stage::Placing);
+    QTest::addColumn<bool>("hotJournal");   // the live database was left by a crash, with its journal
+    const QList<QPair<const char*, DatabaseFileCopy::Stage>> stages = {
+        {"copied", DatabaseFileCopy::Stage::Copied},   {"checked", DatabaseFileCopy::Stage::Checked},
+        {"kept", DatabaseFileCopy::Stage::Kept},       {"settled", DatabaseFileCopy::Stage::Settled},
+        {"placing", DatabaseFileCopy::Stage::Placing},
+    };
+    for (const auto& [name, stage] : stages) {
+        QTest::addRow("%s", name) << int(stage) << false;
+        QTest::addRow("%s, after a crash", name) << int(stage) << true;
+    }
 }
 
 void tst_cBackup::failedRestoreLeavesTheDatabaseAsItWas()
 {
     QFETCH(int, stage);
+    QFETCH(bool, hotJournal);
     Fixture fx;
     const QString backup = fx.otherDatabase(QStringLiteral("Friday.bak"));
+    if (hotJournal)
+        QVERIFY(crash(fx.dbPath));
     const QByteArray before = bytesOf(fx.dbPath);
+    const QStringList committed = committedContents(fx.dbPath);
+    QCOMPARE(committed.first(), QStringLiteral("ok"));
     DatabaseFileCopy::setStageHook([stage](DatabaseFileCopy::Stage s) {
         if (int(s) == stage)
             throw RaisedError(57, QStringLiteral("Device I/O error"));
@@ -469,8 +623,15 @@ void tst_cBackup::failedRestoreLeavesTheDatabaseAsItWas()
     cBackup worker;
     QVERIFY(!worker.RestoreFile(backup, fx.dbPath));
     QVERIFY(prompts.verifyDone());   // and no "Data is Restored"
-    QCOMPARE(bytesOf(fx.dbPath), before);
+    if (!hotJournal)
+        QCOMPARE(bytesOf(fx.dbPath), before);
+    // What SQLite reads from the database is what it read before, whatever
+    // step failed: a journal it still needed was never taken from it.
+    QCOMPARE(committedContents(fx.dbPath), committed);
+    QCOMPARE(integrity(fx.dbPath), QStringLiteral("ok"));
+    QCOMPARE(clientCount(fx.dbPath), 3);
     QVERIFY(leftovers(fx.app.folder()).isEmpty());
+    QVERIFY(keptFiles(fx.app.folder()).isEmpty());
 }
 
 void tst_cBackup::restorePutsTheBackupInPlaceWithoutStaleJournals()
@@ -484,12 +645,15 @@ void tst_cBackup::restorePutsTheBackupInPlaceWithoutStaleJournals()
     QVERIFY(writeBytes(fx.dbPath + QStringLiteral("-journal"), QByteArray(1024, 'j')));
     QVERIFY(writeBytes(fx.dbPath + QStringLiteral("-wal"), QByteArray(4096, 'w')));
 
+    const QStringList replaced = committedContents(fx.dbPath);
+    const QString kept = fx.app.file(QStringLiteral("Quorvale before restore 2024-03-15 10-00-00.bak"));
     ScriptedPrompts prompts;
-    prompts.expectMsgBox(QStringLiteral("Data is Restored"), Vb::OKOnly | Vb::Information, Vb::OK)
+    prompts.expectMsgBox(cBackup::restoredText(kept), Vb::OKOnly | Vb::Information, Vb::OK)
         .withTitle(QStringLiteral("Quorvale"));
     cBackup worker;
     QVERIFY(worker.RestoreFile(backup, fx.dbPath));
     QVERIFY(!Module1::DbConnection->isOpen());
+    QCOMPARE(contents(kept), replaced);
     for (const QString& journal : DatabaseFileCopy::journalFiles(fx.dbPath))
         QVERIFY2(!QFileInfo::exists(journal), qPrintable(journal));
     QCOMPARE(contents(fx.dbPath), expected);
@@ -499,6 +663,128 @@ void tst_cBackup::restorePutsTheBackupInPlaceWithoutStaleJournals()
     // The program opens it as its database again.
     Module1::DbConnection->open(fx.dbPath);
     QCOMPARE(Module1::Db().scalar(QStringLiteral("SELECT COUNT(*) FROM Client")).toInt(), 5);
+}
+
+// A good backup restores; the database it replaced lies beside it under a
+// dated name, which the message names; restoring that file undoes it.
+void tst_cBackup::restoreKeepsTheReplacedDatabaseSoItCanBeUndone()
+{
+    Fixture fx;
+    const QString backup = fx.otherDatabase(QStringLiteral("Friday.bak"), 5);
+    const QStringList live = contents(fx.dbPath);
+    const QString kept = fx.app.file(QStringLiteral("Quorvale before restore 2024-03-15 10-00-00.bak"));
+    QCOMPARE(cBackup::restoredText(kept),
+             QStringLiteral("Data is Restored\n\nThe data it replaced is kept in '%1'; restore that file to go back "
+                            "to it.")
+                 .arg(kept));
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(cBackup::restoredText(kept), Vb::OKOnly | Vb::Information, Vb::OK);
+    cBackup worker;
+    QVERIFY(worker.RestoreFile(backup, fx.dbPath));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(clientCount(fx.dbPath), 5);
+    QCOMPARE(contents(kept), live);
+    QCOMPARE(RestoreSourceCheck::refusal(kept, fx.dbPath), QString());
+
+    // The wrong backup, undone: the kept file restores, and the one it
+    // replaces is kept in turn under the next free name.
+    const QString keptAgain = fx.app.file(QStringLiteral("Quorvale before restore 2024-03-15 10-00-00 (2).bak"));
+    prompts.expectMsgBox(cBackup::restoredText(keptAgain), Vb::OK);
+    QVERIFY(worker.RestoreFile(kept, fx.dbPath));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(contents(fx.dbPath), live);
+    QCOMPARE(clientCount(keptAgain), 5);
+    QVERIFY(leftovers(fx.app.folder()).isEmpty());
+}
+
+// A database SQLite cannot read at all is kept as its bytes, with its
+// journal beside them; a failure puts the journal back.
+void tst_cBackup::restoreOverAnUnreadableDatabaseKeepsItsBytes_data()
+{
+    QTest::addColumn<bool>("failToPlace");
+    QTest::newRow("restored") << false;
+    QTest::newRow("the rename fails") << true;
+}
+
+void tst_cBackup::restoreOverAnUnreadableDatabaseKeepsItsBytes()
+{
+    QFETCH(bool, failToPlace);
+    Fixture fx;
+    const QString backup = fx.otherDatabase(QStringLiteral("Friday.bak"), 5);
+    const QByteArray garbage = QByteArray("this was a database once ") + QByteArray(5000, '\x7f');
+    // A journal SQLite does not take for a hot one (its first byte is 0):
+    // nothing but the restore moves it.
+    const QByteArray journal = QByteArray(1, '\0') + QByteArray(1023, 'j');
+    QVERIFY(writeBytes(fx.dbPath, garbage));
+    QVERIFY(writeBytes(fx.dbPath + QStringLiteral("-journal"), journal));
+    if (failToPlace)
+        DatabaseFileCopy::setStageHook([](DatabaseFileCopy::Stage s) {
+            if (s == DatabaseFileCopy::Stage::Placing)
+                throw RaisedError(57, QStringLiteral("Device I/O error"));
+        });
+    const QString kept = fx.app.file(QStringLiteral("Quorvale before restore 2024-03-15 10-00-00.bak"));
+    ScriptedPrompts prompts;
+    if (failToPlace)
+        prompts.expectMsgBoxContaining(QStringLiteral("Device I/O error"), Vb::OK);
+    else
+        prompts.expectMsgBox(cBackup::restoredText(kept), Vb::OK);
+    cBackup worker;
+    QCOMPARE(worker.RestoreFile(backup, fx.dbPath), !failToPlace);
+    QVERIFY(prompts.verifyDone());
+    if (failToPlace) {
+        QCOMPARE(bytesOf(fx.dbPath), garbage);
+        QCOMPARE(bytesOf(fx.dbPath + QStringLiteral("-journal")), journal);
+        QVERIFY(keptFiles(fx.app.folder()).isEmpty());
+    } else {
+        QCOMPARE(clientCount(fx.dbPath), 5);
+        QCOMPARE(bytesOf(kept), garbage);
+        QCOMPARE(bytesOf(kept + QStringLiteral("-journal")), journal);
+        QVERIFY(!QFileInfo::exists(fx.dbPath + QStringLiteral("-journal")));
+    }
+    QVERIFY(leftovers(fx.app.folder()).isEmpty());
+}
+
+// Backups and restores killed half-way left their temporary copies; the next
+// backup or restore clears those that no running copy is writing.
+void tst_cBackup::killedCopiesLeaveNothingBehindAtTheNextCopy_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("backup") << false;
+    QTest::newRow("restore") << true;
+}
+
+void tst_cBackup::killedCopiesLeaveNothingBehindAtTheNextCopy()
+{
+    QFETCH(bool, restore);
+    Fixture fx;
+    const QString backups = fx.app.file(QStringLiteral("backups"));
+    QVERIFY(QDir().mkpath(backups));
+    const QString backup = fx.otherDatabase(QStringLiteral("backups/Friday.bak"));
+    const qint64 ended = endedProcessId();
+    const QStringList stale = {
+        fx.dbPath + QStringLiteral(".%1-0a0b0c0d.partial").arg(ended),
+        fx.dbPath + QStringLiteral(".%1-0a0b0c0d.partial-journal").arg(ended),
+        QDir(backups).filePath(QStringLiteral("Monday.bak.1a2b3c4d.partial")),
+    };
+    const QString notOurs = QDir(backups).filePath(QStringLiteral("Monday.partial"));
+    for (const QString& file : stale + QStringList{notOurs})
+        QVERIFY(writeBytes(file, QByteArray(70000, 'p')));
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(restore ? QStringLiteral("Data is Restored") : QStringLiteral("Data is backed up"),
+                                   Vb::OK);
+    cBackup worker;
+    if (restore)
+        QVERIFY(worker.RestoreFile(backup, fx.dbPath));
+    else
+        QVERIFY(worker.BackupFile(fx.dbPath, QDir(backups).filePath(QStringLiteral("Monday.mdb"))));
+    QVERIFY(prompts.verifyDone());
+    const QStringList leftBeside = leftovers(fx.app.folder());
+    QVERIFY2(leftBeside.isEmpty(), qPrintable(leftBeside.join(u',')));
+    if (!restore)
+        QCOMPARE(leftovers(backups), QStringList{QStringLiteral("Monday.partial")});
+    QVERIFY(QFileInfo::exists(notOurs));
 }
 
 QTEST_MAIN(tst_cBackup)

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "maintenance/MaintenanceWindows.h"
+#include "maintenance/cBackup.h"
 #include "maintenance/frmBackup.h"
 #include "platform/AppFolder.h"
 #include "platform/Database.h"
@@ -245,7 +246,8 @@ void tst_frmBackup::restoreReplacesTheDatabaseWithTheChosenBackup()
     ScriptedPrompts prompts;
     prompts.expectMsgBox(frmBackup::restoreWarningText(), Vb::Yes);
     prompts.expectOpenFile(FileDialogResult::chosen(backup));
-    prompts.expectMsgBox(QStringLiteral("Data is Restored"), Vb::OKOnly | Vb::Information, Vb::OK);
+    const QString kept = QDir(fx.dataFolder).filePath(QStringLiteral("Books before restore 2024-03-15 10-00-00.bak"));
+    prompts.expectMsgBox(cBackup::restoredText(kept), Vb::OKOnly | Vb::Information, Vb::OK);
     w.cmdRestore_Click();
     QVERIFY(prompts.verifyDone());
     const FileDialogRequest asked = prompts.records().at(1).file;
@@ -255,6 +257,8 @@ void tst_frmBackup::restoreReplacesTheDatabaseWithTheChosenBackup()
     QCOMPARE(Module1::Options.LastBackupPath, fx.backups);
     auto db = Database::open(fx.dbPath);
     QCOMPARE(db->scalar(QStringLiteral("SELECT FName FROM Client")).toString(), QStringLiteral("From backup"));
+    auto replaced = Database::open(kept);
+    QCOMPARE(replaced->scalar(QStringLiteral("SELECT COUNT(*) FROM Client")).toInt(), 0);
 }
 
 void tst_frmBackup::closeButtonClosesTheWindow()
