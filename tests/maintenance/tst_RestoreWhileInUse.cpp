@@ -16,48 +16,19 @@
 #include "platform/Database.h"
 #include "platform/InstanceLock.h"
 #include "platform/MsgBoxStyle.h"
-#include "support/ProgramRun.h"
+#include "support/OtherRunningCopy.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
-#include "workspace/Startup.h"
-#include "workspace/mdiMain.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
-#include <iostream>
 
 namespace {
-
-const char* const kFolderVariable = "QUORVALE_FIRST_COPY_FOLDER";
 
 QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writePreferences(const QString& folder, const QString& databasePath)
-{
-    QFile f(folder + QStringLiteral("/Preference.ini"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("[Preference]\r\nDatabasePath=%1\r\n").arg(databasePath).toUtf8());
-}
-
-// The first copy: the program started in the given folder; it says
-// "running" once its main window shows and runs until its input closes.
-int runFirstCopy(const QString& folder)
-{
-    AppFolder::setOverride(folder);
-    ProgramRun run;
-    ScriptedPrompts prompts;
-    Module1::Main();
-    if (!Module1::MainWindow || !Module1::DbConnection || !Module1::DbConnection->isOpen())
-        return 2;
-    std::cout << "running" << std::endl;
-    std::string line;
-    std::getline(std::cin, line);
-    return 0;
 }
 
 int clients(const QString& path)
@@ -84,19 +55,9 @@ void tst_RestoreWhileInUse::restoreWaitsForTheOtherCopy()
     Database::open(backup)->execute(
         QStringLiteral("INSERT INTO Client (FName, FileNo, Active) VALUES ('From backup', 'B-1', 1)"));
     QTemporaryDir firstFolder;
-    writePreferences(firstFolder.path(), database);
-
-    QProcess first;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kFolderVariable), firstFolder.path());
-    first.setProcessEnvironment(env);
-    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(first.waitForStarted(20000));
-    QByteArray said;
-    while (!said.contains("running") && first.waitForReadyRead(30000))
-        said += first.readAllStandardOutput();
-    QVERIFY2(said.contains("running"), said.constData());
+    QVERIFY(OtherRunningCopy::writePreferences(firstFolder.path(), database));
+    OtherRunningCopy first(firstFolder.path());
+    QVERIFY2(first.start(), first.said().constData());
 
     // While the first copy works on the database, this one cannot restore over it.
     const QByteArray before = bytesOf(database);
@@ -114,12 +75,10 @@ void tst_RestoreWhileInUse::restoreWaitsForTheOtherCopy()
     QVERIFY(QDir(shared.path())
                 .entryList({QStringLiteral("* before restore *"), QStringLiteral("*.partial*")}, QDir::Files)
                 .isEmpty());
-    QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY(first.isRunning());
 
     // The first copy ends: now the restore goes through, and leaves no lock behind.
-    first.closeWriteChannel();
-    QVERIFY(first.waitForFinished(20000));
-    QCOMPARE(first.exitCode(), 0);
+    QVERIFY(first.stop());
     {
         ScriptedPrompts prompts;
         prompts.expectMsgBoxContaining(QStringLiteral("Data is Restored"), Vb::OK);
@@ -136,9 +95,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const QString folder = qEnvironmentVariable(kFolderVariable);
-    if (!folder.isEmpty())
-        return runFirstCopy(folder);
+    if (OtherRunningCopy::isThisProcess())
+        return OtherRunningCopy::run();
     tst_RestoreWhileInUse test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -12,6 +12,7 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/LoggedTestApp.h"
+#include "support/LoopbackReplies.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -71,23 +71,12 @@ private:
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + half);
             socket->flush();
         } else if (path == "/huge" || path == "/endless") {
-            socket->write(path == "/huge" ? QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 524288000\r\n\r\n")
-                                          : QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"));
-            const QByteArray block = "[VERSION 9.0]\r\n" + QByteArray(16 * 1024, 'x') + "\r\n";
-            auto more = [socket, block] {
-                if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024)
-                    socket->write(block);
-            };
-            connect(socket, &QTcpSocket::bytesWritten, socket, more);
-            more();
+            LoopbackReplies::flood(socket,
+                                   path == "/huge" ? QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 524288000\r\n\r\n")
+                                                   : QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"),
+                                   "[VERSION 9.0]\r\n" + QByteArray(16 * 1024, 'x') + "\r\n");
         } else if (path == "/trickle") {
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n[VERSION 9.0]\r\n");
-            auto* drip = new QTimer(socket);
-            connect(drip, &QTimer::timeout, socket, [socket] {
-                if (socket->state() == QAbstractSocket::ConnectedState)
-                    socket->write("x");
-            });
-            drip->start(50);
+            LoopbackReplies::trickle(socket, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n[VERSION 9.0]\r\n");
         } else if (path == "/cut") {
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + half);
             socket->flush();

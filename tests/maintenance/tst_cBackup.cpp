@@ -12,6 +12,7 @@
 #include "platform/MsgBoxStyle.h"
 #include "platform/RaisedError.h"
 
+#include "support/EndedProcess.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/StartingDatabase.h"
@@ -20,8 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
-
-#include <QProcess>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -148,17 +147,6 @@ QStringList committedContents(const QString& path)
     QFile::remove(copy);
     QFile::remove(copy + QStringLiteral("-journal"));
     return out;
-}
-
-// A process id that runs no more.
-qint64 endedProcessId()
-{
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ended.waitForStarted();
-    const qint64 pid = ended.processId();
-    ended.waitForFinished();
-    return pid;
 }
 
 struct Fixture : StartingDatabase {

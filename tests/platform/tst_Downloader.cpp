@@ -2,13 +2,13 @@
 
 #include "platform/Downloader.h"
 #include "support/FileSizeLimit.h"
+#include "support/LoopbackReplies.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QNetworkProxyFactory>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 namespace {
 
@@ -66,15 +66,8 @@ private:
             socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + bigBody());
             socket->disconnectFromHost();
         } else if (path == "/trickle") {
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
-            auto* drip = new QTimer(socket);
-            connect(drip, &QTimer::timeout, socket, [socket] {
-                if (socket->state() == QAbstractSocket::ConnectedState)
-                    socket->write("x");
-            });
-            drip->start(50);
-        }
-        else
+            LoopbackReplies::trickle(socket, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+        } else
             reply(socket, "404 Not Found", "not here");
     }
     static void reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body,

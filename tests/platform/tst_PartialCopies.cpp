@@ -1,4 +1,5 @@
 #include "platform/PartialCopies.h"
+#include "support/EndedProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,11 +71,7 @@ void tst_PartialCopies::naming()
 void tst_PartialCopies::staleOnesGoOthersStay()
 {
     QTemporaryDir dir;
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    QVERIFY(ended.waitForStarted());
-    const qint64 endedPid = ended.processId();
-    QVERIFY(ended.waitForFinished());
+    const qint64 endedPid = endedProcessId();
     QProcess running;
     running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
     QVERIFY(running.waitForStarted());

@@ -14,6 +14,7 @@
 #include "platform/AppFolder.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramEnded.h"
+#include "support/OtherRunningCopy.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
@@ -21,39 +22,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
-#include <cstdio>
-#include <iostream>
-
-namespace {
-
-const char* const kFolderVariable = "QUORVALE_FIRST_COPY_FOLDER";
-
-void writePreferences(const QString& folder, const QString& databasePath)
-{
-    QFile f(folder + QStringLiteral("/Preference.ini"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("[Preference]\r\nDatabasePath=%1\r\n").arg(databasePath).toUtf8());
-}
-
-// The first copy: the program started in the given folder; it says
-// "running" once its main window shows and runs until its input closes.
-int runFirstCopy(const QString& folder)
-{
-    AppFolder::setOverride(folder);
-    ProgramRun run;
-    ScriptedPrompts prompts;
-    Module1::Main();
-    if (!Module1::MainWindow || !Module1::MainWindow->isVisible() || !Module1::DbConnection
-        || !Module1::DbConnection->isOpen())
-        return 2;
-    std::cout << "running" << std::endl;
-    std::string line;
-    std::getline(std::cin, line);
-    return 0;
-}
-
-} // namespace
 
 class tst_SecondCopy : public QObject {
     Q_OBJECT
@@ -76,24 +44,14 @@ void tst_SecondCopy::secondCopyOnTheSameDatabaseIsRefused()
     QTemporaryDir shared;
     const QString database = shared.filePath(QStringLiteral("Trust.mdb"));
     DatabaseSchema::createStartingDatabase(database);
-    writePreferences(app.folder(), database);
+    QVERIFY(OtherRunningCopy::writePreferences(app.folder(), database));
     QTemporaryDir otherFolder;
     const QString firstFolder = sameFolder ? app.folder() : otherFolder.path();
     if (!sameFolder)
-        writePreferences(firstFolder, database);
+        QVERIFY(OtherRunningCopy::writePreferences(firstFolder, database));
 
-    QProcess first;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kFolderVariable), firstFolder);
-    first.setProcessEnvironment(env);
-    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(first.waitForStarted(20000));
-    QByteArray said;
-    while (!said.contains("running") && first.waitForReadyRead(30000))
-        said += first.readAllStandardOutput();
-    QVERIFY2(said.contains("running"), said.constData());
-    QCOMPARE(first.state(), QProcess::Running);
+    OtherRunningCopy first(firstFolder);
+    QVERIFY2(first.start(), first.said().constData());
 
     {
         ProgramRun run;
@@ -110,9 +68,7 @@ void tst_SecondCopy::secondCopyOnTheSameDatabaseIsRefused()
     }
 
     // The first copy ends: now this one runs on the file.
-    first.closeWriteChannel();
-    QVERIFY(first.waitForFinished(20000));
-    QCOMPARE(first.exitCode(), 0);
+    QVERIFY(first.stop());
     ProgramRun run;
     ScriptedPrompts prompts;
     Module1::Main();
@@ -125,9 +81,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const QString folder = qEnvironmentVariable(kFolderVariable);
-    if (!folder.isEmpty())
-        return runFirstCopy(folder);
+    if (OtherRunningCopy::isThisProcess())
+        return OtherRunningCopy::run();
     tst_SecondCopy test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "services/ServiceWindows.h"
 #include "support/PlainMaintenanceDialogs.h"
+#include "support/EndedProcess.h"
 #include "support/FakeLedgerSheet.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
@@ -168,11 +169,7 @@ void tst_Startup::startClearsCopiesKilledHalfWay()
                              QStringLiteral("[Preference]\r\nDatabasePath=%1\r\nLastBackupPath=%2\r\n")
                                  .arg(path, backups)
                                  .toUtf8()));
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    QVERIFY(ended.waitForStarted());
-    const qint64 endedPid = ended.processId();
-    QVERIFY(ended.waitForFinished());
+    const qint64 endedPid = endedProcessId();
     QProcess running;
     running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
     QVERIFY(running.waitForStarted());
