@@ -10,7 +10,6 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
-#include "platform/DateText.h"
 #include "platform/KeyPreview.h"
 #include "platform/LeaveCheck.h"
 #include "platform/Prompts.h"
@@ -571,7 +570,7 @@ void frmClientMaster::commandSave()
         m_txtDateShown = true;
         if (archived)
             m_storedDateClosed = m_dtClosed->value();
-        m_txtDate->setText(m_storedDateClosed.isValid() ? DateText::shortDate(m_storedDateClosed) : QString());
+        showClosingDate(m_storedDateClosed);
         updateTxtDateVisibility();
     });
     trap.step(120, [&] { reopenBrowseSetAtClient(); });
@@ -712,7 +711,10 @@ void frmClientMaster::updateTxtDateVisibility()
 
 void frmClientMaster::showClosingDate(const QDate& date)
 {
-    m_txtDate->setText(date.isValid() ? DateText::shortDate(date) : QString());
+    // In the picker's own pattern (the DateFormat setting): the box reads the
+    // same whether its text or the picker under it is shown, before and
+    // after the calendar, and a day-first pattern is never shown month-first.
+    m_txtDate->setText(date.isValid() ? m_dtClosed->locale().toString(date, m_dtClosed->displayFormat()) : QString());
 }
 
 void frmClientMaster::dtClosed_CloseUp()

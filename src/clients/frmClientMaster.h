@@ -43,7 +43,8 @@ class QToolButton;
 // Field boxes (txtInPut by index): 0 File No., 2 Client Name, 3 Information
 // (several lines), 4-6 Street Line 1-3, 7 City, 8 State, 9 Zip, 10 Phone,
 // 11 first deposit. cboInPut is the attorney, dtOpened and dtClosed the
-// dates, txtDate the closing date as text laid over dtClosed.
+// dates, txtDate the closing date as text laid over dtClosed (in the
+// picker's own pattern).
 class frmClientMaster : public ClientMasterApi {
     Q_OBJECT
 public:

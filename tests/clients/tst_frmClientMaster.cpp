@@ -172,6 +172,8 @@ private slots:
     void pickedClosingDateArchivesAndBannerBlinks();
     void typedClosingDateCountsAsPicked();
     void closingDatePickedWithTheMouseArchives();
+    void closingDateReadsInThePickersPattern_data();
+    void closingDateReadsInThePickersPattern();
     void wheelOrArrowOverTheClosingDateIsNoPick_data();
     void wheelOrArrowOverTheClosingDateIsNoPick();
     void editWithoutPickKeepsActiveAndDateClosed();
@@ -689,7 +691,7 @@ void tst_frmClientMaster::closingDateBeforeOpeningIsRefused()
     emit w.dtClosed()->calendar()->activated(QDate(2024, 2, 1));
     QCoreApplication::processEvents();
     QVERIFY(w.ClosingDatePicked());
-    QCOMPARE(w.txtDate()->text(), QStringLiteral("2/1/2024"));
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("02/01/24"));
     prompts.expectMsgBox(QStringLiteral("Date Closed can't be earlier than the Date Opened!"), Refusal, Vb::OK);
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(w.EditMode(), 2);
@@ -699,7 +701,7 @@ void tst_frmClientMaster::closingDateBeforeOpeningIsRefused()
     // The picked date stays in view, to be corrected.
     QVERIFY(w.ClosingDatePicked());
     QCOMPARE(w.dtClosed()->value(), QDate(2024, 2, 1));
-    QVERIFY(!w.txtDate()->isVisible() || w.txtDate()->text() == QStringLiteral("2/1/2024"));
+    QVERIFY(!w.txtDate()->isVisible() || w.txtDate()->text() == QStringLiteral("02/01/24"));
     QVERIFY(w.txtDate()->isVisible() || w.dtClosed()->isVisible());
     QVERIFY(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).isNull());
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 1);
@@ -766,7 +768,7 @@ void tst_frmClientMaster::typedClosingDateCountsAsPicked()
     QVERIFY(w.ClosingDatePicked());
     line(w, 2)->setFocus();
     QVERIFY(w.txtDate()->isVisible());
-    QCOMPARE(w.txtDate()->text(), QStringLiteral("3/12/2024"));
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("03/12/2024"));
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(f.text(QStringLiteral("SELECT DateClosed FROM Client")), QStringLiteral("2024-03-12"));
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
@@ -827,27 +829,79 @@ void tst_frmClientMaster::closingDatePickedWithTheMouseArchives()
     QTRY_VERIFY(w.dtClosed()->calendarWidget()->isVisible());
     QVERIFY(clickDay(w.dtClosed(), 1));
     QTRY_VERIFY(w.ClosingDatePicked());
-    QCOMPARE(w.txtDate()->text(), QStringLiteral("3/1/2024"));
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("03/01/24"));
     prompts.expectMsgBox(QStringLiteral("Date Closed can't be earlier than the Date Opened!"), Refusal, Vb::OK);
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QVERIFY(prompts.verifyDone());
     QCOMPARE(w.EditMode(), 2);
     line(w, 2)->setFocus();
     QVERIFY(w.txtDate()->isVisible());
-    QCOMPARE(w.txtDate()->text(), QStringLiteral("3/1/2024"));
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("03/01/24"));
 
     // Another day, picked with the mouse again, archives the client.
     clickArrow(w.dtClosed());
     QTRY_VERIFY(w.dtClosed()->calendarWidget()->isVisible());
     QVERIFY(clickDay(w.dtClosed(), 10));
     QTRY_COMPARE(w.dtClosed()->value(), QDate(2024, 3, 10));
-    QTRY_COMPARE(w.txtDate()->text(), QStringLiteral("3/10/2024"));
+    QTRY_COMPARE(w.txtDate()->text(), QStringLiteral("03/10/24"));
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(w.EditMode(), 0);
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
     QCOMPARE(f.text(QStringLiteral("SELECT DateClosed FROM Client")), QStringLiteral("2024-03-10"));
-    QCOMPARE(w.txtDate()->text(), QStringLiteral("3/10/2024"));
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("03/10/24"));
     QVERIFY(prompts.verifyDone());
+}
+
+// The closing date's text reads as the picker under it does, in the
+// DateFormat setting: when it is picked, when message 611 refuses it and the
+// calendar is opened again, and when another day is picked.
+void tst_frmClientMaster::closingDateReadsInThePickersPattern_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("refused"); // 1 March 2024 as shown
+    QTest::addColumn<QString>("picked");  // 10 March 2024 as shown
+    QTest::newRow("day first") << "dd/MM/yyyy" << "01/03/2024" << "10/03/2024";
+    QTest::newRow("year first") << "yyyy-MM-dd" << "2024-03-01" << "2024-03-10";
+    QTest::newRow("the default") << "MM/dd/yy" << "03/01/24" << "03/10/24";
+}
+
+void tst_frmClientMaster::closingDateReadsInThePickersPattern()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, refused);
+    QFETCH(QString, picked);
+    Fixture f;
+    ScriptedPrompts prompts;
+    Module1::Options.DateFormat = pattern;
+    const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 5));
+    frmClientMaster w;
+    editClient(w, id);
+    QVERIFY(TestWindow::showActive(w));
+    DatePicker* closed = w.dtClosed();
+    closed->dropDown();
+    emit closed->calendar()->activated(QDate(2024, 3, 1));
+    QTRY_VERIFY(w.ClosingDatePicked());
+    QCOMPARE(w.txtDate()->text(), refused);
+    QCOMPARE(closed->text(), refused);
+
+    prompts.expectMsgBox(QStringLiteral("Date Closed can't be earlier than the Date Opened!"), Refusal, Vb::OK);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(w.focusWidget(), static_cast<QWidget*>(closed));
+    // The calendar opened again: the box under it still reads the same.
+    closed->dropDown();
+    QTRY_VERIFY(closed->isDroppedDown());
+    QCOMPARE(closed->calendar()->selectedDate(), QDate(2024, 3, 1));
+    QCOMPARE(closed->text(), refused);
+    QVERIFY(!w.txtDate()->isVisible() || w.txtDate()->text() == refused);
+    emit closed->calendar()->activated(QDate(2024, 3, 10));
+    QTRY_COMPARE(w.txtDate()->text(), picked);
+    QCOMPARE(closed->text(), picked);
+    line(w, 2)->setFocus();
+    QVERIFY(w.txtDate()->isVisible());
+    QCOMPARE(w.txtDate()->text(), picked);
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
+    w.tblClient_ButtonClick(QStringLiteral("Cancel"));
 }
 
 void tst_frmClientMaster::wheelOrArrowOverTheClosingDateIsNoPick_data()
@@ -897,7 +951,7 @@ void tst_frmClientMaster::editWithoutPickKeepsActiveAndDateClosed()
     frmClientMaster w;
     editClient(w, id, QString());
     QCOMPARE(w.dtClosed()->value(), QDate(2024, 2, 2));
-    QCOMPARE(w.txtDate()->text(), QStringLiteral("2/2/2024"));
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("02/02/24"));
     QVERIFY(w.lblActive()->isVisibleTo(&w));
     QVERIFY(w.tmrBlinker()->isActive());
     w.setInputText(10, QStringLiteral("555-0100"));
@@ -1247,7 +1301,7 @@ void tst_frmClientMaster::browseSetAndNavigation()
     w.tblNavigate_ButtonClick(QStringLiteral("Next"));
     QCOMPARE(w.CurrentClientID(), long(ids.at(3)));
     QCOMPARE(w.inputText(2), QStringLiteral("Client 3"));
-    QCOMPARE(w.txtDate()->text(), QStringLiteral("2/20/2024"));
+    QCOMPARE(w.txtDate()->text(), QStringLiteral("02/20/24"));
     QVERIFY(w.lblActive()->isVisibleTo(&w));
     QVERIFY(w.tmrBlinker()->isActive());
     QCOMPARE(w.lblPosition()->text(), QStringLiteral("Record : 4 of 10"));
