@@ -227,11 +227,14 @@ void frmClientMaster::buildFields()
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(m_dtClosed);
     // The closing date as text, over the date part of dtClosed: empty for a
-    // client without one. A click on it goes to the picker.
+    // client without one. It only shows: the mouse goes through it to the
+    // picker under it, so a click anywhere on the box gives the picker the
+    // focus and what is typed next goes into the closing date.
     m_txtDate = new QLineEdit(m_closedHolder);
     m_txtDate->setObjectName(QStringLiteral("txtDate"));
     m_txtDate->setFocusPolicy(Qt::NoFocus);
     m_txtDate->setFocusProxy(m_dtClosed);
+    m_txtDate->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_txtDate->setFrame(false);
     m_txtDate->setReadOnly(true);
 

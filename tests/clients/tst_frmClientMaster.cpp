@@ -174,6 +174,8 @@ private slots:
     void closingDatePickedWithTheMouseArchives();
     void closingDateReadsInThePickersPattern_data();
     void closingDateReadsInThePickersPattern();
+    void clickIntoDateClosedTypesTheClosingDate_data();
+    void clickIntoDateClosedTypesTheClosingDate();
     void wheelOrArrowOverTheClosingDateIsNoPick_data();
     void wheelOrArrowOverTheClosingDateIsNoPick();
     void editWithoutPickKeepsActiveAndDateClosed();
@@ -902,6 +904,70 @@ void tst_frmClientMaster::closingDateReadsInThePickersPattern()
     QCOMPARE(w.txtDate()->text(), picked);
     prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
     w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+}
+
+// A user edits a client, clicks the text of the Date Closed box and types a
+// date: the date goes into the closing date, never into the box that had
+// the focus before (File No., its text selected), and the save archives the
+// client with its file number, in the client row and in its transactions,
+// as it was.
+void tst_frmClientMaster::clickIntoDateClosedTypesTheClosingDate_data()
+{
+    QTest::addColumn<QVariant>("stored"); // the client's DateClosed
+    QTest::addColumn<double>("across");   // where on the closing date's text, 0 left to 1 right
+    QTest::newRow("no closing date, middle") << QVariant() << 0.5;
+    QTest::newRow("no closing date, left end") << QVariant() << 0.05;
+    QTest::newRow("no closing date, right end") << QVariant() << 0.95;
+    QTest::newRow("closing date shown, on its text") << QVariant(QStringLiteral("2024-03-20")) << 0.2;
+}
+
+void tst_frmClientMaster::clickIntoDateClosedTypesTheClosingDate()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(double, across);
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1), stored, QStringLiteral("F-77"));
+    for (qint64 cents : {150000, 2500})
+        f.db().execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, Deposit, Status, "
+                                      "Details) VALUES (?, '2024-03-02', 'F-77', 'Pat', ?, 'NC', 'x')"),
+                       {id, QVariant::fromValue(Currency::fromCents(cents))});
+    frmClientMaster w;
+    editClient(w, id);
+    QVERIFY(TestWindow::showActive(w));
+    QCoreApplication::processEvents();
+    // Editing starts in File No., its text selected.
+    QCOMPARE(w.focusWidget(), static_cast<QWidget*>(line(w, 0)));
+    QCOMPARE(line(w, 0)->selectedText(), QStringLiteral("F-77"));
+    QVERIFY(w.txtDate()->isVisible());
+    QCOMPARE(w.txtDate()->text(), stored.isNull() ? QString() : QStringLiteral("03/20/24"));
+
+    // The click goes to the window where the closing date's text stands, as
+    // the mouse does: whatever is under that point takes it.
+    QLineEdit* shown = w.txtDate();
+    const QPoint on(int(shown->width() * across), shown->height() / 2);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, shown->mapTo(&w, on));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.dtClosed()));
+    QVERIFY(!w.txtDate()->isVisible()); // the picker shows what is typed
+
+    QTest::keyClicks(w.focusWidget(), QStringLiteral("12/13/26"));
+    QCOMPARE(line(w, 0)->text(), QStringLiteral("F-77"));
+    QCOMPARE(w.dtClosed()->value(), QDate(2026, 12, 13));
+    QVERIFY(w.ClosingDatePicked());
+
+    QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
+    w.button(QStringLiteral("Save"))->trigger();
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(f.text(QStringLiteral("SELECT FileNo FROM Client WHERE ClientID = ?"), {id}), QStringLiteral("F-77"));
+    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {id}), 0);
+    QCOMPARE(f.text(QStringLiteral("SELECT DateClosed FROM Client WHERE ClientID = ?"), {id}),
+             QStringLiteral("2026-12-13"));
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans WHERE ClientID = ?"), {id}), 2);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Trans WHERE ClientID = ? AND FileNo = 'F-77'"), {id}), 2);
+    QVERIFY(w.lblActive()->isVisible());
+    QVERIFY(prompts.verifyDone());
 }
 
 void tst_frmClientMaster::wheelOrArrowOverTheClosingDateIsNoPick_data()
