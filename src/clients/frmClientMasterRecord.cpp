@@ -324,8 +324,8 @@ bool frmClientMaster::SaveData()
     const std::optional<Currency> deposit = adding ? depositAmount() : std::nullopt;
     // A negative first deposit (a correction) takes money out of a client
     // that has none yet: the balance rule measures it as a check of that
-    // amount against a balance of 0.
-    if (deposit && *deposit < Currency() && !BalanceRule::AskOverBalance(Currency())) {
+    // amount against a balance of 0, and its boxes speak of the deposit.
+    if (deposit && *deposit < Currency() && !BalanceRule::AskOverBalance(Currency(), BalanceRule::Entry::Deposit)) {
         txtInPut(11)->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -35,14 +35,20 @@ Currency ClientBalance(Database& db, qint64 ClientID)
     return Currency::fromUnits(rs.integer(0));
 }
 
-QString RefusalText(const Currency& Balance)
+QString RefusalText(const Currency& Balance, Entry entry)
 {
-    return balanceLine(Balance) + CrLf + Module1::LoadRES(110);
+    const QString refused = entry == Entry::Deposit
+        ? QStringLiteral("Can't save a Deposit that takes more than the Balance for this Client")
+        : Module1::LoadRES(110);
+    return balanceLine(Balance) + CrLf + refused;
 }
 
-QString WarningText(const Currency& Balance)
+QString WarningText(const Currency& Balance, Entry entry)
 {
-    return Module1::LoadRES(107) + CrLf + CrLf + balanceLine(Balance) + CrLf + Module1::LoadRES(109);
+    const QString question = entry == Entry::Deposit
+        ? QStringLiteral("Balance for this Client is not enough for this Deposit, Do you want to Continue?")
+        : Module1::LoadRES(109);
+    return Module1::LoadRES(107) + CrLf + CrLf + balanceLine(Balance) + CrLf + question;
 }
 
 bool CheckBalanceStatus(qint64 ClientID, const Currency& Amount, const Currency& StoredAmount)
@@ -75,13 +81,13 @@ bool CheckBalanceStatus(Database& db, qint64 ClientID, const Currency& Amount, c
     return AskOverBalance(balance);
 }
 
-bool AskOverBalance(const Currency& Balance)
+bool AskOverBalance(const Currency& Balance, Entry entry)
 {
     if (Module1::Options.BalanceExceed != 0) {
-        Prompts::msgBox(RefusalText(Balance), Vb::OKOnly | Vb::Critical);
+        Prompts::msgBox(RefusalText(Balance, entry), Vb::OKOnly | Vb::Critical);
         return false;
     }
-    const int answer = Prompts::msgBox(WarningText(Balance), Vb::YesNo | Vb::Question | Vb::DefaultButton1);
+    const int answer = Prompts::msgBox(WarningText(Balance, entry), Vb::YesNo | Vb::Question | Vb::DefaultButton1);
     return answer == Vb::Yes;
 }
 
@@ -91,9 +97,11 @@ bool SaveMeasured(Database& db, const std::function<Lowering(Database&)>& measur
     std::optional<Currency> accepted; // the balance the user said Yes to
     for (;;) {
         Currency balance;
+        Entry entry = Entry::Check;
         {
             DbTransaction tx(db); // the write lock, taken before the balance is read
             const Lowering lowering = measure(db);
+            entry = lowering.entry;
             bool covered = lowering.amount <= Currency();
             if (!covered) {
                 balance = ClientBalance(db, lowering.clientId);
@@ -105,7 +113,7 @@ bool SaveMeasured(Database& db, const std::function<Lowering(Database&)>& measur
                 return true;
             }
         } // rolled back: nothing is held while the box is shown
-        if (!AskOverBalance(balance))
+        if (!AskOverBalance(balance, entry))
             return false;
         accepted = balance;
     }

@@ -32,7 +32,15 @@ class Database;
 // The balance shown is always the stored balance with the Currency symbol
 // before it, formatted "0.00" ("$-20.00" for an overdrawn client).
 // An amount equal to the money available passes silently.
+//
+// A deposit that lowers the balance gets the same boxes, speaking of the
+// deposit: the refusal ends "Can't save a Deposit that takes more than the
+// Balance for this Client", the warning "Balance for this Client is not
+// enough for this Deposit, Do you want to Continue?".
 namespace BalanceRule {
+
+// What the boxes speak of.
+enum class Entry { Check, Deposit };
 
 // What one save takes out of a client's balance: a check's amount less what
 // the check being edited takes now, or what a deposit lowers the balance by.
@@ -40,6 +48,7 @@ namespace BalanceRule {
 struct Lowering {
     qint64 clientId = 0;
     Currency amount;
+    Entry entry = Entry::Check;
 };
 
 // The client's balance. Throws DbError when it cannot be read (also when the
@@ -47,8 +56,8 @@ struct Lowering {
 Currency ClientBalance(Database& db, qint64 ClientID);
 
 // The two texts above for a stored balance.
-QString RefusalText(const Currency& Balance);
-QString WarningText(const Currency& Balance);
+QString RefusalText(const Currency& Balance, Entry entry = Entry::Check);
+QString WarningText(const Currency& Balance, Entry entry = Entry::Check);
 
 // True when the check of `Amount` may be written for the client; shows the
 // refusal or the warning itself. `StoredAmount` is the Debit the check being
@@ -63,7 +72,7 @@ bool CheckBalanceStatus(Database& db, qint64 ClientID, const Currency& Amount,
 // The box for a save the balance does not cover, for a stored balance of
 // `Balance`: under BalanceExceed not 0 the refusal (false); else the warning,
 // true when it is answered Yes.
-bool AskOverBalance(const Currency& Balance);
+bool AskOverBalance(const Currency& Balance, Entry entry = Entry::Check);
 
 // A save measured by the rule inside its own write transaction, so that no
 // other connection can change the balance between the measure and the write:

@@ -216,7 +216,8 @@ bool frmDeposit::SaveData()
     // A deposit may be negative (a correction). One that lowers the
     // client's balance (a negative deposit, a deposit edited down) is
     // measured by the balance rule as a check of that amount, inside the
-    // write transaction that saves it. The row lands whole or not at all.
+    // write transaction that saves it; its boxes speak of the deposit. The
+    // row lands whole or not at all.
     TransOwner owner = m_owner;
     qint64 transId = m_transId;
     bool written = false;
@@ -225,10 +226,10 @@ bool frmDeposit::SaveData()
                 *db,
                 [&](Database& d) {
                     if (m_editMode == ModeNew)
-                        return BalanceRule::Lowering{owner.clientId, -amount};
+                        return BalanceRule::Lowering{owner.clientId, -amount, BalanceRule::Entry::Deposit};
                     // The client, file number and name come from the row itself.
                     owner = TransOwner::read(d, m_transId, QStringLiteral("Deposit"));
-                    return BalanceRule::Lowering{owner.clientId, owner.amount - amount};
+                    return BalanceRule::Lowering{owner.clientId, owner.amount - amount, BalanceRule::Entry::Deposit};
                 },
                 [&](Database& d) {
                     if (m_editMode == ModeNew) {

@@ -545,11 +545,11 @@ void tst_frmClientMaster::negativeFirstDepositUnderTheBalanceRule()
     ScriptedPrompts prompts;
     if (answer != 0 && balanceExceed != 0)
         prompts.expectMsgBox(QStringLiteral("Balance for this Client is $0.00\r\n"
-                                            "Can't write Check more than the Balance for this Client"),
+                                            "Can't save a Deposit that takes more than the Balance for this Client"),
                              Vb::OKOnly | Vb::Critical, answer);
     else if (answer != 0)
         prompts.expectMsgBox(QStringLiteral("ALERT...\r\n\r\nBalance for this Client is $0.00\r\n"
-                                            "Balance for this Client is not enough to write this Check, Do you "
+                                            "Balance for this Client is not enough for this Deposit, Do you "
                                             "want to Continue?"),
                              Vb::YesNo | Vb::Question | Vb::DefaultButton1, answer);
     frmClientMaster w;

@@ -25,6 +25,12 @@ const QString Warning = QStringLiteral(
     "Balance for this Client is not enough to write this Check, Do you want to Continue?");
 const QString Refusal = QStringLiteral(
     "Balance for this Client is %1\r\nCan't write Check more than the Balance for this Client");
+// A deposit that lowers the balance: the same boxes, speaking of the deposit.
+const QString DepositWarning =
+    QStringLiteral("ALERT...\r\n\r\nBalance for this Client is %1\r\n"
+                   "Balance for this Client is not enough for this Deposit, Do you want to Continue?");
+const QString DepositRefusal = QStringLiteral(
+    "Balance for this Client is %1\r\nCan't save a Deposit that takes more than the Balance for this Client");
 
 void fillCheck(frmCheck& dlg, const QString& amount)
 {
@@ -83,14 +89,14 @@ private:
     PromptBackend* m_replaced = nullptr;
 };
 
-// The boxes a save under the rule shows: the refusal offers OK only; the
-// warning is answered as the row says.
-void expectBalanceBox(ScriptedPrompts& prompts, int balanceExceed, const QString& balance, int answer)
+// The boxes a deposit saved under the rule shows: the refusal offers OK
+// only; the warning is answered as the row says.
+void expectDepositBox(ScriptedPrompts& prompts, int balanceExceed, const QString& balance, int answer)
 {
     if (balanceExceed != 0)
-        prompts.expectMsgBox(Refusal.arg(balance), Vb::OKOnly | Vb::Critical, Vb::OK);
+        prompts.expectMsgBox(DepositRefusal.arg(balance), Vb::OKOnly | Vb::Critical, Vb::OK);
     else
-        prompts.expectMsgBox(Warning.arg(balance), Vb::YesNo | Vb::Question | Vb::DefaultButton1, answer);
+        prompts.expectMsgBox(DepositWarning.arg(balance), Vb::YesNo | Vb::Question | Vb::DefaultButton1, answer);
 }
 
 } // namespace
@@ -262,7 +268,7 @@ private slots:
     }
 
     // A deposit may be negative (a correction); one that lowers the balance
-    // is measured as a check of that amount, with the check's messages.
+    // is measured as a check of that amount, and the box says deposit.
     void newDeposit_data()
     {
         QTest::addColumn<int>("balanceExceed");
@@ -304,7 +310,7 @@ private slots:
 
         ScriptedPrompts prompts;
         if (!balance.isEmpty())
-            expectBalanceBox(prompts, balanceExceed, balance, answer);
+            expectDepositBox(prompts, balanceExceed, balance, answer);
         frmDeposit dlg;
         QVERIFY(TransactionFixture::openNewShown(dlg, client));
         typeDeposit(dlg, amount);
@@ -366,7 +372,7 @@ private slots:
 
         ScriptedPrompts prompts;
         if (!balance.isEmpty())
-            expectBalanceBox(prompts, balanceExceed, balance, int(Vb::No));
+            expectDepositBox(prompts, balanceExceed, balance, int(Vb::No));
         frmDeposit dlg;
         dlg.EditRecord(long(deposit), long(client));
         QVERIFY(TransactionFixture::showActive(dlg));
