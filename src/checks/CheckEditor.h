@@ -96,7 +96,7 @@ public:
 
     // Writes Module1::CheckData into the labels of the three copies.
     void UpdateLabels();
-    // "&Set Memo": the memo box becomes CheckData's memo and the labels show it.
+    // "Set &Memo": the memo box becomes CheckData's memo and the labels show it.
     void cmdSet_Click();
 
     // Composes the page on the print engine from the labels as they stand

@@ -140,7 +140,7 @@ void frmCheckEditor::build()
     m_cmdGetAddress = new QPushButton(QStringLiteral("&Get Client Address"), frame3);
     m_cmdGetAddress->setObjectName(QStringLiteral("cmdGetAddress"));
     m_cmdGetAddress->setToolTip(QStringLiteral("Gets the Address of the Client"));
-    m_cmdSet = new QPushButton(QStringLiteral("&Set Memo"), frame3);
+    m_cmdSet = new QPushButton(QStringLiteral("Set &Memo"), frame3);
     m_cmdSet->setObjectName(QStringLiteral("cmdSet"));
     m_cmdSet->setToolTip(QStringLiteral("Saves the Memo Field"));
     auto* memoButtons = new QVBoxLayout;
