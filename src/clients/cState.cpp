@@ -86,8 +86,10 @@ bool cState::SaveData()
 
     if (!trap.step(30, [&] { emit FillUpRecordset(row); }))
         return false;
-    // The code is stored as it is tested: without blanks around it.
+    // The code and the name are stored as they are tested: without blanks
+    // around them.
     row.StateID = row.StateID.trimmed();
+    row.StateName = row.StateName.trimmed();
 
     return trap.step(40, [&] {
         checkSize(row.StateID, StateIDSize);

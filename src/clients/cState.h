@@ -76,7 +76,7 @@ public:
     // Saves the row of the cycle: emits BeforeSaving (SaveRecord starts
     // false); when the owner lets the save go on, emits FillUpRecordset with
     // the row (the stored values while editing, empty fields while adding)
-    // and writes it in one transaction, the code without blanks around it.
+    // and writes it in one transaction, the code and the name without blanks around them.
     // False when the owner refused, when nothing was being added or edited,
     // when the edited row no longer exists, when a value is longer than its
     // column, or when any step failed (the failure is reported, nothing is

@@ -78,7 +78,7 @@ struct Owner {
 class tst_cState : public QObject {
     Q_OBJECT
 private slots:
-    void addingStoresOneRowWithTheCodeTrimmed()
+    void addingStoresOneRowWithCodeAndNameTrimmed()
     {
         Fixture fx;
         ScriptedPrompts prompts;
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(o.st.SaveData());
         QCOMPARE(o.heard, (QStringList{"BeforeAddNew", "BeforeSaving", "FillUpRecordset"}));
         QCOMPARE(fx.count(QStringLiteral("SELECT COUNT(*) FROM States")), before + 1);
-        QCOMPARE(fx.row(fx.idOf(QStringLiteral("QC"))), (QStringList{"QC", " Qu\u00e9bec d'Or "}));
+        QCOMPARE(fx.row(fx.idOf(QStringLiteral("QC"))), (QStringList{"QC", "Qu\u00e9bec d'Or"}));
         QCOMPARE(o.st.EditMode(), 1);
     }
 

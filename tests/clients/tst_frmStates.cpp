@@ -100,7 +100,7 @@ private slots:
         dlg.cmdSave_Click();
         QCOMPARE(updated.count(), 1);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(fx.row(fx.idOf(QStringLiteral("QC"))), (QStringList{"QC", "Qu\u00e9bec d'en Haut "}));
+        QCOMPARE(fx.row(fx.idOf(QStringLiteral("QC"))), (QStringList{"QC", "Qu\u00e9bec d'en Haut"}));
         QCOMPARE(prompts.records().size(), 0);
     }
 
@@ -115,6 +115,7 @@ private slots:
         const int warn = Vb::OKOnly | Vb::Exclamation;
         const int note = Vb::OKOnly | Vb::Information;
         QTest::newRow("new code and name") << "" << "A1" << "Alpha One" << "" << 0 << "";
+        QTest::newRow("name with blanks around") << "" << "A2" << "  Alpha Two " << "" << 0 << "";
         QTest::newRow("code with a quote") << "" << "O'B" << "O'Brien Land" << "" << 0 << "";
         QTest::newRow("code of another state in lower case") << "" << "ny" << "Nouvelle York" << Msg902 << warn << "txtID";
         QTest::newRow("code with blanks around") << "" << " NY  " << "Nouvelle York" << Msg902 << warn << "txtID";
@@ -157,7 +158,7 @@ private slots:
             QCOMPARE(updated.count(), 1);
             QVERIFY(!dlg.isVisible());
             const qint64 id = edit.isEmpty() ? fx.idOf(code.trimmed()) : editedId;
-            QCOMPARE(fx.row(id), (QStringList{code.trimmed(), name}));
+            QCOMPARE(fx.row(id), (QStringList{code.trimmed(), name.trimmed()}));
             QCOMPARE(fx.table().size(), before.size() + (edit.isEmpty() ? 1 : 0));
         } else {
             QCOMPARE(updated.count(), 0);
