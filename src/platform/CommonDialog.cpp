@@ -4,6 +4,8 @@
 #include "platform/Prompts.h"
 #include "platform/RaisedError.h"
 
+#include <QFileInfo>
+
 FileDialogRequest CommonDialog::request() const
 {
     FileDialogRequest r;
@@ -40,4 +42,8 @@ void CommonDialog::take(bool cancelled, const QString& chosen)
         return;
     }
     FileName = chosen;
+    // A name typed without an extension gets the default one.
+    if (!DefaultExt.isEmpty() && !FileName.isEmpty() && QFileInfo(FileName).suffix().isEmpty()
+        && !FileName.endsWith(QLatin1Char('.')))
+        FileName += QLatin1Char('.') + DefaultExt;
 }

@@ -16,7 +16,9 @@
 //
 // With CancelError on, Cancel throws RaisedError CancelErrorNumber (32755,
 // "Cancel was selected.", source "CommonDialog"); with it off, Cancel leaves
-// FileName empty and returns. A chosen file sets FileName to its full path.
+// FileName empty and returns. A chosen file sets FileName to its full path;
+// with DefaultExt set ("csv", no dot), a name chosen without an extension
+// gets it ("alice" becomes "alice.csv").
 class CommonDialog {
 public:
     QString DialogTitle;

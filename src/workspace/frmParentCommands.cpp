@@ -253,7 +253,9 @@ void frmParent::tlbTrans_ButtonClick(const QString& key)
         dlg.Filter = QStringLiteral("All files(*.csv)|*.csv|");
         dlg.InitDir = AppFolder::path();
         dlg.CancelError = true;
-        dlg.DefaultExt.clear();
+        // A name typed without an extension is saved as a .csv file, which
+        // the question after the export can open.
+        dlg.DefaultExt = QStringLiteral("csv");
         try {
             dlg.ShowSave();
         } catch (const RaisedError& e) {

@@ -1049,8 +1049,8 @@ private Q_SLOTS:
         makeDatabase();
         ScriptedPrompts prompts;
         openWorkspace();
-        const QString path = m_app->file(QStringLiteral("alice"));
-        m_app->writeFile(QStringLiteral("alice"), "an older, longer file that is replaced whole\r\n");
+        const QString path = m_app->file(QStringLiteral("alice.csv"));
+        m_app->writeFile(QStringLiteral("alice.csv"), "an older, longer file that is replaced whole\r\n");
         prompts.expectSaveFile(FileDialogResult::chosen(path));
         prompts.expectMsgBox(QStringLiteral("Data Exported Successfully at:\r\n") + path
                                  + QStringLiteral("\r\n\r\nDo you wish to open it now?"),
@@ -1061,7 +1061,7 @@ private Q_SLOTS:
         const FileDialogRequest& asked = prompts.records().at(0).file;
         QCOMPARE(asked.filter, QStringLiteral("All files(*.csv)|*.csv|"));
         QCOMPARE(asked.initDir, m_app->folder());
-        QCOMPARE(asked.defaultExt, QString());
+        QCOMPARE(asked.defaultExt, QStringLiteral("csv"));
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -1095,13 +1095,53 @@ private Q_SLOTS:
         }
     }
 
+    // A name typed without an extension is saved as a .csv file, the file
+    // the question offers to open; a name with an extension is kept.
+    void exportNameWithoutExtensionGetsCsv_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "alice"
+                                      << "alice.csv";
+        QTest::newRow("csv") << "alice.csv"
+                             << "alice.csv";
+        QTest::newRow("capital CSV") << "alice.CSV"
+                                     << "alice.CSV";
+        QTest::newRow("another extension") << "alice.txt"
+                                           << "alice.txt";
+        QTest::newRow("dot in the folder only") << "exports.2024/alice"
+                                                << "exports.2024/alice.csv";
+    }
+
+    void exportNameWithoutExtensionGetsCsv()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QVERIFY(QDir(m_app->folder()).mkpath(QStringLiteral("exports.2024")));
+        const QString path = m_app->file(written);
+        prompts.expectSaveFile(FileDialogResult::chosen(m_app->file(typed)));
+        prompts.expectMsgBox(QStringLiteral("Data Exported Successfully at:\r\n") + path
+                                 + QStringLiteral("\r\n\r\nDo you wish to open it now?"),
+                             Vb::YesNo | Vb::Question, Vb::No);
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
+        QVERIFY(prompts.verifyDone());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("\"TransDate\",\"CName\""));
+        if (typed != written)
+            QVERIFY(!QFileInfo::exists(m_app->file(typed)));
+    }
+
     void aFailedWriteKeepsTheOldFileAndSaysSo()
     {
         makeDatabase();
         ScriptedPrompts prompts;
         openWorkspace();
         // A name so long that no temporary file can be made beside it.
-        const QString name = QString(250, u'x');
+        const QString name = QString(246, u'x') + QStringLiteral(".csv");
         QVERIFY(m_app->writeFile(name, "old"));
         const QString path = m_app->file(name);
         prompts.expectSaveFile(FileDialogResult::chosen(path));
