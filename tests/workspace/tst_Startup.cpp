@@ -84,6 +84,7 @@ private Q_SLOTS:
     void decliningToLocateEndsThroughTheExitHandler();
     void exitAsksForBackupAndWritesTheSixteenKeys();
     void exitReleasesEverythingAndTheLoggerLast();
+    void cleanRunLogsOnlyItsStartLine();
 
     void centerFormPlacesAndLifts_data();
     void centerFormPlacesAndLifts();
@@ -536,6 +537,36 @@ void tst_Startup::exitReleasesEverythingAndTheLoggerLast()
     QVERIFY(!Module1::CheckPrintEngine());
     QVERIFY(!Module1::ErrorLogger);
     QVERIFY(Module1::MainWindow->exiting());
+}
+
+// A first start on a fresh application folder (the starting database, no
+// Preference.ini yet), the workspace left to settle, and the exit: the day's
+// log holds the start line and nothing else. The start line is the log's own
+// mark of a run (number 94, filtered, so no box is shown); no other report,
+// of a Null read or anything else, belongs to a clean run.
+void tst_Startup::cleanRunLogsOnlyItsStartLine()
+{
+    makeDatabase(db(QStringLiteral("Quorvale.mdb")));
+    {
+        ScriptedPrompts prompts;
+        Module1::Main();
+        QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+        QVERIFY(Module1::ParentForm && Module1::ParentForm->isLoaded());
+        QTest::qWait(300); // whatever runs once the windows are up
+        QVERIFY(prompts.verifyDone());
+    }
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No);
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::MainWindow->mnuFileExit_Click());
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!Module1::ErrorLogger); // the log is closed
+
+    const QStringList lines = readText(logFile()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    const QRegularExpression startLine(QStringLiteral(
+        "^Error : 94 - Application start Module - <Strat main> @@ Filtered @@  \\S+ \\S+( [AP]M)?$"));
+    QVERIFY2(startLine.match(lines.at(0)).hasMatch(), qPrintable(lines.at(0)));
 }
 
 void tst_Startup::centerFormPlacesAndLifts_data()
