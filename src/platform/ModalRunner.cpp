@@ -1,6 +1,7 @@
 #include "platform/ModalRunner.h"
 
 #include "platform/Prompts.h"
+#include "platform/ScreenFit.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -30,6 +31,8 @@ int ModalRunner::exec(QDialog& dlg)
 {
     // Copy: the handler may install another one while it runs.
     const Handler handler = handlerSlot();
+    // Whoever answers it, the dialog fits the screen it opens on.
+    ScreenFit::fit(&dlg);
     if (!handler) {
         if (Prompts::nobodyToAnswer())
             qFatal("Quorvale: modal dialog %s shown with nobody to answer it (platform \"%s\"); "

@@ -8,6 +8,7 @@ class QDialog;
 // instead of QDialog::exec, so that a test can answer it.
 //
 // Production (no handler installed): dlg.exec().
+// Either way the dialog is first fitted to its screen (ScreenFit).
 // Under a handler: the dialog is shown without blocking, the handler gets it
 // and drives it (fills fields, clicks buttons, calls accept() or reject()),
 // and exec() returns the dialog's result. A dialog the handler leaves open

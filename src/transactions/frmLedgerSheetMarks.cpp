@@ -96,7 +96,9 @@ void frmLedgerSheet::msFlxLedger_Click()
         m_comboRow = grid.row();
         m_comboCol = grid.col();
         QRect cell = grid.cellRect(m_comboRow, m_comboCol);
-        cell.moveTopLeft(grid.mapTo(this, cell.topLeft()));
+        // Placed in the chooser's own parent, which is the window or, on a
+        // small screen, the scrolled body of the window.
+        cell.moveTopLeft(grid.mapTo(CboClear->parentWidget(), cell.topLeft()));
         CboClear->setGeometry(cell.left(), cell.top(), cell.width(), CboClear->sizeHint().height());
         const int index = CboClear->findText(grid.textMatrix(m_comboRow, m_comboCol));
         CboClear->setCurrentIndex(index);
