@@ -13,6 +13,7 @@
 #include "clients/frmSearch.h"
 #include "clients/frmStates.h"
 #include "core/AppReferences.h"
+#include "core/DatabaseSchema.h"
 #include "core/Settings.h"
 #include "maintenance/frmAbout.h"
 #include "maintenance/frmBackup.h"
@@ -22,6 +23,7 @@
 #include "platform/Currency.h"
 #include "platform/Database.h"
 #include "platform/ModalRunner.h"
+#include "platform/MsgBoxStyle.h"
 #include "platform/ScreenFit.h"
 #include "printing/Printers.h"
 #include "reports/frmFilter.h"
@@ -63,6 +65,11 @@ struct Fixture : StartingDatabase {
         Module1::Options.DatabasePath = dbPath;
         Printers::setFake({QStringLiteral("Front Desk"), QStringLiteral("Back Office")});
         registerClientWindows();
+        db().execute(QString::fromLatin1(DatabaseSchema::CreateDetailsTable));
+        db().execute(QString::fromLatin1(DatabaseSchema::CreateZipcodesTable));
+        db().execute(QStringLiteral("INSERT INTO tblDetails ([memo]) VALUES ('Filing fee'), ('Retainer')"));
+        app.writeFile(QStringLiteral("MasterLedgerTips.txt"),
+                      "Tick the items the bank statement shows, then mark them cleared.\r\n");
         db().execute(QStringLiteral("INSERT INTO Client (FileNo, FName, Active, Cleared, State, ZipCode, Attorney, "
                                     "DateOpened) VALUES ('F-1001', 'Alderman-Whitfield, Jonathan', 1, '*', 'MA', "
                                     "'02134', 'Smith', '2024-01-02')"));
@@ -208,8 +215,9 @@ QStringList outOfReach(QWidget& window)
         area->ensureWidgetVisible(c, 0, 0);
         const QRect view = rectIn(area->viewport(), &window);
         const QRect seen = rectIn(c, &window);
-        const QRect needed(seen.topLeft(), seen.size().boundedTo(view.size()));
-        if (!view.contains(needed))
+        const QRect shown = view & seen;
+        if (shown.width() < std::min(seen.width(), view.width())
+            || shown.height() < std::min(seen.height(), view.height()))
             problems << QStringLiteral("%1 cannot be scrolled into view").arg(name);
     }
     if (area) {
@@ -277,6 +285,8 @@ void tst_SmallScreen::everyWindowFitsItsScreen()
     ScreenFit::ScopedFake onScreen(QRect(QPoint(0, 0), screen));
     std::unique_ptr<QDialog> w = makeWindow(window, fx);
     QVERIFY(w);
+    if (window == QLatin1String("frmClientMaster")) // closed while editing
+        prompts.expectMsgBox(QStringLiteral("Do you want to save changes you made in this dialog?"), Vb::No);
 
     bool looked = false;
     ModalRunner::ScopedHandler look([&](QDialog& d) {
