@@ -11,6 +11,8 @@ LayoutEditing::LayoutEditing(CheckLayout& layout, QStringList& boxes) : m_layout
 {
     while (m_boxes.size() < Boxes)
         m_boxes.append(QStringLiteral("0"));
+    for (int i = 0; i < Boxes; ++i)
+        m_accepted[i] = boxValue(m_boxes.at(i)).value_or(0);
 }
 
 QString LayoutEditing::boxText(float value)
@@ -35,6 +37,7 @@ void LayoutEditing::UpdateFields(int copy, int element)
     m_boxes[HeightBox] = boxText(l.Height);
     m_boxes[WidthBox] = boxText(l.Width);
     m_red.fill(false);
+    m_accepted = {l.Left, l.Top, l.Height, l.Width};
 }
 
 void LayoutEditing::pressCheckLabel(int element, float x, float y)
@@ -87,21 +90,29 @@ bool LayoutEditing::dropOnCheckLabel(int element, float x, float y)
     return dropOnPicture(target.Left + x, target.Top + y);
 }
 
+int LayoutEditing::refusalOf(int index, const std::optional<float>& value) const
+{
+    if (!value)
+        return NotANumber;
+    if (*value < 0)
+        return BelowZero; // also a height or width: a label has no negative size
+    // A top below the sheet's foot or a left beyond its right edge is no
+    // place on the page either.
+    if ((index == HeightBox || index == TopBox) && *value > float(m_layout.pictureOuterHeight()))
+        return TooHigh;
+    if ((index == WidthBox || index == LeftBox) && *value > float(m_layout.pictureOuterWidth()))
+        return TooWide;
+    return 0;
+}
+
 int LayoutEditing::validateBox(int index)
 {
     if (index < 0 || index >= Boxes)
         return 0;
-    const std::optional<float> value = boxValue(m_boxes.at(index));
-    int refusal = 0;
-    if (!value)
-        refusal = NotANumber;
-    else if (*value < 0)
-        refusal = BelowZero; // also a height or width: a label has no negative size
-    else if (index == HeightBox && *value > float(m_layout.pictureOuterHeight()))
-        refusal = TooHigh;
-    else if (index == WidthBox && *value > float(m_layout.pictureOuterWidth()))
-        refusal = TooWide;
+    const int refusal = refusalOf(index, boxValue(m_boxes.at(index)));
     if (refusal != 0) {
+        // The refused text stays in its box to be corrected, but it is never
+        // applied, whichever box is left next.
         m_red.at(index) = true;
         return refusal;
     }
@@ -113,15 +124,15 @@ void LayoutEditing::applyBoxes()
 {
     if (m_selected < 1 || m_selected > m_layout.labelCount())
         return;
+    // Each box gives its text when that passes the box's checks, else the
+    // value it last showed or passed with.
     std::array<float, Boxes> v{};
     for (int i = 0; i < Boxes; ++i) {
         const std::optional<float> value = boxValue(m_boxes.at(i));
-        if (!value)
-            return;
-        v[i] = *value;
+        if (refusalOf(i, value) == 0)
+            m_accepted[i] = *value;
+        v[i] = m_accepted[i];
     }
-    if (v[HeightBox] < 0 || v[WidthBox] < 0)
-        return;
     CheckLayout::SetItemCoordinate(m_layout.label(1, m_selected), v[LeftBox], v[TopBox], v[HeightBox], v[WidthBox],
                                    QString());
     m_layout.placeStubsFromCheck(m_selected);

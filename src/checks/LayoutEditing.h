@@ -68,11 +68,15 @@ public:
     // The focus leaves box `index`: checks its text and, when it passes,
     // applies the four boxes to the chosen item. Gives 0 when the text was
     // accepted, else the number of the message to show (the box turns red
-    // and keeps the focus; nothing changes on the layout).
+    // and keeps the focus; nothing changes on the layout). The checks: a
+    // number (4005), not below 0 (4006), Top and Height not beyond the
+    // picture's outer height (4007), Left and width not beyond its outer
+    // width (4008).
     int validateBox(int index);
     // The four boxes applied to the chosen item's check label and its stubs
-    // by the follow rule; nothing when no item is chosen or a box holds no
-    // usable number.
+    // by the follow rule; nothing when no item is chosen. A box whose text
+    // does not pass its checks gives the value it last showed or passed
+    // with: refused text is never applied, whichever box is left next.
     void applyBoxes();
     // Red after a refused text until the box's text changes.
     bool boxRed(int index) const { return m_red.at(index); }
@@ -96,6 +100,9 @@ public:
     static std::optional<float> boxValue(const QString& text);
 
 private:
+    // The message number refusing `value` in box `index`, 0 when it passes.
+    int refusalOf(int index, const std::optional<float>& value) const;
+
     CheckLayout& m_layout;
     QStringList& m_boxes;
     int m_selected = 0;
@@ -103,6 +110,7 @@ private:
     float m_grabX = 0;
     float m_grabY = 0;
     std::array<bool, Boxes> m_red{};
+    std::array<float, Boxes> m_accepted{}; // what each box last showed or passed with
     int m_spinBox = -1;
     int m_spinMax = 0;
     int m_spinValue = 0;

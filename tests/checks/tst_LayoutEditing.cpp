@@ -117,7 +117,13 @@ private slots:
         QTest::newRow("width = outer width + 1") << 3 << "7531" << 4008 << unchanged;
         QTest::newRow("valid left") << 0 << "1200" << 0 << QList<float>{1200, 1920, 800, 2805};
         QTest::newRow("valid top, blanks around") << 1 << " 2000 " << 0 << QList<float>{660, 2000, 800, 2805};
-        QTest::newRow("left far right") << 0 << "90000" << 0 << QList<float>{90000, 1920, 800, 2805};
+        QTest::newRow("left = outer width") << 0 << "7530" << 0 << QList<float>{7530, 1920, 800, 2805};
+        QTest::newRow("left beyond the sheet") << 0 << "90000" << 4008 << unchanged;
+        QTest::newRow("left 1e30") << 0 << "1e30" << 4008 << unchanged;
+        QTest::newRow("top = outer height") << 1 << "9750" << 0 << QList<float>{660, 9750, 800, 2805};
+        QTest::newRow("top beyond the sheet") << 1 << "9751" << 4007 << unchanged;
+        QTest::newRow("top 1e30") << 1 << "1e30" << 4007 << unchanged;
+        QTest::newRow("top 1e39") << 1 << "1e39" << 4005 << unchanged;
     }
 
     void coordinateBoxes()
@@ -143,6 +149,45 @@ private slots:
             QCOMPARE(e.place(2, 5), (QList<float>{check[0], check[1] + 3040, check[2], check[3]}));
             QCOMPARE(e.place(3, 5), (QList<float>{check[0], check[1] + 6170, check[2], check[3]}));
         }
+    }
+
+    // A refused text stays in its box but is never applied, whichever box
+    // is left or stepped next.
+    void refusedTextIsNeverApplied_data()
+    {
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("message");
+        QTest::newRow("height 99999") << 2 << "99999" << 4007;
+        QTest::newRow("width 99999") << 3 << "99999" << 4008;
+        QTest::newRow("left -5") << 0 << "-5" << 4006;
+        QTest::newRow("top 12abc") << 1 << "12abc" << 4005;
+    }
+
+    void refusedTextIsNeverApplied()
+    {
+        QFETCH(int, refused);
+        QFETCH(QString, text);
+        QFETCH(int, message);
+        Editing e;
+        e.editing.chooseItem(4);
+        e.boxes[refused] = text;
+        QCOMPARE(e.editing.validateBox(refused), message);
+        // Another box changed and left.
+        const int other = refused == 0 ? 1 : 0;
+        e.boxes[other] = QStringLiteral("700");
+        QCOMPARE(e.editing.validateBox(other), 0);
+        QList<float> expected{660, 1920, 800, 2805};
+        expected[other] = 700;
+        QCOMPARE(e.place(1, 5), expected);
+        QCOMPARE(e.boxes.at(refused), text); // still there to be corrected
+        // A step of the spinner in a third box.
+        const int third = refused == 2 ? 3 : 2;
+        e.editing.focusBox(third);
+        e.editing.spin(true);
+        expected[third] += 1;
+        QCOMPARE(e.place(1, 5), expected);
+        QCOMPARE(e.place(2, 5), (QList<float>{expected[0], expected[1] + 3040, expected[2], expected[3]}));
     }
 
     void applyingWithNothingChosenDoesNothing()

@@ -238,35 +238,104 @@ private slots:
         }
     }
 
-    // Left and Top have no upper limit: a label placed far beyond the sheet is
-    // shown beyond the picture, never wrapped back onto it.
-    void farAwayLabelIsShownOutsideThePicture_data()
+    // A Left or Top beyond the sheet is refused as a negative one is; a far
+    // position stored by an older version is shown beyond the picture, never
+    // wrapped back onto it.
+    void farPositions_data()
     {
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("left 3e9") << 0 << "3e9";
-        QTest::newRow("left 1e30") << 0 << "1e30";
-        QTest::newRow("top 3e9") << 1 << "3e9";
-        QTest::newRow("top 1e38") << 1 << "1e38";
+        QTest::addColumn<QString>("message");
+        const QString wide = QStringLiteral("Item width can not be longer than the Check width!");
+        const QString high = QStringLiteral("Item Height can not be Bigger than the Check Height!");
+        QTest::newRow("left 3e9") << 0 << "3e9" << wide;
+        QTest::newRow("left 1e30") << 0 << "1e30" << wide;
+        QTest::newRow("top 3e9") << 1 << "3e9" << high;
+        QTest::newRow("top 1e38") << 1 << "1e38" << high;
     }
 
-    void farAwayLabelIsShownOutsideThePicture()
+    void farPositions()
     {
         QFETCH(int, box);
         QFETCH(QString, typed);
+        QFETCH(QString, message);
         ScriptedPrompts prompts;
+        prompts.expectMsgBox(message, Vb::OKOnly | Vb::Exclamation, Vb::OK);
         auto w = shownNew();
         QVERIFY(w);
         w->lstItems()->setCurrentRow(0);
         typeAndLeave(*w, box, typed);
         QVERIFY(prompts.verifyDone());
+        QCOMPARE(place(*w, 1, 1), (QList<float>{6120, 600, 205, 1195}));
+
+        // The same position stored: shown outside the picture.
+        CheckLayout stored;
+        stored.CreateItemLabels(5);
+        stored.SetDefaultCoordinates();
         for (int copy = 1; copy <= 3; ++copy) {
-            const QRect shown = w->lblItem(copy, 1)->geometry();
-            if (box == 0)
-                QVERIFY2(shown.left() > w->picCheck()->width(), qPrintable(QString::number(shown.left())));
-            else
-                QVERIFY2(shown.top() > w->picCheck()->height(), qPrintable(QString::number(shown.top())));
+            CheckLabel& date = stored.label(copy, 1);
+            (box == 0 ? date.Left : date.Top) = float(typed.toDouble());
         }
+        const qint64 id = TemplateStore::insertLayout(Module1::Db(), QStringLiteral("Far"), stored);
+        frmCheckEditor far(m_measurer);
+        far.EditRecord(long(id), QStringLiteral("Far"));
+        far.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&far));
+        for (int copy = 1; copy <= 3; ++copy) {
+            const QRect shown = far.lblItem(copy, 1)->geometry();
+            if (box == 0)
+                QVERIFY2(shown.left() > far.picCheck()->width(), qPrintable(QString::number(shown.left())));
+            else
+                QVERIFY2(shown.top() > far.picCheck()->height(), qPrintable(QString::number(shown.top())));
+        }
+    }
+
+    // A refused height stays refused: the Close question answered Cancel
+    // (Close does not check the box left for it), another box left, Save:
+    // the stored height is the one the layout had.
+    void refusedHeightIsNeverStored()
+    {
+        ScriptedPrompts prompts;
+        CheckLayout layout;
+        layout.CreateItemLabels(5);
+        layout.SetDefaultCoordinates();
+        const qint64 id = TemplateStore::insertLayout(Module1::Db(), QStringLiteral("Office"), layout);
+        frmCheckEditor w(m_measurer);
+        w.EditRecord(long(id), QStringLiteral("Office"));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.lstItems()->setCurrentRow(4); // the memo, 800 high
+
+        prompts.expectMsgBox(QStringLiteral("Item Height can not be Bigger than the Check Height!"),
+                             Vb::OKOnly | Vb::Exclamation, Vb::OK);
+        typeAndLeave(w, 2, QStringLiteral("99999"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(QApplication::focusWidget(), w.txtInputs(2));
+        QCOMPARE(w.txtInputs(2)->text(), QStringLiteral("99999"));
+
+        prompts.expectMsgBox(QStringLiteral("Do you want to save this Template?"), Vb::YesNoCancel | Vb::Question,
+                             Vb::Cancel);
+        QTest::mouseClick(w.cmdClose(), Qt::LeftButton);
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(w.isVisible());
+        // Left changed and left for Top.
+        typeAndLeave(w, 0, QStringLiteral("700"));
+        QCOMPARE(place(w, 1, 5), (QList<float>{700, 1920, 800, 2805}));
+        QTest::mouseClick(w.cmdSave(), Qt::LeftButton);
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(!w.isVisible());
+        for (int copy = 1; copy <= 3; ++copy) {
+            const QVariant height = Module1::Db().scalar(
+                QStringLiteral("SELECT [Height] FROM TemplateFields WHERE TemplateID = ? AND ItemID = ?"),
+                {id, CheckLayout::ItemID(copy, 5)});
+            QCOMPARE(height.toDouble(), 800.0);
+        }
+        QCOMPARE(
+            Module1::Db()
+                .scalar(QStringLiteral("SELECT [Left] FROM TemplateFields WHERE TemplateID = ? AND ItemID = 16"), {id})
+                .toDouble(),
+            700.0);
     }
 
     void spinnerStepsFromTheTypedValue()
