@@ -1,6 +1,7 @@
 #include "checks/CheckEditor.h"
 
 #include "checks/CheckComposition.h"
+#include "checks/CheckSheet.h"
 #include "checks/TemplateStore.h"
 #include "core/cMoney.h"
 #include "core/AppReferences.h"
@@ -235,6 +236,13 @@ bool CheckEditor::PrintCheck(bool Preview)
         return false;
     }
 
+    // Only a page on which every text fits its place is printed.
+    const CheckSheet sheet = this->sheet();
+    if (!sheet.printable()) {
+        Prompts::msgBox(sheet.refusal(m_templateName), Vb::OKOnly | Vb::Exclamation);
+        return false;
+    }
+
     const float layoutHeight = CheckComposition::LayoutInches(m_layout.pictureInnerHeight());
     const float layoutWidth = CheckComposition::LayoutInches(m_layout.pictureOuterWidth());
     trap.step(10, [&] { engine->setPageHeightInINCHES(CheckComposition::PaperHeightInches); });
@@ -243,10 +251,12 @@ bool CheckEditor::PrintCheck(bool Preview)
     trap.step(40, [&] { engine->setActualpageWidthInINCHES(layoutWidth); });
     trap.step(50, [&] { engine->SetProportion(); });
     trap.step(60, [&] { engine->setFontName(Module1::Options.CheckPrintFont); });
+    int fontSize = 0;
     trap.step(70, [&] {
         const QString setting = Module1::Options.CheckPrintFontSize;
         const std::optional<int> size = CheckComposition::PrintFontSize(setting);
-        engine->setFontSize(size.value_or(CheckComposition::FallbackFontSize));
+        fontSize = size.value_or(CheckComposition::FallbackFontSize);
+        engine->setFontSize(fontSize);
         if (!size && !reportedFontSizes().contains(setting)) {
             reportedFontSizes().insert(setting);
             Module1::ReportError(13,
@@ -259,35 +269,24 @@ bool CheckEditor::PrintCheck(bool Preview)
     });
     trap.step(80, [&] { engine->ClearPage(); });
 
-    for (int element = 1; element <= m_layout.labelCount(); ++element) {
-        if (element != CheckLayout::MemoLabel) {
-            for (int copy = 1; copy <= CheckLayout::Copies; ++copy) {
-                trap.step(90, [&] {
-                    const CheckLabel& label = m_layout.label(copy, element);
-                    engine->setCurrentX(label.Left);
-                    engine->setCurrentY(label.Top);
-                    engine->PrintValue(label.Caption);
-                });
+    for (const CheckSheet::Text& text : sheet.texts()) {
+        trap.step(text.element == CheckLayout::MemoLabel ? 100 : 90, [&] {
+            // A text shrunk to fit its place, in its own size.
+            if (text.pointSize != fontSize) {
+                engine->setFontSize(text.pointSize);
+                fontSize = text.pointSize;
             }
-            continue;
-        }
-        const QStringList lines = m_layout.label(1, element).Caption.split(CrLf);
-        const double factorY = (CheckComposition::PaperHeightInches * 1440.0f) / (layoutHeight * 1440.0f);
-        const double pitch = CheckComposition::MemoLinePitch(m_measurer, measureFont(), printFont(), factorY);
-        for (int j = 0; j < lines.size(); ++j) {
-            if (lines.at(j).trimmed().isEmpty())
-                continue;
-            for (int copy = 1; copy <= CheckLayout::Copies; ++copy) {
-                trap.step(100, [&] {
-                    const CheckLabel& label = m_layout.label(copy, element);
-                    engine->setCurrentX(label.Left);
-                    engine->setCurrentY(float(label.Top + pitch * j));
-                    engine->PrintValue(lines.at(j));
-                });
-            }
-        }
+            engine->setCurrentX(text.left);
+            engine->setCurrentY(text.top);
+            engine->PrintValue(text.text);
+        });
     }
-    return trap.step(110, [&] { engine->ShowPage(Preview); });
+    bool printed = false;
+    trap.step(110, [&] {
+        engine->ShowPage(Preview);
+        printed = engine->PagePrinted();
+    });
+    return printed;
 }
 
 void CheckEditor::cmdPrint_Click()
@@ -297,6 +296,11 @@ void CheckEditor::cmdPrint_Click()
     trap.step(20, [&] { showStatus(QStringLiteral("Printing Check...")); });
     trap.step(30, [&] { PrintCheck(false); });
     trap.step(40, [&] { showStatus(QStringLiteral("Ready")); });
+}
+
+CheckSheet CheckEditor::sheet() const
+{
+    return CheckSheet::compose(m_layout, m_measurer, measureFont(), printFont());
 }
 
 bool CheckEditor::cmdSave_Click(const NameAsker& askName)

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class CheckSheet;
 class TextMeasurer;
 
 // What the check editor does, without its window: the layout of the three
@@ -100,9 +101,14 @@ public:
     void cmdSet_Click();
 
     // Composes the page on the print engine from the labels as they stand
-    // and prints it. A check whose amount could not be written in words is
-    // refused with a message. False when nothing was sent to the printer.
+    // and prints it. A check whose amount could not be written in words, and
+    // a page that is not printable (a text too long for its place, off the
+    // page or running into another, a label without a place: CheckSheet),
+    // are refused with a message naming the layout and nothing is printed.
+    // False when nothing was sent to the printer.
     bool PrintCheck(bool Preview);
+    // The page the labels as they stand would print.
+    CheckSheet sheet() const;
     // The editor's "&Print": PrintCheck(false) between the status texts
     // "Printing Check..." and "Ready", under the hourglass.
     void cmdPrint_Click();

@@ -15,6 +15,10 @@ struct CheckLabel {
     // Shown right-aligned in its rectangle (the amount); on paper every text
     // starts at its label's left edge all the same.
     bool RightAligned = false;
+    // The label has a place from a layout (the built-in one, a stored row,
+    // a drag or the coordinate boxes); a label only created stands at the
+    // pattern's place, which is no place to print at.
+    bool Placed = false;
 
     bool operator==(const CheckLabel&) const = default;
 };

@@ -89,6 +89,7 @@ void CheckLayout::SetDefaultCoordinates()
             l.Height = place.height;
             l.Width = place.width;
             l.Caption = QString::fromLatin1(place.caption);
+            l.Placed = true;
             if (copy > 1)
                 l.Caption += QString::number(copy);
         }
@@ -105,6 +106,7 @@ void CheckLayout::SetItemCoordinate(CheckLabel& label, float Left, float Top, fl
     if (!Text.isEmpty())
         label.Caption = Text;
     label.Visible = true;
+    label.Placed = true;
 }
 
 void CheckLayout::setPicture(int innerWidth, int innerHeight, int border)

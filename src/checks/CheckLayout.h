@@ -52,7 +52,7 @@ public:
     void SetDefaultCoordinates();
 
     // Places one label: Left, Top, Height, Width, then the caption when Text
-    // is not empty; the label becomes visible.
+    // is not empty; the label becomes visible and has its place (Placed).
     static void SetItemCoordinate(CheckLabel& label, float Left, float Top, float Height, float Width,
                                   const QString& Text);
 

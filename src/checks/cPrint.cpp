@@ -15,6 +15,11 @@ namespace {
 
 const QString NoPrintersFound = QStringLiteral("No Printers Found");
 
+// Paper positions beyond this many twips (about 400 miles) are no place on a
+// page; they are refused before anything is converted to whole twips.
+constexpr double FarthestTwips = 1 << 30;
+
+
 } // namespace
 
 cPrint::cPrint(QObject* parent) : PrintEngineApi(parent)
@@ -89,6 +94,8 @@ void cPrint::PrintValue(const QString& Text)
 {
     ErrorTrap trap(QStringLiteral("cPrint.PrintValue line No:"));
     trap.step(10, [&] {
+        if (!(std::fabs(m_currentX) <= FarthestTwips && std::fabs(m_currentY) <= FarthestTwips))
+            throw RaisedError(6, QStringLiteral("Overflow: \"%1\" is placed off the page").arg(Text));
         m_page.addText(int(std::lround(m_currentX)), int(std::lround(m_currentY)), Text, canvasFont());
     });
 }
@@ -96,7 +103,8 @@ void cPrint::PrintValue(const QString& Text)
 void cPrint::ShowPage(bool ShowForm)
 {
     ErrorTrap trap(QStringLiteral("cPrint.ShowPage line No:"));
-    trap.step(20, [&] { PrintOnPrinter(); });
+    m_lastPrinted = false;
+    trap.step(20, [&] { m_lastPrinted = PrintOnPrinter(); });
     if (ShowForm)
         trap.step(30, [&] { PagePreview::show(m_page); });
 }

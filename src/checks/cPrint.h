@@ -45,6 +45,7 @@ public:
     // Prints the canvas, one page; false (after telling the user or
     // reporting the failure) when it was not printed.
     bool PrintOnPrinter();
+    bool PagePrinted() const override { return m_lastPrinted; }
 
     // What the engine holds (the preview, tests).
     const Page& page() const { return m_page; }
@@ -79,4 +80,5 @@ private:
     float m_currentX = 0;
     float m_currentY = 0;
     int m_pagesPrinted = 0;
+    bool m_lastPrinted = false;
 };

@@ -221,21 +221,23 @@ void frmTemplate::SetDefaultTemplate(std::optional<qint64> ID)
     trap.step(10, [&] { TemplateStore::setDefault(Module1::Db(), ID); });
 }
 
-void frmTemplate::LoadEditor(qint64 TemplateID, const QString& TemplateName, bool PrintIt, int MemoData, bool ShowIt)
+bool frmTemplate::LoadEditor(qint64 TemplateID, const QString& TemplateName, bool PrintIt, int MemoData, bool ShowIt)
 {
     ErrorTrap trap(QStringLiteral("fTemplate.LoadEditor line No:"),
                    QStringLiteral("TempID=%1, TempName=%2").arg(TemplateID).arg(TemplateName));
     std::unique_ptr<frmCheckEditor> editor;
     if (!trap.step(10, [&] { editor = std::make_unique<frmCheckEditor>(this); }))
-        return;
+        return false;
     editor->setClientID(m_clientId);
     editor->setTransID(m_transId);
     editor->setMemoData(MemoData);
     editor->EditRecord(long(TemplateID), TemplateName);
+    bool printed = false;
     if (PrintIt)
-        trap.step(40, [&] { editor->PrintCheck(false); });
+        trap.step(40, [&] { printed = editor->PrintCheck(false); });
     if (ShowIt)
         trap.step(50, [&] { ModalRunner::exec(*editor); });
+    return printed;
 }
 
 void frmTemplate::cmdPrint_Click()
@@ -244,13 +246,17 @@ void frmTemplate::cmdPrint_Click()
     const std::optional<qint64> id = currentId();
     if (!id)
         return;
+    bool printed = false;
     {
         WaitCursor wait;
         CheckEditor::showStatus(QStringLiteral("Printing Check..."));
-        LoadEditor(*id, m_lstTemplates->currentItem()->text(), true, m_memoOption, false);
+        printed = LoadEditor(*id, m_lstTemplates->currentItem()->text(), true, m_memoOption, false);
         CheckEditor::showStatus(QStringLiteral("Ready"));
     }
-    accept();
+    // A check that was not printed (the user was told why) leaves the list
+    // open, to choose another layout or printer, or to close it.
+    if (printed)
+        accept();
 }
 
 void frmTemplate::cmdEdit_Click()

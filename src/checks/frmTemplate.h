@@ -22,7 +22,8 @@ class frmCheckEditor;
 // Delete, Print and Close.
 //
 // Print prints the check (ClientID, TransID, Module1::CheckData) with the
-// current layout and memo option through a hidden check editor and closes.
+// current layout and memo option through a hidden check editor and closes;
+// a check that was not printed leaves the list open.
 // Close (and Esc) makes the ticked layout the default and closes; the close
 // box writes nothing. Ticks are apart from the current item: a tick the
 // user sets leaves exactly that item ticked, and reloading the list keeps
@@ -64,7 +65,8 @@ private:
     void SetMemoOptions();
     void SetDefaultTemplate(std::optional<qint64> ID);
     void EnableButtons();
-    void LoadEditor(qint64 TemplateID, const QString& TemplateName, bool PrintIt, int MemoData, bool ShowIt);
+    // True when PrintIt printed the check.
+    bool LoadEditor(qint64 TemplateID, const QString& TemplateName, bool PrintIt, int MemoData, bool ShowIt);
     void lstTemplates_ItemCheck(QListWidgetItem* item);
     std::optional<qint64> currentId() const;
     void showMemoOption(int option);

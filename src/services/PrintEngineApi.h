@@ -52,6 +52,10 @@ public:
     // Prints the canvas on the current printer; shows a preview window only
     // when ShowForm is true (no caller does).
     virtual void ShowPage(bool ShowForm) = 0;
+    // Whether the page of the last ShowPage reached the printer: false when
+    // it failed, found no printer, or the user did not want it on another
+    // printer than the chosen one.
+    virtual bool PagePrinted() const = 0;
 
 protected:
     explicit PrintEngineApi(QObject* parent = nullptr) : QObject(parent) {}

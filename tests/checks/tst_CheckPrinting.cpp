@@ -4,12 +4,15 @@
 
 #include "checks/CheckComposition.h"
 #include "checks/CheckEditor.h"
+#include "checks/CheckLayout.h"
+#include "checks/TemplateStore.h"
 #include "checks/cPrint.h"
 #include "core/AppReferences.h"
 #include "core/CheckData.h"
 #include "core/Settings.h"
 #include "workspace/Startup.h"
 #include "platform/Currency.h"
+#include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"
 #include "printing/PageOutput.h"
 #include "printing/Printers.h"
@@ -17,12 +20,25 @@
 #include "support/LoggedTestApp.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompts.h"
+#include "support/StartingDatabase.h"
 #include "workspace/mdiMain.h"
 
 #include <QDialog>
 #include <QLabel>
 
 namespace {
+
+// A payee of `length` characters, of words as a title company's are.
+QString payeeOf(int length)
+{
+    const QString words = QStringLiteral("Commonwealth Land Title Insurance Company as escrow agent for the Estate of "
+                                         "Margaret O'Brien and her heirs ");
+    QString payee;
+    while (payee.size() < length)
+        payee += words;
+    payee.truncate(length);
+    return payee.trimmed().size() == length ? payee : payee.left(length - 1) + QLatin1Char('x');
+}
 
 // Where the built-in layout puts a label's top-left on paper, in points.
 QPointF expectedPoint(double left, double top)
@@ -233,6 +249,110 @@ private slots:
         QVERIFY(editor.PrintCheck(true));
         QVERIFY(shown);
         QCOMPARE(PageOutput::records().size(), 1);
+    }
+
+    // Only a page on which every text fits its place is printed: each row
+    // prints a check with a payee on a layout and reads the page back, or
+    // sees the check refused with a message and nothing printed.
+    void onlyWhatFitsIsPrinted_data()
+    {
+        QTest::addColumn<int>("payeeLength");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("refusal"); // a part of the message; empty: printed
+        QTest::newRow("payee of 255 characters")
+            << 255 << "built-in"
+            << "- The Pay To is too long for its place, even in 6-point type on the check and both stubs.";
+        QTest::newRow("payee of 200 characters") << 200 << "built-in"
+                                                 << "The Pay To is too long";
+        QTest::newRow("payee of 110 characters, shrunk to fit") << 110 << "built-in"
+                                                                << "";
+        QTest::newRow("short payee") << 12 << "built-in"
+                                     << "";
+        QTest::newRow("layout without TemplateFields rows")
+            << 12 << "no rows"
+            << "the layout \"Office\" holds no positions for the items of a check";
+        QTest::newRow("amount at Left 1e30") << 12 << "amount left 1e30"
+                                             << "- The Amount lies off the page on the check and both stubs.";
+        QTest::newRow("date at Top 1e30") << 12 << "date top 1e30"
+                                          << "- The Date lies off the page on the check and both stubs.";
+        QTest::newRow("payee at Left -1e30") << 12 << "payee left -1e30"
+                                             << "- The Pay To lies off the page";
+    }
+
+    void onlyWhatFitsIsPrinted()
+    {
+        QFETCH(int, payeeLength);
+        QFETCH(QString, layout);
+        QFETCH(QString, refusal);
+        StartingDatabase::openShared(m_app->file(QStringLiteral("Quorvale.mdb")));
+        Database& db = Module1::Db();
+        const QString payee = payeeOf(payeeLength);
+        QCOMPARE(payee.size(), payeeLength);
+        QVERIFY(Module1::StoreCheckData(QStringLiteral("1001"), QDate(2024, 3, 5), payee,
+                                        *Currency::parse(u"999999999.99"), QString()));
+        qint64 id = 0;
+        if (layout == QLatin1String("no rows")) {
+            db.execute(QStringLiteral("INSERT INTO Template ([Name], [Default], MemoData) VALUES ('Office', 0, 0)"));
+            id = db.lastInsertId();
+        } else {
+            CheckLayout stored;
+            stored.CreateItemLabels(CheckLayout::ItemLabels);
+            stored.SetDefaultCoordinates();
+            id = TemplateStore::insertLayout(db, QStringLiteral("Office"), stored);
+            const char* column = layout == QLatin1String("date top 1e30") ? "[Top]" : "[Left]";
+            const int element = layout == QLatin1String("amount left 1e30") ? CheckLayout::AmountLabel
+                : layout == QLatin1String("date top 1e30")                  ? CheckLayout::DateLabel
+                                                                            : CheckLayout::PayeeLabel;
+            if (layout != QLatin1String("built-in"))
+                db.execute(QStringLiteral("UPDATE TemplateFields SET %1 = ? WHERE TemplateID = ? AND ItemID %% 10 = ?")
+                               .arg(QLatin1String(column))
+                               .replace(QStringLiteral("%%"), QStringLiteral("%")),
+                           {layout.contains(QLatin1String("-1e30")) ? -1e30 : 1e30, id, element + 1});
+        }
+        const QString path = m_app->file(QStringLiteral("check.pdf"));
+        PageOutput::redirectToPdf(path);
+        ScriptedPrompts prompts;
+        if (!refusal.isEmpty())
+            prompts.expectMsgBoxContaining(refusal, Vb::OK).withStyle(Vb::OKOnly | Vb::Exclamation);
+        CheckEditor editor;
+        editor.EditRecord(long(id), QStringLiteral("Office"));
+        QCOMPARE(editor.PrintCheck(false), refusal.isEmpty());
+        QVERIFY(prompts.verifyDone());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(PageOutput::records().size(), 0); // nothing printed
+            QCOMPARE(m_engine->pagesPrinted(), 0);
+            return;
+        }
+        QCOMPARE(PageOutput::records().size(), 1);
+        const PdfText pdf = PdfText::read(path);
+        QCOMPARE(pdf.pageCount(), 1);
+        if (!qEnvironmentVariableIsEmpty("QUORVALE_KEEP_CHECK_PDF"))
+            QFile::copy(path, qEnvironmentVariable("QUORVALE_KEEP_CHECK_PDF") + QString::number(payeeLength) + ".pdf");
+        // Everything on the page, nothing over anything else.
+        const QList<PdfText::Word>& words = pdf.words();
+        for (const PdfText::Word& w : words)
+            QVERIFY2(w.box.left() >= 0 && w.box.top() >= 0 && w.box.right() <= 612 && w.box.bottom() <= 792,
+                     qPrintable(w.text));
+        for (int i = 0; i < words.size(); ++i)
+            for (int j = i + 1; j < words.size(); ++j)
+                QVERIFY2(!words.at(i)
+                              .box.adjusted(0.2, 0.2, -0.2, -0.2)
+                              .intersects(words.at(j).box.adjusted(0.2, 0.2, -0.2, -0.2)),
+                         qPrintable(words.at(i).text + QStringLiteral(" / ") + words.at(j).text));
+        // The whole payee on every copy, left of the amount in figures.
+        const QStringList payeeWords = payee.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(pdf.findAll(payeeWords.first()).size(), payeeWords.count(payeeWords.first()) * 3);
+        QCOMPARE(pdf.findAll(payeeWords.last()).size(), payeeWords.count(payeeWords.last()) * 3);
+        const QList<PdfText::Word> amounts = pdf.findAll(QStringLiteral("999999999.99"));
+        QCOMPARE(amounts.size(), 3);
+        // A long payee in smaller type than the amount beside it.
+        const double payeeHeight = pdf.findAll(payeeWords.first()).first().box.height();
+        const bool smaller = payeeHeight < amounts.first().box.height() - 0.5;
+        QCOMPARE(smaller, payeeLength > 100);
+        for (const PdfText::Word& w : words)
+            for (const PdfText::Word& amount : amounts)
+                if (qAbs(w.box.center().y() - amount.box.center().y()) < 3 && w.text != amount.text)
+                    QVERIFY2(w.box.right() < amount.box.left(), qPrintable(w.text));
     }
 
     // Blank memo lines keep their place; a closing line end adds nothing.

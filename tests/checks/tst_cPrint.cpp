@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 #include "checks/cPrint.h"
@@ -167,6 +168,37 @@ private slots:
         QCOMPARE(PageOutput::records().size(), 1);
         QCOMPARE(PageOutput::records().at(0).target.printerName, printer);
         QCOMPARE(engine.pagesPrinted(), 1);
+    }
+
+    // A position no page can hold is refused before it is converted.
+    void farPositionIsNotPrinted_data()
+    {
+        QTest::addColumn<float>("x");
+        QTest::addColumn<float>("y");
+        QTest::newRow("1e30 across") << 1e30f << 100.0f;
+        QTest::newRow("1e30 down") << 100.0f << 1e30f;
+        QTest::newRow("-1e30 across") << -1e30f << 100.0f;
+        QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 100.0f;
+    }
+
+    void farPositionIsNotPrinted()
+    {
+        QFETCH(float, x);
+        QFETCH(float, y);
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining(QStringLiteral("<cPrint.PrintValue line No:10>"), Vb::OK);
+        cPrint engine;
+        engine.setPageWidthInINCHES(8.5f);
+        engine.setPageHeightInINCHES(11);
+        engine.setActualpageWidthInINCHES(5.23f);
+        engine.setActualpageHeightInINCHES(6.75f);
+        engine.SetProportion();
+        engine.ClearPage();
+        engine.setCurrentX(x);
+        engine.setCurrentY(y);
+        engine.PrintValue(QStringLiteral("Far"));
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(engine.page().texts().isEmpty());
     }
 
     void noPrinterSaysSo()

@@ -247,6 +247,42 @@ private slots:
         QCOMPARE(ticked(w), QStringList{QStringLiteral("O'Brien's")});
     }
 
+    // A layout whose positions were never stored is not printed: the list
+    // says which and why, and stays open.
+    void layoutWithoutPositionsIsNotPrinted()
+    {
+        threeLayouts();
+        db().execute(QStringLiteral("DELETE FROM TemplateFields WHERE TemplateID = ?"), {b});
+        Printers::setFake({"Front Desk"});
+        Module1::SetCheckPrint(std::make_unique<cPrint>());
+        Module1::CheckPrintEngine()->Init();
+        QVERIFY(Module1::StoreCheckData(QStringLiteral("7"), QDate(2024, 3, 5), QStringLiteral("Pat O'Brien"),
+                                        *Currency::parse(u"12.34"), QString()));
+        PageOutput::redirectToPdf(m_app->file(QStringLiteral("check.pdf")));
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(QStringLiteral("The check was not printed: the layout \"O'Brien's\" holds no positions "
+                                            "for the items of a check.\r\nChoose another layout, or open this one "
+                                            "with Edit, place its items and save it."),
+                             Vb::OKOnly | Vb::Exclamation, Vb::OK);
+        {
+            frmTemplate w;
+            QVERIFY(shown(w));
+            QCOMPARE(current(w), QStringLiteral("O'Brien's"));
+            QTest::mouseClick(w.cmdPrint(), Qt::LeftButton);
+            QVERIFY(prompts.verifyDone());
+            QVERIFY(w.isVisible());
+            QCOMPARE(PageOutput::records().size(), 0);
+            // Another layout prints, and then the list closes.
+            w.lstTemplates()->setCurrentRow(0);
+            QTest::mouseClick(w.cmdPrint(), Qt::LeftButton);
+            QVERIFY(!w.isVisible());
+        }
+        QCOMPARE(PageOutput::records().size(), 1);
+        PageOutput::clearRedirect();
+        Module1::ReleaseCheckPrint();
+        Printers::clearFake();
+    }
+
     void printPrintsWithTheCurrentLayoutAndCloses()
     {
         threeLayouts();

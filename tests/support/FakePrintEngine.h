@@ -22,6 +22,7 @@ public:
     void ClearPage() override { m_texts.clear(); }
     void PrintValue(const QString& Text) override;
     void ShowPage(bool ShowForm) override;
+    bool PagePrinted() const override { return m_pagesShown > 0; }
 
     struct PlacedText {
         QPointF at; // paper twips
