@@ -1,6 +1,7 @@
 #include "checks/cPrint.h"
 
 #include "checks/PagePreview.h"
+#include "checks/PrinterChoice.h"
 #include "core/ErrorTrap.h"
 #include "core/Settings.h"
 #include "platform/MsgBoxStyle.h"
@@ -18,7 +19,6 @@ const QString NoPrintersFound = QStringLiteral("No Printers Found");
 // Paper positions beyond this many twips (about 400 miles) are no place on a
 // page; they are refused before anything is converted to whole twips.
 constexpr double FarthestTwips = 1 << 30;
-
 
 } // namespace
 
@@ -109,21 +109,50 @@ void cPrint::ShowPage(bool ShowForm)
         trap.step(30, [&] { PagePreview::show(m_page); });
 }
 
+PrinterChoice cPrint::printerChoice() const
+{
+    return PrinterChoice::resolve(Printers::names(), m_printers, Module1::Options.CurrentPrinter,
+                                  Module1::Options.CurrentPrinterName, Printers::defaultName());
+}
+
 QString cPrint::chosenPrinter() const
 {
-    const QStringList installed = Printers::names();
-    const int index = Module1::Options.CurrentPrinter;
-    if (index >= 0 && index < m_printers.size() && installed.contains(m_printers.at(index)))
-        return m_printers.at(index);
-    return Printers::defaultName();
+    const PrinterChoice choice = printerChoice();
+    return choice.outcome == PrinterChoice::Missing ? QString() : choice.printer;
 }
 
 bool cPrint::PrintOnPrinter()
 {
     ErrorTrap trap(QStringLiteral("cPrint.PrintOnPrinter line No:"));
+    const PrinterChoice choice = printerChoice();
     PageOutput::Target target;
-    target.printerName = chosenPrinter();
+    target.printerName = choice.printer;
     target.documentName = QStringLiteral("Check");
+    if (choice.outcome == PrinterChoice::Missing) {
+        // The chosen printer is gone: never another one without asking.
+        const QString gone = choice.missing.isEmpty()
+            ? QStringLiteral("The printer chosen for checks in the preferences is no longer "
+                             "installed on this computer.")
+            : QStringLiteral("The printer \"%1\" chosen for checks in the preferences is not "
+                             "installed on this computer.")
+                  .arg(choice.missing);
+        if (choice.printer.isEmpty()) {
+            trap.step(10, [&] {
+                Prompts::msgBox(
+                    gone + QStringLiteral("\r\nNo other printer is installed, so the check was not printed."),
+                    Vb::OKOnly | Vb::Exclamation);
+            });
+            return false;
+        }
+        int answer = Vb::No;
+        trap.step(10, [&] {
+            answer =
+                Prompts::msgBox(gone + QStringLiteral("\r\nPrint the check on \"%1\" instead?").arg(choice.printer),
+                                Vb::YesNo | Vb::Exclamation | Vb::DefaultButton2);
+        });
+        if (answer != Vb::Yes)
+            return false;
+    }
     if (target.printerName.isEmpty()) {
         trap.step(10, [] {
             Prompts::msgBox(QStringLiteral("No printer is installed on this computer, so the check was not printed."),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checks/PrinterChoice.h"
 #include "printing/Page.h"
 #include "printing/PageFont.h"
 #include "services/PrintEngineApi.h"
@@ -16,8 +17,10 @@
 // Page that keeps everything drawn on it until ClearPage; ShowPage prints it
 // through the one page painter, text as real text at its twip position.
 //
-// The page goes to the printer chosen in the settings (CurrentPrinter, an
-// index into PrintersInstalled) when that printer is installed, else to the
+// The page goes to the printer chosen in the settings (PrinterChoice: by
+// its name, or by its index in PrintersInstalled in files without the
+// name). Nothing chosen: the default printer. A chosen printer that is not
+// installed is said, and the user is asked before the check goes to the
 // default printer; with no printer at all the user is told the check was
 // not printed.
 class cPrint : public PrintEngineApi {
@@ -43,7 +46,8 @@ public:
     void ShowPage(bool ShowForm) override;
 
     // Prints the canvas, one page; false (after telling the user or
-    // reporting the failure) when it was not printed.
+    // reporting the failure, or when the user did not want the check on
+    // another printer than the chosen one) when it was not printed.
     bool PrintOnPrinter();
     bool PagePrinted() const override { return m_lastPrinted; }
 
@@ -55,8 +59,10 @@ public:
     float CurrentY() const { return m_currentY; }
     float horizontalFactor() const { return m_factorX; }
     float verticalFactor() const { return m_factorY; }
-    // The printer the next page goes to: empty when there is none.
+    // The printer the next page goes to: empty when there is none, or when
+    // the chosen printer is not installed (then the user is asked first).
     QString chosenPrinter() const;
+    PrinterChoice printerChoice() const;
     // Pages printed so far.
     int pagesPrinted() const { return m_pagesPrinted; }
 

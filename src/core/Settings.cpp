@@ -128,6 +128,7 @@ void migrateFromLegacyStore(Settings& o, ErrorTrap& trap)
     trap.step(130, [&] { o.CheckPrintFont = textOrDefault(get("CheckPrintFont", QStringLiteral("verdana")), QStringLiteral("verdana")); });
     trap.step(140, [&] { o.CheckPrintFontSize = textOrDefault(get("CheckPrintFontSize", QStringLiteral("8")), QStringLiteral("8")); });
     trap.step(150, [&] { o.CurrentPrinter = integerOrDefault(get("CurrentPrinter", QStringLiteral("0")), 0); });
+    o.CurrentPrinterName.clear(); // the old store chose by the index alone
     trap.step(160, [&] { o.VERSIONFILEPATH = expandVersionFilePath(textOrDefault(get("VERSIONFILEPATH", defaultVersionFilePath()), defaultVersionFilePath())); });
     trap.step(170, [&] { o.VERSIONFILEURL = textOrDefault(get("VERSIONFILEURL", kVersionFileUrl), kVersionFileUrl); });
     trap.step(180, [&] { o.Currency = textOrDefault(get("Currency", QStringLiteral("$")), QStringLiteral("$")); });
@@ -148,6 +149,7 @@ void readFromFile(const IniFile& ini, Settings& o, ErrorTrap& trap)
     trap.step(310, [&] { o.CheckPrintFont = textOrDefault(get("CheckPrintFont"), QStringLiteral("verdana")); });
     trap.step(320, [&] { o.CheckPrintFontSize = textOrDefault(get("CheckPrintFontSize"), QStringLiteral("8")); });
     trap.step(330, [&] { o.CurrentPrinter = integerOrDefault(get("CurrentPrinter"), 0); });
+    trap.step(330, [&] { o.CurrentPrinterName = get("CurrentPrinterName"); });
     trap.step(340, [&] { o.VERSIONFILEPATH = textOrDefault(get("VERSIONFILEPATH"), defaultVersionFilePath()); });
     trap.step(350, [&] { o.VERSIONFILEPATH = expandVersionFilePath(o.VERSIONFILEPATH); });
     trap.step(360, [&] { o.VERSIONFILEURL = textOrDefault(get("VERSIONFILEURL"), kVersionFileUrl); });
@@ -236,6 +238,8 @@ void SaveOptions()
     put(100, "CheckPrintFont", o.CheckPrintFont);
     put(110, "CheckPrintFontSize", o.CheckPrintFontSize);
     put(120, "CurrentPrinter", QString::number(o.CurrentPrinter));
+    if (!o.CurrentPrinterName.isEmpty() || ini.contains(section, QStringLiteral("CurrentPrinterName")))
+        put(120, "CurrentPrinterName", o.CurrentPrinterName);
     put(130, "VERSIONFILEPATH", expandVersionFilePath(o.VERSIONFILEPATH));
     put(140, "VERSIONFILEURL", o.VERSIONFILEURL);
     put(150, "CURRENTVERSION", o.CURRENTVERSION);

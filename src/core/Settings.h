@@ -25,6 +25,10 @@ struct Settings {
     QString CheckPrintFont = QStringLiteral("verdana");
     QString CheckPrintFontSize = QStringLiteral("8");
     int CurrentPrinter = 0;                     // index of the printer chosen in the preferences
+    // The chosen printer's name, kept beside the index (key
+    // "CurrentPrinterName"): checks go to the printer of this name. Empty in
+    // files of older versions, which choose by the index alone.
+    QString CurrentPrinterName;
     QString VERSIONFILEPATH;                    // local path of the downloaded version file
     QString VERSIONFILEURL;                     // web address of the version file
     QString CURRENTVERSION;                     // the program's version (set by every load)
@@ -68,8 +72,10 @@ namespace Module1 {
 // neither) is reported ("fPref.LoadOptions Error Line:" and the key's step)
 // and leaves that setting as it was. Never throws.
 void LoadOptions();
-// Writes the sixteen keys in one save of the file; a file that cannot be
-// written is reported once ("fPref.SaveOptions Error Line:180"). Never throws.
+// Writes the sixteen keys in one save of the file, and CurrentPrinterName
+// once a printer was chosen by name (or the file has the key); a file that
+// cannot be written is reported once ("fPref.SaveOptions Error Line:180").
+// Never throws.
 void SaveOptions();
 
 // Application folder + "Preference.ini".

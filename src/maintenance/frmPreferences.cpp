@@ -430,7 +430,11 @@ void frmPreferences::Form_Load()
             m_cmbPrinters->setCurrentIndex(m_cmbPrinters->count() - 1);
     });
     trap.step(60, [&] {
-        if (m_cmbPrinters->count() > 0 && m_cmbPrinters->itemText(0) != QStringLiteral("NA")) {
+        // The printer chosen by name stays chosen when printers come and go.
+        const int named = o.CurrentPrinterName.isEmpty() ? -1 : m_cmbPrinters->findText(o.CurrentPrinterName);
+        if (named >= 0) {
+            m_cmbPrinters->setCurrentIndex(named);
+        } else if (m_cmbPrinters->count() > 0 && m_cmbPrinters->itemText(0) != QStringLiteral("NA")) {
             if (o.CurrentPrinter < -1 || o.CurrentPrinter >= m_cmbPrinters->count())
                 throw RaisedError(InvalidValueError, QStringLiteral("Invalid property value"));
             m_cmbPrinters->setCurrentIndex(o.CurrentPrinter);
@@ -558,8 +562,11 @@ void frmPreferences::UpdateGlbVars()
         o.CheckPrintFontSize = PreferenceRules::leadingNumber(m_lblSize->text());
     });
     trap.step(70, [&] {
-        if (m_cmbPrinters->count() > 0)
+        if (m_cmbPrinters->count() > 0) {
             o.CurrentPrinter = m_cmbPrinters->currentIndex();
+            o.CurrentPrinterName =
+                Printers::isInstalled(m_cmbPrinters->currentText()) ? m_cmbPrinters->currentText() : QString();
+        }
     });
     trap.step(80, [&] {
         if (m_cboCurrency->currentIndex() < 0)

@@ -107,6 +107,60 @@ private slots:
         qInfo("largest shift of the queue's job against the PDF: %.2f pt across, %.2f pt down; page %.1f x %.1f pt",
               dxMax, dyMax, printed.pageSize().width(), printed.pageSize().height());
     }
+
+    // The check goes to the queue chosen by name, also after a queue was
+    // added before it (its index then names another queue); a chosen queue
+    // that was removed is said and asked about, never replaced silently.
+    void theCheckGoesToTheNamedQueue()
+    {
+        const QString chosen = QStringLiteral("PostRoom");
+        const QString before = QStringLiteral("Annex");
+        QVERIFY2(m_server.addQueue(chosen), qPrintable(m_server.error()));
+        QVERIFY2(m_server.setDefaultQueue(m_server.queueName()), qPrintable(m_server.error()));
+        ScriptedPrompts prompts;
+        auto* engine = static_cast<cPrint*>(Module1::CheckPrintEngine());
+        engine->Init();
+        QCOMPARE(engine->PrintersInstalled(), (QStringList{m_server.queueName(), chosen}));
+        // As the preferences store the choice.
+        Module1::Options.CurrentPrinter = 1;
+        Module1::Options.CurrentPrinterName = chosen;
+
+        // A queue added before it, seen at the next start.
+        QVERIFY2(m_server.addQueue(before), qPrintable(m_server.error()));
+        engine->Init();
+        QCOMPARE(engine->PrintersInstalled(), (QStringList{before, m_server.queueName(), chosen}));
+        QCOMPARE(engine->PrintersInstalled().at(Module1::Options.CurrentPrinter), m_server.queueName());
+
+        CheckEditor editor;
+        editor.AddNew();
+        editor.UpdateLabels();
+        const PageOutput::ScopedRealPrinters realPrinters;
+        QVERIFY(editor.PrintCheck(false));
+        const QString job = m_server.waitForJob(30000);
+        QVERIFY2(!job.isEmpty(), qPrintable(m_server.errorLog().right(3000)));
+        QCOMPARE(PrivatePrintServer::queueOf(job), chosen);
+        QVERIFY(PdfText::read(job).find(QStringLiteral("O'Brien")));
+
+        // The chosen queue removed: said, and nothing printed unless wanted.
+        QVERIFY2(m_server.removeQueue(chosen), qPrintable(m_server.error()));
+        const QString question =
+            QStringLiteral("The printer \"PostRoom\" chosen for checks in the preferences is not installed on this "
+                           "computer.\r\nPrint the check on \"%1\" instead?")
+                .arg(m_server.queueName());
+        prompts.expectMsgBox(question, Vb::YesNo | Vb::Exclamation | Vb::DefaultButton2, Vb::No);
+        const int jobs = m_server.jobFiles().size();
+        QVERIFY(!editor.PrintCheck(false));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(engine->pagesPrinted(), 1);
+        prompts.expectMsgBox(question, Vb::YesNo | Vb::Exclamation | Vb::DefaultButton2, Vb::Yes);
+        QVERIFY(editor.PrintCheck(false));
+        QVERIFY(prompts.verifyDone());
+        const QString elsewhere = m_server.waitForJob(30000);
+        QVERIFY2(!elsewhere.isEmpty(), qPrintable(m_server.errorLog().right(3000)));
+        QCOMPARE(PrivatePrintServer::queueOf(elsewhere), m_server.queueName());
+        QCOMPARE(m_server.jobFiles().size(), jobs + 1);
+        QVERIFY(m_server.removeQueue(before));
+    }
 };
 
 int main(int argc, char** argv)

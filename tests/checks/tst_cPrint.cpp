@@ -136,38 +136,72 @@ private slots:
         QCOMPARE(engine.horizontalFactor(), 0.0f);
     }
 
-    // The page goes to the printer chosen in the settings when it is still
-    // installed, else to the default printer.
+    // The page goes to the printer chosen in the settings: by its name when
+    // the settings keep one, else by its index in the list of the start.
+    // A chosen printer that is gone is said, and the user is asked before
+    // the page goes to the default printer; nothing chosen: the default.
     void printerChoice_data()
     {
         QTest::addColumn<int>("currentPrinter");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("installedWhenPrinting");
-        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("question"); // empty: none
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("printer"); // empty: nothing printed
         const QStringList three{"Front Desk", "Back Office", "Checks"};
-        QTest::newRow("first") << 0 << three << "Front Desk";
-        QTest::newRow("third") << 2 << three << "Checks";
-        QTest::newRow("beyond the list") << 7 << three << "Back Office";
-        QTest::newRow("negative") << -1 << three << "Back Office";
-        QTest::newRow("removed since the start") << 2 << QStringList{"Front Desk", "Back Office"} << "Back Office";
+        const QStringList two{"Front Desk", "Back Office"};
+        const QString gone = QStringLiteral("The printer chosen for checks in the preferences is no longer installed "
+                                            "on this computer.\r\nPrint the check on \"Back Office\" instead?");
+        const QString checksGone = QStringLiteral("The printer \"Checks\" chosen for checks in the preferences is not "
+                                                  "installed on this computer.\r\nPrint the check on \"Back Office\" "
+                                                  "instead?");
+        QTest::newRow("first") << 0 << "" << three << "" << 0 << "Front Desk";
+        QTest::newRow("third") << 2 << "" << three << "" << 0 << "Checks";
+        QTest::newRow("negative: nothing chosen") << -1 << "" << three << "" << 0 << "Back Office";
+        QTest::newRow("beyond the list, then the default") << 7 << "" << three << gone << int(Vb::Yes) << "Back Office";
+        QTest::newRow("beyond the list, not elsewhere") << 7 << "" << three << gone << int(Vb::No) << "";
+        QTest::newRow("removed since the start") << 2 << "" << two << checksGone << int(Vb::Yes) << "Back Office";
+        QTest::newRow("the name wins over the index")
+            << 0 << "Checks" << QStringList{"Annex", "Front Desk", "Back Office", "Checks"} << "" << 0 << "Checks";
+        QTest::newRow("named printer gone, not elsewhere") << 2 << "Checks" << two << checksGone << int(Vb::No) << "";
+        QTest::newRow("named printer gone, then the default")
+            << 0 << "Checks" << two << checksGone << int(Vb::Yes) << "Back Office";
+        QTest::newRow("named printer gone, no other")
+            << 2 << "Checks" << QStringList{}
+            << "The printer \"Checks\" chosen for checks in the preferences is not installed on this computer.\r\n"
+               "No other printer is installed, so the check was not printed."
+            << int(Vb::OK) << "";
     }
 
     void printerChoice()
     {
         QFETCH(int, currentPrinter);
+        QFETCH(QString, name);
         QFETCH(QStringList, installedWhenPrinting);
+        QFETCH(QString, question);
+        QFETCH(int, answer);
         QFETCH(QString, printer);
         Printers::setFake({"Front Desk", "Back Office", "Checks"}, QStringLiteral("Back Office"));
         cPrint engine;
         engine.Init();
         Printers::setFake(installedWhenPrinting, QStringLiteral("Back Office"));
         Module1::Options.CurrentPrinter = currentPrinter;
+        Module1::Options.CurrentPrinterName = name;
         PageOutput::redirectToPdf(m_app->file(QStringLiteral("out.pdf")));
+        ScriptedPrompts prompts;
+        if (!question.isEmpty())
+            prompts.expectMsgBox(question, answer)
+                .withStyle(answer == Vb::OK ? Vb::OKOnly | Vb::Exclamation
+                                            : Vb::YesNo | Vb::Exclamation | Vb::DefaultButton2);
         engine.ClearPage();
         engine.PrintValue(QStringLiteral("Hello"));
         engine.ShowPage(false);
-        QCOMPARE(PageOutput::records().size(), 1);
-        QCOMPARE(PageOutput::records().at(0).target.printerName, printer);
-        QCOMPARE(engine.pagesPrinted(), 1);
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(engine.PagePrinted(), !printer.isEmpty());
+        QCOMPARE(engine.pagesPrinted(), printer.isEmpty() ? 0 : 1);
+        QCOMPARE(PageOutput::records().size(), printer.isEmpty() ? 0 : 1);
+        if (!printer.isEmpty())
+            QCOMPARE(PageOutput::records().at(0).target.printerName, printer);
     }
 
     // A position no page can hold is refused before it is converted.

@@ -298,7 +298,9 @@ void tst_frmPreferences::saveWritesWhatTheControlsHold_data()
     QTest::newRow("business name over lines") << "txtBusinessName" << "Smith & Jones\r\nTrust\nAccount\r\n"
                                               << "BusinessName=Smith & Jones Trust Account" << false;
     QTest::newRow("balance rule") << "opnDontAllow" << "on" << "BalanceExceed=1" << false;
-    QTest::newRow("printer") << "cmbPrinters" << "Back Office" << "CurrentPrinter=1" << false;
+    QTest::newRow("printer") << "cmbPrinters"
+                             << "Back Office"
+                             << "CurrentPrinter=1|CurrentPrinterName=Back Office" << false;
     QTest::newRow("font") << "font" << "10.5" << "CheckPrintFont=Courier New|CheckPrintFontSize=10.5" << false;
     QTest::newRow("date format") << "cmbFormats" << "dd/MM/yyyy" << "DateFormat=dd/MM/yyyy" << true;
     QTest::newRow("currency pound") << "cboCurrency" << "\u00A3" << "Currency=\u00A3" << true;

@@ -91,6 +91,7 @@ bool PrivatePrintServer::start()
         "umask 022\n"
         "out='%1'/job-$1\n"
         "if [ $# -ge 6 ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi || exit 1\n"
+        "printf '%s' \"$PRINTER\" > \"$out.queue\"\n"
         "mv \"$out.part\" \"$out.out\"\n"
         "exit 0\n").arg(jobs).toUtf8();
     if (!writeFile(dir.filePath(QStringLiteral("bin/backend/testjob")), backend, 0755))
@@ -225,6 +226,53 @@ QString PrivatePrintServer::waitForJob(int timeoutMs)
         QThread::msleep(50);
     } while (waited.elapsed() < timeoutMs);
     return QString();
+}
+
+QString PrivatePrintServer::queueOf(const QString& jobFile)
+{
+    QString name = jobFile;
+    if (name.endsWith(QLatin1String(".out")))
+        name.chop(4);
+    QFile queue(name + QStringLiteral(".queue"));
+    return queue.open(QIODevice::ReadOnly) ? QString::fromUtf8(queue.readAll()) : QString();
+}
+
+bool PrivatePrintServer::admin(const QStringList& arguments)
+{
+    if (!isRunning())
+        return false;
+    QProcess lpadmin;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), socketPath());
+    lpadmin.setProcessEnvironment(env);
+    lpadmin.setProcessChannelMode(QProcess::MergedChannels);
+    lpadmin.start(QStringLiteral("lpadmin"), arguments);
+    if (!lpadmin.waitForFinished(15000)) {
+        lpadmin.kill();
+        lpadmin.waitForFinished(2000);
+        m_error = QStringLiteral("lpadmin %1 did not finish").arg(arguments.join(u' '));
+        return false;
+    }
+    if (lpadmin.exitStatus() != QProcess::NormalExit || lpadmin.exitCode() != 0) {
+        m_error = QStringLiteral("lpadmin %1: %2").arg(arguments.join(u' '), QString::fromLocal8Bit(lpadmin.readAll()));
+        return false;
+    }
+    return true;
+}
+
+bool PrivatePrintServer::addQueue(const QString& name)
+{
+    return admin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("testjob:/")});
+}
+
+bool PrivatePrintServer::removeQueue(const QString& name)
+{
+    return admin({QStringLiteral("-x"), name});
+}
+
+bool PrivatePrintServer::setDefaultQueue(const QString& name)
+{
+    return admin({QStringLiteral("-d"), name});
 }
 
 QString PrivatePrintServer::errorLog() const

@@ -6,8 +6,9 @@
 // A print server of the test's own: a CUPS scheduler (cupsd) whose
 // configuration, spool, cache, state and logs all live in a temporary
 // folder, listening on a socket there, with one raw queue whose backend (a
-// script of the test's own) writes each job it receives to a folder. It
-// never touches the machine's printers or its /etc/cups.
+// script of the test's own) writes each job it receives to a folder. More
+// queues can be added and removed while it runs. It never touches the
+// machine's printers or its /etc/cups.
 //
 // CUPS_SERVER must point at the socket before Qt's print support first asks
 // the print system, so the server is started at the top of the test's
@@ -38,11 +39,20 @@ public:
     QString queueName() const { return m_queue; }
     QString socketPath() const;
 
-    // The file of the next job the queue receives (jobs are counted from
+    // The file of the next job the queues receive (jobs are counted from
     // the start), or empty text when none arrives within `timeoutMs`.
     QString waitForJob(int timeoutMs = 30000);
     // The jobs received so far, oldest first.
     QStringList jobFiles() const;
+    // The queue a job file came through.
+    static QString queueOf(const QString& jobFile);
+
+    // More queues like the first (each writes its jobs to the same folder,
+    // saying which queue it came through), taken away again, and the
+    // server's default queue; true when the server did it (lpadmin).
+    bool addQueue(const QString& name);
+    bool removeQueue(const QString& name);
+    bool setDefaultQueue(const QString& name);
 
     // The scheduler's error log (for a failing test's message).
     QString errorLog() const;
@@ -52,6 +62,7 @@ public:
 private:
     bool start();
     bool writeFile(const QString& path, const QByteArray& content, int mode);
+    bool admin(const QStringList& arguments);
 
     QTemporaryDir m_dir;
     QString m_queue;
