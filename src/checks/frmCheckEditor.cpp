@@ -1,5 +1,6 @@
 #include "checks/frmCheckEditor.h"
 
+#include "checks/CheckSheet.h"
 #include "checks/SpinnerButtons.h"
 #include "checks/TemplateStore.h"
 #include "checks/frmName.h"
@@ -16,6 +17,7 @@
 #include "platform/WaitCursor.h"
 #include "printing/TextMeasurer.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -43,6 +45,40 @@ QString labelText(const QString& caption)
     QString text = caption;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
+}
+
+// The labels' font on the picture, and the smallest it shrinks to.
+constexpr double LabelPoints = 8.25;
+
+// Shows `caption` in `control` by the rule of the printed page: the font
+// shrinks to fit the label's width down to the readable floor; a text that
+// fits even then no longer is cut short with an ellipsis, never run over its
+// neighbours.
+void showFitted(QLabel* control, const QString& caption)
+{
+    const QStringList lines = labelText(caption).split(QLatin1Char('\n'));
+    QFont font = control->font();
+    auto widthAt = [&](double points) {
+        font.setPointSizeF(points);
+        const QFontMetricsF metrics(font);
+        double widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    };
+    const std::optional<double> size =
+        CheckSheet::fittedPointSize(LabelPoints, CheckSheet::ReadableFloorPoints, control->width(), widthAt);
+    font.setPointSizeF(size.value_or(CheckSheet::ReadableFloorPoints));
+    control->setFont(font);
+    if (size) {
+        control->setText(lines.join(QLatin1Char('\n')));
+        return;
+    }
+    const QFontMetrics metrics(font);
+    QStringList cut;
+    for (const QString& line : lines)
+        cut.append(metrics.elidedText(line, Qt::ElideRight, control->width()));
+    control->setText(cut.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -173,7 +209,7 @@ void frmCheckEditor::build()
     });
 
     QFont labelFont(QStringLiteral("Verdana"));
-    labelFont.setPointSizeF(8.25);
+    labelFont.setPointSizeF(LabelPoints);
     labelFont.setBold(true);
     const char* arrays[] = {"lblItem1", "lblItem2", "lblItem3"};
     for (int copy = 1; copy <= CheckLayout::Copies; ++copy) {
@@ -329,6 +365,8 @@ void frmCheckEditor::showLayout()
 {
     const CheckLayout& layout = m_editor.layout();
     const LayoutEditing& editing = m_editor.editing();
+    // The labels whose text would not print say so before Print is pressed.
+    const CheckSheet sheet = m_editor.sheet();
     for (int copy = 1; copy <= CheckLayout::Copies; ++copy) {
         for (int element = 1; element <= CheckLayout::ItemLabels; ++element) {
             QLabel* control = m_labels[copy - 1][element];
@@ -339,11 +377,18 @@ void frmCheckEditor::showLayout()
             const CheckLabel& l = layout.label(copy, element);
             control->setGeometry(PictureBorder + pixels(l.Left), PictureBorder + pixels(l.Top),
                                  std::max(1, pixels(l.Width)), std::max(1, pixels(l.Height)));
-            control->setText(labelText(l.Caption));
+            showFitted(control, l.Caption);
             control->setAlignment((l.RightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+            const QStringList problems = sheet.problemsOf(copy, element);
+            QString tip;
+            if (!problems.isEmpty())
+                tip = problems.join(QLatin1Char('\n')) + QStringLiteral("\nThe check is not printed until this is put right.");
+            control->setToolTip(tip);
             QPalette palette = control->palette();
             palette.setColor(QPalette::WindowText, editing.isRed(element) ? Qt::red : Qt::black);
+            palette.setColor(QPalette::Window, QColor(255, 214, 214));
             control->setPalette(palette);
+            control->setAutoFillBackground(!problems.isEmpty());
             control->setVisible(l.Visible);
         }
     }

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -336,6 +337,52 @@ private slots:
                 .scalar(QStringLiteral("SELECT [Left] FROM TemplateFields WHERE TemplateID = ? AND ItemID = 16"), {id})
                 .toDouble(),
             700.0);
+    }
+
+    // The picture shows each text as the page would: shrunk to its label's
+    // width, and a label whose text would not print says so.
+    void labelsSayWhatWillNotPrint_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("prints");
+        QTest::newRow("payee of 60 characters") << 60 << true;
+        QTest::newRow("payee of 255 characters") << 255 << false;
+    }
+
+    void labelsSayWhatWillNotPrint()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, prints);
+        ScriptedPrompts prompts;
+        QString payee;
+        while (payee.size() < length)
+            payee += QStringLiteral("Harborview Title and Escrow Services as agent for O'Brien ");
+        payee = payee.left(length - 1) + QLatin1Char('x');
+        QVERIFY(Module1::StoreCheckData(QStringLiteral("1001"), QDate(2024, 3, 5), payee, *Currency::parse(u"1234.5"),
+                                        QString()));
+        CheckLayout layout;
+        layout.CreateItemLabels(5);
+        layout.SetDefaultCoordinates();
+        const qint64 id = TemplateStore::insertLayout(Module1::Db(), QStringLiteral("Office"), layout);
+        frmCheckEditor w(m_measurer);
+        w.EditRecord(long(id), QStringLiteral("Office"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::processEvents();
+        for (int copy = 1; copy <= 3; ++copy) {
+            QLabel* label = w.lblItem(copy, 2);
+            QVERIFY(label->font().pointSizeF() < 8.25);
+            QVERIFY(label->font().pointSizeF() >= 6);
+            QVERIFY(QFontMetricsF(label->font()).horizontalAdvance(label->text()) <= label->width());
+            QCOMPARE(label->text() == payee, prints);
+            QCOMPARE(label->autoFillBackground(), !prints);
+            QCOMPARE(label->toolTip().contains(QStringLiteral("The Pay To is too long for its place")), !prints);
+            // The others print as they are.
+            QCOMPARE(w.lblItem(copy, 1)->toolTip(), QString());
+            QVERIFY(!w.lblItem(copy, 1)->autoFillBackground());
+        }
+        if (!qEnvironmentVariableIsEmpty("QUORVALE_SHOTS"))
+            w.grab().save(qEnvironmentVariable("QUORVALE_SHOTS") + QStringLiteral("/frmCheckEditorPayee%1.png").arg(length));
     }
 
     void spinnerStepsFromTheTypedValue()
