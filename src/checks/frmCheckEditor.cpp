@@ -14,6 +14,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
+#include "platform/StandardIcon.h"
 #include "platform/WaitCursor.h"
 #include "printing/TextMeasurer.h"
 
@@ -235,11 +236,15 @@ void frmCheckEditor::build()
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
 
-    m_cmdPrint = new QPushButton(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("&Print"), this);
+    m_cmdPrint =
+        new QPushButton(StandardIcon::themed(QStringLiteral("document-print"), QStyle::SP_FileDialogDetailedView),
+                        QStringLiteral("&Print"), this);
     m_cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    m_cmdSave = new QPushButton(QIcon::fromTheme(QStringLiteral("document-save")), QStringLiteral("&Save"), this);
+    m_cmdSave = new QPushButton(StandardIcon::themed(QStringLiteral("document-save"), QStyle::SP_DialogSaveButton),
+                                QStringLiteral("&Save"), this);
     m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    m_cmdClose = new QPushButton(QIcon::fromTheme(QStringLiteral("window-close")), QStringLiteral("&Close"), this);
+    m_cmdClose = new QPushButton(StandardIcon::themed(QStringLiteral("window-close"), QStyle::SP_DialogCloseButton),
+                                 QStringLiteral("&Close"), this);
     m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
     for (QPushButton* b : {m_cmdGetAddress, m_cmdSet, m_cmdPrint, m_cmdSave, m_cmdClose})
         b->setAutoDefault(false);

@@ -11,6 +11,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
+#include "platform/StandardIcon.h"
 #include "platform/WaitCursor.h"
 
 #include <QButtonGroup>
@@ -48,6 +49,7 @@ frmTemplate::frmTemplate(QWidget* parent) : TemplateListApi(parent)
     label1->setWordWrap(true);
     const char* captions[MemoOptions] = {"Blank Memo", "Name && Address", "Name && File #", "Check Memo"};
     auto* group = new QButtonGroup(this);
+    m_memoGroup = group;
     auto* options = new QVBoxLayout;
     options->addWidget(label1);
     for (int i = 0; i < MemoOptions; ++i) {
@@ -60,15 +62,22 @@ frmTemplate::frmTemplate(QWidget* parent) : TemplateListApi(parent)
     }
     options->addStretch(1);
 
-    m_cmdNew = new QPushButton(QIcon::fromTheme(QStringLiteral("document-new")), QStringLiteral("&New"), this);
+    m_cmdNew = new QPushButton(StandardIcon::themed(QStringLiteral("document-new"), QStyle::SP_FileIcon),
+                               QStringLiteral("&New"), this);
     m_cmdNew->setObjectName(QStringLiteral("cmdNew"));
-    m_cmdEdit = new QPushButton(QIcon::fromTheme(QStringLiteral("document-edit")), QStringLiteral("&Edit"), this);
+    m_cmdEdit =
+        new QPushButton(StandardIcon::themed(QStringLiteral("document-edit"), QStyle::SP_FileDialogContentsView),
+                        QStringLiteral("&Edit"), this);
     m_cmdEdit->setObjectName(QStringLiteral("cmdEdit"));
-    m_cmdDelete = new QPushButton(QIcon::fromTheme(QStringLiteral("edit-delete")), QStringLiteral("Delete"), this);
+    m_cmdDelete = new QPushButton(StandardIcon::themed(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon),
+                                  QStringLiteral("Delete"), this);
     m_cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    m_cmdPrint = new QPushButton(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("&Print"), this);
+    m_cmdPrint =
+        new QPushButton(StandardIcon::themed(QStringLiteral("document-print"), QStyle::SP_FileDialogDetailedView),
+                        QStringLiteral("&Print"), this);
     m_cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    m_cmdClose = new QPushButton(QIcon::fromTheme(QStringLiteral("window-close")), QStringLiteral("&Close"), this);
+    m_cmdClose = new QPushButton(StandardIcon::themed(QStringLiteral("window-close"), QStyle::SP_DialogCloseButton),
+                                 QStringLiteral("&Close"), this);
     m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
     for (QPushButton* b : {m_cmdNew, m_cmdEdit, m_cmdDelete, m_cmdPrint, m_cmdClose})
         b->setAutoDefault(false);
@@ -82,7 +91,12 @@ frmTemplate::frmTemplate(QWidget* parent) : TemplateListApi(parent)
         if (!m_settingTicks)
             lstTemplates_ItemCheck(item);
     });
+    connect(m_lstTemplates, &QListWidget::itemSelectionChanged, this, [this] { showCurrent(); });
     connect(m_lstTemplates, &QListWidget::currentRowChanged, this, [this] {
+        // The row Print, Edit and Delete act on is the one shown selected,
+        // however it became current (a click, the keys, the list taking the
+        // focus), and its memo option is the one shown.
+        showCurrent();
         if (m_settingTicks || !m_templatesLoaded)
             return;
         ErrorTrap trap(QStringLiteral("lstTemplates_Click line No:"));
@@ -152,9 +166,27 @@ void frmTemplate::LoadTemplates()
             currentRow = m_lstTemplates->count() - 1;
     }
     m_lstTemplates->setCurrentRow(currentRow);
+    showCurrent();
     m_settingTicks = false;
     m_templatesLoaded = true;
     EnableButtons();
+}
+
+void frmTemplate::showCurrent()
+{
+    const int row = m_lstTemplates->currentRow();
+    for (int r = 0; r < m_lstTemplates->count(); ++r) {
+        QListWidgetItem* item = m_lstTemplates->item(r);
+        if (item->isSelected() != (r == row))
+            item->setSelected(r == row);
+    }
+    if (row < 0) {
+        // No layout to print with: no memo option shows as chosen.
+        m_memoGroup->setExclusive(false);
+        for (QRadioButton* option : m_opnMemoData)
+            option->setChecked(false);
+        m_memoGroup->setExclusive(true);
+    }
 }
 
 void frmTemplate::EnableButtons()

@@ -10,6 +10,7 @@
 #include <optional>
 
 class KeyPreview;
+class QButtonGroup;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -23,7 +24,9 @@ class frmCheckEditor;
 //
 // Print prints the check (ClientID, TransID, Module1::CheckData) with the
 // current layout and memo option through a hidden check editor and closes;
-// a check that was not printed leaves the list open.
+// a check that was not printed leaves the list open. The current layout is
+// always the one shown selected, with its memo option; without a current
+// layout no memo option shows as chosen.
 // Close (and Esc) makes the ticked layout the default and closes; the close
 // box writes nothing. Ticks are apart from the current item: a tick the
 // user sets leaves exactly that item ticked, and reloading the list keeps
@@ -67,6 +70,8 @@ private:
     void EnableButtons();
     // True when PrintIt printed the check.
     bool LoadEditor(qint64 TemplateID, const QString& TemplateName, bool PrintIt, int MemoData, bool ShowIt);
+    // The current row shown selected; without one, no memo option chosen.
+    void showCurrent();
     void lstTemplates_ItemCheck(QListWidgetItem* item);
     std::optional<qint64> currentId() const;
     void showMemoOption(int option);
@@ -79,6 +84,7 @@ private:
 
     QListWidget* m_lstTemplates = nullptr;
     std::array<QRadioButton*, MemoOptions> m_opnMemoData{};
+    QButtonGroup* m_memoGroup = nullptr;
     QPushButton* m_cmdNew = nullptr;
     QPushButton* m_cmdEdit = nullptr;
     QPushButton* m_cmdDelete = nullptr;

@@ -13,3 +13,8 @@ QIcon StandardIcon::get(QStyle::StandardPixmap which)
     made.insert(which, icon);
     return icon;
 }
+
+QIcon StandardIcon::themed(const QString& themeName, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(themeName, get(fallback));
+}

@@ -12,4 +12,7 @@
 class StandardIcon {
 public:
     static QIcon get(QStyle::StandardPixmap which);
+    // The icon theme's picture `themeName` where a theme has it, else the
+    // style's standard picture `fallback`: a button never shows text alone.
+    static QIcon themed(const QString& themeName, QStyle::StandardPixmap fallback);
 };

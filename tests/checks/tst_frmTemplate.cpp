@@ -247,6 +247,83 @@ private slots:
         QCOMPARE(ticked(w), QStringList{QStringLiteral("O'Brien's")});
     }
 
+    static QStringList selected(const frmTemplate& w)
+    {
+        QStringList names;
+        for (const QListWidgetItem* item : w.lstTemplates()->selectedItems())
+            names << item->text();
+        return names;
+    }
+
+    // Without a default layout the row Print would use is the row shown
+    // selected, with its memo option, however it became current.
+    void theRowPrintUsesIsShownSelected()
+    {
+        threeLayouts();
+        db().execute(QStringLiteral("UPDATE Template SET [Default] = 0"));
+        ScriptedPrompts prompts;
+        frmTemplate w;
+        QVERIFY(shown(w));
+        QApplication::processEvents();
+        // Whatever is current (the list may have taken it with the focus) is
+        // what shows selected, and Print is there only with it.
+        QCOMPARE(selected(w), current(w).isEmpty() ? QStringList() : QStringList{current(w)});
+        QCOMPARE(w.cmdPrint()->isEnabled(), !current(w).isEmpty());
+        QCOMPARE(checkedOption(w), current(w).isEmpty() ? -1 : 1);
+
+        // The list taking the focus makes its first row current: shown so.
+        w.lstTemplates()->setCurrentRow(-1);
+        QCOMPARE(selected(w), QStringList());
+        QCOMPARE(checkedOption(w), -1);
+        QVERIFY(!w.cmdPrint()->isEnabled());
+        w.cmdNew()->setFocus();
+        QApplication::processEvents();
+        w.lstTemplates()->setFocus(Qt::TabFocusReason); // as by the Tab key
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), w.lstTemplates());
+        QCOMPARE(current(w), QStringLiteral("Alpha"));
+        QCOMPARE(selected(w), QStringList{QStringLiteral("Alpha")});
+        QCOMPARE(checkedOption(w), 1);
+        QVERIFY(w.cmdPrint()->isEnabled());
+
+        // A Ctrl-click cannot leave the current row looking unchosen.
+        const QRect alpha = w.lstTemplates()->visualItemRect(w.lstTemplates()->item(0));
+        QTest::mouseClick(w.lstTemplates()->viewport(), Qt::LeftButton, Qt::ControlModifier, alpha.center());
+        QCOMPARE(selected(w), QStringList{current(w)});
+        if (!qEnvironmentVariableIsEmpty("QUORVALE_SHOTS"))
+            w.grab().save(qEnvironmentVariable("QUORVALE_SHOTS") + QStringLiteral("/frmTemplateNoDefault.png"));
+    }
+
+    // After Delete no layout is current: no memo option shows as chosen.
+    void deleteLeavesNoMemoOptionChosen()
+    {
+        threeLayouts();
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(QStringLiteral("Are you sure you want to Delete this Template?"), Vb::Yes);
+        frmTemplate w;
+        QVERIFY(shown(w));
+        QCOMPARE(checkedOption(w), 2);
+        w.cmdDelete()->click();
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(w.lstTemplates()->count(), 2);
+        QCOMPARE(current(w), QString());
+        QCOMPARE(selected(w), QStringList());
+        QCOMPARE(checkedOption(w), -1);
+        QVERIFY(!w.cmdPrint()->isEnabled());
+    }
+
+    // Every button shows a picture, from the icon theme or else the style's.
+    void buttonsShowPictures()
+    {
+        ScriptedPrompts prompts;
+        frmTemplate w;
+        for (QPushButton* b : {w.cmdNew(), w.cmdEdit(), w.cmdDelete(), w.cmdPrint(), w.cmdClose()})
+            QVERIFY2(!b->icon().isNull() && !b->icon().pixmap(16).isNull(), qPrintable(b->objectName()));
+        frmCheckEditor editor;
+        for (QPushButton* b : {editor.cmdPrint(), editor.cmdSave(), editor.cmdClose()})
+            QVERIFY2(!b->icon().isNull() && !b->icon().pixmap(16).isNull(), qPrintable(b->objectName()));
+    }
+
     // A layout whose positions were never stored is not printed: the list
     // says which and why, and stays open.
     void layoutWithoutPositionsIsNotPrinted()
