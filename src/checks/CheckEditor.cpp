@@ -355,7 +355,11 @@ bool CheckEditor::cmdSave_Click(const NameAsker& askName)
     if (!trap.step(60, [&] { stored = TemplateStore::updateLayout(db, m_templateId, name, m_layout); }))
         return false;
     if (!stored) {
-        trap.report(60, 3021, QStringLiteral("The layout \"%1\" is no longer stored; save it as a new layout").arg(m_templateName));
+        trap.report(60, 3021,
+                    QStringLiteral("The layout \"%1\" is no longer stored (it was deleted while it was open here), so "
+                                   "it cannot be saved. Close the Check Editor, then make the layout again with New "
+                                   "in the template list.")
+                        .arg(m_templateName));
         return false;
     }
     m_templateName = name;
