@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 #include "checks/SpinnerButtons.h"
@@ -54,6 +55,17 @@ class tst_frmCheckEditor : public QObject {
         if (!QTest::qWaitForWindowActive(w.get()))
             return nullptr;
         return w;
+    }
+
+    // A stored layout on the built-in places, changed by `change`.
+    static qint64 storeLayout(const QString& name, const std::function<void(CheckLayout&)>& change = {})
+    {
+        CheckLayout layout;
+        layout.CreateItemLabels(CheckLayout::ItemLabels);
+        layout.SetDefaultCoordinates();
+        if (change)
+            change(layout);
+        return TemplateStore::insertLayout(Module1::Db(), name, layout);
     }
 
     // Presses copy 1's label of `element` at `at` (inside it) and releases
@@ -270,14 +282,12 @@ private slots:
         QCOMPARE(place(*w, 1, 1), (QList<float>{6120, 600, 205, 1195}));
 
         // The same position stored: shown outside the picture.
-        CheckLayout stored;
-        stored.CreateItemLabels(5);
-        stored.SetDefaultCoordinates();
-        for (int copy = 1; copy <= 3; ++copy) {
-            CheckLabel& date = stored.label(copy, 1);
-            (box == 0 ? date.Left : date.Top) = float(typed.toDouble());
-        }
-        const qint64 id = TemplateStore::insertLayout(Module1::Db(), QStringLiteral("Far"), stored);
+        const qint64 id = storeLayout(QStringLiteral("Far"), [&](CheckLayout& stored) {
+            for (int copy = 1; copy <= 3; ++copy) {
+                CheckLabel& date = stored.label(copy, 1);
+                (box == 0 ? date.Left : date.Top) = float(typed.toDouble());
+            }
+        });
         frmCheckEditor far(m_measurer);
         far.EditRecord(long(id), QStringLiteral("Far"));
         far.show();
@@ -297,10 +307,7 @@ private slots:
     void refusedHeightIsNeverStored()
     {
         ScriptedPrompts prompts;
-        CheckLayout layout;
-        layout.CreateItemLabels(5);
-        layout.SetDefaultCoordinates();
-        const qint64 id = TemplateStore::insertLayout(Module1::Db(), QStringLiteral("Office"), layout);
+        const qint64 id = storeLayout(QStringLiteral("Office"));
         frmCheckEditor w(m_measurer);
         w.EditRecord(long(id), QStringLiteral("Office"));
         w.show();
@@ -360,12 +367,8 @@ private slots:
         payee = payee.left(length - 1) + QLatin1Char('x');
         QVERIFY(Module1::StoreCheckData(QStringLiteral("1001"), QDate(2024, 3, 5), payee, *Currency::parse(u"1234.5"),
                                         QString()));
-        CheckLayout layout;
-        layout.CreateItemLabels(5);
-        layout.SetDefaultCoordinates();
-        const qint64 id = TemplateStore::insertLayout(Module1::Db(), QStringLiteral("Office"), layout);
         frmCheckEditor w(m_measurer);
-        w.EditRecord(long(id), QStringLiteral("Office"));
+        w.EditRecord(long(storeLayout(QStringLiteral("Office"))), QStringLiteral("Office"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QApplication::processEvents();

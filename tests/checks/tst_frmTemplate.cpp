@@ -68,6 +68,14 @@ class tst_frmTemplate : public QObject {
                    : QString();
     }
 
+    static QStringList selected(const frmTemplate& w)
+    {
+        QStringList names;
+        for (const QListWidgetItem* item : w.lstTemplates()->selectedItems())
+            names << item->text();
+        return names;
+    }
+
     static int checkedOption(const frmTemplate& w)
     {
         for (int i = 0; i < frmTemplate::MemoOptions; ++i)
@@ -181,17 +189,35 @@ private slots:
         QCOMPARE(defaults(), QList<qint64>{a});
     }
 
-    void deleteAnsweredNoKeepsTheLayout()
+    // Delete asks first. No keeps the layout, current with its memo option;
+    // Yes deletes it and its rows, and then no layout is current and no
+    // memo option shows as chosen.
+    void deleteAsksFirst_data()
     {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No keeps the layout") << int(Vb::No);
+        QTest::newRow("Yes deletes it") << int(Vb::Yes);
+    }
+
+    void deleteAsksFirst()
+    {
+        QFETCH(int, answer);
+        const bool deleted = answer == Vb::Yes;
         threeLayouts();
         ScriptedPrompts prompts;
-        prompts.expectMsgBox(QStringLiteral("Are you sure you want to Delete this Template?"), Vb::No);
+        prompts.expectMsgBox(QStringLiteral("Are you sure you want to Delete this Template?"), answer);
         frmTemplate w;
         QVERIFY(shown(w));
+        QCOMPARE(checkedOption(w), 2);
         QTest::mouseClick(w.cmdDelete(), Qt::LeftButton);
         QVERIFY(prompts.verifyDone());
-        QCOMPARE(w.lstTemplates()->count(), 3);
-        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TemplateFields WHERE TemplateID = ?"), {b}).toInt(), 15);
+        QCOMPARE(w.lstTemplates()->count(), deleted ? 2 : 3);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TemplateFields WHERE TemplateID = ?"), {b}).toInt(),
+                 deleted ? 0 : 15);
+        QCOMPARE(current(w), deleted ? QString() : QStringLiteral("O'Brien's"));
+        QCOMPARE(selected(w), deleted ? QStringList() : QStringList{QStringLiteral("O'Brien's")});
+        QCOMPARE(checkedOption(w), deleted ? -1 : 2);
+        QCOMPARE(w.cmdPrint()->isEnabled(), !deleted);
     }
 
     void closeBoxWritesNothing()
@@ -247,14 +273,6 @@ private slots:
         QCOMPARE(ticked(w), QStringList{QStringLiteral("O'Brien's")});
     }
 
-    static QStringList selected(const frmTemplate& w)
-    {
-        QStringList names;
-        for (const QListWidgetItem* item : w.lstTemplates()->selectedItems())
-            names << item->text();
-        return names;
-    }
-
     // Without a default layout the row Print would use is the row shown
     // selected, with its memo option, however it became current.
     void theRowPrintUsesIsShownSelected()
@@ -292,24 +310,6 @@ private slots:
         QCOMPARE(selected(w), QStringList{current(w)});
         if (!qEnvironmentVariableIsEmpty("QUORVALE_SHOTS"))
             w.grab().save(qEnvironmentVariable("QUORVALE_SHOTS") + QStringLiteral("/frmTemplateNoDefault.png"));
-    }
-
-    // After Delete no layout is current: no memo option shows as chosen.
-    void deleteLeavesNoMemoOptionChosen()
-    {
-        threeLayouts();
-        ScriptedPrompts prompts;
-        prompts.expectMsgBox(QStringLiteral("Are you sure you want to Delete this Template?"), Vb::Yes);
-        frmTemplate w;
-        QVERIFY(shown(w));
-        QCOMPARE(checkedOption(w), 2);
-        w.cmdDelete()->click();
-        QVERIFY(prompts.verifyDone());
-        QCOMPARE(w.lstTemplates()->count(), 2);
-        QCOMPARE(current(w), QString());
-        QCOMPARE(selected(w), QStringList());
-        QCOMPARE(checkedOption(w), -1);
-        QVERIFY(!w.cmdPrint()->isEnabled());
     }
 
     // Every button shows a picture, from the icon theme or else the style's.
