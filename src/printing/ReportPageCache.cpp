@@ -1,20 +1,8 @@
 #include "printing/ReportPageCache.h"
 
-#include "printing/ReportLayout.h"
-
-namespace {
-
-const ReportLayout& layoutOf(const ReportDocument& document)
-{
-    static const ReportLayout none;
-    return document.layout ? *document.layout : none;
-}
-
-} // namespace
-
 ReportPageCache::ReportPageCache(ReportDocument document, const TextMeasurer& measurer)
-    : m_document(std::move(document))
-    , m_paginator(std::make_unique<ReportPaginator>(layoutOf(m_document), m_document.data, measurer))
+    : m_document(std::move(document)), m_layout(m_document.layout ? *m_document.layout : ReportLayout()),
+      m_paginator(std::make_unique<ReportPaginator>(m_layout, m_document.data, measurer))
 {
 }
 

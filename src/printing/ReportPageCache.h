@@ -2,10 +2,12 @@
 
 #include "printing/Page.h"
 #include "printing/ReportDocument.h"
+#include "printing/ReportLayout.h"
 #include "printing/ReportPaginator.h"
 #include "printing/TextMeasurer.h"
 
 #include <QList>
+#include <QSize>
 
 #include <memory>
 
@@ -13,9 +15,23 @@
 // demand, from the first, and kept. The window asks for the page it shows
 // and lays out the rest a few at a time while the user reads, so the first
 // page of a long report shows at once.
+//
+// A page is asked for by its number each time it is needed: the page that
+// page() returns stays valid only until the cache lays out more pages
+// (page(), layOutMore(), layOutAll()), so nothing that lives across
+// event-loop turns may keep it.
+//
+//     const Page* page = cache.page(shown);   // in a paint event, used at once
+//     if (page) PagePainter::paint(painter, *page);
+//
+// The cache works on copies of the document's rows and of its layout, so a
+// report window is never affected by a later run of the same report.
 class ReportPageCache {
 public:
     explicit ReportPageCache(ReportDocument document, const TextMeasurer& measurer = TextMeasurer::standard());
+    // The paginator works on the cache's own members: a cache never moves.
+    ReportPageCache(const ReportPageCache&) = delete;
+    ReportPageCache& operator=(const ReportPageCache&) = delete;
 
     const ReportDocument& document() const { return m_document; }
     // Why the report cannot be laid out; then there are no pages.
@@ -24,8 +40,11 @@ public:
     bool complete() const { return m_paginator->atEnd(); }
     // Pages laid out so far (all of them once complete()).
     int count() const { return int(m_pages.size()); }
+    // The size of every page, in twips.
+    QSize pageSize() const { return QSize(m_layout.pageWidth(), m_layout.pageHeight()); }
 
     // Page `index` (from 0), laid out as far as needed; nullptr past the end.
+    // Valid until the cache lays out more pages.
     const Page* page(int index);
     // Lays out up to `pages` more pages.
     void layOutMore(int pages);
@@ -33,6 +52,7 @@ public:
 
 private:
     ReportDocument m_document;
-    std::unique_ptr<ReportPaginator> m_paginator;   // over m_document
+    ReportLayout m_layout;                        // a copy of *m_document.layout
+    std::unique_ptr<ReportPaginator> m_paginator; // over m_layout and m_document.data
     QList<Page> m_pages;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Twips.h"
 #include "printing/PagePainter.h"
+#include "printing/ReportPageCache.h"
 
 #include <QPainter>
 
@@ -18,10 +19,16 @@ ReportPageView::ReportPageView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ReportPageView::setPage(const Page* page)
+void ReportPageView::setPages(ReportPageCache* pages)
 {
-    m_page = page;
+    m_pages = pages;
     resize(sizeHint());
+    update();
+}
+
+void ReportPageView::setPageNumber(int index)
+{
+    m_index = index;
     update();
 }
 
@@ -34,10 +41,10 @@ void ReportPageView::setZoom(double zoom)
 
 QSize ReportPageView::pageSize() const
 {
-    const int w = m_page ? m_page->width() : Page::LetterWidth;
-    const int h = m_page ? m_page->height() : Page::LetterHeight;
+    const QSize twips = m_pages ? m_pages->pageSize() : QSize(Page::LetterWidth, Page::LetterHeight);
     const double perTwip = logicalDpiX() / double(Twips::PerInch) * m_zoom;
-    return QSize(int(std::lround(w * perTwip)), int(std::lround(h * perTwip)));
+    // Rounded down, so that a zoom chosen to fit a room fits it.
+    return QSize(int(std::floor(twips.width() * perTwip)), int(std::floor(twips.height() * perTwip)));
 }
 
 QSize ReportPageView::sizeHint() const
@@ -49,7 +56,9 @@ void ReportPageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Dark));
-    if (!m_page)
+    // Looked up now and used only here: laying out further pages may move it.
+    const Page* page = m_pages ? m_pages->page(m_index) : nullptr;
+    if (!page)
         return;
     const QSize size = pageSize();
     const int x = qMax(Border, (width() - size.width()) / 2);
@@ -64,9 +73,9 @@ void ReportPageView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(paper.topLeft());
-    const double scaleX = double(size.width()) / m_page->width();
-    const double scaleY = double(size.height()) / m_page->height();
+    const double scaleX = double(size.width()) / page->width();
+    const double scaleY = double(size.height()) / page->height();
     painter.scale(scaleX, scaleY);
-    PagePainter::paint(painter, *m_page);
+    PagePainter::paint(painter, *page);
     painter.restore();
 }

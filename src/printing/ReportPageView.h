@@ -1,18 +1,26 @@
 #pragma once
 
-#include "printing/Page.h"
-
+#include <QSize>
 #include <QWidget>
 
-// Shows one page on the screen at a zoom (1.0: actual size), white on the
-// window's background with a thin frame, drawn by the same painter as the
-// printer and the PDF.
+class ReportPageCache;
+
+// Shows one page of a report on the screen at a zoom (1.0: actual size),
+// white on the window's background with a thin frame, drawn by the same
+// painter as the printer and the PDF. It keeps the page's number, not the
+// page: each paint asks the report's pages for it, so pages laid out in
+// the meantime never leave it holding a page that has moved.
 class ReportPageView : public QWidget {
     Q_OBJECT
 public:
     explicit ReportPageView(QWidget* parent = nullptr);
 
-    void setPage(const Page* page);   // not owned; nullptr: nothing
+    // The pages to show from (not owned; they must outlive the view, or be
+    // set to nullptr first); nullptr: nothing.
+    void setPages(ReportPageCache* pages);
+    // The page shown, from 0; a number past the last page shows nothing.
+    void setPageNumber(int index);
+    int pageNumber() const { return m_index; }
     void setZoom(double zoom);
     double zoom() const { return m_zoom; }
     QSize sizeHint() const override;
@@ -23,6 +31,7 @@ protected:
 private:
     QSize pageSize() const;
 
-    const Page* m_page = nullptr;
+    ReportPageCache* m_pages = nullptr;
+    int m_index = 0;
     double m_zoom = 1.0;
 };

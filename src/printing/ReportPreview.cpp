@@ -92,6 +92,7 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const Tex
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scroll->setBackgroundRole(QPalette::Dark);
     pageView = new ReportPageView;
+    pageView->setPages(&m_pages);
     scroll->setWidget(pageView);
     scroll->viewport()->installEventFilter(this);
     layout->addWidget(scroll, 1);
@@ -116,6 +117,12 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const Tex
         m_idle->start();
 }
 
+ReportPreview::~ReportPreview()
+{
+    // The view goes with the window's children, after the pages.
+    pageView->setPages(nullptr);
+}
+
 QString ReportPreview::pageText() const
 {
     const int count = m_pages.count();
@@ -126,13 +133,12 @@ QString ReportPreview::pageText() const
 
 void ReportPreview::showPage(int index)
 {
-    const Page* page = m_pages.page(qMax(0, index));
-    if (!page && m_pages.count() > 0) {
-        index = m_pages.count() - 1;
-        page = m_pages.page(index);
-    }
-    m_current = page ? qMax(0, index) : 0;
-    pageView->setPage(page);
+    // Lays the page out when it is not yet; past the end, the last page.
+    index = qMax(0, index);
+    if (!m_pages.page(index))
+        index = qMax(0, m_pages.count() - 1);
+    m_current = index;
+    pageView->setPageNumber(m_current);
     applyZoom();
     scroll->verticalScrollBar()->setValue(0);
     updateControls();

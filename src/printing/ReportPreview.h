@@ -27,6 +27,7 @@ public:
 
     explicit ReportPreview(ReportDocument document, QWidget* parent = nullptr,
                            const TextMeasurer& measurer = TextMeasurer::standard());
+    ~ReportPreview() override;
 
     int currentPage() const { return m_current; }   // from 0
     ReportPageCache& pages() { return m_pages; }

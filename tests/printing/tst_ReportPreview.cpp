@@ -1,8 +1,8 @@
 #include <QtTest>
 
+#include "printing/FixedTextMeasurer.h"
 #include "printing/PageOutput.h"
 #include "printing/Printers.h"
-#include "printing/FixedTextMeasurer.h"
 #include "printing/ReportLayouts.h"
 #include "printing/ReportPageView.h"
 #include "printing/ReportPresentation.h"
@@ -12,10 +12,13 @@
 #include "support/RecordingReportPresenter.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SyntheticReport.h"
+#include "support/TestWindow.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -29,6 +32,24 @@ ReportDocument documentOf(const ReportLayout& layout, const ReportData& data)
     document.data = data;
     document.title = "Synthetic List Report";
     return document;
+}
+
+// How much of the page shown is printed on: the share of dark pixels in
+// the paper's middle, where the rows stand.
+double inkOn(ReportPreview& window)
+{
+    window.pageView->repaint();
+    const QImage image = window.pageView->grab().toImage();
+    const QRect middle = QRect(QPoint(0, 0), image.size())
+                             .adjusted(image.width() / 8, image.height() / 4, -image.width() / 8, -image.height() / 4);
+    int dark = 0;
+    for (int y = middle.top(); y <= middle.bottom(); y += 2) {
+        for (int x = middle.left(); x <= middle.right(); x += 2) {
+            if (qGray(image.pixel(x, y)) < 128)
+                ++dark;
+        }
+    }
+    return dark / double((middle.width() / 2) * (middle.height() / 2));
 }
 
 // Saves a picture of the window when QUORVALE_GRAB_DIR names a folder.
@@ -54,6 +75,7 @@ private slots:
     void windowShowsPagesWithNavigationAndZoom();
     void windowSavesAsPdfAndPrints();
     void windowShowsTheFirstPageBeforeLayingOutTheRest();
+    void longReportIsPagedZoomedAndSavedAfterItsLayout();
     void presenterSeamRecordsWhatWouldBeShownOrPrinted();
     void layoutsAreKeptByName();
 
@@ -255,6 +277,65 @@ void tst_ReportPreview::windowShowsTheFirstPageBeforeLayingOutTheRest()
     QTRY_VERIFY(window.pages().complete());
     QCOMPARE(window.pages().count(), 132);
     QCOMPARE(window.lblPage->text(), "Page 1 of 132");
+}
+
+void tst_ReportPreview::longReportIsPagedZoomedAndSavedAfterItsLayout()
+{
+    // As a user meets it: a report of several hundred rows opens, its later
+    // pages are laid out while the window is idle, and the window is then
+    // painted again, paged with the keys, zoomed and saved.
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportData data = SyntheticReport::rows(600, "Client");
+    data.setCaption("PageHeader", "lblPrintDate", "03/15/2024");
+    ReportPreview window(documentOf(layout, data));
+    QVERIFY(TestWindow::showActive(window));
+    QVERIFY(!window.pages().complete());
+    QTRY_VERIFY(window.pages().complete());
+    QCOMPARE(window.pages().count(), 16);
+    QCOMPARE(window.lblPage->text(), "Page 1 of 16");
+
+    // The first page, painted after the list of pages has grown under it.
+    QVERIFY2(inkOn(window) > 0.0005, "the first page shows no rows");
+    TestWindow::grab(window, "long-report-first-page");
+
+    QTest::keyClick(&window, Qt::Key_PageDown);
+    QCOMPARE(window.currentPage(), 1);
+    QVERIFY(inkOn(window) > 0.0005);
+    QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(window.currentPage(), 15);
+    QCOMPARE(window.lblPage->text(), "Page 16 of 16");
+    QVERIFY(inkOn(window) > 0.0005);
+    TestWindow::grab(window, "long-report-last-page");
+    QTest::keyClick(&window, Qt::Key_PageUp);
+    QCOMPARE(window.currentPage(), 14);
+    QTest::keyClick(&window, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(window.currentPage(), 0);
+
+    // Zoomed, the same page is painted again at every size.
+    for (const ReportPreview::Zoom zoom :
+         {ReportPreview::Percent200, ReportPreview::Percent50, ReportPreview::WholePage, ReportPreview::FitWidth}) {
+        window.setZoom(zoom);
+        QApplication::processEvents();
+        const double ink = inkOn(window);
+        QVERIFY2(ink > 0.0005, qPrintable(QString("zoom %1: %2").arg(zoom).arg(ink)));
+    }
+    window.resize(900, 700);
+    QApplication::processEvents();
+    QVERIFY(inkOn(window) > 0.0005);
+
+    // Saved, every page goes into the file.
+    const QString path = m_dir.filePath("long.pdf");
+    ScriptedPrompts prompts;
+    prompts.expectSaveFile(FileDialogResult::chosen(path));
+    window.actSavePdf->trigger();
+    QVERIFY(prompts.verifyDone());
+    const PdfText pdf = PdfText::read(path);
+    QCOMPARE(pdf.pageCount(), 16);
+    QVERIFY(pdf.find("Client001", 0));
+    QVERIFY(pdf.find("Client600", 15));
+    QVERIFY(pdf.find("$500.00", 15));
+    window.actClose->trigger();
+    QVERIFY(!window.isVisible());
 }
 
 void tst_ReportPreview::presenterSeamRecordsWhatWouldBeShownOrPrinted()
