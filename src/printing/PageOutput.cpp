@@ -1,6 +1,7 @@
 #include "printing/PageOutput.h"
 
 #include "platform/Twips.h"
+#include "printing/PrintDialogResult.h"
 #include "printing/Printers.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
 
 #include <cmath>
@@ -130,12 +132,30 @@ PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& targe
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(asked.printerName);
     printer.setCopyCount(asked.copies);
+    printer.setCollateCopies(asked.collate);
+    printer.setDuplex(asked.duplex);
+    printer.setColorMode(asked.colorMode);
+    if (!asked.printerOptions.isEmpty() && printer.printEngine())
+        printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(PrintSystemOptionsKey),
+                                           asked.printerOptions);
     printer.setDocName(asked.documentName);
     Result result = paintPages(printer, paint, false);
     if (!result.ok && result.pages == 0)
         result.error = QStringLiteral("The printer \"%1\" could not be started.").arg(asked.printerName);
     result.writtenTo = asked.printerName;
     return result;
+}
+
+PageOutput::Target PageOutput::targetFor(const PrintDialogResult& answer)
+{
+    Target target;
+    target.printerName = answer.printerName;
+    target.copies = qMax(1, answer.copies);
+    target.collate = answer.collate;
+    target.duplex = answer.duplex;
+    target.colorMode = answer.colorMode;
+    target.printerOptions = answer.printerOptions;
+    return target;
 }
 
 PageOutput::Result PageOutput::print(const PaintPage& paint)

@@ -2,10 +2,13 @@
 
 #include <QFont>
 #include <QList>
+#include <QPrinter>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QPainter;
+struct PrintDialogResult;
 
 // Printed pages: a letter page (8.5 x 11 in) painted by the caller and sent
 // to a printer or written to a PDF file. The caller paints one page at a
@@ -53,7 +56,23 @@ public:
         QString pdfPath;        // not empty: write this PDF file instead of printing
         int copies = 1;
         QString documentName;   // the name the print queue shows
+        // How a printer is to print (a PDF file ignores them): copies one
+        // whole set after another, sides and colour, and the print system's
+        // own job options as the print dialog set them (name, value, ...).
+        bool collate = true;
+        QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+        QPrinter::ColorMode colorMode = QPrinter::Color;
+        QStringList printerOptions;
     };
+
+    // The print engine property (QPrintEngine::property) under which Qt's
+    // print dialog leaves the print system's job options on a printer.
+    static constexpr int PrintSystemOptionsKey = 0xfe00;
+
+    // The printer's part of a print dialog's answer: printer, copies,
+    // collation, sides, colour and job options. Which pages to print, and
+    // in which order, the caller honours itself.
+    static Target targetFor(const PrintDialogResult& answer);
 
     struct Result {
         bool ok = false;

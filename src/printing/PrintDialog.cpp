@@ -25,8 +25,14 @@ PrintDialogResult PrintDialog::ask(const PrintDialogRequest& request)
     if (shown.copies < 1)
         shown.copies = 1;
     PrintDialogResult result = current().askPrint(shown);
-    if (result.accepted() && result.copies < 1)
-        result.copies = 1;
+    if (result.accepted()) {
+        result.copies = qMax(1, result.copies);
+        if (!result.allPages()) {
+            result.fromPage = qMax(1, result.fromPage);
+            if (result.toPage > 0)
+                result.toPage = qMax(result.fromPage, result.toPage);
+        }
+    }
     return result;
 }
 

@@ -8,23 +8,26 @@
 class PrintDialogBackend;
 
 // The print dialog shown before a report is printed: the user picks the
-// printer and the number of copies, or cancels. Windows call ask() and
-// hand the answer to PageOutput:
+// printer, the pages, the copies and how they come out, or cancels.
+// Windows call ask() and honour every part of the answer; PageOutput takes
+// the printer's part:
 //
 //     const PrintDialogResult answer = PrintDialog::ask({});
 //     if (answer.cancelled)
 //         return;
-//     PageOutput::Target target;
-//     target.printerName = answer.printerName;
-//     target.copies = answer.copies;
+//     PageOutput::Target target = PageOutput::targetFor(answer);
+//     ... paint pages answer.fromPage to answer.toPage (all when
+//     ... answer.allPages()), the last first when answer.reverse ...
 //     PageOutput::print(paintPage, target);
 //
+// An accepted answer has at least one copy, and a page range that starts
+// at 1 or later and does not end before it starts.
 // The installed PrintDialogBackend answers (Qt's print dialog in
 // production). A test installs one that returns a fixed answer:
 //
 //     struct Answer : PrintDialogBackend {
 //         PrintDialogResult askPrint(const PrintDialogRequest&) override
-//         { return PrintDialogResult::chosen("Front Desk", 2); }
+//         { return PrintDialogResult::pages("Front Desk", 2, 3); }
 //     } answer;
 //     PrintDialog::setBackend(&answer);   // ... PrintDialog::setBackend(nullptr) after
 //

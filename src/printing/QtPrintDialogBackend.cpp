@@ -1,11 +1,13 @@
 #include "printing/QtPrintDialogBackend.h"
 
 #include "platform/Prompts.h"
+#include "printing/PageOutput.h"
 #include "printing/Printers.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 
 std::unique_ptr<QPrintDialog> QtPrintDialogBackend::buildDialog(const PrintDialogRequest& request,
@@ -20,9 +22,33 @@ std::unique_ptr<QPrintDialog> QtPrintDialogBackend::buildDialog(const PrintDialo
     dialog->setWindowTitle(request.title);
     dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog->setOption(QAbstractPrintDialog::PrintShowPageSize, false);
+    // The range is the program's to honour: the pages asked for are the
+    // pages sent.
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog->setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    if (request.pageCount > 0)
+        dialog->setMinMax(1, request.pageCount);
     return dialog;
+}
+
+PrintDialogResult QtPrintDialogBackend::resultOf(QPrinter& printer)
+{
+    PrintDialogResult result = PrintDialogResult::chosen(printer.printerName(), printer.copyCount());
+    result.collate = printer.collateCopies();
+    if (printer.printRange() == QPrinter::PageRange) {
+        result.fromPage = printer.fromPage();
+        result.toPage = printer.toPage();
+    }
+    result.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    result.duplex = printer.duplex();
+    result.colorMode = printer.colorMode();
+    if (printer.printEngine())
+        result.printerOptions = printer.printEngine()
+                                    ->property(QPrintEngine::PrintEnginePropertyKey(PageOutput::PrintSystemOptionsKey))
+                                    .toStringList();
+    return result;
 }
 
 PrintDialogResult QtPrintDialogBackend::askPrint(const PrintDialogRequest& request)
@@ -39,5 +65,5 @@ PrintDialogResult QtPrintDialogBackend::askPrint(const PrintDialogRequest& reque
     auto dialog = buildDialog(request, printer, parent);
     if (dialog->exec() != QDialog::Accepted)
         return PrintDialogResult::cancel();
-    return PrintDialogResult::chosen(printer.printerName(), printer.copyCount());
+    return resultOf(printer);
 }

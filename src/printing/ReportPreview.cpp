@@ -213,7 +213,10 @@ void ReportPreview::layOutInBackground()
 
 ReportOutcome ReportPreview::printReport()
 {
-    const ReportOutcome outcome = ReportPrinting::printWithDialog(m_pages.document());
+    // The dialog offers the pages the report has.
+    m_pages.layOutAll();
+    updateControls();
+    const ReportOutcome outcome = ReportPrinting::printWithDialog(m_pages.document(), m_pages.count());
     if (outcome.failed())
         Prompts::msgBox(tr("The report could not be printed: %1").arg(outcome.error), Vb::Critical);
     return outcome;

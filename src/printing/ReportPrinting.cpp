@@ -1,27 +1,55 @@
 #include "printing/ReportPrinting.h"
 
 #include "printing/PageOutput.h"
-#include "printing/PrintDialog.h"
 #include "printing/PagePainter.h"
+#include "printing/PrintDialog.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportPaginator.h"
 
 #include <QPainter>
 
+#include <climits>
+
 namespace {
 
-ReportOutcome output(const ReportDocument& document, const PageOutput::Target& target, const TextMeasurer& measurer)
+// Which pages go out, numbered from 1, and in which order.
+struct PageChoice {
+    int first = 1;
+    int last = INT_MAX;
+    bool reverse = false;
+};
+
+ReportOutcome output(const ReportDocument& document, const PageOutput::Target& target, const TextMeasurer& measurer,
+                     const PageChoice& choice = PageChoice())
 {
     if (!document.layout)
         return ReportOutcome::failure(QStringLiteral("The report has no layout."));
     ReportPaginator paginator(*document.layout, document.data, measurer);
     if (!paginator.error().isEmpty())
         return ReportOutcome::failure(paginator.error());
+
+    // The pages before the first asked for are laid out, not printed.
+    while (paginator.pagesMade() + 1 < choice.first && !paginator.atEnd())
+        paginator.nextPage();
+    if (paginator.atEnd())
+        return ReportOutcome::failure(QStringLiteral("The report has %1 pages; page %2 cannot be printed.")
+                                          .arg(paginator.pagesMade())
+                                          .arg(choice.first));
+    const auto more = [&] { return !paginator.atEnd() && paginator.pagesMade() < choice.last; };
+
+    QList<Page> held;
+    if (choice.reverse) {
+        while (more())
+            held.prepend(paginator.nextPage());
+    }
     const PageOutput::Result result = PageOutput::print(
-        [&paginator](QPainter& painter, int) {
-            const Page page = paginator.nextPage();
-            PagePainter::paint(painter, page);
-            return !paginator.atEnd();
+        [&](QPainter& painter, int index) {
+            if (choice.reverse) {
+                PagePainter::paint(painter, held.at(index));
+                return index + 1 < held.size();
+            }
+            PagePainter::paint(painter, paginator.nextPage());
+            return more();
         },
         target);
     if (!result.ok)
@@ -31,7 +59,7 @@ ReportOutcome output(const ReportDocument& document, const PageOutput::Target& t
 
 } // namespace
 
-ReportOutcome ReportPrinting::printWithDialog(const ReportDocument& document)
+ReportOutcome ReportPrinting::printWithDialog(const ReportDocument& document, int pageCount)
 {
     // A report that cannot be laid out fails before the dialog asks anything.
     if (!document.layout)
@@ -41,19 +69,29 @@ ReportOutcome ReportPrinting::printWithDialog(const ReportDocument& document)
         return ReportOutcome::failure(problem);
     PrintDialogRequest request;
     request.title = document.title;
+    request.pageCount = pageCount;
     const PrintDialogResult answer = PrintDialog::ask(request);
     if (answer.cancelled)
         return ReportOutcome::cancelled();
-    return printTo(document, answer.printerName, answer.copies);
+    return printAsAnswered(document, answer);
+}
+
+ReportOutcome ReportPrinting::printAsAnswered(const ReportDocument& document, const PrintDialogResult& answer)
+{
+    PageOutput::Target target = PageOutput::targetFor(answer);
+    target.documentName = document.title;
+    PageChoice choice;
+    if (!answer.allPages()) {
+        choice.first = qMax(1, answer.fromPage);
+        choice.last = answer.toPage > 0 ? qMax(choice.first, answer.toPage) : INT_MAX;
+    }
+    choice.reverse = answer.reverse;
+    return output(document, target, TextMeasurer::standard(), choice);
 }
 
 ReportOutcome ReportPrinting::printTo(const ReportDocument& document, const QString& printerName, int copies)
 {
-    PageOutput::Target target;
-    target.printerName = printerName;
-    target.copies = qMax(1, copies);
-    target.documentName = document.title;
-    return output(document, target, TextMeasurer::standard());
+    return printAsAnswered(document, PrintDialogResult::chosen(printerName, copies));
 }
 
 ReportOutcome ReportPrinting::writePdf(const ReportDocument& document, const QString& path,

@@ -6,14 +6,23 @@
 
 #include <QString>
 
+struct PrintDialogResult;
+
 // Prints a report or writes it to a PDF file, laying out one page at a time
-// as it goes, so a long report never holds all its pages.
+// as it goes, so a long report never holds all its pages (only pages asked
+// for in reverse order are held, to be printed last first).
 namespace ReportPrinting {
 
-// The print dialog first (titled with the report's caption); a cancelled
-// dialog prints nothing and gives Cancelled.
-ReportOutcome printWithDialog(const ReportDocument& document);
-// To `printerName` (empty: the default printer), `copies` times.
+// The print dialog first (titled with the report's caption, offering pages
+// 1 to `pageCount` when it is known), then the report as the dialog was
+// answered; a cancelled dialog prints nothing and gives Cancelled.
+ReportOutcome printWithDialog(const ReportDocument& document, int pageCount = 0);
+// The report as a print dialog was answered: to its printer, only the
+// pages asked for, in the order asked for, with its copies, collation,
+// sides, colour and job options. Pages that the report does not have are
+// a failure.
+ReportOutcome printAsAnswered(const ReportDocument& document, const PrintDialogResult& answer);
+// Every page to `printerName` (empty: the default printer), `copies` times.
 ReportOutcome printTo(const ReportDocument& document, const QString& printerName, int copies = 1);
 // Every page into the PDF file `path`.
 ReportOutcome writePdf(const ReportDocument& document, const QString& path,

@@ -348,7 +348,11 @@ void tst_PageOutput::productionPrintDialogIsPreset()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Print Ledger"));
     QCOMPARE(printer.copyCount(), 3);
     QCOMPARE(printer.printRange(), QPrinter::AllPages);
-    QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    // It offers what printing honours: a range of pages and collation, no
+    // page size (reports are letter, portrait) and no file (Save as PDF).
+    QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintCollateCopies));
+    QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintShowPageSize));
     QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintToFile));
     QVERIFY(!dialog->isVisible());
 }

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "platform/MsgBoxStyle.h"
 #include "printing/FixedTextMeasurer.h"
 #include "printing/PageOutput.h"
 #include "printing/Printers.h"
@@ -20,6 +21,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+
+Q_DECLARE_METATYPE(PrintDialogResult)
 
 namespace {
 
@@ -75,6 +78,8 @@ private slots:
     void windowShowsPagesWithNavigationAndZoom();
     void windowSavesAsPdfAndPrints();
     void windowShowsTheFirstPageBeforeLayingOutTheRest();
+    void windowPrintsThePagesTheDialogAskedFor_data();
+    void windowPrintsThePagesTheDialogAskedFor();
     void longReportIsPagedZoomedAndSavedAfterItsLayout();
     void presenterSeamRecordsWhatWouldBeShownOrPrinted();
     void layoutsAreKeptByName();
@@ -277,6 +282,62 @@ void tst_ReportPreview::windowShowsTheFirstPageBeforeLayingOutTheRest()
     QTRY_VERIFY(window.pages().complete());
     QCOMPARE(window.pages().count(), 132);
     QCOMPARE(window.lblPage->text(), "Page 1 of 132");
+}
+
+void tst_ReportPreview::windowPrintsThePagesTheDialogAskedFor_data()
+{
+    QTest::addColumn<PrintDialogResult>("answer");
+    QTest::addColumn<QStringList>("firstRows"); // the first row of each page printed
+    QTest::addColumn<QString>("error");
+    PrintDialogResult reverse = PrintDialogResult::pages("Back Office", 2, 3, 3);
+    reverse.reverse = true;
+    reverse.collate = false;
+    reverse.duplex = QPrinter::DuplexLongSide;
+    QTest::newRow("every page") << PrintDialogResult::chosen("Back Office")
+                                << QStringList{"Client001", "Client038", "Client076", "Client114"} << QString();
+    QTest::newRow("pages 2-3") << PrintDialogResult::pages("Back Office", 2, 3) << QStringList{"Client038", "Client076"}
+                               << QString();
+    QTest::newRow("page 2 to the end") << PrintDialogResult::pages("Back Office", 2, 0)
+                                       << QStringList{"Client038", "Client076", "Client114"} << QString();
+    QTest::newRow("pages 3-2, last first") << reverse << QStringList{"Client076", "Client038"} << QString();
+    QTest::newRow("page 2 of 395") << PrintDialogResult::pages("Back Office", 2, 2) << QStringList{"Client038"}
+                                   << QString();
+    QTest::newRow("past the end") << PrintDialogResult::pages(
+        "Back Office", 6,
+        8) << QStringList{} << "The report could not be printed: The report has 4 pages; page 6 cannot be printed.";
+}
+
+void tst_ReportPreview::windowPrintsThePagesTheDialogAskedFor()
+{
+    QFETCH(PrintDialogResult, answer);
+    QFETCH(QStringList, firstRows);
+    QFETCH(QString, error);
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportPreview window(documentOf(layout, SyntheticReport::rows(140, "Client")));
+    ScriptedPrompts prompts;
+    prompts.expectPrintDialog(answer);
+    if (!error.isEmpty())
+        prompts.expectMsgBox(error, Vb::OK).withStyle(Vb::Critical);
+    window.actPrint->trigger();
+    QVERIFY(prompts.verifyDone());
+    // The dialog offered the report's pages, counted before it was asked.
+    QCOMPARE(prompts.records().at(0).print.pageCount, 4);
+    QCOMPARE(window.lblPage->text(), "Page 1 of 4");
+    if (!error.isEmpty()) {
+        QVERIFY(PageOutput::records().isEmpty());
+        return;
+    }
+    QCOMPARE(PageOutput::records().size(), 1);
+    const PageOutput::Record printed = PageOutput::records().at(0);
+    QCOMPARE(printed.target.printerName, "Back Office");
+    QCOMPARE(printed.target.copies, answer.copies);
+    QCOMPARE(printed.target.collate, answer.collate);
+    QCOMPARE(printed.target.duplex, answer.duplex);
+    QCOMPARE(printed.pages, firstRows.size());
+    const PdfText pdf = PdfText::read(printed.pdfPath);
+    QCOMPARE(pdf.pageCount(), firstRows.size());
+    for (int page = 0; page < firstRows.size(); ++page)
+        QVERIFY2(pdf.find(firstRows.at(page), page), qPrintable(pdf.pageText(page)));
 }
 
 void tst_ReportPreview::longReportIsPagedZoomedAndSavedAfterItsLayout()

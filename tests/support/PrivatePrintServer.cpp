@@ -92,6 +92,7 @@ bool PrivatePrintServer::start()
         "out='%1'/job-$1\n"
         "if [ $# -ge 6 ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi || exit 1\n"
         "printf '%s' \"$PRINTER\" > \"$out.queue\"\n"
+        "printf '%s\\n%s\\n' \"$4\" \"$5\" > \"$out.args\"\n"
         "mv \"$out.part\" \"$out.out\"\n"
         "exit 0\n").arg(jobs).toUtf8();
     if (!writeFile(dir.filePath(QStringLiteral("bin/backend/testjob")), backend, 0755))
@@ -228,13 +229,24 @@ QString PrivatePrintServer::waitForJob(int timeoutMs)
     return QString();
 }
 
-QString PrivatePrintServer::queueOf(const QString& jobFile)
+namespace {
+
+// What the backend wrote beside a job's file, in the file of the same name
+// with `suffix` in place of ".out".
+QByteArray besideJob(const QString& jobFile, const QString& suffix)
 {
     QString name = jobFile;
     if (name.endsWith(QLatin1String(".out")))
         name.chop(4);
-    QFile queue(name + QStringLiteral(".queue"));
-    return queue.open(QIODevice::ReadOnly) ? QString::fromUtf8(queue.readAll()) : QString();
+    QFile file(name + suffix);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QString PrivatePrintServer::queueOf(const QString& jobFile)
+{
+    return QString::fromUtf8(besideJob(jobFile, QStringLiteral(".queue")));
 }
 
 bool PrivatePrintServer::admin(const QStringList& arguments)
@@ -273,6 +285,11 @@ bool PrivatePrintServer::removeQueue(const QString& name)
 bool PrivatePrintServer::setDefaultQueue(const QString& name)
 {
     return admin({QStringLiteral("-d"), name});
+}
+
+QStringList PrivatePrintServer::jobArguments(const QString& jobFile)
+{
+    return QString::fromLocal8Bit(besideJob(jobFile, QStringLiteral(".args"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString PrivatePrintServer::errorLog() const

@@ -54,6 +54,10 @@ public:
     bool removeQueue(const QString& name);
     bool setDefaultQueue(const QString& name);
 
+    // What the queue was told with the job `jobFile`: the number of copies
+    // and the job's options ("Collate=True media=Letter ..."), in that order.
+    static QStringList jobArguments(const QString& jobFile);
+
     // The scheduler's error log (for a failing test's message).
     QString errorLog() const;
 
