@@ -195,13 +195,6 @@ void showNotNumeric()
     Prompts::msgBox(Module1::LoadRES(106), Vb::OKOnly, QStringLiteral("Quorvale Validation"));
 }
 
-QString rangeOrderRefusal(const QDate& fromDate, const QDate& toDate)
-{
-    if (toDate < fromDate)
-        return QStringLiteral("To date should not be earlier than from date.");
-    return QString();
-}
-
 void showRangeRefusal(const QString& text)
 {
     Prompts::msgBox(text, Vb::OKOnly | Vb::Information, Prompts::applicationTitle());

@@ -18,7 +18,7 @@ class QWidget;
 // What the four report filter dialogs share: the toolbar with Report and
 // Close, the thin band under it, the frame without caption, date pickers in
 // the DateFormat setting, text boxes that select their text on entry, the
-// amount check and the order of a date range.
+// amount check and the refusal of a date range.
 namespace FilterDialogParts {
 
 // A rectangle given in twips, in pixels.
@@ -68,9 +68,8 @@ bool isAmount(const QString& text);
 // "Quorvale Validation", OK only, no icon.
 void showNotNumeric();
 
-// The refusal of a range whose end lies before its start, or an empty text.
-QString rangeOrderRefusal(const QDate& fromDate, const QDate& toDate);
-// Shows a refusal of a range: information icon, OK, titled "Quorvale".
+// Shows the refusal of a range (the reconciliation's): information icon,
+// OK, titled "Quorvale".
 void showRangeRefusal(const QString& text);
 
 // Takes a date typed into any of the pickers; false (the picker keeps the

@@ -175,14 +175,7 @@ void frmFilter::showReport()
             return;
         }
     }
-    if (chkDateOpened->isChecked()) {
-        const QString refusal = rangeOrderRefusal(dtpClientFromdt->value(), dtpClientTodt->value());
-        if (!refusal.isEmpty()) {
-            showRangeRefusal(refusal);
-            dtpClientTodt->setFocus();
-            return;
-        }
-    }
+    // A From date after the To date runs as chosen: no client is listed.
 
     const QString symbol = Module1::Options.Currency;
     m_filter->setFileNoString(txtFileNo->text());

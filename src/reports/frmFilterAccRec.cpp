@@ -174,14 +174,7 @@ void frmFilterAccRec::showReport()
         c.fromDate = from;
         c.toDate = to;
         c.printDate = printDate;
-        if (!c.complete) {
-            const QString refusal = rangeOrderRefusal(from, to);
-            if (!refusal.isEmpty()) {
-                showRangeRefusal(refusal);
-                dtpClientTodt->setFocus();
-                return;
-            }
-        }
+        // Any range runs, also one that ends before it starts.
         trap.step(120, [&] {
             ReportRun::present(AllChecksDepositsReport::build(c), false, this,
                                QStringLiteral("frmFilterChecks.rptAllChecksDeposits Line Number:"));

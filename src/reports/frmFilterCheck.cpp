@@ -118,12 +118,7 @@ void frmFilterCheck::showReport()
         c.order = ItemOrder::ClientName;
         break;
     }
-    const QString refusal = rangeOrderRefusal(c.fromDate, c.toDate);
-    if (!refusal.isEmpty()) {
-        showRangeRefusal(refusal);
-        dtpClientTodt->setFocus();
-        return;
-    }
+    // A From date after the To date runs as chosen: the list is empty.
 
     ErrorTrap trap(QStringLiteral("frmFilterChecks.tlbClient_ButtonClick"));
     trap.step(50, [&] { ReportRun::present(CheckListReport::build(c), false, this, QString::fromLatin1(list->source)); });

@@ -102,14 +102,7 @@ void frmFilterTrans::ProShowTranslistCreditDebitRpt()
 {
     if (!acceptTypedDates({dtpfrmdt, dtpTodt, dtpprintdt}))
         return;
-    if (chkTransDate->isChecked()) {
-        const QString refusal = rangeOrderRefusal(dtpfrmdt->value(), dtpTodt->value());
-        if (!refusal.isEmpty()) {
-            showRangeRefusal(refusal);
-            dtpTodt->setFocus();
-            return;
-        }
-    }
+    // A From date after the To date runs as chosen: the list is empty.
 
     TransactionListReport::Criteria c;
     c.kind = m_kind == 0 ? TransactionListReport::Kind::Credit : TransactionListReport::Kind::Debit;

@@ -35,7 +35,8 @@
 
 // The four report filter dialogs over the small report account: captions,
 // controls and defaults of each type, the tick boxes that follow edits, the
-// refusals (a bad amount, a range that ends before it starts), and the
+// refusals (a bad amount, the reconciliation's range that does not end
+// after it starts; other ranges run as chosen), and the
 // report each Report press runs, recorded instead of shown.
 class tst_ReportFilters : public QObject {
     Q_OBJECT
@@ -60,8 +61,10 @@ private slots:
     void badAmountRefusedWith106();
     void amountBoxKeepsTheFocusWhenLeftWithNoAmount();
 
-    void rangeEndingBeforeItStartsIsRefused_data();
-    void rangeEndingBeforeItStartsIsRefused();
+    void rangeEndingBeforeItStartsRunsAsChosen_data();
+    void rangeEndingBeforeItStartsRunsAsChosen();
+    void reconciliationRangeMustEndAfterItStarts_data();
+    void reconciliationRangeMustEndAfterItStarts();
 
     void reportRunsTheRightBuilder_data();
     void reportRunsTheRightBuilder();
@@ -410,55 +413,92 @@ void tst_ReportFilters::amountBoxKeepsTheFocusWhenLeftWithNoAmount()
 
 // --- date order ------------------------------------------------------------------------------
 
-void tst_ReportFilters::rangeEndingBeforeItStartsIsRefused_data()
+void tst_ReportFilters::rangeEndingBeforeItStartsRunsAsChosen_data()
 {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<long>("type");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::addColumn<QDate>("fromDate");
-    QTest::addColumn<QDate>("toDate");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("empty"); // the message of an empty result, if the report has one
 
-    const QString before = QStringLiteral("To date should not be earlier than from date.");
-    const QString after = QStringLiteral("To date should be greater than from date.");
-    const QDate d1(2024, 2, 10);
-    const QDate d0(2024, 2, 1);
-    QTest::newRow("summary") << "frmFilter" << 0L << "dtpClientFromdt" << "dtpClientTodt" << d1 << d0 << before;
-    QTest::newRow("credit list") << "frmFilterTrans" << 0L << "dtpfrmdt" << "dtpTodt" << d1 << d0 << before;
-    QTest::newRow("reconciliation") << "frmFilterAccRec" << 0L << "dtpClientFromdt" << "dtpClientTodt" << d1 << d0
-                                    << after;
-    QTest::newRow("reconciliation, one day") << "frmFilterAccRec" << 0L << "dtpClientFromdt" << "dtpClientTodt"
-                                             << d1 << d1 << after;
-    QTest::newRow("checks and deposits") << "frmFilterAccRec" << 3L << "dtpClientFromdt" << "dtpClientTodt" << d1
-                                         << d0 << before;
-    QTest::newRow("cleared checks") << "frmFilterCheck" << 0L << "dtpClientFromdt" << "dtpClientTodt" << d1 << d0
-                                    << before;
-    QTest::newRow("all checks") << "frmFilterCheck" << 2L << "dtpClientFromdt" << "dtpClientTodt" << d1 << d0
-                                << before;
+    QTest::newRow("summary") << "frmFilter" << 0L << "dtpClientFromdt"
+                             << "dtpClientTodt" << QString();
+    QTest::newRow("credit list") << "frmFilterTrans" << 0L << "dtpfrmdt"
+                                 << "dtpTodt" << QString();
+    QTest::newRow("debit list") << "frmFilterTrans" << 1L << "dtpfrmdt"
+                                << "dtpTodt" << QString();
+    QTest::newRow("checks and deposits") << "frmFilterAccRec" << 3L << "dtpClientFromdt"
+                                         << "dtpClientTodt"
+                                         << "No Records Found!";
+    QTest::newRow("cleared checks") << "frmFilterCheck" << 0L << "dtpClientFromdt"
+                                    << "dtpClientTodt" << QString();
+    QTest::newRow("not cleared checks") << "frmFilterCheck" << 1L << "dtpClientFromdt"
+                                        << "dtpClientTodt" << QString();
+    QTest::newRow("all checks") << "frmFilterCheck" << 2L << "dtpClientFromdt"
+                                << "dtpClientTodt" << QString();
 }
 
-void tst_ReportFilters::rangeEndingBeforeItStartsIsRefused()
+void tst_ReportFilters::rangeEndingBeforeItStartsRunsAsChosen()
 {
+    // A From date after the To date is no mistake to refuse: the report runs
+    // as chosen and lists nothing, as a range without items does.
     QFETCH(QString, dialog);
     QFETCH(long, type);
     QFETCH(QString, from);
     QFETCH(QString, to);
-    QFETCH(QDate, fromDate);
-    QFETCH(QDate, toDate);
-    QFETCH(QString, message);
+    QFETCH(QString, empty);
 
     std::unique_ptr<QDialog> d = openFilterDialog(dialog, type);
-    d->findChild<DatePicker*>(from)->setValue(fromDate);
-    d->findChild<DatePicker*>(to)->setValue(toDate);
+    d->findChild<DatePicker*>(from)->setValue(QDate(2024, 2, 29));
+    d->findChild<DatePicker*>(to)->setValue(QDate(2024, 2, 1));
     ScriptedPrompts prompts;
-    prompts.expectMsgBox(message, Vb::OK).withStyle(Vb::OKOnly | Vb::Information).withTitle(QStringLiteral("Quorvale"));
+    if (!empty.isEmpty())
+        prompts.expectMsgBox(empty, Vb::OK).withStyle(Vb::OKOnly | Vb::Exclamation);
+    pressReport(*d);
+    QVERIFY(prompts.verifyDone());
+    if (!empty.isEmpty()) {
+        QCOMPARE(m_recorder->reports().size(), 0);
+        return;
+    }
+    QCOMPARE(m_recorder->reports().size(), 1);
+    const ReportData& data = m_recorder->reports().at(0).document.data;
+    QVERIFY(data.rows.isEmpty());
+    QVERIFY(data.groups.isEmpty());
+
+    // The same range the right way round lists the items of February.
+    d->findChild<DatePicker*>(from)->setValue(QDate(2024, 2, 1));
+    d->findChild<DatePicker*>(to)->setValue(QDate(2024, 2, 29));
+    pressReport(*d);
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(m_recorder->reports().size(), 2);
+    QVERIFY(!m_recorder->reports().at(1).document.data.rows.isEmpty());
+}
+
+void tst_ReportFilters::reconciliationRangeMustEndAfterItStarts_data()
+{
+    QTest::addColumn<QDate>("fromDate");
+    QTest::addColumn<QDate>("toDate");
+    QTest::newRow("ends before it starts") << QDate(2024, 2, 10) << QDate(2024, 2, 1);
+    QTest::newRow("one day") << QDate(2024, 2, 10) << QDate(2024, 2, 10);
+}
+
+void tst_ReportFilters::reconciliationRangeMustEndAfterItStarts()
+{
+    QFETCH(QDate, fromDate);
+    QFETCH(QDate, toDate);
+    std::unique_ptr<QDialog> d = openFilterDialog("frmFilterAccRec", 0L);
+    d->findChild<DatePicker*>("dtpClientFromdt")->setValue(fromDate);
+    d->findChild<DatePicker*>("dtpClientTodt")->setValue(toDate);
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("To date should be greater than from date."), Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Information)
+        .withTitle(QStringLiteral("Quorvale"));
     pressReport(*d);
     QVERIFY(prompts.verifyDone());
     QCOMPARE(m_recorder->reports().size(), 0);
 
     // The range put right, the report runs.
-    d->findChild<DatePicker*>(to)->setValue(fromDate.addDays(20));
+    d->findChild<DatePicker*>("dtpClientTodt")->setValue(fromDate.addDays(20));
     pressReport(*d);
     QVERIFY(prompts.verifyDone());
     QCOMPARE(m_recorder->reports().size(), 1);
