@@ -57,7 +57,7 @@ ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, 
             row.reserve(5);
             row.insert(QStringLiteral("NAME"), rs.text(0));
             row.insert(QStringLiteral("FileNo"), rs.text(1));
-            row.insert(QStringLiteral("DATEOPENED"), ReportText::fieldDate(rs.date(2)));
+            row.insert(QStringLiteral("DATEOPENED"), ReportText::fieldDate(rs.date(2), settings.dateFormat));
             row.insert(QStringLiteral("Balance"), ReportText::signedSum(optionalMoney(rs, 3), settings.currency));
             row.insert(QStringLiteral("ClearedBalance"), ReportText::signedSum(cleared, settings.currency));
             out.data.rows.append(std::move(row));

@@ -51,7 +51,7 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
     const QString checkText = QStringLiteral("Check ");
 
     const bool read = trap.step(10, [&] {
-        ReportDates dates;
+        ReportDates dates(settings.dateFormat);
         TextPool names, payees, statuses;
         for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
             const QString checkNo = rs.text(3);

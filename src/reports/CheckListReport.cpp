@@ -97,7 +97,7 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
     const QString notClearedText = QStringLiteral("Not Cleared");
 
     Currency total;
-    ReportDates dates;
+    ReportDates dates(settings.dateFormat);
     TextPool names, payees, statuses;
     const bool read = trap.step(10, [&] {
         for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {

@@ -58,8 +58,8 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
         group.fields.insert(QStringLiteral("city"), rs.text(3));
         group.fields.insert(QStringLiteral("state"), rs.text(4));
         group.fields.insert(QStringLiteral("zipcode"), rs.text(5));
-        group.fields.insert(QStringLiteral("dateopened"), ReportText::fieldDate(rs.date(6)));
-        group.fields.insert(QStringLiteral("dateclosed"), ReportText::fieldDate(rs.date(7)));
+        group.fields.insert(QStringLiteral("dateopened"), ReportText::fieldDate(rs.date(6), settings.dateFormat));
+        group.fields.insert(QStringLiteral("dateclosed"), ReportText::fieldDate(rs.date(7), settings.dateFormat));
         active = rs.boolean(8);
     });
     if (!header)
@@ -74,7 +74,7 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
     Currency actual;
     Currency cleared;
     const bool items = !listed || trap.step(20, [&] {
-        ReportDates dates;
+        ReportDates dates(settings.dateFormat);
         TextPool payees, details, statuses;
         const ReportStatement q = query(c);
         Recordset rs = db.query(q.sql, q.params);

@@ -84,7 +84,7 @@ ReportBuild ClientSummaryReport::build(Database& db, const Criteria& c, const Re
             row.reserve(5);
             row.insert(QStringLiteral("fileno"), rs.text(1));
             row.insert(QStringLiteral("fname"), rs.text(2));
-            row.insert(QStringLiteral("dateopened"), ReportText::fieldDate(rs.date(3)));
+            row.insert(QStringLiteral("dateopened"), ReportText::fieldDate(rs.date(3), settings.dateFormat));
             row.insert(QStringLiteral("balance"), ReportText::signedSum(balance, settings.currency));
             row.insert(QStringLiteral("cleared"), rs.integer(5) != 0 ? QStringLiteral("*") : QString());
             out.data.rows.append(std::move(row));

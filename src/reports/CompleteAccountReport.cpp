@@ -52,7 +52,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
     const QString notClearedText = QStringLiteral("Not Cleared");
 
     const bool read = trap.step(10, [&] {
-        ReportDates dates;
+        ReportDates dates(settings.dateFormat);
         TextPool payees, details, statuses;
         qint64 currentClient = 0;
         ClientSums sums;

@@ -3,6 +3,8 @@
 #include "platform/DateText.h"
 #include "reports/ReportText.h"
 
+ReportDates::ReportDates(const QString& dateFormat) : m_pattern(ReportText::rowDatePattern(dateFormat)) {}
+
 QString ReportDates::field(QByteArrayView stored)
 {
     if (stored.isEmpty())
@@ -28,7 +30,8 @@ QString ReportDates::field(const QString& stored)
     if (it != m_shown.constEnd()) {
         shown = *it;
     } else {
-        shown = ReportText::fieldDate(DateText::fromIso(stored));
+        const QDate date = DateText::fromIso(stored);
+        shown = date.isValid() ? DateText::format(date, m_pattern) : QString();
         m_shown.insert(stored, shown);
     }
     m_lastStored = stored;

@@ -5,10 +5,13 @@
 #include <QHash>
 #include <QString>
 
-// The shown form of the stored dates of one report's rows. Long reports
-// hold few distinct days, so each stored text is read and written once.
+// The shown form of the stored dates of one report's rows, in the DateFormat
+// setting `dateFormat` (see ReportText::fieldDate). Long reports hold few
+// distinct days, so each stored text is read and written once.
 class ReportDates {
 public:
+    explicit ReportDates(const QString& dateFormat);
+
     // The stored date text ("yyyy-MM-dd", a time after it ignored) in the
     // form of ReportText::fieldDate; empty for no date.
     QString field(const QString& stored);
@@ -17,6 +20,7 @@ public:
     QString field(QByteArrayView stored);
 
 private:
+    QString m_pattern;
     QHash<QString, QString> m_shown;
     // Rows mostly come by date: the last day asked for is tried first.
     QString m_lastStored;

@@ -91,9 +91,44 @@ QString ReportText::rangeDate(const QDate& date)
     return DateText::format(date, u"mmm dd, yyyy");
 }
 
-QString ReportText::fieldDate(const QDate& date)
+QString ReportText::fieldDate(const QDate& date, const QString& dateFormat)
 {
-    return date.isValid() ? DateText::shortDate(date) : QString();
+    return date.isValid() ? DateText::format(date, rowDatePattern(dateFormat)) : QString();
+}
+
+QString ReportText::rowDatePattern(const QString& dateFormat)
+{
+    if (dateFormat.trimmed().isEmpty())
+        return QStringLiteral("MM/dd/yyyy");
+    // A run of exactly two year letters outside quotes and after no
+    // backslash; a longer run is left as written.
+    QString pattern;
+    pattern.reserve(dateFormat.size() + 2);
+    bool quoted = false;
+    for (qsizetype i = 0; i < dateFormat.size(); ++i) {
+        const QChar c = dateFormat.at(i);
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (quoted || c == QLatin1Char('"')) {
+            pattern += c;
+            continue;
+        }
+        if (c == QLatin1Char('\\') && i + 1 < dateFormat.size()) {
+            pattern += c;
+            pattern += dateFormat.at(++i);
+            continue;
+        }
+        if (c.toLower() != QLatin1Char('y')) {
+            pattern += c;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < dateFormat.size() && dateFormat.at(i + run).toLower() == QLatin1Char('y'))
+            ++run;
+        pattern += run == 2 ? QStringLiteral("yyyy") : dateFormat.mid(i, run);
+        i += run - 1;
+    }
+    return pattern;
 }
 
 QString ReportText::preparedBy(const QString& businessName)

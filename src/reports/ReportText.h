@@ -47,9 +47,14 @@ public:
     static QString printDate(const QDate& date);
     // An end of a date range: "mmm dd, yyyy" (Mar 05, 2024).
     static QString rangeDate(const QDate& date);
-    // A date in a report's rows: the short date form (3/5/2024); empty for
-    // no date.
-    static QString fieldDate(const QDate& date);
+    // A date in a report's rows, as the workspace shows it: in the
+    // DateFormat setting `dateFormat`, with a four-digit year (rowDatePattern);
+    // empty for no date.
+    static QString fieldDate(const QDate& date, const QString& dateFormat);
+    // The pattern of the rows' dates: `dateFormat` with a two-digit year
+    // made four digits ("MM/dd/yy" gives "MM/dd/yyyy", "dd/MM/yyyy" stays);
+    // an empty setting is "MM/dd/yyyy".
+    static QString rowDatePattern(const QString& dateFormat);
 
     // "Prepared by : " followed by the firm's name (just "Prepared by : "
     // when it is empty).

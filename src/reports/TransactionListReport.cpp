@@ -83,7 +83,7 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
         std::vector<Part> parts = ChunkedRead::map<Part>(rs, [&](const RowChunk& chunk) {
             Part part;
             part.rows.reserve(chunk.rows());
-            ReportDates dates;
+            ReportDates dates(settings.dateFormat);
             for (int r = 0; r < chunk.rows(); ++r) {
                 const Currency amount = chunk.currency(r, 5);
                 part.total += amount;

@@ -19,6 +19,8 @@ Q_DECLARE_METATYPE(ClientSummaryReport::Criteria)
 Q_DECLARE_METATYPE(TransactionListReport::Criteria)
 Q_DECLARE_METATYPE(CheckListReport::Criteria)
 Q_DECLARE_METATYPE(AllChecksDepositsReport::Criteria)
+using BuildWith = std::function<ReportBuild(Database&, const ReportSettings&)>;
+Q_DECLARE_METATYPE(BuildWith)
 
 // Every report over the shared small account (see ReportFixture.h): the
 // rows in order with every cell, the totals and the other captions.
@@ -42,6 +44,8 @@ private slots:
     void allChecksDeposits_data();
     void allChecksDeposits();
     void allChecksDepositsWithoutRecords();
+    void rowDatesFollowTheDateFormat_data();
+    void rowDatesFollowTheDateFormat();
     void dayFirstDatesAndLongerSymbol();
     void schemaUntouchedAndOneErrorWithoutTrans();
     void longTransactionListIsWholeAndInOrder();
@@ -611,8 +615,12 @@ void tst_ReportBuilders::allChecksDepositsWithoutRecords()
 void tst_ReportBuilders::dayFirstDatesAndLongerSymbol()
 {
     ReportFixture fx;
+    // Day-first dates change the rows' dates only (rowDatesFollowTheDateFormat);
+    // the print date and range labels and every other text stay, but for
+    // the longer symbol.
     const ReportSettings dollar = ReportFixture::settings();
-    const ReportSettings usd = ReportFixture::settings("US$");
+    ReportSettings usd = ReportFixture::settings("US$");
+    usd.dateFormat = QStringLiteral("dd/MM/yyyy");
     const QDate from(2024, 2, 1), to(2024, 2, 29);
 
     std::function<ReportBuild(const ReportSettings&)> builds[] = {
@@ -642,14 +650,11 @@ void tst_ReportBuilders::dayFirstDatesAndLongerSymbol()
             return ClientSummaryReport::build(fx.db(), c, s);
         },
     };
-    const QStringList fields = {"CName",          "FileNo",  "fileno",     "TransDate", "ChkNo",   "PayTo",
-                                "debit1",         "NAME",    "DATEOPENED", "Balance",   "balance", "ClearedBalance",
-                                "ClientName",     "CheckNo", "Status",     "Debit1",    "fname",   "dateopened",
-                                "cleared"};
+    const QStringList fields = {"CName",  "FileNo",  "fileno",  "ChkNo",          "PayTo",      "debit1",
+                                "NAME",   "Balance", "balance", "ClearedBalance", "ClientName", "CheckNo",
+                                "Status", "Debit1",  "fname",   "cleared"};
     for (auto& build : builds) {
-        Module1::Options.DateFormat = QStringLiteral("MM/dd/yy");
         const ReportBuild monthFirst = build(dollar);
-        Module1::Options.DateFormat = QStringLiteral("dd/MM/yyyy");
         const ReportBuild dayFirst = build(usd);
         QVERIFY(monthFirst.ready());
         QVERIFY(dayFirst.ready());
@@ -657,6 +662,124 @@ void tst_ReportBuilders::dayFirstDatesAndLongerSymbol()
         QCOMPARE(ReportFixture::rows(dayFirst, fields), dollarsTo(ReportFixture::rows(monthFirst, fields), "US$"));
         QCOMPARE(ReportFixture::captions(dayFirst), dollarsTo(ReportFixture::captions(monthFirst), "US$"));
     }
+}
+
+void tst_ReportBuilders::rowDatesFollowTheDateFormat_data()
+{
+    QTest::addColumn<BuildWith>("build");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("dateFormat");
+    QTest::addColumn<QString>("first"); // the field's first value
+
+    const QDate from(2024, 1, 1), to(2024, 3, 31);
+    QList<std::tuple<const char*, BuildWith, const char*, QDate>> reports;
+    reports.append({"clients summary",
+                    [](Database& db, const ReportSettings& s) {
+                        ClientSummaryReport::Criteria c;
+                        c.printDate = PrintDay;
+                        return ClientSummaryReport::build(db, c, s);
+                    },
+                    "dateopened", QDate(2024, 1, 10)});
+    const auto ledgerOf = [](qint64 clientId) {
+        return [clientId](Database& db, const ReportSettings& s) {
+            ClientLedgerReport::Criteria c;
+            c.clientId = clientId;
+            c.printDate = PrintDay;
+            return ClientLedgerReport::build(db, c, s);
+        };
+    };
+    reports.append({"client ledger, header", ledgerOf(4), "dateclosed", QDate(2024, 2, 28)});
+    reports.append({"client ledger, items", ledgerOf(1), "transdate", QDate(2024, 2, 1)});
+    for (const auto kind : {TransactionListReport::Kind::Credit, TransactionListReport::Kind::Debit}) {
+        reports.append({kind == TransactionListReport::Kind::Credit ? "credit list" : "debit list",
+                        [kind](Database& db, const ReportSettings& s) {
+                            TransactionListReport::Criteria c;
+                            c.kind = kind;
+                            c.printDate = PrintDay;
+                            return TransactionListReport::build(db, c, s);
+                        },
+                        "TransDate", QDate(2024, 1, 15)});
+    }
+    reports.append({"account reconciliation",
+                    [from, to](Database& db, const ReportSettings& s) {
+                        return AccountReconciliationReport::build(db, {from, to}, s);
+                    },
+                    "DATEOPENED", QDate(2024, 1, 10)});
+    reports.append(
+        {"complete account",
+         [](Database& db, const ReportSettings& s) { return CompleteAccountReport::build(db, {PrintDay}, s); },
+         "transdate", QDate(2024, 2, 1)});
+    const QList<std::pair<const char*, CheckListReport::Kind>> lists = {
+        {"cleared checks", CheckListReport::Kind::Cleared},
+        {"not cleared checks", CheckListReport::Kind::NotCleared},
+        {"all checks", CheckListReport::Kind::All}};
+    const QDate firstCheck[] = {QDate(2024, 2, 5), QDate(2024, 3, 1), QDate(2024, 2, 5)};
+    for (int i = 0; i < 3; ++i) {
+        const auto kind = lists.at(i).second;
+        reports.append({lists.at(i).first,
+                        [kind, from, to](Database& db, const ReportSettings& s) {
+                            return CheckListReport::build(db, {kind, from, to, PrintDay, ItemOrder::ClientName}, s);
+                        },
+                        "TransDate", firstCheck[i]});
+    }
+    for (const bool complete : {false, true}) {
+        reports.append(
+            {complete ? "checks and deposits, complete" : "checks and deposits",
+             [complete, from, to](Database& db, const ReportSettings& s) {
+                 return AllChecksDepositsReport::build(db, {from, to, PrintDay, ItemOrder::ClientName, complete}, s);
+             },
+             "TransDate", QDate(2024, 2, 1)});
+    }
+    for (const auto& [name, build, field, first] : reports) {
+        for (const QString format : {"MM/dd/yyyy", "dd/MM/yyyy"}) {
+            QTest::addRow("%s, %s", name, qPrintable(format))
+                << build << QString(field) << format << first.toString(format);
+        }
+    }
+}
+
+void tst_ReportBuilders::rowDatesFollowTheDateFormat()
+{
+    // Every date of the report's rows (and of its groups) reads in the
+    // DateFormat setting with a four-digit year, the same day as the
+    // month-first form gives it; the print date and the range keep their
+    // own forms.
+    QFETCH(BuildWith, build);
+    QFETCH(QString, field);
+    QFETCH(QString, dateFormat);
+    QFETCH(QString, first);
+
+    const auto column = [&field](const ReportBuild& b) {
+        QStringList values;
+        for (const ReportRow& row : b.data.rows)
+            values << row.value(field, "<none>");
+        for (const ReportGroup& g : b.data.groups) {
+            if (g.fields.contains(field))
+                values << g.fields.value(field);
+            for (const ReportRow& row : g.rows) {
+                if (row.contains(field))
+                    values << row.value(field);
+            }
+        }
+        return values;
+    };
+    ReportFixture fx;
+    ReportSettings shortForm = ReportFixture::settings();
+    ReportSettings chosen = ReportFixture::settings();
+    chosen.dateFormat = dateFormat;
+    const ReportBuild reference = build(fx.db(), shortForm);
+    const ReportBuild b = build(fx.db(), chosen);
+    QVERIFY(b.ready());
+    const QStringList expected = column(reference);
+    const QStringList dates = column(b);
+    QCOMPARE(dates.size(), expected.size());
+    QVERIFY(!dates.isEmpty());
+    QCOMPARE(dates.first(), first);
+    for (qsizetype i = 0; i < dates.size(); ++i) {
+        const QDate day = QDate::fromString(expected.at(i), "M/d/yyyy");
+        QCOMPARE(dates.at(i), day.isValid() ? day.toString(dateFormat) : expected.at(i));
+    }
+    QCOMPARE(ReportFixture::captions(b), ReportFixture::captions(reference));
 }
 
 // No report leaves anything behind in the database, and one without the

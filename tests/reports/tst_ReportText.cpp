@@ -1,3 +1,5 @@
+#include "platform/DateText.h"
+#include "reports/ReportDates.h"
 #include "reports/ReportText.h"
 
 #include <QTest>
@@ -113,10 +115,46 @@ void tst_ReportText::dates_data()
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("print");
     QTest::addColumn<QString>("range");
+    QTest::addColumn<QString>("dateFormat");
     QTest::addColumn<QString>("field");
-    QTest::newRow("single digits") << QDate(2024, 3, 5) << "03/05/2024" << "Mar 05, 2024" << "3/5/2024";
-    QTest::newRow("double digits") << QDate(2026, 12, 10) << "12/10/2026" << "Dec 10, 2026" << "12/10/2026";
-    QTest::newRow("no date") << QDate() << "" << "" << "";
+    // The print date and the range keep their own forms whatever the
+    // setting; the rows follow the setting, with a four-digit year.
+    QTest::newRow("single digits") << QDate(2024, 3, 5) << "03/05/2024"
+                                   << "Mar 05, 2024"
+                                   << "MM/dd/yyyy"
+                                   << "03/05/2024";
+    QTest::newRow("day first") << QDate(2019, 1, 9) << "01/09/2019"
+                               << "Jan 09, 2019"
+                               << "dd/MM/yyyy"
+                               << "09/01/2019";
+    QTest::newRow("two-digit year made four") << QDate(2026, 12, 10) << "12/10/2026"
+                                              << "Dec 10, 2026"
+                                              << "MM/dd/yy"
+                                              << "12/10/2026";
+    QTest::newRow("day first, two-digit year") << QDate(2024, 3, 5) << "03/05/2024"
+                                               << "Mar 05, 2024"
+                                               << "dd/MM/yy"
+                                               << "05/03/2024";
+    QTest::newRow("no leading zeros") << QDate(2024, 3, 5) << "03/05/2024"
+                                      << "Mar 05, 2024"
+                                      << "M/d/yyyy"
+                                      << "3/5/2024";
+    QTest::newRow("month name") << QDate(2024, 3, 5) << "03/05/2024"
+                                << "Mar 05, 2024"
+                                << "dd-mmm-yy"
+                                << "05-Mar-2024";
+    QTest::newRow("dashes, upper case") << QDate(2024, 3, 5) << "03/05/2024"
+                                        << "Mar 05, 2024"
+                                        << "DD-MM-YY"
+                                        << "05-03-2024";
+    QTest::newRow("no setting") << QDate(2024, 3, 5) << "03/05/2024"
+                                << "Mar 05, 2024"
+                                << ""
+                                << "03/05/2024";
+    QTest::newRow("no date") << QDate() << ""
+                             << ""
+                             << "dd/MM/yyyy"
+                             << "";
 }
 
 void tst_ReportText::dates()
@@ -124,10 +162,16 @@ void tst_ReportText::dates()
     QFETCH(QDate, date);
     QFETCH(QString, print);
     QFETCH(QString, range);
+    QFETCH(QString, dateFormat);
     QFETCH(QString, field);
     QCOMPARE(ReportText::printDate(date), print);
     QCOMPARE(ReportText::rangeDate(date), range);
-    QCOMPARE(ReportText::fieldDate(date), field);
+    QCOMPARE(ReportText::fieldDate(date, dateFormat), field);
+    // The rows' dates of a long report, read from their stored form.
+    ReportDates dates(dateFormat);
+    QCOMPARE(dates.field(DateText::toIso(date)), field);
+    const QByteArray stored = DateText::toIso(date).toUtf8();
+    QCOMPARE(dates.field(QByteArrayView(stored)), field);
 }
 
 void tst_ReportText::footers()

@@ -80,6 +80,7 @@ ReportSettings ReportFixture::settings(const QString& currency)
 {
     ReportSettings s;
     s.currency = currency;
+    s.dateFormat = QStringLiteral("M/d/yyyy");
     s.businessName = QStringLiteral("O'Brien & Partners");
     s.programName = QStringLiteral("Quorvale");
     s.webSite = QStringLiteral("www.quorvale.example");

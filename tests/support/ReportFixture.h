@@ -38,7 +38,8 @@ public:
     ReportFixture();
 
     Database& db() { return base.db(); }
-    // "$", the firm "O'Brien & Partners", "Quorvale", "www.quorvale.example".
+    // "$", dates "M/d/yyyy", the firm "O'Brien & Partners", "Quorvale",
+    // "www.quorvale.example".
     static ReportSettings settings(const QString& currency = QStringLiteral("$"));
 
     // A report's rows as texts: the values of `fields` joined by "|".
