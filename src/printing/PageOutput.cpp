@@ -1,6 +1,7 @@
 #include "printing/PageOutput.h"
 
 #include "platform/Twips.h"
+#include "printing/PageFont.h"
 #include "printing/PrintDialogResult.h"
 #include "printing/Printers.h"
 
@@ -165,10 +166,11 @@ PageOutput::Result PageOutput::print(const PaintPage& paint)
 
 QFont PageOutput::pageFont(const QString& family, double pointSize)
 {
-    QFont font(family);
     // One point is 20 twips, and the painter's unit is the twip.
-    font.setPixelSize(qMax(1, int(std::lround(pointSize * Twips::PerInch / 72.0))));
-    return font;
+    PageFont font;
+    font.family = family;
+    font.pointSize = pointSize;
+    return font.toQFont();
 }
 
 void PageOutput::redirectToPdf(const QString& path)

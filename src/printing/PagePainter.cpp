@@ -16,6 +16,7 @@ struct TextState {
     bool fontSet = false;
     PageFont font;
     double ascent = 0;
+    double descent = 0;
     double widestCharacter = 0;
     double lineHeight = 0;
     QColor color;
@@ -42,6 +43,7 @@ void paintText(QPainter& painter, const PageText& text, TextState& state)
         painter.setFont(font);
         const QFontMetricsF metrics(font);
         state.ascent = metrics.ascent();
+        state.descent = metrics.descent();
         state.widestCharacter = metrics.maxWidth();
         state.lineHeight = TextMeasurer::standard().lineHeight(text.font);
         state.font = text.font;
@@ -54,11 +56,17 @@ void paintText(QPainter& painter, const PageText& text, TextState& state)
     }
 
     const double lineHeight = state.lineHeight;
+    // What the letters of the lines take from the first line's top to the
+    // foot of the last line's descenders: the space under the last line is
+    // not printed on, so a box need not hold it.
+    const double inked = lineHeight * (lines.size() - 1) + state.ascent + state.descent;
     // One left-aligned line that surely fits its box (even in the font's
     // widest characters) is drawn without measuring it.
-    if (lines.size() == 1 && !(text.alignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter))
-        && (!bounded || (lines.first().size() * state.widestCharacter <= text.rect.width()
-                         && (text.rect.height() <= 0 || lineHeight <= text.rect.height())))) {
+    if (lines.size() == 1
+        && !(text.alignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter))
+        && (!bounded
+            || (lines.first().size() * state.widestCharacter <= text.rect.width()
+                && (text.rect.height() <= 0 || inked <= text.rect.height())))) {
         painter.drawText(QPointF(text.rect.left(), text.rect.top() + state.ascent), lines.first());
         return;
     }
@@ -84,7 +92,7 @@ void paintText(QPainter& painter, const PageText& text, TextState& state)
             if (width > text.rect.width())
                 overflows = true;
         }
-        if (text.rect.height() > 0 && (top < text.rect.top() || top + used > text.rect.bottom() + 1))
+        if (text.rect.height() > 0 && (top < text.rect.top() || top + inked > text.rect.bottom() + 1))
             overflows = true;
     }
     const bool clip = bounded && text.rect.height() > 0 && overflows;

@@ -195,7 +195,8 @@ void tst_PageOutput::pageFontIsInTwips()
     QFETCH(int, twips);
     const QFont font = PageOutput::pageFont(QStringLiteral("Verdana"), points);
     QCOMPARE(font.pixelSize(), twips);
-    QCOMPARE(font.family(), QStringLiteral("Verdana"));
+    // Set in the face of Verdana's metrics, Verdana itself kept behind it.
+    QCOMPARE(font.families(), (QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Verdana")}));
 }
 
 void tst_PageOutput::redirectSendsPrinterOutputToPdf()

@@ -1,9 +1,10 @@
 #include <QtTest>
 
-#include "support/PdfText.h"
 #include "printing/FixedTextMeasurer.h"
 #include "printing/Page.h"
+#include "printing/PageOutput.h"
 #include "printing/PagePainter.h"
+#include "support/PdfText.h"
 
 #include <QTemporaryDir>
 
@@ -16,6 +17,10 @@ private slots:
     void pdfHasTextsWhereThePagePutsThem();
     void pagesPrintInOrder();
     void renderDrawsBoxesAndFills();
+    void layoutFontsAreSetInFacesOfTheirMetrics_data();
+    void layoutFontsAreSetInFacesOfTheirMetrics();
+    void lineThatFitsItsBoxKeepsItsDescenders_data();
+    void lineThatFitsItsBoxKeepsItsDescenders();
 };
 
 void tst_PagePainter::wrapBreaksAtSpacesThenInsideWords_data()
@@ -123,6 +128,107 @@ void tst_PagePainter::renderDrawsBoxesAndFills()
     QCOMPARE(QColor(image.pixel(340, 144)), QColor(Qt::white));       // inside the empty box
     QVERIFY(qGray(image.pixel(288, 144)) < 128);                      // on its left border
     QCOMPARE(QColor(image.pixel(10, 10)), QColor(Qt::white));
+}
+
+void tst_PagePainter::layoutFontsAreSetInFacesOfTheirMetrics_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("Arial") << "Arial" << false << "Liberation Sans";
+    QTest::newRow("Arial bold") << "Arial" << true << "Liberation Sans";
+    QTest::newRow("Times New Roman") << "Times New Roman" << false << "Liberation Serif";
+    QTest::newRow("Courier New") << "Courier New" << false << "Liberation Mono";
+    QTest::newRow("Verdana") << "Verdana" << false << "DejaVu Sans";
+    QTest::newRow("a face of its own") << "DejaVu Sans" << false << "DejaVu Sans";
+}
+
+void tst_PagePainter::layoutFontsAreSetInFacesOfTheirMetrics()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(QString, face);
+    PageFont font;
+    font.family = family;
+    font.pointSize = 12;
+    font.bold = bold;
+    QCOMPARE(PageFont::faceFor(family), face);
+    const QFontInfo shown(font.toQFont());
+    QVERIFY2(shown.family() == face, qPrintable(shown.family() + " is installed in place of " + face));
+    QCOMPARE(shown.bold(), bold);
+    QCOMPARE(QFontInfo(PageOutput::pageFont(family, 12)).family(), face);
+}
+
+void tst_PagePainter::lineThatFitsItsBoxKeepsItsDescenders_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("align");
+    const int centre = Qt::AlignHCenter;
+    const int left = Qt::AlignLeft;
+    const int right = Qt::AlignRight;
+    QTest::newRow("summary title") << "All Clients Summary"
+                                   << "Arial" << 12.0 << true << 285 << centre;
+    QTest::newRow("debit list title") << "Transaction List (Debit) Report"
+                                      << "Arial" << 12.0 << true << 285 << centre;
+    QTest::newRow("deposits title") << "All Cleared & Non Cleared Checks/ Deposits Detail"
+                                    << "Arial" << 12.0 << true << 285 << centre;
+    QTest::newRow("a bold heading") << "Pay To"
+                                    << "Arial" << 8.25 << true << 210 << left;
+    QTest::newRow("a Verdana row") << "Bank of Springfield, Repayment"
+                                   << "Verdana" << 8.25 << false << 216 << left;
+    QTest::newRow("a right-aligned amount") << "$-1234.50"
+                                            << "Verdana" << 8.25 << false << 240 << right;
+}
+
+void tst_PagePainter::lineThatFitsItsBoxKeepsItsDescenders()
+{
+    // Drawn in a box of the layouts' height, a line prints exactly as it
+    // does with no box at all: nothing of it is cut off.
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(int, height);
+    QFETCH(int, align);
+    PageFont font;
+    font.family = family;
+    font.pointSize = points;
+    font.bold = bold;
+
+    PageText boxed;
+    boxed.rect = QRect(1440, 1440, 6000, height);
+    boxed.text = text;
+    boxed.font = font;
+    boxed.alignment = Qt::Alignment(align) | Qt::AlignTop;
+    // A small page: the box and room below it.
+    Page inBox(8000, 2 * 1440 + 3 * height);
+    inBox.addText(boxed);
+    PageText free = boxed;
+    free.rect.setHeight(3 * height);
+    Page unbounded(inBox.width(), inBox.height());
+    unbounded.addText(free);
+
+    const auto lowestInk = [](const QImage& image) {
+        for (int y = image.height() - 1; y >= 0; --y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(line[x]) < 160)
+                    return y;
+            }
+        }
+        return -1;
+    };
+    const QImage boxedImage = PagePainter::render(inBox, 600);
+    const QImage freeImage = PagePainter::render(unbounded, 600);
+    const int bottom = lowestInk(freeImage);
+    QVERIFY(bottom > 0);
+    QCOMPARE(lowestInk(boxedImage), bottom);
+    QVERIFY2(bottom <= (1440 + height) * 600 / 1440, "the line reaches below its box");
+    QCOMPARE(boxedImage, freeImage);
 }
 
 QTEST_MAIN(tst_PagePainter)

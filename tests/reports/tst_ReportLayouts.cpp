@@ -446,11 +446,9 @@ void tst_ReportLayouts::fixedCaptionsFitTheirBoxes()
             if (!c.showsText())
                 continue;
             // Every text box and label is tall enough for one line of its
-            // font, from the top of its capitals to the foot of its
-            // descenders as the page painter sets it (1.18 em), so no letter
-            // is cut off.
+            // font as the page painter sets it, so no letter is cut off.
             const PageFont font = c.pageFont.value_or(layout.defaultFont());
-            const double height = 1.18 * font.pointSize * 20;
+            const double height = measurer.lineHeight(font);
             if (height > c.rect.height())
                 tooWide << QString("%1.%2 needs a height of %3 of %4").arg(section.name(), c.name).arg(height).arg(c.rect.height());
             if (c.kind != ReportControl::Kind::Label || c.text.isEmpty() || c.text.contains("%p") || c.grows)
