@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What a report shows, as the report builders hand it to the report engine:
 // display text only. Builders keep money as Currency while they sum and
@@ -14,7 +15,10 @@
 // with the fields its group header and footer show and its detail rows.
 // Every other text a layout shows that is not a fixed label arrives as a
 // caption, keyed by the section's and the control's names; a key that the
-// layout does not have is an error the engine reports.
+// layout does not have is an error the engine reports. A builder may also
+// keep sections together for its run (never split across pages, as if the
+// layout kept them), by name; a name the layout does not have is an error
+// too.
 
 struct ReportGroup {
     ReportRow fields;
@@ -31,9 +35,15 @@ struct ReportData {
     QList<ReportRow> rows;
     QList<ReportGroup> groups;
     QList<ReportCaption> captions;
+    QStringList keptTogether;
 
     void setCaption(const QString& section, const QString& control, const QString& text)
     {
         captions.append({section, control, text});
+    }
+    void keepTogether(const QString& section)
+    {
+        if (!keptTogether.contains(section))
+            keptTogether.append(section);
     }
 };

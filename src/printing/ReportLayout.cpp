@@ -120,6 +120,10 @@ QString missingField(const ReportSection* section, const ReportRow& row, const R
 
 QString ReportLayout::problemWith(const ReportData& data) const
 {
+    for (const QString& kept : data.keptTogether) {
+        if (!section(kept))
+            return QStringLiteral("The report layout %1 has no section %2").arg(m_name, kept);
+    }
     for (const ReportCaption& caption : data.captions) {
         const ReportSection* s = section(caption.section);
         if (!s)

@@ -61,7 +61,7 @@ public:
 
     // Why `data` cannot be printed with this layout, or an empty text: a
     // caption naming a section or control the layout does not have (or a
-    // line or shape), rows where the layout has a group level or groups
+    // line or shape), a section kept together that it does not have, rows where the layout has a group level or groups
     // where it has none, a bound field the first row does not hold, or
     // headers and footers that leave no room on the page.
     QString problemWith(const ReportData& data) const;

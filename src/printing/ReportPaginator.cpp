@@ -84,7 +84,9 @@ int cutPoint(const Band& band, int room)
             const double unit = std::abs(band.units.at(i));
             if (top >= cut || bottom <= cut || unit <= 0)
                 continue;
-            const int lines = int(std::floor((cut - top) / unit + 1e-6));
+            // Line ends lie on whole twips, rounded down: one twip more
+            // counts a line that ends at the cut.
+            const int lines = int(std::floor((cut - top + 1) / unit));
             const int boundary = top + int(std::floor(lines * unit));
             if (boundary < cut) {
                 cut = boundary;
@@ -131,7 +133,7 @@ Band split(Band& band, int cut)
             }
         } else if (auto* text = std::get_if<PageText>(&item)) {
             const QStringList lines = text->text.split(QLatin1Char('\n'));
-            const int keep = qBound(0, int(std::floor((cut - y1) / unit + 1e-6)), int(lines.size()));
+            const int keep = qBound(0, int(std::floor((cut - y1 + 1) / unit)), int(lines.size()));
             if (keep > 0) {
                 PageText upper = *text;
                 upper.text = lines.mid(0, keep).join(QLatin1Char('\n'));
@@ -248,7 +250,7 @@ struct ReportPaginator::Impl {
         if (!result.section)
             return result;
         result.height = result.section->height();
-        result.keepTogether = result.section->keepTogether();
+        result.keepTogether = result.section->keepTogether() || data.keptTogether.contains(result.section->name());
         for (const ReportControl& c : result.section->controls()) {
             ControlPlan p;
             p.control = &c;

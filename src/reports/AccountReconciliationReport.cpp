@@ -68,6 +68,8 @@ ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, 
         return out;
     }
 
+    // A client's line and its wrapped name stay on one page.
+    out.data.keepTogether(QStringLiteral("Section1"));
     out.data.setCaption(QStringLiteral("Section2"), QStringLiteral("lblfromdt"), ReportText::rangeDate(c.fromDate));
     out.data.setCaption(QStringLiteral("Section2"), QStringLiteral("lbltodt"), ReportText::rangeDate(c.toDate));
     out.data.setCaption(QStringLiteral("Section3"), QStringLiteral("lblPreparedBy"),

@@ -107,6 +107,8 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
         balanceLine(QStringLiteral("Balance as though all items have cleared: "), allBalance);
     }
 
+    out.data.keepTogether(QStringLiteral("Detail"));
+    out.data.keepTogether(QStringLiteral("Report_Footer"));
     out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPreparedBy"),
                         ReportText::preparedBy(settings.businessName));
     // The complete report applies no range, so it prints none.

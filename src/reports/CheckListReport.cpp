@@ -123,6 +123,8 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
         return out;
     }
 
+    out.data.keepTogether(QStringLiteral("Detail"));
+    out.data.keepTogether(QStringLiteral("Report_Footer"));
     out.data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("Function1"),
                         ReportText::total(total, settings.currency));
     out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPreparedBy"),

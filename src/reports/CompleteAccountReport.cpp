@@ -114,6 +114,10 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
     }
 
     const Currency currentBalance = clearDeposits - clearChecks;
+    // A client's heading, each item with its wrapped payee and details, the
+    // client's balances and the totals each stay on one page.
+    for (const char* section : {"AccountDetail_Header", "Detail", "AccountDetail_Footer", "Report_Footer"})
+        out.data.keepTogether(QString::fromLatin1(section));
     out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
     out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPreparedBy"),
                         ReportText::preparedBy(settings.businessName));

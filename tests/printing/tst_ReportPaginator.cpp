@@ -239,19 +239,24 @@ void tst_ReportPaginator::growingFieldMakesItsOccurrenceTaller()
 void tst_ReportPaginator::keptTogetherOccurrenceStartsTheNextPage_data()
 {
     QTest::addColumn<bool>("keepTogether");
-    QTest::newRow("kept together") << true;
-    QTest::newRow("split between lines") << false;
+    QTest::addColumn<bool>("byTheReport"); // kept together by the report's run, not the layout
+    QTest::newRow("kept together") << true << false;
+    QTest::newRow("kept together by the report") << true << true;
+    QTest::newRow("split between lines") << false << false;
 }
 
 void tst_ReportPaginator::keptTogetherOccurrenceStartsTheNextPage()
 {
     QFETCH(bool, keepTogether);
+    QFETCH(bool, byTheReport);
     ReportLayout layout = listLayout();
-    layout.section("Detail")->setKeepTogether(keepTogether);
+    layout.section("Detail")->setKeepTogether(keepTogether && !byTheReport);
     layout.section("Detail")->control("txtName")->growing();
     // After 36 rows the first page has 555 twips to spare; make row 37 three
     // lines tall (642 twips) so that only two of its lines fit.
     ReportData data = rows(40);
+    if (byTheReport)
+        data.keepTogether("Detail");
     data.rows[36]["Name"] = "first line is here " + QString(30, 'x') + " " + QString(10, 'y');
 
     const FixedTextMeasurer measurer;
@@ -308,6 +313,12 @@ void tst_ReportPaginator::badDataIsRejected_data()
     shape.setCaption("ReportFooter", "Shape4", "$1.00");
     QTest::newRow("a shape has no caption")
         << shape << "The control ReportFooter.Shape4 of the report layout rptSynthetic shows no text";
+
+    ReportData kept = rows(2);
+    kept.keepTogether("Detail");
+    kept.keepTogether("GroupHeader");
+    QTest::newRow("kept together, unknown section")
+        << kept << "The report layout rptSynthetic has no section GroupHeader";
 
     ReportData groups = rows(0);
     groups.groups.append(ReportGroup{{{"Name", "x"}}, {}});

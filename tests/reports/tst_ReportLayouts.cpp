@@ -1,6 +1,9 @@
+#include "platform/Database.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportFieldKey.h"
 #include "printing/ReportLayouts.h"
+#include "printing/ReportPaginator.h"
+#include "printing/ReportPresentation.h"
 #include "printing/ReportPrinting.h"
 #include "printing/TextMeasurer.h"
 #include "reports/AccountReconciliationReport.h"
@@ -11,14 +14,14 @@
 #include "reports/CompleteAccountReport.h"
 #include "reports/ReportLayoutCatalogue.h"
 #include "reports/ReportRun.h"
-#include "printing/ReportPresentation.h"
-#include "support/RecordingReportPresenter.h"
 #include "reports/TransactionListReport.h"
 #include "support/PdfText.h"
+#include "support/RecordingReportPresenter.h"
 #include "support/ReportFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +50,10 @@ private slots:
     void everyCaptionAndFieldOfTheBuildersExists();
     void printedReportsLookFinished_data();
     void printedReportsLookFinished();
+    void buildersKeepSectionsTogether_data();
+    void buildersKeepSectionsTogether();
+    void wrappedRowsAreNeverSplitAcrossPages_data();
+    void wrappedRowsAreNeverSplitAcrossPages();
 
 private:
     QTemporaryDir m_dir;
@@ -666,6 +673,109 @@ void tst_ReportLayouts::printedReportsLookFinished()
     if (!grab.isEmpty()) {
         QFile::remove(QDir(grab).filePath(b.layout + ".pdf"));
         QFile::copy(path, QDir(grab).filePath(b.layout + ".pdf"));
+    }
+}
+
+void tst_ReportLayouts::buildersKeepSectionsTogether_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("clients summary") << "clients summary" << QStringList{};
+    QTest::newRow("client ledger") << "client ledger" << QStringList{};
+    QTest::newRow("credit list") << "credit list" << QStringList{};
+    QTest::newRow("account reconciliation") << "account reconciliation" << QStringList{"Section1"};
+    QTest::newRow("complete account") << "complete account"
+                                      << QStringList{"AccountDetail_Header", "Detail", "AccountDetail_Footer",
+                                                     "Report_Footer"};
+    for (const char* list :
+         {"cleared checks", "not cleared checks", "all checks", "checks and deposits", "checks and deposits, complete"})
+        QTest::newRow(list) << list << QStringList{"Detail", "Report_Footer"};
+}
+
+void tst_ReportLayouts::buildersKeepSectionsTogether()
+{
+    QFETCH(QString, report);
+    QFETCH(QStringList, kept);
+    ReportFixture fx;
+    const ReportBuild b = reportNamed(report)(fx.db());
+    QVERIFY(b.ready());
+    QCOMPARE(b.data.keptTogether, kept);
+    QCOMPARE(ReportLayoutCatalogue::find(b.layout)->problemWith(b.data), QString());
+}
+
+void tst_ReportLayouts::wrappedRowsAreNeverSplitAcrossPages_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("sql");
+    // Hundreds of rows whose payee, details or name wrap over several lines,
+    // each from its mark Pnnnn to its end mark Ennnn.
+    QTest::newRow("complete account")
+        << "complete account"
+        << "INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, Debit, Deposit, Status) "
+           "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 700) "
+           "SELECT 1 + x % 3, printf('2024-02-%02d', 1 + x % 28), 5000 + x, 'F-100', 'Adams, Carol', "
+           "printf('P%04d ' || substr('Springfield County Recorder of Deeds and Titles, Office of the Clerk "
+           "of the Circuit Court', 1, x % 90) || ' E%04d', x, x), "
+           "printf('P%04d ' || substr('Recording fee for the deed of the house on Elm Street', 1, (x * 7) % 50) "
+           "|| ' E%04d', x, x), x, 0, 'NC' FROM n";
+    QTest::newRow("account reconciliation")
+        << "account reconciliation"
+        << "INSERT INTO Client (FName, FileNo, DateOpened, Active, Cleared) "
+           "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 400) "
+           "SELECT printf('P%04d ' || substr('Estate of the late Bartholomew Fitzgerald-Worthington, and of his "
+           "widow Henrietta', 1, x % 80) || ' E%04d', x, x), 'G-' || x, '2024-01-05', 1, ' ' FROM n; "
+           "INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, Debit, Deposit, Status) "
+           "SELECT ClientID, '2024-02-07', '', FileNo, FName, '', 'Retainer', 0, 100, 'C' FROM Client "
+           "WHERE FileNo LIKE 'G-%'";
+}
+
+void tst_ReportLayouts::wrappedRowsAreNeverSplitAcrossPages()
+{
+    // Laid out with the fonts the pages are printed with: every row whose
+    // texts wrap stands whole on one page, so no page begins with the rest
+    // of a row.
+    QFETCH(QString, report);
+    QFETCH(QString, sql);
+    ReportFixture fx;
+    fx.db().executeScript(sql);
+    const ReportBuild b = reportNamed(report)(fx.db());
+    QVERIFY(b.ready());
+    const ReportLayout* layout = ReportLayoutCatalogue::find(b.layout);
+    const ReportPaginator::Result result = ReportPaginator::paginate(*layout, b.data);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QVERIFY(result.pages.size() > 10);
+
+    const QRegularExpression mark("P(\\d{4})");
+    QHash<QString, int> pageOf;
+    int wrapped = 0;
+    for (int page = 0; page < result.pages.size(); ++page) {
+        for (const PageText& text : result.pages.at(page).texts()) {
+            const QRegularExpressionMatch m = mark.match(text.text);
+            if (!m.hasMatch()) {
+                QVERIFY2(!text.text.contains(QRegularExpression("E\\d{4}")),
+                         qPrintable(QString("page %1 holds the rest of a row: %2").arg(page + 1).arg(text.text)));
+                continue;
+            }
+            QVERIFY2(text.text.contains("E" + m.captured(1)),
+                     qPrintable(QString("page %1 holds the start of a row: %2").arg(page + 1).arg(text.text)));
+            if (text.text.contains('\n'))
+                ++wrapped;
+            // The texts of one row (payee and details) stand on one page.
+            QCOMPARE(pageOf.value(m.captured(1), page), page);
+            pageOf.insert(m.captured(1), page);
+        }
+    }
+    QVERIFY2(wrapped > 100, qPrintable(QString::number(wrapped)));
+    // Nor does a page begin with the foot of a row's frame: every upright
+    // line is a whole row's at least.
+    for (int page = 0; page < result.pages.size(); ++page) {
+        for (const PageItem& item : result.pages.at(page).items()) {
+            if (const auto* line = std::get_if<PageLine>(&item); line && line->from.x() == line->to.x())
+                QVERIFY2(
+                    qAbs(line->to.y() - line->from.y()) >= 288,
+                    qPrintable(
+                        QString("page %1: a line from %2 to %3").arg(page + 1).arg(line->from.y()).arg(line->to.y())));
+        }
     }
 }
 
