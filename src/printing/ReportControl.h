@@ -19,8 +19,12 @@
 //
 // Labels and text boxes are cut off at their box unless they grow: a
 // growing one is wrapped at its width and made as tall as its lines need,
-// and its section grows with it. Setters return the control, so a layout
-// reads as its table:
+// and its section grows with it. A text kept whole (an amount) is never cut
+// nor wrapped: it keeps a little space free on the side away from its
+// alignment, so that the columns beside it never run into it; wider than
+// that it is set smaller, down to MinimumPoints, and wider still it
+// reaches out of its box on that side. Setters return the control, so a
+// layout reads as its table:
 //
 //     section.label("Label8", "Transaction List (Credit) Report", 3060, 180, 3816, 270)
 //         .centred().font("Arial", 12, true);
@@ -34,7 +38,13 @@ struct ReportControl {
     Qt::Alignment alignment = Qt::AlignLeft;
     std::optional<PageFont> pageFont;  // none: the layout's default font
     bool grows = false;
+    bool keptWhole = false;            // an amount: never cut nor wrapped
     bool filled = false;               // a shape's light-grey fill
+
+    // The smallest size a text kept whole is set in, and the space it keeps
+    // free beside it, in twips.
+    static constexpr double MinimumPoints = 6;
+    static constexpr int WholeTextMargin = 60;
 
     ReportControl& alignLeft() { alignment = Qt::AlignLeft; return *this; }
     ReportControl& alignRight() { alignment = Qt::AlignRight; return *this; }
@@ -49,6 +59,11 @@ struct ReportControl {
         return *this;
     }
     ReportControl& growing() { grows = true; return *this; }
+    ReportControl& wholeAmount()
+    {
+        keptWhole = true;
+        return *this;
+    }
     ReportControl& filledGrey() { filled = true; return *this; }
 
     bool showsText() const { return kind == Kind::Label || kind == Kind::TextBox; }

@@ -329,7 +329,10 @@ struct ReportPaginator::Impl {
                 text.font = p.font;
                 text.alignment = c.alignment | Qt::AlignTop;
                 double unit = -qMin(double(rect.height()), p.lineHeight);
-                if (c.grows) {
+                if (c.keptWhole) {
+                    keepWhole(text, p);
+                    unit = -qMin(double(rect.height()), measurer.lineHeight(text.font));
+                } else if (c.grows) {
                     const QStringList lines = measurer.wrap(p.font, text.text, rect.width());
                     const int needed = int(std::ceil(lines.size() * p.lineHeight));
                     unit = p.lineHeight;
@@ -380,6 +383,40 @@ struct ReportPaginator::Impl {
             band.grown = true;
         }
         return band;
+    }
+
+    // Fits a text kept whole to its box: smaller when it needs more than its
+    // box less the margin, on the baseline it would have had; reaching out
+    // of the box when even the smallest size needs more.
+    void keepWhole(PageText& text, const ControlPlan& p) const
+    {
+        const int room = text.rect.width() - ReportControl::WholeTextMargin;
+        double width = measurer.width(text.font, text.text);
+        if (width <= room)
+            return;
+        PageFont font = text.font;
+        // Quarter points: the size that the widths say, then down until it fits.
+        double size = std::floor(font.pointSize * room / width * 4) / 4;
+        for (;;) {
+            font.pointSize = qMax(ReportControl::MinimumPoints, qMin(size, text.font.pointSize));
+            width = measurer.width(font, text.text);
+            if (width <= room || font.pointSize <= ReportControl::MinimumPoints)
+                break;
+            size = font.pointSize - 0.25;
+        }
+        // A line's ascent is about four fifths of its height in every face
+        // the layouts use: the smaller text stands on the same baseline.
+        text.rect.translate(0, int(std::lround((p.lineHeight - measurer.lineHeight(font)) * 0.79)));
+        text.font = font;
+        if (width <= room)
+            return;
+        const int extra = int(std::ceil(width)) - room;
+        if (text.alignment & Qt::AlignRight)
+            text.rect.setLeft(text.rect.left() - extra);
+        else if (text.alignment & Qt::AlignHCenter)
+            text.rect.adjust(-extra / 2, 0, extra - extra / 2, 0);
+        else
+            text.rect.setRight(text.rect.right() + extra);
     }
 
     void place(Page& page, const Band& band, int y) const

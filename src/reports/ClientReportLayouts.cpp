@@ -28,7 +28,7 @@ ReportLayout ClientReportLayouts::allClientSummary()
     ReportSection& detail = layout.addSection(Kind::Detail, QStringLiteral("Section1"), 288);
     detail.field("txtfileno", "fileno", 4344, 0, 2808, 240).font(Verdana, 8.25);
     detail.field("txtfname", "fname", 336, 0, 3888, 240).font(Verdana, 8.25);
-    detail.field("balance", "balance", 8790, 0, 1785, 240).alignRight().font(Verdana, 8.25);
+    detail.field("balance", "balance", 8790, 0, 1785, 240).alignRight().font(Verdana, 8.25).wholeAmount();
     detail.field("txtdateopened", "dateopened", 7440, 0, 1236, 240).alignRight().font(Verdana, 8.25);
     detail.line("Line2", 192, 0, 0, 288);
     detail.line("Line1", 10752, 0, 0, 288);
@@ -45,7 +45,7 @@ ReportLayout ClientReportLayouts::allClientSummary()
     total.line("Line6", 192, 0, 10524, 0);
     total.label("Label12", "Total Account Balance", 6240, 192, 2409, 240).alignRight().font(Verdana, 8.25, Bold);
     total.shape("Shape4", 192, 144, 10524, 0);
-    total.label("TotalBal", QString(), 8688, 192, 2079, 240).alignRight().font(Verdana, 8.25);
+    total.label("TotalBal", QString(), 8688, 192, 2079, 240).alignRight().font(Verdana, 8.25).wholeAmount();
     return layout;
 }
 
@@ -75,8 +75,11 @@ ReportLayout ClientReportLayouts::clients()
     detail.field("txtNAME", "NAME", 237, 36, 2760, 216).font(Verdana, 8.25).growing();
     detail.field("txtFILENO", "FileNo", 3226, 36, 1310, 216).font(Verdana, 8.25);
     detail.field("txtDATEOPENED", "DATEOPENED", 4701, 36, 2025, 216).alignRight().font(Verdana, 8.25);
-    detail.field("txtBalance", "Balance", 6984, 36, 1764, 216).alignRight().font(Arial, 8.25);
-    detail.field("txtClearedBalance", "ClearedBalance", 8784, 36, 2232, 216).alignRight().font(Arial, 8.25);
+    detail.field("txtBalance", "Balance", 6984, 36, 1764, 216).alignRight().font(Arial, 8.25).wholeAmount();
+    detail.field("txtClearedBalance", "ClearedBalance", 8784, 36, 2232, 216)
+        .alignRight()
+        .font(Arial, 8.25)
+        .wholeAmount();
 
     ReportSection& footer = layout.addSection(Kind::PageFooter, QStringLiteral("Section3"), 405);
     footer.label("Label3", webSiteCaption(), 237, 108, 5451, 270).font(Arial, 8.25, Bold);
@@ -87,7 +90,7 @@ ReportLayout ClientReportLayouts::clients()
     total.label("Label6", "Actual Cleared Balance Total :", 5940, 216, 2745, 240).alignRight().font(Arial, 8.25, Bold);
     total.line("Line1", 108, 72, 10980, 0);
     total.line("Line2", 8748, 144, 2340, 0);
-    total.label("Function1", QString(), 8784, 216, 2232, 240).alignRight().font(Verdana, 8.25);
+    total.label("Function1", QString(), 8784, 216, 2232, 240).alignRight().font(Verdana, 8.25).wholeAmount();
     return layout;
 }
 
@@ -146,21 +149,21 @@ ReportLayout ClientReportLayouts::clientDetail()
     item.field("txttransdate", "transdate", 144, 0, 972, 240).alignRight().font(Arial, 8.25);
     item.field("txtchkno", "chkno", 1188, 0, 1260, 240).alignRight().font(Arial, 8.25);
     item.field("txtpayto", "payto", 2556, 0, 1560, 240).font(Arial, 8.25).growing();
-    item.field("txtdeposit", "deposit", 8568, 0, 1170, 240).alignRight().font(Arial, 8.25);
-    item.field("txtdebit", "debit", 7416, 0, 1170, 240).alignRight().font(Arial, 8.25);
+    item.field("txtdeposit", "deposit", 8568, 0, 1170, 240).alignRight().font(Arial, 8.25).wholeAmount();
+    item.field("txtdebit", "debit", 7416, 0, 1170, 240).alignRight().font(Arial, 8.25).wholeAmount();
     item.field("txtstatus", "status", 6480, 0, 1008, 240).font(Arial, 8.25);
     item.line("Line2", 108, 0, 0, 288);
     item.line("Line3", 11232, 0, 0, 300);
     item.field("Text1", "details", 4212, 0, 2196, 240).font(Arial, 8.25).growing();
-    item.field("txtBal", "Balance", 9720, 0, 1170, 240).alignRight().font(Arial, 8.25);
+    item.field("txtBal", "Balance", 9720, 0, 1170, 240).alignRight().font(Arial, 8.25).wholeAmount();
 
     ReportSection& balances = layout.addSection(Kind::GroupFooter, QStringLiteral("ClientDetail_Footer"), 519);
     balances.setKeepTogether();
     balances.shape("Shape7", 108, 0, 11124, 504);
     balances.label("Label22", "Cleared Balance", 6885, 0, 1440, 240).alignRight().font(Arial, 8.25, Bold);
-    balances.label("ClearedBalance", QString(), 8388, 0, 1584, 240).alignRight().font(Arial, 8.25, Bold);
+    balances.label("ClearedBalance", QString(), 8388, 0, 1584, 240).alignRight().font(Arial, 8.25, Bold).wholeAmount();
     balances.label("Label20", "Actual Balance", 6885, 216, 1440, 240).alignRight().font(Arial, 8.25, Bold);
-    balances.label("ActualBalance", QString(), 8388, 252, 1584, 240).alignRight().font(Arial, 8.25, Bold);
+    balances.label("ActualBalance", QString(), 8388, 252, 1584, 240).alignRight().font(Arial, 8.25, Bold).wholeAmount();
 
     ReportSection& footer = layout.addSection(Kind::PageFooter, QStringLiteral("PageFooter"), 396);
     footer.setKeepTogether();
@@ -207,8 +210,8 @@ ReportLayout ClientReportLayouts::completeAccountDetails()
     item.field("txtchkno", "chkno", 1296, 0, 1335, 240).alignRight().font(Arial, 8.25);
     item.field("txtpayto", "payto", 2736, 0, 1680, 240).font(Arial, 8.25).growing();
     item.field("Text1", "details", 4525, 0, 2250, 240).font(Arial, 8.25).growing();
-    item.field("txtdeposit", "deposit", 9550, 0, 1296, 240).alignRight().font(Arial, 8.25);
-    item.field("txtdebit", "debit", 8028, 0, 1440, 240).alignRight().font(Arial, 8.25);
+    item.field("txtdeposit", "deposit", 9550, 0, 1296, 240).alignRight().font(Arial, 8.25).wholeAmount();
+    item.field("txtdebit", "debit", 8028, 0, 1440, 240).alignRight().font(Arial, 8.25).wholeAmount();
     item.field("txtstatus", "status", 6912, 0, 1152, 240).font(Arial, 8.25);
     item.line("Line6", 0, 0, 0, 288);
     item.line("Line7", 10944, 0, 0, 288);
@@ -217,8 +220,8 @@ ReportLayout ClientReportLayouts::completeAccountDetails()
     balances.shape("Shape7", 0, 0, 10944, 432);
     balances.label("Label13", "Cleared Balance", 7344, 110, 1440, 240).alignRight().font(Arial, 8.25, Bold);
     balances.label("Label14", "Balance", 144, 110, 720, 240).font(Arial, 8.25, Bold);
-    balances.field("Text2", "ClearedBalance", 8784, 110, 2016, 240).alignRight().font(Arial, 8.25);
-    balances.field("Text3", "Balance", 864, 110, 2016, 240).alignRight().font(Arial, 8.25);
+    balances.field("Text2", "ClearedBalance", 8784, 110, 2016, 240).alignRight().font(Arial, 8.25).wholeAmount();
+    balances.field("Text3", "Balance", 864, 110, 2016, 240).alignRight().font(Arial, 8.25).wholeAmount();
     balances.line("Line8", 0, 560, 10944, 0);
     balances.line("Line10", 10944, 432, 0, 288);
     balances.line("Line11", 0, 432, 0, 288);
@@ -238,11 +241,11 @@ ReportLayout ClientReportLayouts::completeAccountDetails()
     totals.label("Label5", "Cleared Checks : ", 5328, 744, 2730, 300).alignRight().font(Arial, 8.25);
     totals.label("Label6", "Cleared Deposits : ", 5328, 1044, 2730, 300).alignRight().font(Arial, 8.25);
     totals.label("Label9", "Current Balance - All Cleared Items :", 5328, 1344, 2730, 300).alignRight().font(Arial, 8.25);
-    totals.label("NotClearChecks", QString(), 8208, 144, 2445, 285).font(Arial, 8.25);
-    totals.label("ClearChecks", QString(), 8208, 750, 2448, 288).font(Arial, 8.25);
-    totals.label("NotClearDeposits", QString(), 8208, 450, 2448, 288).font(Arial, 8.25);
-    totals.label("ClearDeposits", QString(), 8208, 1050, 2448, 288).font(Arial, 8.25);
-    totals.label("CurrentBalance", QString(), 8208, 1350, 2448, 288).font(Arial, 8.25);
+    totals.label("NotClearChecks", QString(), 8208, 144, 2445, 285).font(Arial, 8.25).wholeAmount();
+    totals.label("ClearChecks", QString(), 8208, 750, 2448, 288).font(Arial, 8.25).wholeAmount();
+    totals.label("NotClearDeposits", QString(), 8208, 450, 2448, 288).font(Arial, 8.25).wholeAmount();
+    totals.label("ClearDeposits", QString(), 8208, 1050, 2448, 288).font(Arial, 8.25).wholeAmount();
+    totals.label("CurrentBalance", QString(), 8208, 1350, 2448, 288).font(Arial, 8.25).wholeAmount();
     totals.line("Line1", 8208, 340, 2448, 0);
     totals.line("Line2", 8208, 650, 2448, 0);
     totals.line("Line3", 8208, 950, 2448, 0);

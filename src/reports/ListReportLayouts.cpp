@@ -49,7 +49,11 @@ ReportLayout checkList(const QString& name, const CheckListHeights& heights)
     detail.field("txtChkNo", "CheckNo", 4896, 30, 1005, 240).centred().font(Verdana, 8.25);
     detail.field("txtPayTo", "PayTo", 6192, 30, 3024, 240).font(Verdana, 8.25).growing();
     detail.field("txtCName", "ClientName", 144, 30, 3312, 240).font(Verdana, 8.25).growing();
-    detail.field("txtAggregate1", "Debit1", 9360, 30, 1305, 240).alignRight().font(Verdana, 8.25).growing();
+    detail.field("txtAggregate1", "Debit1", 9360, 30, 1305, 240)
+        .alignRight()
+        .font(Verdana, 8.25)
+        .growing()
+        .wholeAmount();
 
     ReportSection& footer = layout.addSection(Kind::PageFooter, QStringLiteral("Page_Footer"), heights.pageFooter);
     footer.setKeepTogether();
@@ -63,7 +67,7 @@ ReportLayout checkList(const QString& name, const CheckListHeights& heights)
     total.setKeepTogether();
     total.shape("Shape4", 0, 0, 10800, 285);
     total.label("Label8", "Cleared Balance Total :", 6768, 30, 2016, 285).centred().font(Arial, 8.25, Bold);
-    total.label("Function1", QString(), 8784, 30, 1872, 285).alignRight().font(Verdana, 8.25).growing();
+    total.label("Function1", QString(), 8784, 30, 1872, 285).alignRight().font(Verdana, 8.25).growing().wholeAmount();
     return layout;
 }
 
@@ -97,7 +101,7 @@ ReportLayout ListReportLayouts::transCredit()
     detail.field("txtChkNo", "ChkNo", 6060, 0, 1008, 240).alignRight().font(Verdana, 8.25);
     detail.field("txtPayTo", "PayTo", 7200, 0, 1515, 240).font(Verdana, 8.25);
     detail.field("txtCName", "CName", 144, 0, 3060, 240).font(Verdana, 8.25);
-    detail.field("txtAggregate1", "deposit1", 8892, 0, 1770, 240).alignRight().font(Verdana, 8.25);
+    detail.field("txtAggregate1", "deposit1", 8892, 0, 1770, 240).alignRight().font(Verdana, 8.25).wholeAmount();
     detail.line("Line1", 108, 0, 0, 288);
     detail.line("Line2", 10800, 0, 0, 285);
 
@@ -109,7 +113,7 @@ ReportLayout ListReportLayouts::transCredit()
     ReportSection& total = layout.addSection(Kind::ReportFooter, QStringLiteral("ReportFooter"), 324);
     total.shape("Shape4", 108, 0, 10692, 315);
     total.label("Label6", "Total", 8172, 0, 468, 288).font(Arial, 8.25, Bold);
-    total.label("Function1", QString(), 8748, 0, 1944, 306).alignRight().font(Verdana, 8.25);
+    total.label("Function1", QString(), 8748, 0, 1944, 306).alignRight().font(Verdana, 8.25).wholeAmount();
     return layout;
 }
 
@@ -141,7 +145,7 @@ ReportLayout ListReportLayouts::transDebit()
     detail.field("txtChkNo", "ChkNo", 5700, 0, 1008, 240).alignRight().font(Verdana, 8.25);
     detail.field("txtPayTo", "PayTo", 6768, 0, 1800, 240).font(Verdana, 8.25);
     detail.field("txtCName", "CName", 144, 0, 3060, 240).font(Verdana, 8.25);
-    detail.field("txtAggregate1", "debit1", 8748, 0, 1767, 240).alignRight().font(Verdana, 8.25);
+    detail.field("txtAggregate1", "debit1", 8748, 0, 1767, 240).alignRight().font(Verdana, 8.25).wholeAmount();
     detail.line("Line1", 72, 0, 0, 252);
     detail.line("Line2", 10630, 0, 0, 252);
 
@@ -153,7 +157,7 @@ ReportLayout ListReportLayouts::transDebit()
     ReportSection& total = layout.addSection(Kind::ReportFooter, QStringLiteral("ReportFooter"), 402);
     total.shape("Shape4", 72, 0, 10551, 330);
     total.label("Label6", "Total", 8064, 0, 585, 285).font(Verdana, 8.25, Bold);
-    total.label("Function1", QString(), 8712, 0, 1800, 270).alignRight().font(Verdana, 8.25);
+    total.label("Function1", QString(), 8712, 0, 1800, 270).alignRight().font(Verdana, 8.25).wholeAmount();
     return layout;
 }
 
@@ -183,7 +187,10 @@ ReportLayout ListReportLayouts::allNonClearedChecksDetails()
     replace(detail, Control::TextBox, "txtPayTo", "PayTo", 6192, 10, 3024, 240).font(Verdana, 8.25).growing();
     replace(detail, Control::TextBox, "txtCName", "ClientName", 150, 10, 3306, 240).font(Verdana, 8.25).growing();
     replace(detail, Control::TextBox, "txtAggregate1", "Debit1", 9360, 10, 1305, 240)
-        .alignRight().font(Verdana, 8.25).growing();
+        .alignRight()
+        .font(Verdana, 8.25)
+        .growing()
+        .wholeAmount();
 
     ReportSection& footer = *layout.section(QStringLiteral("Page_Footer"));
     footer.removeControl(QStringLiteral("Line1"));
@@ -193,7 +200,11 @@ ReportLayout ListReportLayouts::allNonClearedChecksDetails()
     ReportSection& total = *layout.section(QStringLiteral("Report_Footer"));
     replace(total, Control::Label, "Label8", "Non Cleared Balance Total :", 6480, 30, 2304, 285)
         .centred().font(Arial, 8.25, Bold);
-    replace(total, Control::Label, "Function1", QString(), 8784, 30, 1875, 285).alignRight().font(Verdana, 8.25).growing();
+    replace(total, Control::Label, "Function1", QString(), 8784, 30, 1875, 285)
+        .alignRight()
+        .font(Verdana, 8.25)
+        .growing()
+        .wholeAmount();
     return layout;
 }
 
@@ -223,7 +234,10 @@ ReportLayout ListReportLayouts::allClearedNonClearedChecksDetails()
     replace(detail, Control::TextBox, "txtPayTo", "PayTo", 5616, 10, 2592, 240).font(Verdana, 8.25).growing();
     replace(detail, Control::TextBox, "txtCName", "ClientName", 194, 10, 3312, 240).font(Verdana, 8.25).growing();
     replace(detail, Control::TextBox, "txtAggregate1", "Debit1", 9360, 10, 1305, 240)
-        .alignRight().font(Verdana, 8.25).growing();
+        .alignRight()
+        .font(Verdana, 8.25)
+        .growing()
+        .wholeAmount();
     replace(detail, Control::TextBox, "Text1", "Status", 8208, 10, 1149, 240).centred().font(Verdana, 8.25);
 
     ReportSection& footer = *layout.section(QStringLiteral("Page_Footer"));
@@ -235,7 +249,11 @@ ReportLayout ListReportLayouts::allClearedNonClearedChecksDetails()
     ReportSection& total = *layout.section(QStringLiteral("Report_Footer"));
     replace(total, Control::Label, "Label8", "Cleared & Non Cleared Balance Total :", 5616, 30, 3168, 285)
         .centred().font(Arial, 8.25, Bold);
-    replace(total, Control::Label, "Function1", QString(), 8784, 30, 1875, 285).alignRight().font(Verdana, 8.25).growing();
+    replace(total, Control::Label, "Function1", QString(), 8784, 30, 1875, 285)
+        .alignRight()
+        .font(Verdana, 8.25)
+        .growing()
+        .wholeAmount();
     return layout;
 }
 
@@ -271,7 +289,11 @@ ReportLayout ListReportLayouts::allChecksDeposits()
     detail.field("txtTransDate", "TransDate", 150, 10, 1149, 240).font(Verdana, 8.25);
     detail.field("txtChkNo", "CheckNo", 1440, 10, 2589, 240).font(Verdana, 8.25);
     detail.field("txtCName", "ClientName", 4144, 10, 3636, 240).font(Verdana, 8.25).growing();
-    detail.field("txtAggregate1", "Debit1", 7920, 10, 1305, 240).alignRight().font(Verdana, 8.25).growing();
+    detail.field("txtAggregate1", "Debit1", 7920, 10, 1305, 240)
+        .alignRight()
+        .font(Verdana, 8.25)
+        .growing()
+        .wholeAmount();
     detail.field("Text1", "Status", 9360, 10, 1293, 240).centred().font(Verdana, 8.25);
 
     ReportSection& footer = layout.addSection(Kind::PageFooter, QStringLiteral("Page_Footer"), 330);

@@ -54,6 +54,8 @@ private slots:
     void buildersKeepSectionsTogether();
     void wrappedRowsAreNeverSplitAcrossPages_data();
     void wrappedRowsAreNeverSplitAcrossPages();
+    void largestAmountsReadBackWhole_data();
+    void largestAmountsReadBackWhole();
 
 private:
     QTemporaryDir m_dir;
@@ -776,6 +778,126 @@ void tst_ReportLayouts::wrappedRowsAreNeverSplitAcrossPages()
                     qPrintable(
                         QString("page %1: a line from %2 to %3").arg(page + 1).arg(line->from.y()).arg(line->to.y())));
         }
+    }
+}
+
+void tst_ReportLayouts::largestAmountsReadBackWhole_data()
+{
+    QTest::addColumn<QString>("report");
+    for (const auto& [what, build] : everyReport())
+        QTest::newRow(qPrintable(what)) << what;
+}
+
+void tst_ReportLayouts::largestAmountsReadBackWhole()
+{
+    // The largest amount an item can hold, in and out, and the balances and
+    // totals they make: every amount a report shows reads back from its PDF
+    // as one whole word, sign and symbol included, never cut, wrapped or run
+    // into the amount beside it.
+    QFETCH(QString, report);
+    ReportFixture fx;
+    fx.db().executeScript(
+        "INSERT INTO Client (FName, FileNo, DateOpened, Active, Cleared) VALUES "
+        "('Adams, Max', 'F-900', '2024-02-14', 1, '*'), ('Adams, Minus', 'F-901', '2024-02-14', 1, '*'); "
+        "INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, Debit, Deposit, Status) "
+        "SELECT ClientID, '2024-02-14', '', FileNo, FName, '', 'Sale', 0, 9999999999900, 'C' FROM Client "
+        "WHERE FileNo = 'F-900'; "
+        "INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, Debit, Deposit, Status) "
+        "SELECT ClientID, '2024-02-15', '9001', FileNo, FName, 'Seller', 'Price', 9999999999900, 0, 'C' FROM Client "
+        "WHERE FileNo = 'F-900'; "
+        "INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, Debit, Deposit, Status) "
+        "SELECT ClientID, '2024-02-16', '9002', FileNo, FName, 'Seller', 'Price', 9999999999900, 0, 'NC' FROM Client "
+        "WHERE FileNo LIKE 'F-90_';");
+    ReportBuild b = reportNamed(report)(fx.db());
+    if (report == "client ledger") {
+        ClientLedgerReport::Criteria c;
+        c.clientId = fx.db().query("SELECT ClientID FROM Client WHERE FileNo = 'F-900'").integer(0);
+        c.printDate = PrintDay;
+        b = ClientLedgerReport::build(fx.db(), c, ReportFixture::settings());
+    }
+    QVERIFY(b.ready());
+
+    // Every amount the report hands its layout.
+    const QRegularExpression money("^-?\\$-?\\d+\\.\\d\\d$");
+    QSet<QString> amounts;
+    const auto collect = [&](const ReportRow& row) {
+        for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+            if (money.match(*it).hasMatch())
+                amounts.insert(*it);
+        }
+    };
+    for (const ReportRow& row : b.data.rows)
+        collect(row);
+    for (const ReportGroup& g : b.data.groups) {
+        collect(g.fields);
+        for (const ReportRow& row : g.rows)
+            collect(row);
+    }
+    for (const ReportCaption& c : b.data.captions) {
+        if (money.match(c.text).hasMatch())
+            amounts.insert(c.text);
+    }
+    QVERIFY2(amounts.contains("$999999999.99") || amounts.contains("-$999999999.99")
+                 || amounts.contains("$-999999999.99"),
+             qPrintable(QStringList(amounts.values()).join(" ")));
+
+    // On the pages as the painter gets them: each amount fits the box the
+    // painter cuts it at, and stands clear of every text beside it.
+    const TextMeasurer& measurer = TextMeasurer::standard();
+    const auto drawn = [&](const PageText& t) {
+        const double width = measurer.width(t.font, t.text);
+        double left = t.rect.left();
+        if (t.alignment & Qt::AlignRight)
+            left = t.rect.left() + t.rect.width() - width;
+        else if (t.alignment & Qt::AlignHCenter)
+            left = t.rect.left() + (t.rect.width() - width) / 2;
+        return std::pair(left, left + width);
+    };
+    const ReportPaginator::Result laidOut = ReportPaginator::paginate(*ReportLayoutCatalogue::find(b.layout), b.data);
+    for (const Page& page : laidOut.pages) {
+        const QList<PageText> texts = page.texts();
+        for (const PageText& amount : texts) {
+            if (!amounts.contains(amount.text))
+                continue;
+            QVERIFY2(measurer.width(amount.font, amount.text) <= amount.rect.width(),
+                     qPrintable(amount.text + " is cut at its box"));
+            QVERIFY2(amount.font.pointSize >= ReportControl::MinimumPoints, qPrintable(amount.text));
+            const auto [left, right] = drawn(amount);
+            for (const PageText& other : texts) {
+                // The summary's "*" marker is laid out right after the balance.
+                if (&other == &amount || other.text == "*" || other.rect.top() >= amount.rect.bottom()
+                    || amount.rect.top() >= other.rect.bottom())
+                    continue;
+                const auto [otherLeft, otherRight] = drawn(other);
+                QVERIFY2(otherRight + 20 <= left || right + 20 <= otherLeft,
+                         qPrintable(amount.text + " runs into " + other.text));
+            }
+        }
+    }
+
+    ReportDocument document;
+    document.layout = ReportLayoutCatalogue::find(b.layout);
+    document.data = b.data;
+    document.title = b.title;
+    const QString path = m_dir.filePath(b.layout + "-largest.pdf");
+    const ReportOutcome outcome = ReportPrinting::writePdf(document, path);
+    QVERIFY2(!outcome.failed(), qPrintable(outcome.error));
+    const PdfText pdf = PdfText::read(path);
+    QVERIFY2(pdf.pageCount() >= 1, qPrintable(pdf.error()));
+    for (const QString& amount : amounts)
+        QVERIFY2(pdf.find(amount), qPrintable(amount + " is not whole in: " + pdf.pageText(pdf.pageCount() - 1)));
+    // And nothing is a piece of one: every word with a figure and a point
+    // is one of them.
+    const QRegularExpression figures("\\d.*\\.|\\.\\d");
+    for (const PdfText::Word& word : pdf.words()) {
+        if (word.text.contains(figures) && !word.text.contains('/') && !word.text.contains("www"))
+            QVERIFY2(amounts.contains(word.text), qPrintable(word.text + " on page " + QString::number(word.page + 1)));
+    }
+
+    const QString grab = qEnvironmentVariable("QUORVALE_GRAB_DIR");
+    if (!grab.isEmpty()) {
+        QFile::remove(QDir(grab).filePath(b.layout + "-largest.pdf"));
+        QFile::copy(path, QDir(grab).filePath(b.layout + "-largest.pdf"));
     }
 }
 
