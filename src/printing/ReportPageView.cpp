@@ -8,10 +8,6 @@
 
 #include <cmath>
 
-namespace {
-constexpr int Border = 12;
-}
-
 ReportPageView::ReportPageView(QWidget* parent)
     : QWidget(parent)
 {

@@ -13,6 +13,9 @@ class ReportPageCache;
 class ReportPageView : public QWidget {
     Q_OBJECT
 public:
+    // The background shown around the page, in pixels on each side.
+    static constexpr int Border = 12;
+
     explicit ReportPageView(QWidget* parent = nullptr);
 
     // The pages to show from (not owned; they must outlive the view, or be

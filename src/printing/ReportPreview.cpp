@@ -57,21 +57,26 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const Tex
     actNext = toolBar->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), tr("Next"));
     actLast = toolBar->addAction(st->standardIcon(QStyle::SP_MediaSkipForward), tr("Last"));
     toolBar->addSeparator();
-    auto* zoomLabel = new QLabel(tr("Zoom "), toolBar);
+    auto* zoomLabel = new QLabel(tr("&Zoom "), toolBar);
     zoomLabel->setContentsMargins(4, 0, 0, 0);
     toolBar->addWidget(zoomLabel);
     cboZoom = new QComboBox(toolBar);
+    zoomLabel->setBuddy(cboZoom);
     cboZoom->setObjectName(QStringLiteral("cboZoom"));
     cboZoom->addItems({tr("Page Width"), tr("Whole Page"), QStringLiteral("50%"), QStringLiteral("75%"),
                        QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%")});
     toolBar->addWidget(cboZoom);
     toolBar->addSeparator();
-    actPrint = toolBar->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), tr("Print..."));
-    actPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), actPrint->icon()));
+    // No picture rather than Save's for Print where the theme has none.
+    actPrint = toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), tr("Print..."));
     actSavePdf = toolBar->addAction(st->standardIcon(QStyle::SP_DriveFDIcon), tr("Save as PDF..."));
     toolBar->addSeparator();
     actClose = toolBar->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"));
-    // The commands read as words; the page arrows are pictures with tips.
+    // The commands read as words, each with its Alt key; the page arrows are
+    // pictures with tips.
+    actPrint->setIconText(tr("&Print"));
+    actSavePdf->setIconText(tr("&Save as PDF"));
+    actClose->setIconText(tr("&Close"));
     for (QAction* action : {actPrint, actSavePdf, actClose}) {
         if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action)))
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -85,6 +90,12 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const Tex
     actNext->setShortcut(QKeySequence(Qt::Key_PageDown));
     actLast->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
     actPrint->setShortcut(QKeySequence::Print);
+    actZoomIn = new QAction(tr("Zoom In"), this);
+    actZoomIn->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    actZoomOut = new QAction(tr("Zoom Out"), this);
+    actZoomOut->setShortcuts(QKeySequence::ZoomOut);
+    addAction(actZoomIn);
+    addAction(actZoomOut);
     layout->addWidget(toolBar);
 
     scroll = new QScrollArea(this);
@@ -105,6 +116,8 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const Tex
     connect(actPrint, &QAction::triggered, this, [this] { printReport(); });
     connect(actSavePdf, &QAction::triggered, this, [this] { saveAsPdf(); });
     connect(actClose, &QAction::triggered, this, &QDialog::accept);
+    connect(actZoomIn, &QAction::triggered, this, &ReportPreview::zoomIn);
+    connect(actZoomOut, &QAction::triggered, this, &ReportPreview::zoomOut);
 
     m_idle = new QTimer(this);
     m_idle->setInterval(0);
@@ -162,24 +175,58 @@ void ReportPreview::setZoom(Zoom zoom)
 
 void ReportPreview::applyZoom()
 {
-    // Room inside the scroll area, less the page's border and the vertical
-    // scroll bar that a page taller than the window needs.
-    const QSize room = scroll->size() - QSize(2 * scroll->frameWidth() + 26 + scroll->verticalScrollBar()->sizeHint().width(),
-                                              2 * scroll->frameWidth() + 26);
+    // The room inside the scroll area without its scroll bars, less the
+    // background around the page. At Page Width the page is taller than the
+    // room, so the vertical scroll bar takes its width; a whole page needs
+    // no scroll bar.
+    const int frame = 2 * scroll->frameWidth();
+    const int border = 2 * ReportPageView::Border;
+    const QSize room = scroll->size() - QSize(frame + border, frame + border);
     const double perTwip = pageView->logicalDpiX() / double(Twips::PerInch);
-    const double pageWidth = Page::LetterWidth * perTwip;
-    const double pageHeight = Page::LetterHeight * perTwip;
+    const double pageWidth = m_pages.pageSize().width() * perTwip;
+    const double pageHeight = m_pages.pageSize().height() * perTwip;
     double zoom = 1.0;
     switch (m_zoom) {
-    case FitWidth: zoom = room.width() / pageWidth; break;
-    case WholePage: zoom = qMin(room.width() / pageWidth, (room.height() + 24) / pageHeight); break;
-    case Percent50: zoom = 0.5; break;
-    case Percent75: zoom = 0.75; break;
-    case Percent100: zoom = 1.0; break;
-    case Percent150: zoom = 1.5; break;
-    case Percent200: zoom = 2.0; break;
+    case FitWidth: zoom = (room.width() - scroll->verticalScrollBar()->sizeHint().width()) / pageWidth; break;
+    case WholePage: zoom = qMin(room.width() / pageWidth, room.height() / pageHeight); break;
+    default: zoom = percentOf(m_zoom); break;
     }
     pageView->setZoom(qMax(0.1, zoom));
+}
+
+void ReportPreview::zoomIn()
+{
+    const double shown = pageView->zoom();
+    for (Zoom z : {Percent50, Percent75, Percent100, Percent150, Percent200}) {
+        if (percentOf(z) > shown + 0.001) {
+            setZoom(z);
+            return;
+        }
+    }
+    setZoom(Percent200);
+}
+
+void ReportPreview::zoomOut()
+{
+    const double shown = pageView->zoom();
+    for (Zoom z : {Percent200, Percent150, Percent100, Percent75, Percent50}) {
+        if (percentOf(z) < shown - 0.001) {
+            setZoom(z);
+            return;
+        }
+    }
+    setZoom(Percent50);
+}
+
+double ReportPreview::percentOf(Zoom zoom)
+{
+    switch (zoom) {
+    case Percent50: return 0.5;
+    case Percent75: return 0.75;
+    case Percent150: return 1.5;
+    case Percent200: return 2.0;
+    default: return 1.0;
+    }
 }
 
 bool ReportPreview::eventFilter(QObject* watched, QEvent* event)

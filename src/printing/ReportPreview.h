@@ -18,7 +18,9 @@ class ReportPageView;
 // object name is the layout's name and its caption the report's title; it
 // opens maximised and modal through ModalRunner. The first page shows at
 // once; the later pages are laid out while the window is idle (the page
-// count reads "Page 1 of 12+" until they all are).
+// count reads "Page 1 of 12+" until they all are). Keys: Page Up and Page
+// Down, Ctrl+Home and Ctrl+End page; Ctrl++ and Ctrl+- zoom; Alt+Z goes to
+// the zoom list; Alt+P prints, Alt+S saves as PDF, Alt+C closes.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +41,9 @@ public:
     void nextPage() { showPage(m_current + 1); }
     void lastPage();
     void setZoom(Zoom zoom);
+    // The next percentage up or down from the zoom shown (Ctrl++, Ctrl+-).
+    void zoomIn();
+    void zoomOut();
 
     // The toolbar's Print: the print dialog, then the printer; a failure is
     // shown in a message box. Returns how it went.
@@ -56,6 +61,8 @@ public:
     QAction* actPrint = nullptr;
     QAction* actSavePdf = nullptr;
     QAction* actClose = nullptr;
+    QAction* actZoomIn = nullptr;
+    QAction* actZoomOut = nullptr;
     QScrollArea* scroll = nullptr;
     ReportPageView* pageView = nullptr;
 
@@ -65,6 +72,7 @@ protected:
 private:
     void layOutInBackground();
     void applyZoom();
+    static double percentOf(Zoom zoom);
     void updateControls();
 
     ReportPageCache m_pages;

@@ -384,19 +384,55 @@ void tst_ReportPreview::longReportIsPagedZoomedAndSavedAfterItsLayout()
     QApplication::processEvents();
     QVERIFY(inkOn(window) > 0.0005);
 
-    // Saved, every page goes into the file.
+    // "Whole Page" shows the whole page, with no scroll bar to hide an edge.
+    window.setZoom(ReportPreview::WholePage);
+    QApplication::processEvents();
+    QVERIFY(!window.scroll->verticalScrollBar()->isVisible());
+    QVERIFY(!window.scroll->horizontalScrollBar()->isVisible());
+    QVERIFY(window.pageView->height() <= window.scroll->viewport()->height());
+    QVERIFY(window.pageView->width() <= window.scroll->viewport()->width());
+    TestWindow::grab(window, "long-report-whole-page");
+
+    // The zoom keys step through the percentages.
+    QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+    QVERIFY(window.pageView->zoom() >= 0.5);
+    const QString first = window.cboZoom->currentText();
+    QVERIFY2(first.endsWith('%'), qPrintable(first));
+    QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(window.cboZoom->currentIndex(), window.cboZoom->findText(first) + 1);
+    QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(window.cboZoom->currentText(), first);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(window.cboZoom->currentText(), "50%");
+    QCOMPARE(window.pageView->zoom(), 0.5);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(window.cboZoom->currentText(), "200%");
+    QVERIFY(inkOn(window) > 0.0005);
+
+    // Print, Save as PDF and Close have their Alt keys; saved, every page
+    // goes into the file.
     const QString path = m_dir.filePath("long.pdf");
     ScriptedPrompts prompts;
+    prompts.expectPrintDialog(PrintDialogResult::cancel());
     prompts.expectSaveFile(FileDialogResult::chosen(path));
-    window.actSavePdf->trigger();
+    // (a button pressed by its key is released a moment later)
+    QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+    QTRY_COMPARE(prompts.records().size(), 1);
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(prompts.records().size(), 2);
     QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().at(0).print.pageCount, 16);
     const PdfText pdf = PdfText::read(path);
     QCOMPARE(pdf.pageCount(), 16);
     QVERIFY(pdf.find("Client001", 0));
     QVERIFY(pdf.find("Client600", 15));
     QVERIFY(pdf.find("$500.00", 15));
-    window.actClose->trigger();
-    QVERIFY(!window.isVisible());
+    QTest::keyClick(&window, Qt::Key_Z, Qt::AltModifier);
+    QVERIFY(window.cboZoom->hasFocus());
+    QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!window.isVisible());
 }
 
 void tst_ReportPreview::presenterSeamRecordsWhatWouldBeShownOrPrinted()
