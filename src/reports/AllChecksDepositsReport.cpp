@@ -116,8 +116,10 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
                         c.complete ? QString() : ReportText::rangeDate(c.fromDate));
     out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lbltodt"),
                         c.complete ? QString() : ReportText::rangeDate(c.toDate));
-    if (c.complete) // nor the dash between the two dates
+    if (c.complete) { // nor the dash between the two dates, nor their caption
         out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("Label6"), QString());
+        out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("Label17"), QString());
+    }
     out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblWebsite"),
                         ReportText::webSiteLine(settings.programName, settings.webSite));
     out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));

@@ -36,8 +36,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusIn) {
+            // Selected once the focus has settled, and only if it stayed: a
+            // box the focus was sent back from (message 106) is not left
+            // showing a selection.
             auto* box = static_cast<QWidget*>(watched);
-            QTimer::singleShot(0, box, [box] { Module1::SelectAllText(box); });
+            QTimer::singleShot(0, box, [box] {
+                if (box->hasFocus())
+                    Module1::SelectAllText(box);
+            });
+        } else if (event->type() == QEvent::FocusOut) {
+            if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && !edit->hasFocus())
+                edit->deselect();
         }
         return false;
     }

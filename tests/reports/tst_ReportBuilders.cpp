@@ -583,8 +583,10 @@ void tst_ReportBuilders::allChecksDeposits()
                          "Page_Header.lblfromdt=" + range.at(0), "Page_Header.lbltodt=" + range.at(1),
                          "Page_Footer.lblWebsite=Quorvale - www.quorvale.example",
                          "Page_Footer.lblPrintDate=03/15/2024"};
-    if (criteria.complete)
+    if (criteria.complete) { // no range: neither the dash nor the "Date:" before it
         captions.insert(3, "Page_Header.Label6=");
+        captions.insert(4, "Page_Header.Label17=");
+    }
     QCOMPARE(ReportFixture::captions(b), captions);
 }
 

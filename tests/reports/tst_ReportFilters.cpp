@@ -60,6 +60,7 @@ private slots:
     void badAmountRefusedWith106_data();
     void badAmountRefusedWith106();
     void amountBoxKeepsTheFocusWhenLeftWithNoAmount();
+    void otherAmountBoxIsNotLeftSelected();
 
     void rangeEndingBeforeItStartsRunsAsChosen_data();
     void rangeEndingBeforeItStartsRunsAsChosen();
@@ -409,6 +410,38 @@ void tst_ReportFilters::amountBoxKeepsTheFocusWhenLeftWithNoAmount()
     d.txtCity->setFocus();
     QTRY_VERIFY(prompts.verifyDone());
     QTRY_VERIFY(d.txtAmt2->hasFocus());
+}
+
+void tst_ReportFilters::otherAmountBoxIsNotLeftSelected()
+{
+    // Tab from a box without an amount to the other amount box: message
+    // 106 sends the focus back, and the box it had reached shows no
+    // selection of its text.
+    frmFilter d;
+    d.setClientReportType(0);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    d.txtAmt1->setFocus();
+    QTRY_VERIFY(d.txtAmt1->hasFocus());
+    d.txtAmt1->clear();
+    d.txtAmt2->setText(QStringLiteral("250.00"));
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Please enter a Numeric value in this edit box"), Vb::OK)
+        .withStyle(Vb::OKOnly)
+        .withTitle(QStringLiteral("Quorvale Validation"));
+    QTest::keyClick(d.txtAmt1, Qt::Key_Tab);
+    QTRY_VERIFY(prompts.verifyDone());
+    QTRY_VERIFY(d.txtAmt1->hasFocus());
+    QTest::qWait(50); // selections made once the focus has settled
+    QVERIFY(!d.txtAmt2->hasSelectedText());
+
+    // Mended, Tab reaches the other box, which selects its whole text.
+    d.txtAmt1->setText(QStringLiteral("10.00"));
+    QTest::keyClick(d.txtAmt1, Qt::Key_Tab);
+    QTRY_VERIFY(d.txtAmt2->hasFocus());
+    QTRY_COMPARE(d.txtAmt2->selectedText(), QStringLiteral("250.00"));
+    QVERIFY(!d.txtAmt1->hasSelectedText());
 }
 
 // --- date order ------------------------------------------------------------------------------

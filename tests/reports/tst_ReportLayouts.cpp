@@ -560,50 +560,68 @@ void tst_ReportLayouts::printedReportsLookFinished_data()
     QTest::addColumn<QStringList>("lastPage");
     // The dash between the two dates of a range, where a range was applied.
     QTest::addColumn<bool>("dash");
+    // "Date:" in the page header, where a date follows it.
+    QTest::addColumn<bool>("dateCaption");
 
-    QTest::newRow("client ledger") << "client ledger" << "Client Account Details"
-                                   << QStringList{"Client Name", "File No", "Check #", "Pay To", "Details", "Status",
-                                                  "Debit", "Credit", "Balance"}
-                                   << "Credit" << "$500.00"
-                                   << QStringList{"Balance", "$-175.25", "Balance", "$284.75"} << false;
-    QTest::newRow("complete account") << "complete account" << "Complete Account Details"
-                                      << QStringList{"Client Name", "File No", "Trans date", "Check #", "Debit Amt",
-                                                     "Credit Amt"}
-                                      << "Amt" << "$2000.00"
-                                      << QStringList{"Checks", "$3774.50", "Items", "$2574.75", "Deposits", "$3000.00"} << false;
-    QTest::newRow("account reconciliation") << "account reconciliation" << "Client Information"
-                                            << QStringList{"Name", "File No", "Date Opened", "Actual Balance",
-                                                           "Cleared Balance"}
-                                            << "Balance" << "$750.00"
-                                            << QStringList{":", "$2574.75"} << true;
-    QTest::newRow("checks and deposits, complete") << "checks and deposits, complete"
-                                                   << "All Cleared & Non Cleared Checks/ Deposits Detail"
-                                                   << QStringList{"Date", "Item", "Client Name", "Amount", "Status"}
-                                                   << "Amount" << "$1000.00"
-                                                   << QStringList{"Items:", "$2574.75", "cleared:", "$-699.75"} << false;
-    QTest::newRow("clients summary") << "clients summary" << "All Clients Summary"
+    QTest::newRow("client ledger") << "client ledger"
+                                   << "Client Account Details"
+                                   << QStringList{"Client Name", "File No", "Check #", "Pay To", "Details",
+                                                  "Status",      "Debit",   "Credit",  "Balance"}
+                                   << "Credit"
+                                   << "$500.00" << QStringList{"Balance", "$-175.25", "Balance", "$284.75"} << false
+                                   << true;
+    QTest::newRow("complete account") << "complete account"
+                                      << "Complete Account Details"
+                                      << QStringList{"Client Name", "File No",   "Trans date",
+                                                     "Check #",     "Debit Amt", "Credit Amt"}
+                                      << "Amt"
+                                      << "$2000.00"
+                                      << QStringList{"Checks", "$3774.50", "Items", "$2574.75", "Deposits", "$3000.00"}
+                                      << false << true;
+    QTest::newRow("account reconciliation")
+        << "account reconciliation"
+        << "Client Information" << QStringList{"Name", "File No", "Date Opened", "Actual Balance", "Cleared Balance"}
+        << "Balance"
+        << "$750.00" << QStringList{":", "$2574.75"} << true << true;
+    QTest::newRow("checks and deposits, complete")
+        << "checks and deposits, complete"
+        << "All Cleared & Non Cleared Checks/ Deposits Detail"
+        << QStringList{"Date", "Item", "Client Name", "Amount", "Status"} << "Amount"
+        << "$1000.00" << QStringList{"Items:", "$2574.75", "cleared:", "$-699.75"} << false << false;
+    QTest::newRow("clients summary") << "clients summary"
+                                     << "All Clients Summary"
                                      << QStringList{"Client Name", "FileNo", "Date Opened", "Account Balance"}
-                                     << "Opened" << "1/20/2024" << QStringList{"Balance", "$-699.75"} << false;
-    QTest::newRow("credit list") << "credit list" << "Transaction List (Credit) Report"
-                                 << QStringList{"Client Name", "FileNo", "Trans Date", "Check No", "Pay To",
-                                                "Credit Amount"}
-                                 << "Amount" << "$2000.00" << QStringList{"Total", "$3800.00"} << false;
-    QTest::newRow("all checks") << "all checks" << "All Cleared & Non Cleared Checks Detail"
-                                << QStringList{"Client Name", "Transaction Date", "Check No", "Pay To", "Status",
-                                               "Amount"}
-                                << "Amount" << "$1234.50"
-                                << QStringList{":", "$4199.75"} << true;
-    QTest::newRow("debit list") << "debit list" << "Transaction List (Debit) Report"
-                                << QStringList{"Client Name", "File No", "TransDate", "Check No", "Pay To",
-                                               "Debit Amount"}
-                                << "TransDate" << "2/5/2024" << QStringList{"Total", "$4499.75"} << false;
-    QTest::newRow("cleared checks") << "cleared checks" << "All Cleared Checks Detail"
+                                     << "Opened"
+                                     << "1/20/2024" << QStringList{"Balance", "$-699.75"} << false << true;
+    QTest::newRow("credit list") << "credit list"
+                                 << "Transaction List (Credit) Report"
+                                 << QStringList{"Client Name", "FileNo", "Trans Date",
+                                                "Check No",    "Pay To", "Credit Amount"}
+                                 << "Amount"
+                                 << "$2000.00" << QStringList{"Total", "$3800.00"} << false << true;
+    QTest::newRow("all checks") << "all checks"
+                                << "All Cleared & Non Cleared Checks Detail"
+                                << QStringList{"Client Name", "Transaction Date", "Check No",
+                                               "Pay To",      "Status",           "Amount"}
+                                << "Amount"
+                                << "$1234.50" << QStringList{":", "$4199.75"} << true << true;
+    QTest::newRow("debit list") << "debit list"
+                                << "Transaction List (Debit) Report"
+                                << QStringList{"Client Name", "File No", "TransDate",
+                                               "Check No",    "Pay To",  "Debit Amount"}
+                                << "TransDate"
+                                << "2/5/2024" << QStringList{"Total", "$4499.75"} << false << true;
+    QTest::newRow("cleared checks") << "cleared checks"
+                                    << "All Cleared Checks Detail"
                                     << QStringList{"Client Name", "Transaction Date", "Check No", "Pay To", "Amount"}
-                                    << "Amount" << "$250.00" << QStringList{":", "$425.25"} << true;
-    QTest::newRow("not cleared checks") << "not cleared checks" << "All Non Cleared Checks Detail"
+                                    << "Amount"
+                                    << "$250.00" << QStringList{":", "$425.25"} << true << true;
+    QTest::newRow("not cleared checks") << "not cleared checks"
+                                        << "All Non Cleared Checks Detail"
                                         << QStringList{"Client Name", "Transaction Date", "Check No", "Pay To",
                                                        "Amount"}
-                                        << "Amount" << "$2500.00" << QStringList{":", "$3774.50"} << true;
+                                        << "Amount"
+                                        << "$2500.00" << QStringList{":", "$3774.50"} << true << true;
 }
 
 void tst_ReportLayouts::printedReportsLookFinished()
@@ -615,6 +633,7 @@ void tst_ReportLayouts::printedReportsLookFinished()
     QFETCH(QString, value);
     QFETCH(QStringList, lastPage);
     QFETCH(bool, dash);
+    QFETCH(bool, dateCaption);
 
     ReportFixture fx;
     const ReportBuild b = reportNamed(report)(fx.db());
@@ -646,6 +665,10 @@ void tst_ReportLayouts::printedReportsLookFinished()
     for (const PdfText::Word& w : pdf.findAll("-", 0))
         dashShown = dashShown || w.box.top() < 200; // in the page header, not the footer's "Quorvale - "
     QCOMPARE(dashShown, dash);
+    bool dateShown = false;
+    for (const PdfText::Word& w : pdf.findAll("Date:", 0))
+        dateShown = dateShown || w.box.top() < 200;
+    QCOMPARE(dateShown, dateCaption);
     for (const QString& h : headings)
         QVERIFY2(first.contains(h), qPrintable(h + " in: " + first));
     const int lastIndex = pdf.pageCount() - 1;
