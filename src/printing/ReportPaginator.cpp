@@ -530,6 +530,18 @@ struct ReportPaginator::Impl {
 
     bool atEnd() const { return !error.isEmpty() || (step == Step::End && !pending); }
 
+    // At a group header: the height of what its group prints first (its
+    // first row, or its footer when it has none).
+    int followingHeight() const
+    {
+        const ReportGroup& g = data.groups.at(group);
+        if (detail && !g.rows.isEmpty())
+            return layOut(detail, &g.rows.first(), &g.fields).height;
+        if (groupFooter)
+            return layOut(groupFooter, &g.fields, nullptr).height;
+        return 0;
+    }
+
     Page nextPage()
     {
         Page page(layout.pageWidth(), layout.pageHeight());
@@ -561,6 +573,13 @@ struct ReportPaginator::Impl {
             }
             Band band = fromPending ? *pending : current();
             const int room = bodyBottom - y;
+            // A group heading kept together goes with what follows it, so
+            // a page never ends with a heading over nothing.
+            if (!fromPending && content && step == Step::GroupHeader && band.keepTogether && band.height <= room) {
+                const int together = band.height + followingHeight();
+                if (together > room && together <= fullRoom)
+                    break;
+            }
             if (band.height <= room) {
                 place(page, band, y);
                 y += band.height;

@@ -10,7 +10,9 @@
 // controls in drawing order (a later control is drawn over earlier ones).
 //
 // A section kept together is never split across pages: an occurrence that
-// no longer fits starts the next page. Others split between text lines only
+// no longer fits starts the next page; a group header kept together also
+// starts the next page when what its group prints first no longer fits
+// under it. Others split between text lines only
 // when a growing field made them taller than the room left. A group header
 // with newPageBefore starts every group but the first on a new page.
 class ReportSection {

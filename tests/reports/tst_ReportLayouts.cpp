@@ -791,6 +791,21 @@ void tst_ReportLayouts::wrappedRowsAreNeverSplitAcrossPages()
         }
     }
     QVERIFY2(wrapped > 100, qPrintable(QString::number(wrapped)));
+    // Nor does a page end with a client's heading over nothing.
+    for (int page = 0; page < result.pages.size(); ++page) {
+        const QList<PageText> texts = result.pages.at(page).texts();
+        int heading = -1;
+        for (const PageText& text : texts) {
+            if (text.text == "Client Name" && text.rect.top() > heading)
+                heading = text.rect.top();
+        }
+        if (heading < 0)
+            continue;
+        bool under = false;
+        for (const PageText& text : texts)
+            under = under || (text.rect.top() > heading + 600 && text.rect.top() < 14000);
+        QVERIFY2(under, qPrintable(QString("page %1 ends with a heading").arg(page + 1)));
+    }
     // Nor does a page begin with the foot of a row's frame: every upright
     // line is a whole row's at least.
     for (int page = 0; page < result.pages.size(); ++page) {
