@@ -10,20 +10,25 @@
 
 namespace {
 
-// What the painter holds for the texts of one page, so that a run of texts
-// in one font and colour sets them once.
-struct TextState {
+// What the painter holds while it draws one page, so that a run of texts in
+// one font and colour, or of lines of one width, sets them once (each
+// change of state is written into a PDF).
+struct PaintState {
     bool fontSet = false;
     PageFont font;
     double ascent = 0;
     double descent = 0;
     double widestCharacter = 0;
     double lineHeight = 0;
+    // The pen set last: for texts of `color`, or for lines or box borders
+    // `penWidth` wide.
+    enum class Pen { None, Text, Line, Border } pen = Pen::None;
     QColor color;
-    bool colorSet = false;
+    int penWidth = 0;
+    bool noBrush = false;
 };
 
-void paintText(QPainter& painter, const PageText& text, TextState& state)
+void paintText(QPainter& painter, const PageText& text, PaintState& state)
 {
     if (text.text.isEmpty())
         return;
@@ -49,10 +54,10 @@ void paintText(QPainter& painter, const PageText& text, TextState& state)
         state.font = text.font;
         state.fontSet = true;
     }
-    if (!state.colorSet || state.color != text.color) {
+    if (state.pen != PaintState::Pen::Text || state.color != text.color) {
         painter.setPen(text.color);
+        state.pen = PaintState::Pen::Text;
         state.color = text.color;
-        state.colorSet = true;
     }
 
     const double lineHeight = state.lineHeight;
@@ -115,31 +120,39 @@ void paintText(QPainter& painter, const PageText& text, TextState& state)
         painter.restore();
 }
 
-void paintLine(QPainter& painter, const PageLine& line)
+void paintLine(QPainter& painter, const PageLine& line, PaintState& state)
 {
-    painter.save();
-    QPen pen(Qt::black);
-    pen.setWidthF(qMax(1, line.width));
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
+    const int width = qMax(1, line.width);
+    if (state.pen != PaintState::Pen::Line || state.penWidth != width) {
+        QPen pen(Qt::black);
+        pen.setWidthF(width);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        state.pen = PaintState::Pen::Line;
+        state.penWidth = width;
+    }
     painter.drawLine(line.from, line.to);
-    painter.restore();
 }
 
-void paintBox(QPainter& painter, const PageBox& box)
+void paintBox(QPainter& painter, const PageBox& box, PaintState& state)
 {
-    painter.save();
     if (box.fill.isValid())
         painter.fillRect(box.rect, box.fill);
-    if (box.penWidth > 0) {
+    if (box.penWidth <= 0)
+        return;
+    if (state.pen != PaintState::Pen::Border || state.penWidth != box.penWidth) {
         QPen pen(Qt::black);
         pen.setWidthF(box.penWidth);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(box.rect);
+        state.pen = PaintState::Pen::Border;
+        state.penWidth = box.penWidth;
     }
-    painter.restore();
+    if (!state.noBrush) {
+        painter.setBrush(Qt::NoBrush);
+        state.noBrush = true;
+    }
+    painter.drawRect(box.rect);
 }
 
 } // namespace
@@ -147,14 +160,14 @@ void paintBox(QPainter& painter, const PageBox& box)
 void PagePainter::paint(QPainter& painter, const Page& page)
 {
     painter.save();
-    TextState state;
+    PaintState state;
     for (const PageItem& item : page.items()) {
         if (const auto* text = std::get_if<PageText>(&item))
             paintText(painter, *text, state);
         else if (const auto* line = std::get_if<PageLine>(&item))
-            paintLine(painter, *line);
+            paintLine(painter, *line, state);
         else if (const auto* box = std::get_if<PageBox>(&item))
-            paintBox(painter, *box);
+            paintBox(painter, *box, state);
     }
     painter.restore();
 }
