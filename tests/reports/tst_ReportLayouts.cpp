@@ -682,8 +682,9 @@ void tst_ReportLayouts::printedReportsLookFinished()
     }
 
     // The values stand under their heading, on the same right edge.
+    const QList<PdfText::Word> headingWords = pdf.findAll(heading, 0);
     const PdfText::Word* head = nullptr;
-    for (const PdfText::Word& w : pdf.findAll(heading, 0)) {
+    for (const PdfText::Word& w : headingWords) {
         if (!head || w.box.right() > head->box.right())
             head = &w;
     }
