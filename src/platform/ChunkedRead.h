@@ -8,13 +8,13 @@ class Recordset;
 class RowChunk;
 
 // A long read spread over threads: this thread steps the query and copies
-// its rows, a few thousand at a time, into RowChunks, while other threads
-// make of each chunk what the caller needs (a report's rows, say). `make`
-// must touch nothing that this thread uses meanwhile: not the connection,
-// nor any window, nor what another chunk's `make` writes. A result that fits
-// in one chunk is made on this thread, without others. An error of either
-// side (a failed step, or one `make` throws) stops all and is thrown here
-// once every thread has stopped.
+// its rows, a few thousand at a time, into RowChunks, while the threads of a
+// QThreadPool make of each chunk what the caller needs (a report's rows,
+// say). `make` must touch nothing that this thread uses meanwhile: not the
+// connection, nor any window, nor what another chunk's `make` writes. A
+// result that fits in one chunk is made on this thread, without others. An
+// error of either side (a failed step, or one `make` throws) stops all and
+// is thrown here once no chunk is being made any more.
 class ChunkedRead {
 public:
     static constexpr int ChunkRows = 4096;
