@@ -9,7 +9,6 @@
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
-#include "platform/SharedTextBlock.h"
 #include "platform/Twips.h"
 
 #include <QHash>
@@ -36,7 +35,7 @@ namespace detail {
 // integer digit, a minus sign only when the rounded value is below zero.
 // The same text as Currency::format(u"#0.00"), written directly because a
 // fill formats two amounts a row.
-QString moneyText(const Currency& amount, SharedTextBlock* block)
+QString moneyText(const Currency& amount)
 {
     const qint64 cents = amount.roundedToCents().units() / 100;
     if (cents == 0)
@@ -57,8 +56,7 @@ QString moneyText(const Currency& amount, SharedTextBlock* block)
     } while (rest != 0);
     if (negative)
         buffer[--pos] = '-';
-    const QLatin1StringView chars(buffer + pos, MoneyTextMax - pos);
-    return block ? block->latin1(chars) : QString(chars);
+    return QString(QLatin1StringView(buffer + pos, MoneyTextMax - pos));
 }
 } // namespace detail
 } // namespace Module1

@@ -10,7 +10,6 @@
 #include <memory>
 
 class Currency;
-class SharedTextBlock;
 class Database;
 class FlexGrid;
 class GridRowSource;
@@ -99,10 +98,9 @@ QPoint SortArrowOffset(const FlexGrid& grid, int column, bool atRightEnd, int ar
 void ShowSortArrow(QWidget& arrow, const FlexGrid& grid, bool atRightEnd);
 
 namespace detail {
-// An amount as the fill shows money, "#0.00" (exposed for its test), made
-// in `block` when one is given; "0.00", half the amounts of a list, is one
-// shared text.
-QString moneyText(const Currency& amount, SharedTextBlock* block = nullptr);
+// An amount as the fill shows money, "#0.00" (exposed for its test);
+// "0.00", half the amounts of a list, is one shared text.
+QString moneyText(const Currency& amount);
 // The most characters moneyText gives.
 inline constexpr qsizetype MoneyTextMax = 32;
 } // namespace detail

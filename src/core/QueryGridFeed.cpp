@@ -8,7 +8,6 @@
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
-#include "platform/SharedTextBlock.h"
 #include "platform/StoredValue.h"
 
 #include <QObject>
@@ -687,21 +686,6 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
             reportOnce(e.number(), e.description(), e.context());
         }
     }
-    // The row's texts and amounts are made in one block: first the room
-    // they need (a stored text's UTF-8 bytes are at least its UTF-16 units).
-    qsizetype units = 0;
-    m_rowBytes.assign(m_kinds.size(), QByteArrayView());
-    for (int j = 0; j < fieldCount(); ++j) {
-        const FieldKind kind = m_kinds[static_cast<size_t>(j)];
-        if (kind == FieldKind::Other) {
-            const QByteArrayView bytes = rs.storedUtf8(j + 1);
-            m_rowBytes[static_cast<size_t>(j)] = bytes;
-            units += bytes.size() + 1;
-        } else if (kind == FieldKind::Money) {
-            units += Module1::detail::MoneyTextMax + 1;
-        }
-    }
-    SharedTextBlock texts(units);
     static const QColor red = FlexGrid::fromOleColor(255);
     // A red row has an extra for every cell, any other row one for each date.
     row.extras.reserve(inactive ? m_kinds.size()
@@ -718,7 +702,7 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
                 continue;
             switch (kind) {
             case FieldKind::Money:
-                row.text[col] = moneyText(rs.currency(f), &texts);
+                row.text[col] = moneyText(rs.currency(f));
                 break;
             case FieldKind::Date: {
                 DateCell d = dates.of(rs, f);
@@ -731,8 +715,8 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
                 break;
             default: {
                 // Text as stored, numbers as their decimal text.
-                const QByteArrayView bytes = m_rowBytes[static_cast<size_t>(j)];
-                row.text[col] = bytes.isNull() ? rs.text(f) : texts.utf8(bytes);
+                const QByteArrayView bytes = rs.storedUtf8(f);
+                row.text[col] = bytes.isNull() ? rs.text(f) : QString::fromUtf8(bytes);
                 break;
             }
             }

@@ -115,7 +115,6 @@ private:
     std::vector<QString> m_names;
     std::vector<QString> m_types;
     std::vector<GridCells::FieldKind> m_kinds;         // what each field holds, by its declared type
-    std::vector<QByteArrayView> m_rowBytes;            // the stored texts of the row being read
     int m_activeField = -1;
 
     std::vector<qint64> m_ids;                         // in the order shown
