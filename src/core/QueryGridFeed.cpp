@@ -188,7 +188,11 @@ std::optional<double> sortNumber(const QString& shown)
 }
 
 // The numbers of a list's first rows recur in every list (each opening and
-// each sort shows them again): their texts are made once and shared.
+// each sort shows them again): their texts are made once and shared. They
+// are kept per thread, not in one static, because a slot is written on the
+// first use of its number: lists are read on the window's thread today, and
+// a list read on another thread (or a sort run by SQLite there) then still
+// never writes a slot another thread reads, with no lock taken per row.
 QString rowNumberText(int n)
 {
     constexpr int Kept = 1024;

@@ -138,6 +138,9 @@ private:
         m_values.append(QString());
         return m_values.last();
     }
+    // The names of the row last filled on this thread. Per thread because
+    // report rows are filled on several threads at once (ChunkedRead): each
+    // thread's rows share the names it made, with no lock around them.
     static QStringList& recentKeys()
     {
         thread_local QStringList keys;
