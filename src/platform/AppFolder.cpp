@@ -86,6 +86,16 @@ AppFolder::Choice AppFolder::lastChoice()
     return overrideSlot().isEmpty() ? choiceSlot() : Choice();
 }
 
+AppFolder::ScopedOverride::ScopedOverride(const QString& folder) : m_previous(overrideSlot())
+{
+    setOverride(folder);
+}
+
+AppFolder::ScopedOverride::~ScopedOverride()
+{
+    setOverride(m_previous);
+}
+
 AppFolder::ScopedPlaces::ScopedPlaces(const QString& exeDir, const QString& fallbackDir, WritableTest isWritable)
     : m_previousOverride(overrideSlot())
 {

@@ -34,6 +34,18 @@ public:
     static void setOverride(const QString& folder);
     static QString overridePath();
 
+    // setOverride(folder) for its lifetime, then the override before it (or none).
+    class ScopedOverride {
+    public:
+        explicit ScopedOverride(const QString& folder);
+        ~ScopedOverride();
+        ScopedOverride(const ScopedOverride&) = delete;
+        ScopedOverride& operator=(const ScopedOverride&) = delete;
+
+    private:
+        QString m_previous;
+    };
+
     // The files that ship beside the executable and are copied to the
     // fallback folder when missing there.
     static QStringList shippedFiles();

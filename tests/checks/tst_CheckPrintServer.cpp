@@ -43,7 +43,6 @@ private slots:
     void cleanup()
     {
         Module1::ReleaseCheckPrint();
-        PageOutput::clearRedirect();
         m_app.reset();
     }
 
@@ -72,11 +71,12 @@ private slots:
 
         // The same check as a PDF file, for comparison.
         const QString reference = m_app->file(QStringLiteral("reference.pdf"));
-        PageOutput::redirectToPdf(reference);
-        QVERIFY(editor.PrintCheck(false));
-        QCOMPARE(PageOutput::records().size(), 1);
-        QCOMPARE(PageOutput::records().at(0).target.printerName, m_server.queueName());
-        PageOutput::clearRedirect();
+        {
+            const PageOutput::ScopedRedirect redirect(reference);
+            QVERIFY(editor.PrintCheck(false));
+            QCOMPARE(PageOutput::records().size(), 1);
+            QCOMPARE(PageOutput::records().at(0).target.printerName, m_server.queueName());
+        }
 
         const PageOutput::ScopedRealPrinters realPrinters; // the private server's queue
         QVERIFY(editor.PrintCheck(false));

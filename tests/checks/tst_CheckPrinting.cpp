@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 #include "checks/CheckComposition.h"
 #include "checks/CheckEditor.h"
@@ -65,6 +66,7 @@ class tst_CheckPrinting : public QObject {
 
     std::unique_ptr<LoggedTestApp> m_app;
     cPrint* m_engine = nullptr;
+    std::optional<Printers::ScopedFake> m_printers; // each test's own
 
     void fillSampleCheck()
     {
@@ -103,7 +105,7 @@ private slots:
     {
         m_app = std::make_unique<LoggedTestApp>();
         Module1::Options = Settings();
-        Printers::setFake({"Front Desk"});
+        m_printers.emplace(QStringList{"Front Desk"});
         auto engine = std::make_unique<cPrint>();
         m_engine = engine.get();
         Module1::SetCheckPrint(std::move(engine));
@@ -114,8 +116,7 @@ private slots:
     void cleanup()
     {
         Module1::ReleaseCheckPrint();
-        PageOutput::clearRedirect();
-        Printers::clearFake();
+        m_printers.reset();
         m_app.reset();
     }
 
@@ -123,7 +124,7 @@ private slots:
     {
         ScriptedPrompts prompts; // nothing may show
         const QString path = m_app->file(QStringLiteral("check.pdf"));
-        PageOutput::redirectToPdf(path);
+        const PageOutput::ScopedRedirect redirect(path);
         CheckEditor editor;
         prepare(editor);
         QVERIFY(editor.PrintCheck(false));
@@ -174,7 +175,7 @@ private slots:
 
     void invalidAmountIsNotPrinted()
     {
-        PageOutput::redirectToPdf(m_app->file(QStringLiteral("check.pdf")));
+        const PageOutput::ScopedRedirect redirect(m_app->file(QStringLiteral("check.pdf")));
         QVERIFY(!Module1::StoreCheckData(QStringLiteral("1002"), QDate(2024, 3, 5), QStringLiteral("John O'Brien"),
                                          *Currency::parse(u"12.345"), QString()));
         ScriptedPrompts prompts;
@@ -190,7 +191,7 @@ private slots:
     // A print font size that is no number prints in 8 points, and says so once.
     void badFontSizeFallsBackOnce()
     {
-        PageOutput::redirectToPdf(m_app->file(QStringLiteral("check.pdf")));
+        const PageOutput::ScopedRedirect redirect(m_app->file(QStringLiteral("check.pdf")));
         Module1::Options.CheckPrintFontSize = QStringLiteral("large");
         ScriptedPrompts prompts;
         prompts.expectMsgBoxContaining(QStringLiteral("\"large\""), Vb::OK);
@@ -206,7 +207,7 @@ private slots:
 
     void statusTextsAroundPrinting()
     {
-        PageOutput::redirectToPdf(m_app->file(QStringLiteral("check.pdf")));
+        const PageOutput::ScopedRedirect redirect(m_app->file(QStringLiteral("check.pdf")));
         ScriptedPrompts prompts;
         auto noting = std::make_unique<StatusNotingEngine>();
         StatusNotingEngine* engine = noting.get();
@@ -226,7 +227,7 @@ private slots:
     // ShowPage(true) prints, then shows the page in the "Preview" window.
     void previewShowsThePrintedPage()
     {
-        PageOutput::redirectToPdf(m_app->file(QStringLiteral("check.pdf")));
+        const PageOutput::ScopedRedirect redirect(m_app->file(QStringLiteral("check.pdf")));
         ScriptedPrompts prompts;
         bool shown = false;
         prompts.expectDialog(QStringLiteral("frmPage"), [&](QDialog& d) {
@@ -310,7 +311,7 @@ private slots:
                            {layout.contains(QLatin1String("-1e30")) ? -1e30 : 1e30, id, element + 1});
         }
         const QString path = m_app->file(QStringLiteral("check.pdf"));
-        PageOutput::redirectToPdf(path);
+        const PageOutput::ScopedRedirect redirect(path);
         ScriptedPrompts prompts;
         if (!refusal.isEmpty())
             prompts.expectMsgBoxContaining(refusal, Vb::OK).withStyle(Vb::OKOnly | Vb::Exclamation);
@@ -358,7 +359,7 @@ private slots:
     // Blank memo lines keep their place; a closing line end adds nothing.
     void memoLinesKeepTheirPlace()
     {
-        PageOutput::redirectToPdf(m_app->file(QStringLiteral("check.pdf")));
+        const PageOutput::ScopedRedirect redirect(m_app->file(QStringLiteral("check.pdf")));
         ScriptedPrompts prompts;
         CheckEditor editor;
         editor.AddNew();

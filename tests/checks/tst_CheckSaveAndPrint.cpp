@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include <memory>
+#include <optional>
 
 #include "checks/CheckLayout.h"
 #include "checks/CheckWindows.h"
@@ -39,6 +40,9 @@ class tst_CheckSaveAndPrint : public QObject, protected WorkspaceFixture {
     Q_OBJECT
 
     PrivatePrintServer& m_server;
+    // Where a test's check goes, for that test.
+    std::optional<PageOutput::ScopedRealPrinters> m_realPrinters;
+    std::optional<PageOutput::ScopedRedirect> m_redirect;
 
 public:
     explicit tst_CheckSaveAndPrint(PrivatePrintServer& server) : m_server(server) {}
@@ -52,9 +56,9 @@ private:
             Module1::Options.CurrentPrinter = int(Module1::CheckPrintEngine()->PrintersInstalled().indexOf(m_server.queueName()));
             if (Module1::Options.CurrentPrinter < 0)
                 return QString();
-            PageOutput::allowRealPrinters(true);
+            m_realPrinters.emplace(true);
         } else {
-            PageOutput::redirectToPdf(pdf);
+            m_redirect.emplace(pdf);
         }
 
         ScriptedPrompts prompts;
@@ -154,16 +158,15 @@ private slots:
     void cleanup()
     {
         Module1::ReleaseCheckPrint();
-        PageOutput::allowRealPrinters(false);
-        PageOutput::clearRedirect();
-        Printers::clearFake();
+        m_realPrinters.reset();
+        m_redirect.reset();
         tearDownWorkspace();
         ServiceWindows::resetAllFactories();
     }
 
     void saveAndPrintToPdf()
     {
-        Printers::setFake({"Front Desk"});
+        Printers::ScopedFake printers({"Front Desk"});
         Module1::CheckPrintEngine()->Init();
         const QString file = writeAndPrint(false);
         verifyCheck(file);

@@ -24,12 +24,7 @@ private slots:
         Module1::Options = Settings();
     }
 
-    void cleanup()
-    {
-        PageOutput::clearRedirect();
-        Printers::clearFake();
-        m_app.reset();
-    }
+    void cleanup() { m_app.reset(); }
 
     void printerList_data()
     {
@@ -45,7 +40,7 @@ private slots:
     {
         QFETCH(QStringList, installed);
         QFETCH(QStringList, list);
-        Printers::setFake(installed);
+        Printers::ScopedFake printers(installed);
         ScriptedPrompts prompts;
         if (installed.isEmpty())
             prompts.expectMsgBox(QStringLiteral("No Printers Installed on this Computer!"), Vb::OK)
@@ -181,13 +176,13 @@ private slots:
         QFETCH(QString, question);
         QFETCH(int, answer);
         QFETCH(QString, printer);
-        Printers::setFake({"Front Desk", "Back Office", "Checks"}, QStringLiteral("Back Office"));
+        Printers::ScopedFake atInit({"Front Desk", "Back Office", "Checks"}, QStringLiteral("Back Office"));
         cPrint engine;
         engine.Init();
-        Printers::setFake(installedWhenPrinting, QStringLiteral("Back Office"));
+        Printers::ScopedFake whenPrinting(installedWhenPrinting, QStringLiteral("Back Office"));
         Module1::Options.CurrentPrinter = currentPrinter;
         Module1::Options.CurrentPrinterName = name;
-        PageOutput::redirectToPdf(m_app->file(QStringLiteral("out.pdf")));
+        PageOutput::ScopedRedirect redirect(m_app->file(QStringLiteral("out.pdf")));
         ScriptedPrompts prompts;
         if (!question.isEmpty())
             prompts.expectMsgBox(question, answer)
@@ -237,8 +232,8 @@ private slots:
 
     void noPrinterSaysSo()
     {
-        Printers::setFake({});
-        PageOutput::redirectToPdf(m_app->file(QStringLiteral("out.pdf")));
+        Printers::ScopedFake printers({});
+        PageOutput::ScopedRedirect redirect(m_app->file(QStringLiteral("out.pdf")));
         ScriptedPrompts prompts;
         prompts.expectMsgBox(QStringLiteral("No Printers Installed on this Computer!"), Vb::OK);
         prompts.expectMsgBox(QStringLiteral("No printer is installed on this computer, so the check was not printed."),
@@ -256,8 +251,8 @@ private slots:
     // The canvas keeps its drawing until ClearPage.
     void secondPageWithoutClearPageCarriesTheFirst()
     {
-        Printers::setFake({"Front Desk"});
-        PageOutput::redirectToPdf(m_app->file(QStringLiteral("out.pdf")));
+        Printers::ScopedFake printers({"Front Desk"});
+        PageOutput::ScopedRedirect redirect(m_app->file(QStringLiteral("out.pdf")));
         cPrint engine;
         engine.Init();
         engine.setPageWidthInINCHES(8.5f);

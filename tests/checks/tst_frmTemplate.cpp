@@ -330,12 +330,12 @@ private slots:
     {
         threeLayouts();
         db().execute(QStringLiteral("DELETE FROM TemplateFields WHERE TemplateID = ?"), {b});
-        Printers::setFake({"Front Desk"});
+        Printers::ScopedFake printers({"Front Desk"});
         Module1::SetCheckPrint(std::make_unique<cPrint>());
         Module1::CheckPrintEngine()->Init();
         QVERIFY(Module1::StoreCheckData(QStringLiteral("7"), QDate(2024, 3, 5), QStringLiteral("Pat O'Brien"),
                                         *Currency::parse(u"12.34"), QString()));
-        PageOutput::redirectToPdf(m_app->file(QStringLiteral("check.pdf")));
+        PageOutput::ScopedRedirect redirect(m_app->file(QStringLiteral("check.pdf")));
         ScriptedPrompts prompts;
         prompts.expectMsgBox(QStringLiteral("The check was not printed: the layout \"O'Brien's\" holds no positions "
                                             "for the items of a check.\r\nChoose another layout, or open this one "
@@ -355,21 +355,19 @@ private slots:
             QVERIFY(!w.isVisible());
         }
         QCOMPARE(PageOutput::records().size(), 1);
-        PageOutput::clearRedirect();
         Module1::ReleaseCheckPrint();
-        Printers::clearFake();
     }
 
     void printPrintsWithTheCurrentLayoutAndCloses()
     {
         threeLayouts();
-        Printers::setFake({"Front Desk"});
+        Printers::ScopedFake printers({"Front Desk"});
         Module1::SetCheckPrint(std::make_unique<cPrint>());
         Module1::CheckPrintEngine()->Init();
         QVERIFY(Module1::StoreCheckData(QStringLiteral("7"), QDate(2024, 3, 5), QStringLiteral("Pat O'Brien"),
                                         *Currency::parse(u"12.34"), QString()));
         const QString path = m_app->file(QStringLiteral("check.pdf"));
-        PageOutput::redirectToPdf(path);
+        PageOutput::ScopedRedirect redirect(path);
         ScriptedPrompts prompts;
         {
             frmTemplate w;
@@ -384,9 +382,7 @@ private slots:
         QCOMPARE(pdf.findAll(QStringLiteral("O'Brien")).size(), 3);
         QCOMPARE(pdf.findAll(QStringLiteral("12.34")).size(), 3);
         QCOMPARE(defaults(), QList<qint64>{b}); // Print leaves the default alone
-        PageOutput::clearRedirect();
         Module1::ReleaseCheckPrint();
-        Printers::clearFake();
     }
 };
 

@@ -457,9 +457,8 @@ void tst_Settings::saveThatCannotWriteIsReportedOnce()
     World w;
     // The application folder lies below a plain file: nothing can be made there.
     QVERIFY(w.app.writeFile("blocker", "x"));
-    const QString previous = AppFolder::overridePath();
-    AppFolder::setOverride(w.app.file("blocker/app"));
     {
+        const AppFolder::ScopedOverride blocked(w.app.file("blocker/app"));
         ScriptedPrompts prompts;
         Module1::LoadOptions(); // a missing file is no failure
         QCOMPARE(prompts.records().size(), 0);
@@ -469,7 +468,6 @@ void tst_Settings::saveThatCannotWriteIsReportedOnce()
         QVERIFY(prompts.verifyDone());
         QVERIFY(prompts.msgBoxTexts().at(0).startsWith("Error : 75 - "));
     }
-    AppFolder::setOverride(previous);
 }
 
 void tst_Settings::saveOnAFullDiskKeepsTheOldFile()

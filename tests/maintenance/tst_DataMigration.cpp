@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #include <unistd.h>
 
@@ -84,17 +85,18 @@ private:
     std::unique_ptr<Database> make(const QString& name, const QString& script);
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::optional<Clock::ScopedFake> m_clock; // each test's own
 };
 
 void tst_DataMigration::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    Clock::setFake(QDateTime(QDate(2026, 12, 10), QTime(4, 35, 7)));
+    m_clock.emplace(QDateTime(QDate(2026, 12, 10), QTime(4, 35, 7)));
 }
 
 void tst_DataMigration::cleanup()
 {
-    Clock::clearFake();
+    m_clock.reset();
     m_dir.reset();
 }
 
@@ -394,7 +396,7 @@ void tst_DataMigration::logNamesAndLines()
     QCOMPARE(MigrationLog::recordsFileName(when.date()), QStringLiteral("Records_") + general);
     QCOMPARE(MigrationLog::line(when, QStringLiteral("text")), line);
 
-    Clock::setFake(when);
+    Clock::ScopedFake clock(when);
     MigrationLog log(m_dir->path());
     log.WriteLog(QStringLiteral("text"));
     log.WriteLog(QStringLiteral("text"));
@@ -405,7 +407,7 @@ void tst_DataMigration::logNamesAndLines()
 
 void tst_DataMigration::runPastMidnightWritesToTheNewDaysLogs()
 {
-    Clock::setFake(QDateTime(QDate(2026, 12, 10), QTime(23, 59, 59)));
+    Clock::ScopedFake clock(QDateTime(QDate(2026, 12, 10), QTime(23, 59, 59)));
     std::unique_ptr<Database> source = make(
         QStringLiteral("source.mdb"),
         QStringLiteral("CREATE TABLE a (x); INSERT INTO a VALUES (1); CREATE TABLE b (x); INSERT INTO b VALUES (2);"));

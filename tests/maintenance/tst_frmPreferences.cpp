@@ -68,19 +68,15 @@ QStringList linesOf(const QString& path)
 // (and holding `extra` lines), two printers, the real states editor.
 struct Fixture : StartingDatabase {
     QString ini;
+    Printers::ScopedFake printers{{QStringLiteral("Front Desk"), QStringLiteral("Back Office")}};
 
     explicit Fixture(const QByteArray& extra = QByteArray())
         : StartingDatabase(QStringLiteral("Books.mdb")), ini(app.file(QStringLiteral("Preference.ini")))
     {
         writeBytes(ini, "[Preference]\r\nDatabasePath=" + dbPath.toUtf8() + "\r\n" + extra);
-        Printers::setFake({QStringLiteral("Front Desk"), QStringLiteral("Back Office")});
         registerClientWindows();
     }
-    ~Fixture()
-    {
-        ServiceWindows::resetAllFactories();
-        Printers::clearFake();
-    }
+    ~Fixture() { ServiceWindows::resetAllFactories(); }
     qint64 stateId(const QString& name)
     {
         return db().scalar(QStringLiteral("SELECT ID FROM States WHERE StateName = ?"), {name}).toLongLong();
@@ -567,7 +563,7 @@ void tst_frmPreferences::printerListAndStoredIndex()
     QFETCH(QString, selected);
     QFETCH(QString, report);
     Fixture fx("CurrentPrinter=" + stored.toUtf8() + "\r\n");
-    Printers::setFake(printers);
+    Printers::ScopedFake installed(printers);
     ScriptedPrompts prompts;
     if (!report.isEmpty())
         prompts.expectMsgBoxContaining(report, Vb::OK);

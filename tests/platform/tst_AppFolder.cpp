@@ -28,6 +28,7 @@ class tst_AppFolder : public QObject {
 private Q_SLOTS:
     void cleanup() { AppFolder::setOverride({}); }
     void overrideAndFile();
+    void scopedOverrideIsPutBack();
     void testAppPointsTheFolderAtATemporaryOne();
     void writableExecutableFolderIsUsed();
     void readOnlyExecutableFolderFallsBackWithShippedFiles();
@@ -48,6 +49,22 @@ void tst_AppFolder::overrideAndFile()
     QCOMPARE(AppFolder::path(), QDir::cleanPath(dir.path()));
     QCOMPARE(AppFolder::file(QStringLiteral("Preference.ini")), dir.filePath(QStringLiteral("Preference.ini")));
     AppFolder::setOverride({});
+    QVERIFY(AppFolder::overridePath().isEmpty());
+}
+
+void tst_AppFolder::scopedOverrideIsPutBack()
+{
+    QTemporaryDir outer;
+    QTemporaryDir inner;
+    {
+        const AppFolder::ScopedOverride first(outer.path());
+        {
+            const AppFolder::ScopedOverride second(inner.path());
+            QCOMPARE(AppFolder::path(), QDir::cleanPath(inner.path()));
+        }
+        QCOMPARE(AppFolder::path(), QDir::cleanPath(outer.path()));
+        QCOMPARE(AppFolder::overridePath(), QDir::cleanPath(outer.path()));
+    }
     QVERIFY(AppFolder::overridePath().isEmpty());
 }
 

@@ -85,7 +85,7 @@ void tst_Clock::testAppFixesTheClockAndPutsItBack()
 
 void tst_Clock::idleTimeFollowsTheFakeClock()
 {
-    Clock::setFake(TestApp::defaultNow());
+    const Clock::ScopedFake clock(TestApp::defaultNow());
     IdleInput::install(*qApp);
     QVERIFY(IdleInput::isInstalled());
     QCOMPARE(IdleInput::idleMs(), 0);
@@ -98,7 +98,7 @@ void tst_Clock::idleTimeFollowsTheFakeClock()
 
 void tst_Clock::keyboardAndMouseInputResetTheIdleTime()
 {
-    Clock::setFake(TestApp::defaultNow());
+    const Clock::ScopedFake clock(TestApp::defaultNow());
     IdleInput::install(*qApp);
     QLineEdit edit;
     QPushButton button(QStringLiteral("OK"));
@@ -129,7 +129,7 @@ void tst_Clock::keyboardAndMouseInputResetTheIdleTime()
 
 void tst_Clock::otherEventsDoNotCount()
 {
-    Clock::setFake(TestApp::defaultNow());
+    const Clock::ScopedFake clock(TestApp::defaultNow());
     IdleInput::install(*qApp);
     QLineEdit edit;
     edit.show();
@@ -142,7 +142,7 @@ void tst_Clock::otherEventsDoNotCount()
 
 void tst_Clock::setIdleMsForTests()
 {
-    Clock::setFake(TestApp::defaultNow());
+    const Clock::ScopedFake clock(TestApp::defaultNow());
     IdleInput::setIdleMs(900001);
     QCOMPARE(IdleInput::idleMs(), 900001);
     IdleInput::noteInput();

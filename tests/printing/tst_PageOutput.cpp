@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <optional>
 
 Q_DECLARE_METATYPE(PrintDialogResult)
 
@@ -201,9 +202,10 @@ void tst_PageOutput::pageFontIsInTwips()
 
 void tst_PageOutput::redirectSendsPrinterOutputToPdf()
 {
-    Printers::setFake({QStringLiteral("Front Desk"), QStringLiteral("Checks")}, QStringLiteral("Checks"));
+    const Printers::ScopedFake printers({QStringLiteral("Front Desk"), QStringLiteral("Checks")},
+                                        QStringLiteral("Checks"));
     const QString path = m_dir.filePath(QStringLiteral("printed.pdf"));
-    PageOutput::redirectToPdf(path);
+    PageOutput::redirectToPdf(path);   // the calls themselves are tested here; cleanup() clears them too
     QVERIFY(PageOutput::isRedirected());
 
     const auto first = PageOutput::print(pages(1));   // the default printer
@@ -259,10 +261,11 @@ void tst_PageOutput::refusedPrinting()
     QFETCH(QString, printer);
     QFETCH(QString, error);
 
-    Printers::setFake(printers);
+    const Printers::ScopedFake installed(printers);
     const QString path = m_dir.filePath(QStringLiteral("refused.pdf"));
+    std::optional<PageOutput::ScopedRedirect> redirect;
     if (redirected)
-        PageOutput::redirectToPdf(path);
+        redirect.emplace(path);
     else
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("redirectToPdf")));
     bool painted = false;

@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <optional>
 
 Q_DECLARE_METATYPE(PrintDialogResult)
 
@@ -86,18 +87,21 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    // Each test's own printers and output.
+    std::optional<Printers::ScopedFake> m_printers;
+    std::optional<PageOutput::ScopedRedirect> m_redirect;
 };
 
 void tst_ReportPreview::init()
 {
-    Printers::setFake({"Front Desk", "Back Office"}, "Front Desk");
-    PageOutput::redirectToPdf(m_dir.filePath("printed.pdf"));
+    m_printers.emplace(QStringList{"Front Desk", "Back Office"}, "Front Desk");
+    m_redirect.emplace(m_dir.filePath("printed.pdf"));
 }
 
 void tst_ReportPreview::cleanup()
 {
-    PageOutput::clearRedirect();
-    Printers::clearFake();
+    m_redirect.reset();
+    m_printers.reset();
 }
 
 void tst_ReportPreview::pdfHasThePagesAndTextsWhereTheLayoutPutsThem()

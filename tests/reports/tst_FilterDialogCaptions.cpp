@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // The report filter dialogs as the menu opens them, at their fixed size:
 // every caption of a label or tick box is shown whole, inside its frame,
@@ -25,6 +26,9 @@ private slots:
     void cleanup();
     void captionsShowWholeAndOverlapNothing_data();
     void captionsShowWholeAndOverlapNothing();
+
+private:
+    std::optional<Clock::ScopedFake> m_clock;
 };
 
 namespace {
@@ -38,12 +42,12 @@ bool isControl(QWidget* w)
 
 void tst_FilterDialogCaptions::init()
 {
-    Clock::setFake(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
+    m_clock.emplace(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
 }
 
 void tst_FilterDialogCaptions::cleanup()
 {
-    Clock::clearFake();
+    m_clock.reset();
 }
 
 void tst_FilterDialogCaptions::captionsShowWholeAndOverlapNothing_data()

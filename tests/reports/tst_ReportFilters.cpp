@@ -32,6 +32,7 @@
 #include <QToolBar>
 
 #include <memory>
+#include <optional>
 
 // The four report filter dialogs over the small report account: captions,
 // controls and defaults of each type, the tick boxes that follow edits, the
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<RecordingReportPresenter> m_recorder;
     std::unique_ptr<ReportPresentation::ScopedPresenter> m_use;
     QString m_dateFormat;
+    std::optional<Clock::ScopedFake> m_clock;
 };
 
 namespace {
@@ -98,7 +100,7 @@ DatePicker* picker(QDialog& d, const char* name)
 
 void tst_ReportFilters::init()
 {
-    Clock::setFake(QDateTime(Today, QTime(9, 30)));
+    m_clock.emplace(QDateTime(Today, QTime(9, 30)));
     m_fx = std::make_unique<ReportFixture>();
     m_dateFormat = Module1::Options.DateFormat;
     Module1::Options.DateFormat = QStringLiteral("MM/dd/yyyy");
@@ -115,7 +117,7 @@ void tst_ReportFilters::cleanup()
     m_fx.reset();
     Module1::Options.DateFormat = m_dateFormat;
     ServiceWindows::resetAllFactories();
-    Clock::clearFake();
+    m_clock.reset();
 }
 
 void tst_ReportFilters::registeredThroughServiceWindows()

@@ -56,6 +56,7 @@ namespace {
 // naming it, two printers.
 struct Fixture : StartingDatabase {
     qint64 client = 0;
+    Printers::ScopedFake printers{{QStringLiteral("Front Desk"), QStringLiteral("Back Office")}};
 
     Fixture()
     {
@@ -63,7 +64,6 @@ struct Fixture : StartingDatabase {
         if (ini.open(QIODevice::WriteOnly))
             ini.write("[Preference]\r\nDatabasePath=" + dbPath.toUtf8() + "\r\n");
         Module1::Options.DatabasePath = dbPath;
-        Printers::setFake({QStringLiteral("Front Desk"), QStringLiteral("Back Office")});
         registerClientWindows();
         db().execute(QString::fromLatin1(DatabaseSchema::CreateDetailsTable));
         db().execute(QString::fromLatin1(DatabaseSchema::CreateZipcodesTable));
@@ -83,11 +83,7 @@ struct Fixture : StartingDatabase {
                           QVariant::fromValue(*Currency::parse(i % 2 ? u"1234.56" : u"0")),
                           QVariant::fromValue(*Currency::parse(i % 2 ? u"0" : u"98765.43"))});
     }
-    ~Fixture()
-    {
-        ServiceWindows::resetAllFactories();
-        Printers::clearFake();
-    }
+    ~Fixture() { ServiceWindows::resetAllFactories(); }
 };
 
 // A window prepared as its opener prepares it.

@@ -7,18 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-TestApp::TestApp(const QDateTime& now)
-    : m_previousOverride(AppFolder::overridePath())
-{
-    AppFolder::setOverride(m_dir.path());
-    Clock::setFake(now);
-}
+TestApp::TestApp(const QDateTime& now) : m_folder(m_dir.path()), m_clock(now) {}
 
-TestApp::~TestApp()
-{
-    Clock::clearFake();
-    AppFolder::setOverride(m_previousOverride);
-}
+TestApp::~TestApp() = default;
 
 bool TestApp::writeFile(const QString& name, const QByteArray& content)
 {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "platform/AppFolder.h"
+#include "platform/Clock.h"
+
 // A test's private world: the application folder is a fresh temporary
 // folder and the clock stands still at a fixed time (moved with
 // Clock::advance). Both are put back when the object goes.
@@ -32,5 +35,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QString m_previousOverride;
+    AppFolder::ScopedOverride m_folder;
+    Clock::ScopedFake m_clock;
 };

@@ -336,7 +336,7 @@ void tst_Startup::programFolderThatCannotBeWrittenKeepsTheUsersDatabase()
     // Later starts use the user's folder as it is, and say nothing.
     ProgramRun::resetProgram();
     QVERIFY(m_app->writeFile(QStringLiteral("program/Preference.ini"), "[Preference]\r\nDatabasePath=/gone.mdb\r\n"));
-    AppFolder::setOverride({});   // chosen afresh, as by a new process
+    const AppFolder::ScopedOverride chosenAfresh({});   // as by a new process
     ScriptedPrompts prompts;
     Module1::Main();
     QCOMPARE(prompts.records().size(), 0);

@@ -470,8 +470,8 @@ void tst_mdiMain::reportItemRunsItsReportInTheReportWindowAndPrintsIt()
                                    "0, 1000, 'C')"));
     }
     QTemporaryDir dir;
-    Printers::setFake({QStringLiteral("Front Desk")}, QStringLiteral("Front Desk"));
-    PageOutput::redirectToPdf(dir.filePath(QStringLiteral("printed.pdf")));
+    Printers::ScopedFake printers({QStringLiteral("Front Desk")}, QStringLiteral("Front Desk"));
+    PageOutput::ScopedRedirect redirect(dir.filePath(QStringLiteral("printed.pdf")));
 
     ScriptedPrompts prompts;
     int shownPages = 0;
@@ -499,8 +499,6 @@ void tst_mdiMain::reportItemRunsItsReportInTheReportWindowAndPrintsIt()
     QVERIFY(shownPages >= 1);
     QCOMPARE(PageOutput::records().size(), 1);
     QCOMPARE(PdfText::read(PageOutput::records().at(0).pdfPath).pageCount(), shownPages);
-    PageOutput::clearRedirect();
-    Printers::clearFake();
 }
 
 void tst_mdiMain::checksAndDepositsDialogIsPrepared()
