@@ -12,13 +12,12 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/LoggedTestApp.h"
-#include "support/LoopbackReplies.h"
+#include "support/LoopbackServer.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QNetworkProxyFactory>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -27,69 +26,35 @@
 
 namespace {
 
-// A web server on 127.0.0.1 only. It answers by path:
-//   /update/VerTest.TXT  200 with the body the test set
-//   /missing             404
+// The test's web server answers by path:
+//   /update/VerTest.TXT  200 with `body`
 //   /slow                the headers and half the body, then nothing
 //   /cut                 half the announced body, then the connection closes
 //   /huge                500 MB announced, and sent as fast as it is taken
 //   /endless             no length announced, bytes sent as fast as they are taken
 //   /trickle             a byte every 50 ms, for ever
-class VersionServer : public QObject {
-public:
-    QByteArray body;
-
-    bool start()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                socket->setParent(this);
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
-            }
-        });
-        return m_server.listen(QHostAddress::LocalHost, 0);
-    }
-    QString url(const QString& path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
-    }
-
-private:
-    void answer(QTcpSocket* socket)
-    {
-        QByteArray& request = m_requests[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QByteArray path = request.split(' ').value(1);
-        const QByteArray half = "[VERSION 9.0]\r\nSETUP=http://127.0.0.1/half";
-        if (path == "/update/VerTest.TXT") {
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
-                          + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-            socket->disconnectFromHost();
-        } else if (path == "/slow") {
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + half);
-            socket->flush();
-        } else if (path == "/huge" || path == "/endless") {
-            LoopbackReplies::flood(socket,
-                                   path == "/huge" ? QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 524288000\r\n\r\n")
-                                                   : QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"),
-                                   "[VERSION 9.0]\r\n" + QByteArray(16 * 1024, 'x') + "\r\n");
-        } else if (path == "/trickle") {
-            LoopbackReplies::trickle(socket, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n[VERSION 9.0]\r\n");
-        } else if (path == "/cut") {
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + half);
-            socket->flush();
-            socket->disconnectFromHost();
-        } else {
-            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 8\r\nConnection: close\r\n\r\nnot here");
-            socket->disconnectFromHost();
-        }
-    }
-
-    QTcpServer m_server;
-    QHash<QTcpSocket*, QByteArray> m_requests;
-};
+//   any other path       404
+void serveVersionFiles(LoopbackServer& server, const QByteArray& body)
+{
+    const QByteArray half = "[VERSION 9.0]\r\nSETUP=http://127.0.0.1/half";
+    const QByteArray block = "[VERSION 9.0]\r\n" + QByteArray(16 * 1024, 'x') + "\r\n";
+    server.on("/update/VerTest.TXT", [&body](QTcpSocket* s) { LoopbackServer::reply(s, "200 OK", body); });
+    server.on("/slow", [half](QTcpSocket* s) {
+        LoopbackServer::stall(s, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + half);
+    });
+    server.on("/huge", [block](QTcpSocket* s) {
+        LoopbackServer::flood(s, "HTTP/1.1 200 OK\r\nContent-Length: 524288000\r\n\r\n", block);
+    });
+    server.on("/endless", [block](QTcpSocket* s) {
+        LoopbackServer::flood(s, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", block);
+    });
+    server.on("/trickle", [](QTcpSocket* s) {
+        LoopbackServer::trickle(s, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n[VERSION 9.0]\r\n");
+    });
+    server.on("/cut", [half](QTcpSocket* s) {
+        LoopbackServer::cut(s, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + half);
+    });
+}
 
 // What a check shows, in order: "box:<part of the text>" for a message box,
 // "win:<link>" for a notification window.
@@ -122,16 +87,15 @@ private:
     QString versionFile() const { return m_app->file(QStringLiteral("VerFile.txt")); }
     void writeOldVersionFile();
 
-    VersionServer m_server;
+    LoopbackServer m_server;
+    QByteArray m_body; // what the server sends as the version file
     std::unique_ptr<LoggedTestApp> m_app;
     Settings m_saved;
 };
 
 void tst_UpdateCheck::initTestCase()
 {
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
-    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    serveVersionFiles(m_server, m_body);
     QVERIFY(m_server.start());
 }
 
@@ -231,7 +195,7 @@ void tst_UpdateCheck::check()
     QFETCH(bool, fetched);
     QFETCH(Shown, shown);
 
-    m_server.body = body;
+    m_body = body;
     if (path == QLatin1String("refused")) {
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
@@ -368,7 +332,7 @@ void tst_UpdateCheck::limitsEndTheCheckWithAMessage()
 
     // A new check starts after the failed one, and runs.
     Module1::Options.VERSIONFILEURL = m_server.url(QStringLiteral("/update/VerTest.TXT"));
-    m_server.body = "[VERSION 5.0]\r\nSETUP=http://127.0.0.1/old\r\n";
+    m_body = "[VERSION 5.0]\r\nSETUP=http://127.0.0.1/old\r\n";
     prompts.expectMsgBox(UpdateCheck::noUpdatesText(), Vb::OK);
     check.CheckForUpdates();
     QVERIFY(check.isChecking());
@@ -381,7 +345,7 @@ void tst_UpdateCheck::limitsEndTheCheckWithAMessage()
 
 void tst_UpdateCheck::secondCheckAnnouncesTheSameItemsAgain()
 {
-    m_server.body = "[VERSION 6.2]\r\nSETUP=http://127.0.0.1/a\r\nUPDATEFILE=https://127.0.0.1/b\r\n";
+    m_body = "[VERSION 6.2]\r\nSETUP=http://127.0.0.1/a\r\nUPDATEFILE=https://127.0.0.1/b\r\n";
     ScriptedPrompts prompts;
     QStringList links;
     for (int i = 0; i < 4; ++i)
@@ -418,7 +382,7 @@ void tst_UpdateCheck::notices()
 {
     QFETCH(QByteArray, line);
     QFETCH(QString, message);
-    m_server.body = "[VERSION 6.2]\n" + line + "\n";
+    m_body = "[VERSION 6.2]\n" + line + "\n";
     ScriptedPrompts prompts;
     prompts.expectDialog(QStringLiteral("frmNewUpdate"), [&](QDialog& d) {
         auto& w = static_cast<frmNewUpdate&>(d);
@@ -500,7 +464,7 @@ void tst_UpdateCheck::mainWindowRunsTheRegisteredCheck()
     // What the workspace's Update button reaches once confirmed: the main
     // window's check, the real one, fetching from the server.
     registerMaintenanceWindows();
-    m_server.body = "[VERSION 6.2]\r\nSETUP=http://127.0.0.1/a\r\n";
+    m_body = "[VERSION 6.2]\r\nSETUP=http://127.0.0.1/a\r\n";
     Module1::MainWindow = new mdiMain;
     Module1::MainWindow->ensureLoaded();
     ScriptedPrompts prompts;

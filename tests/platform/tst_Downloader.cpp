@@ -2,86 +2,51 @@
 
 #include "platform/Downloader.h"
 #include "support/FileSizeLimit.h"
-#include "support/LoopbackReplies.h"
+#include "support/LoopbackServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QNetworkProxyFactory>
-#include <QTcpServer>
 #include <QTcpSocket>
+
+#include <optional>
 
 namespace {
 
-// A tiny web server on 127.0.0.1 (never any other address). It answers by
-// path: /ok, /big, /redirect (to /ok), /missing (404), /cut (closes half way
-// through the body), /slow (never answers), /stream (the big body without
-// a length, then closes), /trickle (a byte every 50 ms, for ever).
-class LocalServer : public QObject {
-public:
-    static QByteArray okBody() { return QByteArrayLiteral("[VERSION 6.2.0]\r\nSETUP=http://127.0.0.1/setup\r\n"); }
-    static QByteArray bigBody()
-    {
-        QByteArray body;
-        for (int i = 0; i < 20000; ++i)
-            body += QByteArray::number(i).rightJustified(9, '0') + '\n';
-        return body;
-    }
+QByteArray okBody()
+{
+    return QByteArrayLiteral("[VERSION 6.2.0]\r\nSETUP=http://127.0.0.1/setup\r\n");
+}
 
-    bool start()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                socket->setParent(this);
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
-            }
-        });
-        return m_server.listen(QHostAddress::LocalHost, 0);
-    }
-    QString url(const QString& path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
-    }
+QByteArray bigBody()
+{
+    QByteArray body;
+    for (int i = 0; i < 20000; ++i)
+        body += QByteArray::number(i).rightJustified(9, '0') + '\n';
+    return body;
+}
 
-private:
-    void answer(QTcpSocket* socket)
-    {
-        QByteArray& request = m_requests[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QByteArray path = request.split(' ').value(1);
-        if (path == "/ok")
-            reply(socket, "200 OK", okBody());
-        else if (path == "/big")
-            reply(socket, "200 OK", bigBody());
-        else if (path == "/redirect")
-            reply(socket, "302 Found", {}, "Location: " + url(QStringLiteral("/ok")).toLatin1() + "\r\n");
-        else if (path == "/cut") {
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n0123456789");
-            socket->flush();
-            socket->disconnectFromHost();
-        } else if (path == "/slow") {
-            return;
-        } else if (path == "/stream") {
-            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + bigBody());
-            socket->disconnectFromHost();
-        } else if (path == "/trickle") {
-            LoopbackReplies::trickle(socket, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
-        } else
-            reply(socket, "404 Not Found", "not here");
-    }
-    static void reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body,
-                      const QByteArray& extraHeaders = {})
-    {
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: "
-                      + QByteArray::number(body.size()) + "\r\n" + extraHeaders + "Connection: close\r\n\r\n"
-                      + body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QHash<QTcpSocket*, QByteArray> m_requests;
-};
+// The test's web server answers by path: /ok, /big, /redirect (to /ok),
+// /cut (closes half way through the body), /slow (never answers), /stream
+// (the big body without a length, then closes), /trickle (a byte every
+// 50 ms, for ever); any other path is missing (404).
+void serveDownloads(LoopbackServer& server)
+{
+    server.on("/ok", [](QTcpSocket* s) { LoopbackServer::reply(s, "200 OK", okBody()); });
+    server.on("/big", [](QTcpSocket* s) { LoopbackServer::reply(s, "200 OK", bigBody()); });
+    server.on("/redirect", [&server](QTcpSocket* s) {
+        LoopbackServer::reply(s, "302 Found", {}, "Location: " + server.url(QStringLiteral("/ok")).toLatin1() + "\r\n");
+    });
+    server.on("/cut", [](QTcpSocket* s) {
+        LoopbackServer::cut(s, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n0123456789");
+    });
+    server.on("/slow", [](QTcpSocket*) {});
+    server.on("/stream", [](QTcpSocket* s) {
+        LoopbackServer::cut(s, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + bigBody());
+    });
+    server.on("/trickle", [](QTcpSocket* s) {
+        LoopbackServer::trickle(s, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+    });
+}
 
 QByteArray contentOf(const QString& path)
 {
@@ -96,7 +61,6 @@ class tst_Downloader : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void init();
-    void cleanup();
     void download_data();
     void download();
     void failureKeepsTheFileThatWasThere();
@@ -115,7 +79,7 @@ private Q_SLOTS:
 private:
     QStringList filesIn(const QString& folder) const;
 
-    LocalServer m_server;
+    LoopbackServer m_server;
     QTemporaryDir m_dir;
     QString m_source;    // files served through file:// addresses
     QString m_target;    // a fresh empty folder for every test
@@ -124,28 +88,20 @@ private:
 
 void tst_Downloader::initTestCase()
 {
-    // The local server is reached directly, never through a proxy.
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
-    QNetworkProxyFactory::setUseSystemConfiguration(false);
     QVERIFY(m_dir.isValid());
+    serveDownloads(m_server);
     QVERIFY(m_server.start());
     m_source = m_dir.filePath(QStringLiteral("source"));
     QVERIFY(QDir().mkpath(m_source));
     QFile file(QDir(m_source).filePath(QStringLiteral("version.ini")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(LocalServer::okBody());
+    file.write(okBody());
 }
 
 void tst_Downloader::init()
 {
     m_target = m_dir.filePath(QStringLiteral("target-%1").arg(++m_round));
     QVERIFY(QDir().mkpath(m_target));
-}
-
-void tst_Downloader::cleanup()
-{
-    Downloader::clearFake();
 }
 
 QStringList tst_Downloader::filesIn(const QString& folder) const
@@ -164,16 +120,16 @@ void tst_Downloader::download_data()
     const QString fileUrl = QUrl::fromLocalFile(QDir(m_source).filePath(QStringLiteral("version.ini"))).toString();
     const QString missingUrl = QUrl::fromLocalFile(QDir(m_source).filePath(QStringLiteral("none.ini"))).toString();
 
-    QTest::newRow("file address") << fileUrl << "version.ini" << true << LocalServer::okBody() << QString();
+    QTest::newRow("file address") << fileUrl << "version.ini" << true << okBody() << QString();
     QTest::newRow("plain local path") << QDir(m_source).filePath(QStringLiteral("version.ini")) << "version.ini"
-                                      << true << LocalServer::okBody() << QString();
+                                      << true << okBody() << QString();
     QTest::newRow("missing file") << missingUrl << "version.ini" << false << QByteArray() << "none.ini";
-    QTest::newRow("http") << m_server.url(QStringLiteral("/ok")) << "version.ini" << true << LocalServer::okBody()
+    QTest::newRow("http") << m_server.url(QStringLiteral("/ok")) << "version.ini" << true << okBody()
                           << QString();
     QTest::newRow("http, large") << m_server.url(QStringLiteral("/big")) << "big.txt" << true
-                                 << LocalServer::bigBody() << QString();
+                                 << bigBody() << QString();
     QTest::newRow("http, redirected") << m_server.url(QStringLiteral("/redirect")) << "version.ini" << true
-                                      << LocalServer::okBody() << QString();
+                                      << okBody() << QString();
     QTest::newRow("http 404") << m_server.url(QStringLiteral("/missing")) << "version.ini" << false << QByteArray()
                               << "Not Found";
     QTest::newRow("http, cut off") << m_server.url(QStringLiteral("/cut")) << "version.ini" << false
@@ -246,7 +202,7 @@ void tst_Downloader::successReplacesTheFileThatWasThere()
     QVERIFY(downloader.download(m_server.url(QStringLiteral("/ok")), localPath));
     QVERIFY(spy.wait(10000));
     QCOMPARE(spy.at(0).at(0).toBool(), true);
-    QCOMPARE(contentOf(localPath), LocalServer::okBody());
+    QCOMPARE(contentOf(localPath), okBody());
     QCOMPARE(filesIn(m_target), QStringList{QStringLiteral("version.ini")});
 }
 
@@ -266,10 +222,11 @@ void tst_Downloader::fullDiskKeepsTheFileThatWasThere()
     {
         QFile file(big);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(LocalServer::bigBody());
+        file.write(bigBody());
     }
+    std::optional<Downloader::ScopedFake> network;
     if (fake)
-        Downloader::setFake([&](const QUrl&) { return Downloader::FakeAnswer::file(big); });
+        network.emplace([&](const QUrl&) { return Downloader::FakeAnswer::file(big); });
     const QString localPath = QDir(m_target).filePath(QStringLiteral("version.ini"));
     const QByteArray old = "[VERSION 6.1.0]\r\nSETUP=http://127.0.0.1/old\r\n";
     {
@@ -347,7 +304,7 @@ void tst_Downloader::limitsEndTheDownload_data()
     QTest::addColumn<QString>("path");      // "fake": the fake answers with the big body
     QTest::addColumn<qint64>("maxBytes");
     QTest::addColumn<QString>("reason");    // empty: fetched
-    const qint64 ok = LocalServer::okBody().size();
+    const qint64 ok = okBody().size();
     QTest::newRow("announced past the limit") << "/big" << qint64(1000) << Downloader::tooLargeText(1000);
     QTest::newRow("sent past the limit") << "/stream" << qint64(1000) << Downloader::tooLargeText(1000);
     QTest::newRow("fake past the limit") << "fake" << qint64(1000) << Downloader::tooLargeText(1000);
@@ -365,10 +322,11 @@ void tst_Downloader::limitsEndTheDownload()
     {
         QFile file(big);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(LocalServer::bigBody());
+        file.write(bigBody());
     }
+    std::optional<Downloader::ScopedFake> network;
     if (path == QLatin1String("fake"))
-        Downloader::setFake([&](const QUrl&) { return Downloader::FakeAnswer::file(big); });
+        network.emplace([&](const QUrl&) { return Downloader::FakeAnswer::file(big); });
     const QString localPath = QDir(m_target).filePath(QStringLiteral("version.ini"));
     Downloader downloader;
     downloader.setMaxBytes(maxBytes);
@@ -387,13 +345,13 @@ void tst_Downloader::limitsEndTheDownload()
     QCOMPARE(filesIn(m_target), reason.isEmpty() ? QStringList{QStringLiteral("version.ini")} : QStringList());
 
     // The downloader serves again.
-    Downloader::clearFake();
+    network.reset();
     downloader.setMaxBytes(Downloader::DefaultMaxBytes);
     QVERIFY(downloader.download(m_server.url(QStringLiteral("/ok")), localPath));
     QVERIFY(spy.wait(10000));
     QCOMPARE(spy.size(), 2);
     QVERIFY(spy.at(1).at(0).toBool());
-    QCOMPARE(contentOf(localPath), LocalServer::okBody());
+    QCOMPARE(contentOf(localPath), okBody());
 }
 
 void tst_Downloader::destroyingStopsWithoutReport()
@@ -433,7 +391,8 @@ void tst_Downloader::fake()
     QFETCH(QString, reason);
 
     QList<QUrl> asked;
-    Downloader::setFake([&](const QUrl& url) {
+    std::optional<Downloader::ScopedFake> network;
+    network.emplace([&](const QUrl& url) {
         asked << url;
         return failure.isEmpty() ? Downloader::FakeAnswer::file(fromFile) : Downloader::FakeAnswer::fail(failure);
     });
@@ -452,11 +411,11 @@ void tst_Downloader::fake()
     QCOMPARE(spy.at(0).at(1).toString(), ok ? localPath : QString());
     QVERIFY2(spy.at(0).at(2).toString().contains(reason), qPrintable(spy.at(0).at(2).toString()));
     if (ok)
-        QCOMPARE(contentOf(localPath), LocalServer::okBody());
+        QCOMPARE(contentOf(localPath), okBody());
     else
         QVERIFY(filesIn(m_target).isEmpty());
 
-    Downloader::clearFake();
+    network.reset();
     QVERIFY(!Downloader::isFake());
 }
 
