@@ -13,7 +13,10 @@
 #include "support/ScriptedPrompts.h"
 
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 Q_DECLARE_METATYPE(ClientSummaryReport::Criteria)
 Q_DECLARE_METATYPE(TransactionListReport::Criteria)
@@ -854,16 +857,29 @@ void tst_ReportBuilders::longTransactionListIsWholeAndInOrder()
     const ReportBuild b = TransactionListReport::build(fx.db(), c, ReportFixture::settings());
     QVERIFY(b.ready());
 
+    // The items inserted above, in date order and, on one day, in the order
+    // they were entered; the fixture's own twelve items are all of 2024 and
+    // follow them.
+    struct Item {
+        int month, day, x;
+    };
+    std::vector<Item> items;
+    for (int x = 1; x <= 20000; ++x)
+        items.push_back({1 + x % 12, 1 + x % 28, x});
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.month, a.day, a.x) < std::tie(b.month, b.day, b.x);
+    });
+    const QStringList names = {QStringLiteral("O'Brien, Sean"), QStringLiteral("Adams, Amy"),
+                               QStringLiteral("Zoë Müller")};
     QStringList expected;
-    Currency sum;
-    const QString sql = TransactionListReport::query(c).sql;
-    for (Recordset rs = fx.db().query(sql); !rs.eof(); rs.next()) {
-        sum += rs.currency(5);
-        expected << rs.text(0) + u'|' + rs.text(1) + u'|' + rs.text(2) + u'|' + rs.text(4);
-    }
-    QVERIFY(expected.size() > 20000);
-    QCOMPARE(ReportFixture::rows(b, {"CName", "fileno", "ChkNo", "PayTo"}), expected);
-    QCOMPARE(ReportFixture::captions(b).first(), "ReportFooter.Function1=" + ReportText::total(sum, QStringLiteral("$")));
+    for (const Item& i : items)
+        expected << QStringLiteral("%1|F-%2|%3|Payee %4").arg(names.at(i.x % 3)).arg(i.x % 7).arg(i.x).arg(i.x % 11);
+    const QStringList rows = ReportFixture::rows(b, {"CName", "fileno", "ChkNo", "PayTo"});
+    QCOMPARE(rows.size(), 20000 + 12);
+    QCOMPARE(rows.mid(0, 20000), expected);
+    // The deposits of x * 101 + 1 ten-thousandths sum to exactly 101 * 20000 * 20001 / 2 + 20000
+    // ten-thousandths, 2,020,103.00; the fixture's deposits add 3,800.00.
+    QCOMPARE(ReportFixture::captions(b).first(), QStringLiteral("ReportFooter.Function1=$2023903.00"));
 }
 
 #include "tst_ReportBuilders.moc"
