@@ -15,8 +15,9 @@ foreach(f IN LISTS QUORVALE_SHIPPED)
 endforeach()
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tools/makedb.cpp)
+  # The starting database needs only the schema (core) and what it stands on.
   add_executable(QuorvaleMakeDb ${CMAKE_SOURCE_DIR}/tools/makedb.cpp)
-  target_link_libraries(QuorvaleMakeDb PRIVATE q_all)
+  target_link_libraries(QuorvaleMakeDb PRIVATE q_core)
   add_custom_command(TARGET Quorvale POST_BUILD
     COMMAND $<TARGET_FILE:QuorvaleMakeDb> $<TARGET_FILE_DIR:Quorvale>/Quorvale.mdb
     VERBATIM)

@@ -31,3 +31,5 @@ void PagePreview::show(const Page& page)
     PagePreview preview(page);
     ModalRunner::exec(preview);
 }
+
+#include "moc_PagePreview.cpp"

@@ -25,3 +25,5 @@ SpinnerButtons::SpinnerButtons(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_down);
     setFixedSize(16, 22);
 }
+
+#include "moc_SpinnerButtons.cpp"

@@ -173,3 +173,5 @@ bool cPrint::PrintOnPrinter()
     ++m_pagesPrinted;
     return true;
 }
+
+#include "moc_cPrint.cpp"

@@ -642,3 +642,5 @@ void frmCheckEditor::endDrag(const QPoint& globalPos)
     showBoxes();
     showLayout();
 }
+
+#include "moc_frmCheckEditor.cpp"

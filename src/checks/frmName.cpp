@@ -93,3 +93,5 @@ bool frmName::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, m_txtName, [edit = m_txtName] { edit->selectAll(); });
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_frmName.cpp"

@@ -333,3 +333,5 @@ void frmTemplate::cmdClose_Click()
     SetDefaultTemplate(ticked);
     accept();
 }
+
+#include "moc_frmTemplate.cpp"

@@ -153,3 +153,5 @@ bool cState::DeleteRecord(qint64 ID)
         tx.commit();
     });
 }
+
+#include "moc_cState.cpp"

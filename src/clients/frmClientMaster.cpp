@@ -792,3 +792,5 @@ void frmClientMaster::LoadAttorneys()
     m_cboInPut->setCurrentIndex(-1);
     m_cboInPut->setEditText(text);
 }
+
+#include "moc_frmClientMaster.cpp"

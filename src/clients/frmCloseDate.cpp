@@ -105,3 +105,5 @@ void frmCloseDate::reject()
     }
     CloseDateApi::reject();
 }
+
+#include "moc_frmCloseDate.cpp"

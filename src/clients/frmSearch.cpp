@@ -472,3 +472,5 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event)
     }
     return SearchApi::eventFilter(watched, event);
 }
+
+#include "moc_frmSearch.cpp"

@@ -278,3 +278,5 @@ void frmStates::keyPressEvent(QKeyEvent* event)
     }
     StatesEditorApi::keyPressEvent(event);
 }
+
+#include "moc_frmStates.cpp"

@@ -96,3 +96,5 @@ void InactiveTimer::resizeEvent(QResizeEvent* event)
     if (width() != SizePixels || height() != SizePixels)
         resize(SizePixels, SizePixels);
 }
+
+#include "moc_InactiveTimer.cpp"

@@ -185,3 +185,5 @@ void UpdateCheck::showNotice(const QString& notice, const QString& link)
     window.setLink(link);
     ModalRunner::exec(window);
 }
+
+#include "moc_UpdateCheck.cpp"

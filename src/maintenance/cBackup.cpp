@@ -184,3 +184,5 @@ bool cBackup::RestoreFile(const QString& BakFileName, const QString& MDBFilePath
     trap.step(70, [&] { box(restoredText(keptAs), Vb::OKOnly | Vb::Information); });
     return true;
 }
+
+#include "moc_cBackup.cpp"

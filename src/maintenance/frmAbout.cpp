@@ -140,3 +140,5 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
     }
     return AboutApi::eventFilter(watched, event);
 }
+
+#include "moc_frmAbout.cpp"

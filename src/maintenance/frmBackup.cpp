@@ -189,3 +189,5 @@ void frmBackup::cBackup_GetNewFileName(QString& FileName)
     trap.step(20, [&] { chosen = Prompts::saveFile(request); });
     FileName = chosen.cancelled ? QString() : chosen.fileName;
 }
+
+#include "moc_frmBackup.cpp"

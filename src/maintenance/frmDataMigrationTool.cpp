@@ -484,3 +484,5 @@ void frmDataMigrationTool::reject()
     }
     QDialog::reject();
 }
+
+#include "moc_frmDataMigrationTool.cpp"

@@ -155,3 +155,5 @@ void frmNewUpdate::keyPressEvent(QKeyEvent* event)
     }
     QDialog::keyPressEvent(event);
 }
+
+#include "moc_frmNewUpdate.cpp"

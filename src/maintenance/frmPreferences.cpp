@@ -737,3 +737,5 @@ void frmPreferences::Form_Unload()
             delete form;
     });
 }
+
+#include "moc_frmPreferences.cpp"

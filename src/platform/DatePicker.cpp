@@ -494,3 +494,5 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
     }
     return QDateEdit::eventFilter(watched, event);
 }
+
+#include "moc_DatePicker.cpp"

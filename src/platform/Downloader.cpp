@@ -253,3 +253,5 @@ Downloader::ScopedFake::~ScopedFake()
 {
     g_fake = std::move(m_previous);
 }
+
+#include "moc_Downloader.cpp"

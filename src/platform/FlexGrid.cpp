@@ -1395,3 +1395,5 @@ void FlexGrid::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange)
         syncHeaders();
 }
+
+#include "moc_FlexGrid.cpp"

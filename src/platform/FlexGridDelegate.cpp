@@ -96,3 +96,5 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->drawPixmap(QPoint(cell.left() + 2, top), picture);
     painter->restore();
 }
+
+#include "moc_FlexGridDelegate.cpp"

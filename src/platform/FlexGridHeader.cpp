@@ -8,3 +8,5 @@ QSize FlexGridHeader::sizeHint() const
         return QSize(defaultSectionSize(), minimumHeight());
     return QHeaderView::sizeHint();
 }
+
+#include "moc_FlexGridHeader.cpp"

@@ -625,3 +625,5 @@ QVariant FlexGridModel::cellData(int row, int col, int role) const
         return {};
     }
 }
+
+#include "moc_FlexGridModel.cpp"

@@ -94,3 +94,5 @@ bool IdleInput::eventFilter(QObject* watched, QEvent* event)
         noteInput();
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_IdleInput.cpp"

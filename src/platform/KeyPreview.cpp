@@ -97,3 +97,5 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     event->accept();
     return true;
 }
+
+#include "moc_KeyPreview.cpp"

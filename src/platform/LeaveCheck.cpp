@@ -147,3 +147,5 @@ bool LeaveCheck::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_LeaveCheck.cpp"

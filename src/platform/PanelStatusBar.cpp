@@ -63,3 +63,5 @@ QString PanelStatusBar::timeText()
 {
     return QLocale::c().toString(Clock::time(), QStringLiteral("h:mm AP"));
 }
+
+#include "moc_PanelStatusBar.cpp"

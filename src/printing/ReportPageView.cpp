@@ -75,3 +75,5 @@ void ReportPageView::paintEvent(QPaintEvent*)
     PagePainter::paint(painter, *page);
     painter.restore();
 }
+
+#include "moc_ReportPageView.cpp"

@@ -288,3 +288,5 @@ ReportOutcome ReportPreview::saveAsPdf()
                         Vb::Critical);
     return outcome;
 }
+
+#include "moc_ReportPreview.cpp"

@@ -48,3 +48,5 @@ void cFilter::ShowReport(bool PrintIt)
         });
     }
 }
+
+#include "moc_cFilter.cpp"

@@ -189,3 +189,5 @@ void frmFilter::showReport()
     m_filter->setPrintDate(dtpClientPrintdt->value());
     trap.step(100, [&] { m_filter->ShowReport(false); });
 }
+
+#include "moc_frmFilter.cpp"

@@ -194,3 +194,5 @@ void frmFilterAccRec::showReport()
         });
     }
 }
+
+#include "moc_frmFilterAccRec.cpp"

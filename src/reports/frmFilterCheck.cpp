@@ -123,3 +123,5 @@ void frmFilterCheck::showReport()
     ErrorTrap trap(QStringLiteral("frmFilterChecks.tlbClient_ButtonClick"));
     trap.step(50, [&] { ReportRun::present(CheckListReport::build(c), false, this, QString::fromLatin1(list->source)); });
 }
+
+#include "moc_frmFilterCheck.cpp"

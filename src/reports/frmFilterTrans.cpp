@@ -123,3 +123,5 @@ void frmFilterTrans::ProShowTranslistCreditDebitRpt()
                            QStringLiteral("fFilterTrans.ProShowTranslistCreditDebitRpt Line Number:130"));
     });
 }
+
+#include "moc_frmFilterTrans.cpp"

@@ -39,3 +39,5 @@ bool AmountBox::acceptOnLeaving()
     Module1::SetTextForeColor(this, Module1::ColorRed);
     return false;
 }
+
+#include "moc_AmountBox.cpp"

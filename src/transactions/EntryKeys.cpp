@@ -63,3 +63,5 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
     event->accept();
     return true;
 }
+
+#include "moc_EntryKeys.cpp"

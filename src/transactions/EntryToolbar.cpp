@@ -36,3 +36,5 @@ void EntryToolbar::addAltKeys(KeyPreview& keys) const
     for (const auto& [key, action] : m_altKeys)
         keys.addAltKey(key, action);
 }
+
+#include "moc_EntryToolbar.cpp"

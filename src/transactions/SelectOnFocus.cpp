@@ -19,3 +19,5 @@ bool SelectOnFocus::eventFilter(QObject* watched, QEvent* event)
         ErrorTrap::ignore([&] { Module1::SelectAllText(static_cast<QWidget*>(watched)); });
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_SelectOnFocus.cpp"

@@ -221,3 +221,5 @@ bool addMemo::eventFilter(QObject* watched, QEvent* event)
         ErrorTrap::ignore([&] { Module1::SelectAllText(m_txtMemo); });
     return MemoEditorApi::eventFilter(watched, event);
 }
+
+#include "moc_addMemo.cpp"

@@ -481,3 +481,5 @@ void frmCheck::cmdAdd_Click()
         m_cmbDetails->clearEditText();
     });
 }
+
+#include "moc_frmCheck.cpp"

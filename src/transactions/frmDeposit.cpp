@@ -281,3 +281,5 @@ void frmDeposit::closeEvent(QCloseEvent* event)
         || CloseQuestion::ask(*this, event, [this] { tblClient_ButtonClick(QStringLiteral("Save")); }))
         DepositApi::closeEvent(event);
 }
+
+#include "moc_frmDeposit.cpp"

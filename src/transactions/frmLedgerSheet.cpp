@@ -593,3 +593,5 @@ void frmLedgerSheet::closeEvent(QCloseEvent* event)
     }
     LedgerSheetApi::closeEvent(event);
 }
+
+#include "moc_frmLedgerSheet.cpp"

@@ -133,3 +133,5 @@ void frmLedgerTips::keyPressEvent(QKeyEvent* event)
     }
     QDialog::keyPressEvent(event);
 }
+
+#include "moc_frmLedgerTips.cpp"

@@ -402,3 +402,5 @@ void frmParent::keepCurrentRowOn(FlexGrid& grid, const QString& keyText)
         }
     }
 }
+
+#include "moc_frmParent.cpp"

@@ -456,3 +456,5 @@ void mdiMain::closeOpenDialogs()
             dialog->reject();
     }
 }
+
+#include "moc_mdiMain.cpp"
