@@ -617,9 +617,14 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
     // The rows as shown, put back when the sort fails (unsorted and numbered
     // by id, they are the numbered ids).
     std::vector<qint64> shown = std::exchange(m_ids, {});
-    // A later sort on a column makes its earlier ones meaningless.
-    m_sorts.erase(std::remove_if(m_sorts.begin(), m_sorts.end(), [col](const SortKey& k) { return k.col == col; }),
-                  m_sorts.end());
+    // A later sort on a column makes its earlier ones by the same comparison
+    // meaningless (either direction). One by another comparison still
+    // orders the rows the new one finds equal ("Apple" and "apple" without
+    // regard to case keep the order a case-sensitive sort gave them).
+    const auto sameComparison = [&](const SortKey& k) {
+        return k.col == col && k.byDate == byDate && (k.code + 1) / 2 == (code + 1) / 2;
+    };
+    m_sorts.erase(std::remove_if(m_sorts.begin(), m_sorts.end(), sameComparison), m_sorts.end());
     m_sorts.insert(m_sorts.begin(), SortKey{col, code, byDate});
     m_firstRows.clear();
     try {
