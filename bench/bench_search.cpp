@@ -232,12 +232,37 @@ void firstScreenInHand(FlexGrid& g)
 constexpr int NameColumn = 2;
 constexpr int DateColumn = 3;
 
+// A search window of the search's size, shown, searching transactions.
+std::unique_ptr<frmSearch> searchWindow()
+{
+    auto w = std::make_unique<frmSearch>();
+    w->resize(1200, 800);
+    w->SetupSearchBy(1);
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
+// A search window after Show All, its first screen painted and the ids of
+// the whole list read.
+std::unique_ptr<frmSearch> wholeListShown()
+{
+    auto w = searchWindow();
+    FlexGrid& g = *w->dbSearch();
+    w->cmdShowAll()->click();
+    paint(g);
+    if (auto* feed = dynamic_cast<QueryGridFeed*>(g.gridModel()->feed()))
+        feed->readAllIds();
+    return w;
+}
+
 // The memory run, in a process of its own: the search window opened on the
 // book, Show All, the whole list known and scrolled to its end, sorted by
-// name and by date; prints "memory <before> <peak growth> <after close>" in MB.
-// The memory is the process's own (anonymous) memory, sampled while it
-// works: pages of the database file read through its memory map are the
-// system's file cache, not the program's, and are shown apart.
+// name and by date; prints "memory <before> <peak growth> <after close>
+// <resident peak growth>" in MB. The memory is the process's own (anonymous)
+// memory, sampled while it works: pages of the database file read through
+// its memory map are the system's file cache, not the program's, and are
+// shown apart (in the resident figure).
 int memoryRun(const QString& database)
 {
     BenchProgramFolder folder;
@@ -257,16 +282,8 @@ int memoryRun(const QString& database)
         }
     });
     {
-        auto w = std::make_unique<frmSearch>();
-        w->resize(1200, 800);
-        w->SetupSearchBy(1);
-        w->show();
-        QApplication::processEvents();
+        auto w = wholeListShown();
         FlexGrid& g = *w->dbSearch();
-        w->cmdShowAll()->click();
-        paint(g);
-        if (auto* feed = dynamic_cast<QueryGridFeed*>(g.gridModel()->feed()))
-            feed->readAllIds();
         g.setTopRow(g.rows() - 1);
         paint(g);
         g.setCol(NameColumn);
@@ -369,11 +386,7 @@ int main(int argc, char* argv[])
             }
         }
 
-        auto w = std::make_unique<frmSearch>();
-        w->resize(1200, 800);
-        w->SetupSearchBy(1);
-        w->show();
-        QApplication::processEvents();
+        auto w = searchWindow();
         FlexGrid& g = *w->dbSearch();
 
         QElapsedTimer t;
@@ -427,16 +440,8 @@ int main(int argc, char* argv[])
         QApplication::processEvents();
 
         // The Client Name heading in a new window of the whole list.
-        w = std::make_unique<frmSearch>();
-        w->resize(1200, 800);
-        w->SetupSearchBy(1);
-        w->show();
-        QApplication::processEvents();
+        w = wholeListShown();
         FlexGrid& n = *w->dbSearch();
-        w->cmdShowAll()->click();
-        paint(n);
-        if (auto* f = dynamic_cast<QueryGridFeed*>(n.gridModel()->feed()))
-            f->readAllIds();
         {
             BareWindow bare(*w, n);
             bareName.push_back(
