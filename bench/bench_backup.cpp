@@ -7,6 +7,7 @@
 //
 //   bench_backup [clients] [transactions] [pairs]   (default 10000 1000000 5)
 
+#include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
 #include "support/FixtureGenerator.h"
 
@@ -53,8 +54,9 @@ int main(int argc, char** argv)
 
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (tool.isEmpty()) {
-        std::printf("ratio backup vs sqlite3 .backup: no sqlite3 tool found MISSED\n");
-        return 1;
+        BenchRatio::notMeasured(QStringLiteral("backup vs sqlite3 .backup"), 2.0,
+                                QStringLiteral("no sqlite3 tool found"));
+        return BenchRatio::exitCode();
     }
     QTemporaryDir dir;
     if (!dir.isValid()) {
@@ -109,7 +111,6 @@ int main(int argc, char** argv)
     const double tools = BenchTiming::medianOf(theirsMs);
     std::printf("median: backup %.0f ms, sqlite3 .backup %.0f ms\n", mine, tools);
     const double ratio = mine / tools;
-    std::printf("ratio backup vs sqlite3 .backup: %.2f (target: at most 2.00) %s\n", ratio,
-                ratio <= 2.0 ? "ok" : "MISSED");
-    return 0;
+    BenchRatio::line(QStringLiteral("backup vs sqlite3 .backup"), ratio, 2.0);
+    return BenchRatio::exitCode();
 }

@@ -9,6 +9,7 @@
 // Without a file the fixture is written to a temporary folder and removed
 // afterwards; a file given (which must not exist yet) is kept.
 
+#include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
 #include "support/FixtureGenerator.h"
 
@@ -176,7 +177,6 @@ int main(int argc, char* argv[])
     if (!cli.empty())
         std::printf("  sqlite3 command-line tool, whole process (reference only): median %.1f ms\n", BenchTiming::medianOf(cli));
     const double ratio = layerMs / capiMs;
-    std::printf("ratio per-client balances data layer vs C API: %.2f (target: at most 1.20) %s\n", ratio,
-                ratio <= 1.2 ? "ok" : "MISSED");
-    return 0;
+    BenchRatio::line(QStringLiteral("per-client balances data layer vs C API"), ratio, 1.2);
+    return BenchRatio::exitCode();
 }

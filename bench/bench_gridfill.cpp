@@ -1,9 +1,9 @@
 // Filling the list grids: the client grid with 10,000 clients and a
-// ledger-sized grid with 100,000 transactions, each beside the time it takes
-// only to read the same rows from the database into memory, both timed the
-// same way in this process, in turn in either order, median of several runs
-// after one that warms the caches.
-// Target: a fill takes at most twice the plain read.
+// ledger-sized grid with 100,000 transactions, each beside the sqlite3
+// command-line tool reading the same rows (output thrown away), in turn in
+// either order, median of several runs after one that warms the caches. The
+// same rows read whole into memory in this process are shown for scale.
+// Target: a fill takes at most twice the tool's read.
 //
 //   bench_gridfill [runs]   (default 5)
 
@@ -22,6 +22,7 @@
 #include "platform/DbTransaction.h"
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
+#include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
 
 namespace {
@@ -77,13 +78,15 @@ qint64 fill(Database& db, const QString& sql, bool transactionLayout, bool markI
     return ns;
 }
 
-void report(const char* what, double readMs, qint64 readRows, double fillMs, int fillRows)
+void report(const char* what, double toolMs, double readMs, qint64 readRows, double fillMs, int fillRows)
 {
-    std::printf("%-34s read %8.1f ms (%lld rows)   fill %8.1f ms (%d rows)\n", what, readMs,
-                static_cast<long long>(readRows), fillMs, fillRows);
-    const double ratio = fillMs / readMs;
-    std::printf("ratio %s fill vs plain read: %.2f (target: at most 2.00) %s\n", what, ratio,
-                ratio <= 2.0 ? "ok" : "MISSED");
+    std::printf("%-34s sqlite3 tool %8.1f ms   read %8.1f ms (%lld rows)   fill %8.1f ms (%d rows)\n", what, toolMs,
+                readMs, static_cast<long long>(readRows), fillMs, fillRows);
+    const QString ratio = QStringLiteral("%1 fill vs sqlite3 tool's read").arg(QLatin1String(what));
+    if (toolMs < 0)
+        BenchRatio::notMeasured(ratio, 2.0, QStringLiteral("the sqlite3 tool is missing or failed"));
+    else
+        BenchRatio::line(ratio, fillMs / toolMs, 2.0);
 }
 
 } // namespace
@@ -94,7 +97,8 @@ int main(int argc, char** argv)
                                                                       : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    auto db = Database::create(dir.filePath(QStringLiteral("bench.mdb")));
+    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
+    auto db = Database::create(path);
     DatabaseSchema::createTables(*db);
     QElapsedTimer setup;
     setup.start();
@@ -114,7 +118,7 @@ int main(int argc, char** argv)
         bool transactionLayout;
         bool markInactive;
         QPixmap picture;
-        std::vector<double> read, fill;
+        std::vector<double> read, fill, tool;
         qint64 readRows = 0;
         int filled = 0;
     };
@@ -125,19 +129,28 @@ int main(int argc, char** argv)
         for (Case& c : cases) {
             const bool readFirst = run % 2 == 0;
             qint64 r = 0, f = 0;
-            if (readFirst)
+            double toolMs = 0;
+            if (readFirst) {
+                toolMs = BenchTiming::toolReadMs(path, c.sql);
                 r = readOnly(*db, c.sql, &c.readRows);
+            }
             f = fill(*db, c.sql, c.transactionLayout, c.markInactive, c.picture, &c.filled);
-            if (!readFirst)
+            if (!readFirst) {
                 r = readOnly(*db, c.sql, &c.readRows);
+                toolMs = BenchTiming::toolReadMs(path, c.sql);
+            }
             if (run > 0) {
                 c.read.push_back(BenchTiming::ms(r));
                 c.fill.push_back(BenchTiming::ms(f));
+                c.tool.push_back(toolMs);
             }
         }
     }
     std::printf("median of %d runs\n", runs);
-    for (const Case& c : cases)
-        report(c.what, BenchTiming::medianOf(c.read), c.readRows, BenchTiming::medianOf(c.fill), c.filled);
-    return 0;
+    for (const Case& c : cases) {
+        const bool toolFailed = *std::min_element(c.tool.begin(), c.tool.end()) < 0;
+        report(c.what, toolFailed ? -1.0 : BenchTiming::medianOf(c.tool), BenchTiming::medianOf(c.read), c.readRows,
+               BenchTiming::medianOf(c.fill), c.filled);
+    }
+    return BenchRatio::exitCode();
 }

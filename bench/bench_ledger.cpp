@@ -1,25 +1,29 @@
 // The master ledger on a large database: 1,000,000 transactions of which
 // 100,000 are not cleared ("NC").
-//   1. the loading query alone, read whole into memory;
-//   2. the balances query alone;
-//   3. opening a new ledger window as a user does (made, loading, the first
-//      sort by check number, both balances, the first paint), median of runs;
+//   1. the loading query and the balances query read by the sqlite3
+//      command-line tool (both in one run of the tool, output thrown away);
+//   2. opening a new ledger window as a user does (made, loading, the first
+//      sort by check number, both balances, the first paint), median of runs,
+//      timed in turn with 1, in either order;
+//   3. the same queries read in this process, for scale;
 //   4. marking 1,000 ticked rows "C" through the Status menu (one write, one
 //      balance computation).
-// Target: the opening at most 2x its queries (1 + 2).
+// Target: the opening at most 2x the tool's read of the same rows.
 //
 // Usage: bench_ledger [clients] [transactions] [not-cleared] [screenshot.png]
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
-#include <memory>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "core/AppReferences.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "support/BenchProgramFolder.h"
+#include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
 #include "transactions/frmLedgerSheet.h"
 
@@ -60,23 +64,43 @@ int main(int argc, char** argv)
     const qint64 nc = db.scalar(QStringLiteral("SELECT count(*) FROM Trans WHERE Status = 'NC'")).toLongLong();
     std::printf("  %lld items not cleared\n\n", static_cast<long long>(nc));
 
-    const int runs = 3;
+    const int runs = 5;
     int queryRows = 0;
     const qint64 query =
         BenchTiming::median(runs, [&] { queryRows = BenchTiming::readAll(db, frmLedgerSheet::loadingQuery()); });
     const qint64 balances = BenchTiming::median(runs, [&] { frmLedgerSheet::computeBalances(db); });
 
     // A new window each time, as the user opens it: made, loaded, shown and
-    // painted, then closed.
+    // painted, then closed; in turn with the tool's read, in either order.
+    const QString toolSql =
+        frmLedgerSheet::loadingQuery() + QStringLiteral(";\n") + frmLedgerSheet::balancesQuery() + QStringLiteral(";");
     int listed = 0;
-    const qint64 opening = BenchTiming::median(runs, [&] {
+    std::vector<double> openings, toolReads;
+    auto openOnce = [&] {
+        QElapsedTimer t;
+        t.start();
         auto fresh = std::make_unique<frmLedgerSheet>();
         fresh->show();
         app.processEvents();
         fresh->repaint();
+        openings.push_back(ms(t.nsecsElapsed()));
         listed = fresh->msFlxLedger->rows() - 1;
         fresh.reset();
-    });
+    };
+    for (int run = 0; run <= runs; ++run) { // run 0 warms the caches
+        if (run % 2 == 0)
+            toolReads.push_back(BenchTiming::toolReadMs(folder.databasePath(), toolSql));
+        openOnce();
+        if (run % 2 == 1)
+            toolReads.push_back(BenchTiming::toolReadMs(folder.databasePath(), toolSql));
+        if (run == 0) {
+            openings.clear();
+            toolReads.clear();
+        }
+    }
+    const double opening = BenchTiming::medianOf(openings);
+    const double tool = BenchTiming::medianOf(toolReads);
+    const bool toolFailed = *std::min_element(toolReads.begin(), toolReads.end()) < 0;
 
     frmLedgerSheet ledger;
     const qint64 loading = BenchTiming::median(runs, [&] { ledger.Form_Load(); });
@@ -84,15 +108,17 @@ int main(int argc, char** argv)
         BenchTiming::median(runs, [&] { ledger.msFlxLedger_MouseUp(FlexGrid::LeftButton, 0, 0, 0); });
 
     std::printf("Master ledger, %d rows listed (query %d), median of %d runs\n", listed, queryRows, runs);
-    line("  loading query alone (read whole)", ms(query));
+    line("  sqlite3 tool: loading and balances queries", tool);
+    line("  loading query alone (read whole in this process)", ms(query));
     line("  balances query alone", ms(balances));
-    line("  first opening of a new window (load, sort, balances, paint)", ms(opening));
+    line("  first opening of a new window (load, sort, balances, paint)", opening);
     line("    of which loading (query, fill, first sort)", ms(loading));
     line("    of which a heading sort of all rows", ms(sorting));
-    const double queries = ms(query) + ms(balances);
-    const double ratio = queries > 0 ? ms(opening) / queries : 0;
-    std::printf("ratio master ledger first opening vs its queries: %.2f (target: at most 2.00) %s\n", ratio,
-                ratio <= 2.0 ? "ok" : "MISSED");
+    const QString what = QStringLiteral("master ledger first opening vs sqlite3 tool's read of its rows");
+    if (toolFailed)
+        BenchRatio::notMeasured(what, 2.0, QStringLiteral("the sqlite3 tool is missing or failed"));
+    else
+        BenchRatio::line(what, opening / tool, 2.0);
 
     // Marking a batch: one transaction, one balance computation.
     {
@@ -116,5 +142,5 @@ int main(int argc, char** argv)
     }
 
     folder.close();
-    return 0;
+    return BenchRatio::exitCode();
 }

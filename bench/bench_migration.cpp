@@ -7,10 +7,12 @@
 //   - ATTACH and INSERT INTO ... SELECT in one transaction: for tables of the
 //     same shape SQLite copies the stored records as they are, without
 //     reading their values (its transfer optimisation), the floor of any
-//     copy.
+//     copy, and the target's reference.
+// Target: the migration at most 3x INSERT INTO ... SELECT.
 //
 //   bench_migration [clients] [transactions] [runs]   (default 10000 1000000 3)
 
+#include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
 #include "support/FixtureGenerator.h"
 
@@ -76,6 +78,7 @@ int main(int argc, char** argv)
     }();
 
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    bool copyFailed = false;
     std::vector<double> ours;
     std::vector<double> reference;
     std::vector<double> dumped;
@@ -136,8 +139,10 @@ int main(int argc, char** argv)
             to.reset();
             from.reset();
             ours.push_back(double(timer.nsecsElapsed()) / 1e6);
-            if (result.failed != 0 || count(target, QStringLiteral("Trans")) != transactions)
+            if (result.failed != 0 || count(target, QStringLiteral("Trans")) != transactions) {
                 std::fprintf(stderr, "the migration did not copy every row (%d tables failed)\n", result.failed);
+                copyFailed = true;
+            }
             QFile::remove(target);
         }
         std::printf("run %d: migration %.0f ms, .dump | sqlite3 %.0f ms, INSERT INTO ... SELECT %.0f ms\n", run + 1,
@@ -146,15 +151,14 @@ int main(int argc, char** argv)
     }
     std::printf("median: migration %.0f ms, .dump | sqlite3 %.0f ms, INSERT INTO ... SELECT %.0f ms\n", BenchTiming::medianOf(ours),
                 dumped.empty() ? 0.0 : BenchTiming::medianOf(dumped), BenchTiming::medianOf(reference));
-    if (!dumped.empty()) {
-        const double ratio = BenchTiming::medianOf(ours) / BenchTiming::medianOf(dumped);
-        std::printf("ratio migration copy vs .dump | sqlite3: %.2f (target: at most 3) %s\n", ratio,
-                    ratio <= 3.0 ? "ok" : "MISSED");
-    } else {
-        std::printf("ratio migration copy vs .dump | sqlite3: no sqlite3 tool found MISSED\n");
-    }
-    const double floor = BenchTiming::medianOf(ours) / BenchTiming::medianOf(reference);
-    std::printf("ratio migration copy vs INSERT INTO ... SELECT: %.2f (target: at most 3) %s\n", floor,
-                floor <= 3.0 ? "ok" : "MISSED");
-    return 0;
+    if (!dumped.empty())
+        std::printf("  migration / .dump | sqlite3: %.2f\n",
+                    BenchTiming::medianOf(ours) / BenchTiming::medianOf(dumped));
+    if (copyFailed)
+        BenchRatio::notMeasured(QStringLiteral("migration copy vs INSERT INTO ... SELECT"), 3.0,
+                                QStringLiteral("the migration did not copy every row"));
+    else
+        BenchRatio::line(QStringLiteral("migration copy vs INSERT INTO ... SELECT"),
+                         BenchTiming::medianOf(ours) / BenchTiming::medianOf(reference), 3.0);
+    return BenchRatio::exitCode();
 }

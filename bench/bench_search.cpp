@@ -16,12 +16,20 @@
 //   - both again with the first screen's cells in hand, nothing painted,
 //     beside SQLite's first rows alone: the grid's part without any painting
 //     (Show All in several pairs a run, each pair in turn in either order);
-//   - peak memory growth from before Show All to the whole list known, scrolled
-//     to its end and sorted, and what stays after the window closes.
+//   - a Client Name heading click in a new window of the whole list: the rows
+//     sorted by name and the first screen painted (and in hand), beside the
+//     query with ORDER BY cName read (and drawn) the same bare way, SQLite's
+//     first screen before the click in one run and after it in the next;
+//   - peak growth of the program's own memory, in a fresh process of its own (this program started
+//     again on the same file), from before Show All to the whole list known,
+//     scrolled to its end and sorted by name and by date, and what stays
+//     after the window closes.
 //
 //   bench_search [clients] [transactions] [runs]   (default 10000 1000000 5)
+//   bench_search --memory <database>               (the memory run alone)
 
 #include "support/BenchProgramFolder.h"
+#include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
 
 #include "clients/frmSearch.h"
@@ -36,12 +44,16 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -205,7 +217,92 @@ private:
 
 void ratioLine(const char* what, double value, double goal)
 {
-    std::printf("ratio %s: %.2f (target: at most %.2f) %s\n", what, value, goal, value <= goal ? "ok" : "MISSED");
+    BenchRatio::line(QString::fromLatin1(what), value, goal);
+}
+
+// The grid's first screen read, nothing painted.
+void firstScreenInHand(FlexGrid& g)
+{
+    for (int r = 1; r < std::min(g.rows(), ScreenRows + 1); ++r)
+        for (int c = 0; c < g.cols(); ++c)
+            (void)g.textMatrix(r, c);
+}
+
+// Columns of the search grid: the row number, then the query's.
+constexpr int NameColumn = 2;
+constexpr int DateColumn = 3;
+
+// A search window of the search's size, shown, searching transactions.
+std::unique_ptr<frmSearch> searchWindow()
+{
+    auto w = std::make_unique<frmSearch>();
+    w->resize(1200, 800);
+    w->SetupSearchBy(1);
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
+// A search window after Show All, its first screen painted and the ids of
+// the whole list read.
+std::unique_ptr<frmSearch> wholeListShown()
+{
+    auto w = searchWindow();
+    FlexGrid& g = *w->dbSearch();
+    w->cmdShowAll()->click();
+    paint(g);
+    if (auto* feed = dynamic_cast<QueryGridFeed*>(g.gridModel()->feed()))
+        feed->readAllIds();
+    return w;
+}
+
+// The memory run, in a process of its own: the search window opened on the
+// book, Show All, the whole list known and scrolled to its end, sorted by
+// name and by date; prints "memory <before> <peak growth> <after close>
+// <resident peak growth>" in MB. The memory is the process's own (anonymous)
+// memory, sampled while it works: pages of the database file read through
+// its memory map are the system's file cache, not the program's, and are
+// shown apart (in the resident figure).
+int memoryRun(const QString& database)
+{
+    BenchProgramFolder folder;
+    folder.useDatabase(database);
+    folder.connect();
+    const double before = statusMb("RssAnon:");
+    const double residentBefore = statusMb("VmRSS:");
+    resetPeak();
+    std::atomic<bool> sampling{true};
+    std::atomic<double> highest{before};
+    std::thread sampler([&] {
+        while (sampling) {
+            const double now = statusMb("RssAnon:");
+            if (now > highest)
+                highest = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    {
+        auto w = wholeListShown();
+        FlexGrid& g = *w->dbSearch();
+        g.setTopRow(g.rows() - 1);
+        paint(g);
+        g.setCol(NameColumn);
+        Module1::SortByHeading(g, Module1::HeadingSortKind::Text, Module1::Options.DateFormat);
+        g.setTopRow(1);
+        paint(g);
+        g.setCol(DateColumn);
+        Module1::SortByHeading(g, Module1::HeadingSortKind::Date, Module1::Options.DateFormat);
+        paint(g);
+    }
+    sampling = false;
+    sampler.join();
+    const double peak = highest - before;
+    const double residentPeak = statusMb("VmHWM:") - residentBefore;
+    QApplication::processEvents();
+    const double after = statusMb("RssAnon:") - before;
+    std::printf("memory %.1f %.1f %.1f %.1f\n", before, peak, after, residentPeak);
+    folder.close();
+    return 0;
 }
 
 } // namespace
@@ -216,6 +313,8 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() > 2 && args.at(1) == QLatin1String("--memory"))
+        return memoryRun(args.at(2));
     const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
     const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
     const int runs = args.size() > 3 ? args.at(3).toInt() : 5;
@@ -223,6 +322,28 @@ int main(int argc, char* argv[])
     BenchProgramFolder folder;
     const FixtureGenerator::Summary made = folder.writeFixture(clients, transactions);
     std::printf("  written in %.1f s\n", made.seconds);
+    std::fflush(stdout);
+
+    // The memory, first, in a fresh process: the program as a user starts it,
+    // without the heap this one would leave behind.
+    double before = 0, peak = -1, afterClose = 0, residentPeak = 0;
+    {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), folder.databasePath()});
+        if (child.waitForFinished(600000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) {
+            for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+                if (line.startsWith("memory ")) {
+                    const QList<QByteArray> f = line.split(' ');
+                    before = f.value(1).toDouble();
+                    peak = f.value(2).toDouble();
+                    afterClose = f.value(3).toDouble();
+                    residentPeak = f.value(4).toDouble();
+                }
+        } else {
+            std::fprintf(stderr, "the memory run failed: %s\n", child.readAllStandardError().constData());
+        }
+    }
+
     Database& db = folder.connect();
     const QByteArray plain = QByteArray(SearchSql);
     const QByteArray sorted = plain + " ORDER BY TransDate";
@@ -233,8 +354,10 @@ int main(int argc, char* argv[])
         QStringLiteral("Trans"),
         QString::fromLatin1(SearchSql).section(QLatin1String(" From Trans"), 0, 0).mid(7).split(QStringLiteral(", ")),
         QString(), {}, QStringLiteral("Trans.rowid")};
+    const QByteArray byName = plain + " ORDER BY cName";
     std::vector<double> showAll, bareShow, bareSort, sqliteShow, sortClick, sqliteSort, inHand, sortInHand;
-    double before = 0, peak = 0, afterClose = 0, full = 0;
+    std::vector<double> nameClick, nameInHand, bareName, sqliteName;
+    double full = 0;
     for (int run = 0; run < runs; ++run) {
         // The grid's part alone (the first screen of cells in hand, nothing
         // painted) beside SQLite's first screen, in pairs taken in turn in
@@ -263,13 +386,7 @@ int main(int argc, char* argv[])
             }
         }
 
-        before = statusMb("VmRSS:");
-        resetPeak();
-        auto w = std::make_unique<frmSearch>();
-        w->resize(1200, 800);
-        w->SetupSearchBy(1);
-        w->show();
-        QApplication::processEvents();
+        auto w = searchWindow();
         FlexGrid& g = *w->dbSearch();
 
         QElapsedTimer t;
@@ -298,7 +415,7 @@ int main(int argc, char* argv[])
         full = g.rows() - 1;
         g.setTopRow(g.rows() - 1);
         paint(g);
-        g.setCol(3);
+        g.setCol(DateColumn);
         // SQLite's first screen of the sorted query from the same state, before
         // the grid's sort in one run and after it in the next.
         auto sqliteSorted = [&] {
@@ -319,11 +436,33 @@ int main(int argc, char* argv[])
         sortClick.push_back(double(t.nsecsElapsed()) / 1e6);
         if (run % 2 == 1)
             sqliteSorted();
-        peak = std::max(peak, statusMb("VmHWM:") - before);
-
         w.reset();
         QApplication::processEvents();
-        afterClose = statusMb("VmRSS:") - before;
+
+        // The Client Name heading in a new window of the whole list.
+        w = wholeListShown();
+        FlexGrid& n = *w->dbSearch();
+        {
+            BareWindow bare(*w, n);
+            bareName.push_back(
+                bare.firstScreen(db, byName, n.verticalScrollBar()->maximum(), n.horizontalScrollBar()->maximum()));
+        }
+        w->activateWindow();
+        n.setCol(NameColumn);
+        auto sqliteByName = [&] { sqliteName.push_back(sqliteFirstScreen(db, byName)); };
+        if (run % 2 == 0)
+            sqliteByName();
+        t.restart();
+        Module1::SortByHeading(n, Module1::HeadingSortKind::Text, Module1::Options.DateFormat);
+        n.setTopRow(1);
+        firstScreenInHand(n);
+        nameInHand.push_back(double(t.nsecsElapsed()) / 1e6);
+        paint(n);
+        nameClick.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (run % 2 == 1)
+            sqliteByName();
+        w.reset();
+        QApplication::processEvents();
     }
 
     const double show = BenchTiming::medianOf(showAll), sqlShow = BenchTiming::medianOf(sqliteShow);
@@ -338,15 +477,31 @@ int main(int argc, char* argv[])
                 "TransDate: %.2f ms; SQLite's first %d rows of it alone: %.2f ms\n",
                 sort, bareSorted, ScreenRows, sqlSort);
     std::printf("  the sorted grid's first %d rows in hand, nothing painted: %.2f ms\n", ScreenRows, BenchTiming::medianOf(sortInHand));
-    std::printf("  memory: %.1f MB resident before; peak growth %.1f MB (all rows known, end shown, sorted); "
-                "%.1f MB more than before once the window is closed\n",
-                before, peak, afterClose);
+    const double name = BenchTiming::medianOf(nameClick), sqlName = BenchTiming::medianOf(sqliteName);
+    const double bareNamed = BenchTiming::medianOf(bareName);
+    std::printf("  Client Name heading sort to the first screen painted: %.2f ms; the bare window's first screen of "
+                "ORDER BY cName: %.2f ms; SQLite's first %d rows of it alone: %.2f ms\n",
+                name, bareNamed, ScreenRows, sqlName);
+    std::printf("  the name-sorted grid's first %d rows in hand, nothing painted: %.2f ms\n", ScreenRows,
+                BenchTiming::medianOf(nameInHand));
+    if (peak >= 0)
+        std::printf("  memory, in a fresh process: %.1f MB of its own before; peak growth %.1f MB (all rows known, end "
+                    "shown, sorted by name and by date); %.1f MB more than before once the window is closed; "
+                    "resident peak growth with the file's mapped pages %.1f MB\n",
+                    before, peak, afterClose, residentPeak);
     ratioLine("search first screen painted vs bare window over SQLite", show / bare, 2.0);
     ratioLine("search grid's first screen in hand (no paint) vs SQLite first screen", BenchTiming::medianOf(inHand) / sqlShow, 2.0);
     ratioLine("search heading sort painted vs bare window over SQLite ORDER BY", sort / bareSorted, 2.0);
     ratioLine("search heading sort's first screen in hand (no paint) vs SQLite ORDER BY", BenchTiming::medianOf(sortInHand) / sqlSort,
               2.0);
-    ratioLine("search peak memory growth / 100 MB", peak / 100.0, 1.0);
+    ratioLine("search name heading sort painted vs bare window over SQLite ORDER BY cName", name / bareNamed, 2.0);
+    ratioLine("search name heading sort's first screen in hand (no paint) vs SQLite ORDER BY cName",
+              BenchTiming::medianOf(nameInHand) / sqlName, 2.0);
+    if (peak >= 0)
+        ratioLine("search peak memory growth in a fresh process / 100 MB", peak / 100.0, 1.0);
+    else
+        BenchRatio::notMeasured(QStringLiteral("search peak memory growth in a fresh process / 100 MB"), 1.0,
+                                QStringLiteral("the memory run failed"));
     folder.close();
-    return 0;
+    return BenchRatio::exitCode();
 }

@@ -26,6 +26,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
 #include "support/BenchProgramFolder.h"
+#include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
 #include "workspace/frmParent.h"
 
@@ -33,11 +34,12 @@ namespace {
 
 double ms(qint64 ns) { return BenchTiming::ms(ns); }
 
-void line(const char* what, double fillMs, double readMs, double target)
+// A figure with a target: shown beside the read, then its ratio line.
+void line(const char* what, const char* ratioName, double fillMs, double readMs, double target)
 {
     const double ratio = readMs > 0 ? fillMs / readMs : 0;
-    std::printf("%-44s %9.1f ms   read %8.1f ms   ratio %5.2f  (target <= %.1f) %s\n", what, fillMs, readMs, ratio,
-                target, ratio <= target ? "ok" : "OVER");
+    std::printf("%-44s %9.1f ms   read %8.1f ms\n", what, fillMs, readMs);
+    BenchRatio::line(QString::fromLatin1(ratioName), ratio, target);
 }
 
 // A figure without a target of its own: shown beside the read for scale.
@@ -79,7 +81,7 @@ int main(int argc, char** argv)
             w.SetMasterGrid();
         });
         std::printf("Client grid, %d clients (grid rows %d)\n", rows, w.dbMaster->rows() - 1);
-        line("  fill (SetMasterGrid)", ms(fill), ms(read), 2.0);
+        line("  fill (SetMasterGrid)", "workspace client grid fill vs read", ms(fill), ms(read), 2.0);
         // Reading the list plus filling the grid: the read once more and the fill.
         info("  list opened and filled (SetMasterDB+Grid)", ms(view), ms(read));
         w.Form_Unload();
@@ -99,7 +101,8 @@ int main(int argc, char** argv)
             Module1::PopulateFlexGrid(*w.dbTran, rs, true, false, w.uncheckedPicture(), Module1::Options.DateFormat);
         });
         std::printf("\nTransaction grid, %d transactions (grid rows %d)\n", rows, w.dbTran->rows() - 1);
-        line("  fill (transaction layout, tick boxes)", ms(fill), ms(read), 2.0);
+        line("  fill (transaction layout, tick boxes)", "workspace transaction grid fill vs read", ms(fill), ms(read),
+             2.0);
     }
 
     // --- 3. opening the workspace ------------------------------------------------------
@@ -138,7 +141,7 @@ int main(int argc, char** argv)
             Module1::SetConnection();
         }
         std::printf("\nOpening the workspace, %d active clients\n", rows);
-        line("  workspace load", ms(open), ms(queries), 1.5);
+        line("  workspace load", "workspace opening vs its queries", ms(open), ms(queries), 1.5);
     }
 
     if (!screenshot.isEmpty()) {
@@ -153,5 +156,5 @@ int main(int argc, char** argv)
     }
 
     folder.close();
-    return 0;
+    return BenchRatio::exitCode();
 }

@@ -9,6 +9,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/SchemaUpkeep.h"
 #include "platform/Database.h"
+#include "support/BenchRatio.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,5 +63,5 @@ int main(int argc, char** argv)
     std::printf("  best   %8.1f ms\n", times.front());
     std::printf("  median %8.1f ms\n", times[times.size() / 2]);
     std::printf("  worst  %8.1f ms\n", times.back());
-    return 0;
+    return BenchRatio::exitCode();
 }

@@ -21,6 +21,10 @@ public:
     // Announces and writes the fixture database.
     FixtureGenerator::Summary writeFixture(int clients, qint64 transactions);
 
+    // Works on a database written already (by another process) instead of
+    // one in the folder.
+    void useDatabase(const QString& path) { dbPath_ = path; }
+
     // Loads the options and opens the shared connection to the fixture.
     Database& connect();
 

@@ -4,6 +4,10 @@
 #include "platform/Recordset.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <vector>
@@ -47,4 +51,26 @@ int BenchTiming::readAll(Database& db, const QString& sql, const QVariantList& p
         rows.push_back(std::move(row));
     }
     return int(rows.size());
+}
+
+QString BenchTiming::sqliteTool()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+}
+
+double BenchTiming::toolReadMs(const QString& path, const QString& sql)
+{
+    static const QString tool = sqliteTool();
+    if (tool.isEmpty())
+        return -1;
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(tool, {QStringLiteral("-batch"), QStringLiteral("-readonly"), path, sql});
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
+        return -1;
+    }
+    return double(t.nsecsElapsed()) / 1e6;
 }

@@ -34,4 +34,12 @@ public:
     // The plain read: every field of every row as text, into memory. Returns
     // the number of rows read.
     static int readAll(Database& db, const QString& sql, const QVariantList& params = {});
+
+    // The sqlite3 command-line tool, or an empty text where it is not installed.
+    static QString sqliteTool();
+    // One run of the sqlite3 tool reading `sql` (one or more statements, the
+    // values written in) from the database at `path`, read-only, its output
+    // thrown away: milliseconds from the start of the process to its end, or
+    // a negative number when the tool is missing or fails.
+    static double toolReadMs(const QString& path, const QString& sql);
 };

@@ -348,12 +348,33 @@ QString QueryGridFeed::keyExpression(const SortKey& key) const
         e = QStringLiteral("qv_grid_day(%1, %2)").arg(m_number).arg(value);
     else if (key.code == FlexGrid::SortNumericAscending || key.code == FlexGrid::SortNumericDescending)
         e = QStringLiteral("qv_grid_num(%1, %2, %3)").arg(m_number).arg(key.col).arg(value);
+    else if (shownAsStored(key.col))
+        // The cell shows the stored text itself: compared as it is, without
+        // making each row's text again (a sort of a long list by name).
+        e = QStringLiteral("coalesce(%1, '') COLLATE %2").arg(value, QString::fromLatin1(collationFor(key.code)));
     else
         e = QStringLiteral("qv_grid_cell(%1, %2, %3) COLLATE %4")
                 .arg(m_number)
                 .arg(key.col)
                 .arg(value, QString::fromLatin1(collationFor(key.code)));
     return descending ? e + QStringLiteral(" DESC") : e;
+}
+
+// Whether column col is a stored text column shown as it is stored: a
+// column of the table (not an expression) whose declared type gives it text
+// affinity, so every value is Null or text, and which is no amount, date or
+// Yes/No. Its shown text is the stored text, or empty for Null.
+bool QueryGridFeed::shownAsStored(int col) const
+{
+    static const QRegularExpression identifier(QStringLiteral("^\\w+$"));
+    if (col < 1 || col > fieldCount() || m_kinds.at(static_cast<size_t>(col - 1)) != FieldKind::Other)
+        return false;
+    if (!identifier.match(expressionOf(m_query.columns.value(col - 1))).hasMatch())
+        return false;
+    const QString type = declaredType(col - 1).toUpper();
+    return !type.contains(QLatin1String("INT"))
+        && (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
+            || type.contains(QLatin1String("TEXT")));
 }
 
 // Whether every stored value of a column is Null or a plain "yyyy-mm-dd":
@@ -596,9 +617,14 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
     // The rows as shown, put back when the sort fails (unsorted and numbered
     // by id, they are the numbered ids).
     std::vector<qint64> shown = std::exchange(m_ids, {});
-    // A later sort on a column makes its earlier ones meaningless.
-    m_sorts.erase(std::remove_if(m_sorts.begin(), m_sorts.end(), [col](const SortKey& k) { return k.col == col; }),
-                  m_sorts.end());
+    // A later sort on a column makes its earlier ones by the same comparison
+    // meaningless (either direction). One by another comparison still
+    // orders the rows the new one finds equal ("Apple" and "apple" without
+    // regard to case keep the order a case-sensitive sort gave them).
+    const auto sameComparison = [&](const SortKey& k) {
+        return k.col == col && k.byDate == byDate && (k.code + 1) / 2 == (code + 1) / 2;
+    };
+    m_sorts.erase(std::remove_if(m_sorts.begin(), m_sorts.end(), sameComparison), m_sorts.end());
     m_sorts.insert(m_sorts.begin(), SortKey{col, code, byDate});
     m_firstRows.clear();
     try {

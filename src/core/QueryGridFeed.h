@@ -102,6 +102,7 @@ private:
     void cellsOf(const Recordset& rs, Row& row, GridCells::DateCells& dates);
     QString keyExpression(const SortKey& key) const;
     bool plainDates(int col) const;
+    bool shownAsStored(int col) const;
     void ensureIds(size_t upTo);
     // The row number shown for a row id: its place in the query's own order.
     int rowNumberOf(qint64 id) const;

@@ -6,6 +6,7 @@
 #include "platform/DbError.h"
 #include "platform/DbTransaction.h"
 #include "platform/FileIdentity.h"
+#include "platform/Recordset.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -149,6 +150,32 @@ DataMigration::Result DataMigration::MigrateTables(const QStringList& tables)
         }
     } restore{m_destination, cacheSize.toLongLong()};
 
+    // The source opened beside the destination, so that a table of the same
+    // shape is copied by the database in one statement. Without it (a source
+    // that cannot be attached) every table is copied row by row.
+    struct Attached {
+        Database& db;
+        bool open = false;
+        ~Attached()
+        {
+            if (!open)
+                return;
+            try {
+                db.execute(QStringLiteral("DETACH DATABASE ") + QLatin1String(SourceSchema));
+            } catch (...) {
+            }
+        }
+    } attached{m_destination};
+    if (!m_source.path().isEmpty() && QFileInfo::exists(m_source.path())) {
+        try {
+            m_destination.execute(QStringLiteral("ATTACH DATABASE ? AS ") + QLatin1String(SourceSchema),
+                                  {m_source.path()});
+            attached.open = true;
+        } catch (const DbError&) {
+        }
+    }
+    m_sourceAttached = attached.open;
+
     Result result;
     result.tables = int(tables.size());
     m_observer.generalLabel(QStringLiteral("Data Migration Process is started."));
@@ -234,9 +261,30 @@ DataMigration::CopyOutcome DataMigration::copyTable(const QString& sourceName, i
                 indexes << rs.text(1);
             }
         }
+        // A table of the same shape as its source, with the same indexes, is
+        // copied whole by the database, its index entries with its rows.
+        const bool whole = m_sourceAttached && sameShape(sourceName, target);
+        if (whole && sameIndexes(sourceName, indexes)) {
+            indexNames.clear();
+            indexes.clear();
+        }
         for (const QString& name : std::as_const(indexNames))
             m_destination.execute(QStringLiteral("DROP INDEX ") + quoted(name));
-        copyRows(sourceName, target, total);
+        if (whole) {
+            try {
+                copyWhole(sourceName, target, total);
+            } catch (const DbError&) {
+                // A row the destination refuses: the statement is undone and
+                // the copy row by row finds that row and names it. Without
+                // the table's transaction (a failure that ended it) nothing
+                // more is tried.
+                if (sqlite3_get_autocommit(m_destination.handle()) != 0)
+                    throw;
+                copyRows(sourceName, target, total);
+            }
+        } else {
+            copyRows(sourceName, target, total);
+        }
         for (const QString& sql : std::as_const(indexes))
             m_destination.execute(sql);
         tx.commit();
@@ -340,23 +388,100 @@ qint64 DataMigration::copyRows(const QString& sourceName, const QString& target,
                                           .arg(total)
                                           .arg(QString::fromUtf8(sqlite3_errmsg(dst))));
         }
-        if (r % RowsPerProgress == 0 || r == total) {
-            const QString processed = QStringLiteral("Processed Record %1 Of %2").arg(r).arg(total);
-            m_observer.recordLabel(processed);
-            m_log.WriteLog(processed);
-            m_observer.statusLine(processed, r > RowsPerProgress || (r == total && total > RowsPerProgress));
-            m_observer.recordProgress(r, total);
-            m_observer.keepResponsive();
-        }
+        if (r % RowsPerProgress == 0 || r == total)
+            recordsProcessed(r, total);
     }
     if (rc != SQLITE_DONE)
         failOn(src, selectSql);
-    if (r != total) {
-        // The count read before the copy and the rows copied must agree.
-        const QString processed = QStringLiteral("Processed Record %1 Of %2").arg(r).arg(r);
-        m_observer.recordLabel(processed);
-        m_log.WriteLog(processed);
-        m_observer.recordProgress(r, r);
-    }
+    if (r != total)
+        countCorrected(r);
     return r;
+}
+
+void DataMigration::recordsProcessed(qint64 done, qint64 total)
+{
+    const QString processed = QStringLiteral("Processed Record %1 Of %2").arg(done).arg(total);
+    m_observer.recordLabel(processed);
+    m_log.WriteLog(processed);
+    m_observer.statusLine(processed, done > RowsPerProgress || (done == total && total > RowsPerProgress));
+    m_observer.recordProgress(done, total);
+    m_observer.keepResponsive();
+}
+
+void DataMigration::countCorrected(qint64 copied)
+{
+    // The count read before the copy and the rows copied must agree.
+    const QString processed = QStringLiteral("Processed Record %1 Of %2").arg(copied).arg(copied);
+    m_observer.recordLabel(processed);
+    m_log.WriteLog(processed);
+    m_observer.recordProgress(copied, copied);
+}
+
+bool DataMigration::sameShape(const QString& sourceName, const QString& target)
+{
+    // The tables with rules of their own go row by row.
+    for (const char* special : {"tblcvs", "tblsupplieroffers", "querytemp"})
+        if (target == QLatin1String(special))
+            return false;
+    const QList<Catalogue::Column> from = Catalogue(m_source).columns(sourceName);
+    const QList<Catalogue::Column> to = Catalogue(m_destination).columns(target);
+    if (from.isEmpty() || from.size() != to.size())
+        return false;
+    const QString table = quoted(sourceName);
+    auto anyRow = [&](const QString& where) {
+        return m_source.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, where)).isValid();
+    };
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        const Catalogue::Column& f = from.at(i);
+        const Catalogue::Column& t = to.at(i);
+        if (f.name.compare(t.name, Qt::CaseInsensitive) != 0)
+            return false;
+        const QString column = quoted(f.name);
+        // A Null the row by row copy leaves out, so that the default applies.
+        if (!t.defaultValue.isNull() && !f.notNull && anyRow(column + QStringLiteral(" IS NULL")))
+            return false;
+        // A Yes/No number other than 1 or 0, which the copy makes one of them.
+        if (isYesNo(f.declaredType.toUtf8().constData())
+            && anyRow(
+                QStringLiteral("typeof(%1) = 'real' OR (typeof(%1) = 'integer' AND %1 NOT IN (0, 1))").arg(column)))
+            return false;
+    }
+    return true;
+}
+
+bool DataMigration::sameIndexes(const QString& sourceName, const QStringList& destinationIndexes)
+{
+    // An index as its statement states it after its name: the table, the
+    // columns, their order and collation, a WHERE.
+    auto body = [](const QString& sql) {
+        const qsizetype on = sql.indexOf(QLatin1String(" ON "), 0, Qt::CaseInsensitive);
+        return on < 0 ? QString() : sql.mid(on).simplified().toLower();
+    };
+    QStringList sourceBodies;
+    for (Recordset rs = m_source.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                                                      "sql IS NOT NULL AND tbl_name = ? COLLATE NOCASE"),
+                                       {sourceName});
+         !rs.eof(); rs.next())
+        sourceBodies << body(rs.text(0));
+    for (const QString& sql : destinationIndexes) {
+        const QString b = body(sql);
+        if (b.isEmpty() || !sourceBodies.contains(b))
+            return false;
+    }
+    return true;
+}
+
+qint64 DataMigration::copyWhole(const QString& sourceName, const QString& target, qint64 total)
+{
+    const qint64 copied =
+        m_destination.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%3")
+                                  .arg(quoted(target), QLatin1String(SourceSchema), quoted(sourceName)));
+    // The same steps of progress as a copy row by row, once the rows are in.
+    for (qint64 r = RowsPerProgress; r < copied; r += RowsPerProgress)
+        recordsProcessed(r, total);
+    if (copied > 0)
+        recordsProcessed(copied, total);
+    if (copied != total)
+        countCorrected(copied);
+    return copied;
 }

@@ -13,7 +13,10 @@ class MigrationLog;
 // For each table, in one transaction of the destination: its rows are
 // deleted, then every source row is added with one bound insert, for the
 // columns both tables have (matched without regard to case); a Null is left
-// out so that the destination's default applies. A failure anywhere in a
+// out so that the destination's default applies. A table of the same shape
+// as its source (the same columns in the same order, no Null where the
+// destination has a default, Yes/No values 1 or 0 already) is copied by one
+// INSERT ... SELECT instead, which stores the same rows. A failure anywhere in a
 // table (a row the destination refuses, a commit that fails) rolls the whole
 // table back: it keeps the rows it had and counts as failed. A table missing
 // in the destination is not copied and counts as failed too.
@@ -79,10 +82,23 @@ private:
     enum class CopyOutcome { Copied, Missing, Failed };
     CopyOutcome copyTable(const QString& sourceName, int position, int count);
     qint64 copyRows(const QString& sourceName, const QString& target, qint64 total);
+    // Whether the source table has the destination's columns, in the same
+    // order, and rows a copy row by row would store unchanged.
+    bool sameShape(const QString& sourceName, const QString& target);
+    // Whether every index of the destination's (their statements) is one of
+    // the source table's.
+    bool sameIndexes(const QString& sourceName, const QStringList& destinationIndexes);
+    // The rows copied by one INSERT ... SELECT from the attached source.
+    qint64 copyWhole(const QString& sourceName, const QString& target, qint64 total);
+    void recordsProcessed(qint64 done, qint64 total);
+    void countCorrected(qint64 copied);
     void status(const QString& text, bool alsoLog = true);
 
     Database& m_source;
     Database& m_destination;
     const MigrationLog& m_log;
     Observer& m_observer;
+    bool m_sourceAttached = false;
+    // The name the source is attached under, on the destination's connection.
+    static constexpr const char* SourceSchema = "qv_migration_source";
 };

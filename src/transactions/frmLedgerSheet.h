@@ -86,6 +86,8 @@ public:
         std::optional<Currency> actual;
     };
     static Balances computeBalances(Database& db);
+    // The query computeBalances reads.
+    static QString balancesQuery();
     // A balance as shown: two decimals in the system's regional number form
     // (its grouping, decimal point and minus sign); nullopt gives "0.00".
     static QString balanceText(const std::optional<Currency>& amount);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFontMetrics>
+#include <QHash>
 #include <QStyle>
 #include <algorithm>
 
@@ -38,11 +39,21 @@ int forText(const FlexGrid& grid, const QString& text, int pictureWidth)
 
 int forDates(const FlexGrid& grid, const QString& dateFormat, int pictureWidth)
 {
-    const QFontMetrics fm(grid.font());
-    int widest = 0;
-    for (int month = 1; month <= 12; ++month)
-        widest = std::max(widest, fm.horizontalAdvance(DateText::format(QDate(2000, month, 28), dateFormat)));
-    return toTwips(grid, widest, pictureWidth);
+    // Every day of a leap year: each month and weekday name, each day of the
+    // month, of the year and week number the format can write. A few hundred
+    // short texts, however long the list the dates are shown in, measured
+    // once per font and format: the grids ask again at every resize.
+    static QHash<QString, int> known;
+    const QString key = grid.font().key() + QLatin1Char('\n') + dateFormat;
+    auto it = known.constFind(key);
+    if (it == known.cend()) {
+        const QFontMetrics fm(grid.font());
+        int widest = 0;
+        for (QDate day(2000, 1, 1); day.year() == 2000; day = day.addDays(1))
+            widest = std::max(widest, fm.horizontalAdvance(DateText::format(day, dateFormat)));
+        it = known.insert(key, widest);
+    }
+    return toTwips(grid, *it, pictureWidth);
 }
 
 int forColumn(const FlexGrid& grid, int col, int pictureWidth)

@@ -11,8 +11,9 @@ namespace GridColumnWidths {
 
 // The width `text` needs.
 int forText(const FlexGrid& grid, const QString& text, int pictureWidth = 0);
-// The width the dates of `dateFormat` need: the widest of a date in each
-// month with a two-digit day (month names differ in width).
+// The width the dates of `dateFormat` need: the widest text the format
+// makes of any day of a year (month and weekday names differ in width), so
+// the width does not depend on how many dates a list holds.
 int forDates(const FlexGrid& grid, const QString& dateFormat, int pictureWidth = 0);
 // The width the texts column `col` holds below its heading need. Only the
 // longest texts are measured, so a long list costs one pass of lengths.

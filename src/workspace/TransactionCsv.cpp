@@ -21,8 +21,10 @@ const QString& lineEnd()
 
 QString TransactionCsv::query()
 {
-    return QStringLiteral(
-        "Select TransDate, CName,ChkNo,PayTo,Details, Debit,Deposit as Credit,Status from Trans Where ClientID = ?");
+    // In entry order: without it the rows would come in the order of
+    // whichever index serves the client (status, then amounts).
+    return QStringLiteral("Select TransDate, CName,ChkNo,PayTo,Details, Debit,Deposit as Credit,Status from Trans "
+                          "Where ClientID = ? Order By TransID");
 }
 
 QString TransactionCsv::valueText(const QVariant& value)

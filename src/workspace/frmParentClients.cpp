@@ -232,9 +232,11 @@ void frmParent::SetMasterWidths()
         dbMaster->setColWidth(2, w);
         dbMaster->setColWidth(3, w);
         dbMaster->setColWidth(4, w);
-        // The dates are shown whole.
+        // The dates are shown whole: as wide as the widest date the format
+        // makes, measured without reading the list.
+        const int dates = GridColumnWidths::forDates(*dbMaster, Module1::Options.DateFormat);
         for (int c : {6, 7})
-            dbMaster->setColWidth(c, std::max(1200, GridColumnWidths::forColumn(*dbMaster, c)));
+            dbMaster->setColWidth(c, std::max(1200, dates));
     });
 }
 

@@ -100,6 +100,9 @@ void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid_data()
     QTest::newRow("row numbers as text") << QStringList{"5t", "0t", "0t"};
     QTest::newRow("active as text") << QStringList{"8t", "4n"};
     QTest::newRow("other codes") << QStringList{"2:5", "5:6", "4:1", "2:2", "6:4"};
+    // Names that are Null beside names that are empty: both show blank and
+    // sort as one, ties kept in the order before.
+    QTest::newRow("blank and Null names") << QStringList{"nullNames", "3d", "2t", "2t", "2:5", "5:6"};
 }
 
 void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid()
@@ -111,6 +114,11 @@ void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid()
         if (steps.value(0) == QLatin1String("withTime")) {
             steps.removeFirst();
             fx.db().execute(QStringLiteral("UPDATE Trans SET TransDate = '2020-01-05 10:00:00' WHERE rowid = 7"));
+        }
+        if (steps.value(0) == QLatin1String("nullNames")) {
+            steps.removeFirst();
+            fx.db().execute(QStringLiteral("UPDATE Trans SET CName = NULL WHERE rowid % 2 = 0 AND CName = ''"));
+            fx.db().execute(QStringLiteral("UPDATE Trans SET Details = '' WHERE rowid % 3 = 0 AND Details IS NULL"));
         }
     } catch (const DbError& e) {
         QFAIL(qPrintable(e.description()));

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void refusedRowLeavesTheWholeTableAsItWas();
     void counterOfANewTypeStartsAtOne();
     void destinationIndexesStandAfterTheCopy();
+    void sameShapedTableKeepsIdsIndexesAndTheNextId();
     void cancelStopsBetweenTables();
     void sameFileIsRefused();
     void manyRowsReportProgressInSteps();
@@ -192,6 +193,11 @@ void tst_DataMigration::copy_data()
            "CREATE TABLE adminnumbers (Type TEXT, LastIssue INTEGER);"
            "INSERT INTO adminnumbers VALUES ('QueryTemp', 41); INSERT INTO adminnumbers VALUES ('Other', 7);"
         << "querytemp" << QStringList{"'a'|42", "'b'|43", "'c'|44"} << 0 << "Table querytemp found in MySQL Database.";
+    QTest::newRow("same shape: Nulls without a default and Yes/No 1 or 0 arrive as they are")
+        << "CREATE TABLE t (Active BOOLEAN NOT NULL DEFAULT 0, a TEXT, b TEXT DEFAULT 'd');"
+           "INSERT INTO t VALUES (1, NULL, 'x'); INSERT INTO t VALUES (0, 'y', 'z');"
+        << "CREATE TABLE t (Active BOOLEAN NOT NULL DEFAULT 0, a TEXT, b TEXT DEFAULT 'd');"
+        << "t" << QStringList{"1|NULL|'x'", "0|'y'|'z'"} << 0 << "Total records found in table t: 2";
     QTest::newRow("ids and money kept exactly")
         << "CREATE TABLE Trans (TransID INTEGER PRIMARY KEY AUTOINCREMENT, Debit CURRENCY, TransDate DATETIME);"
            "INSERT INTO Trans VALUES (7, 1, '2024-03-15'); INSERT INTO Trans VALUES (70000, 9223372036854775807, NULL);"
@@ -304,6 +310,47 @@ void tst_DataMigration::destinationIndexesStandAfterTheCopy()
                  .toString(),
              QStringLiteral("idx_a,idx_b"));
     QCOMPARE(destination->scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -2000LL);   // put back
+}
+
+// A table of the same shape and indexes as its source: the rows with their
+// ids, the indexes, and the next id after the highest copied.
+void tst_DataMigration::sameShapedTableKeepsIdsIndexesAndTheNextId()
+{
+    const QString schema = QStringLiteral(
+        "CREATE TABLE Trans (TransID INTEGER PRIMARY KEY AUTOINCREMENT, ClientID INTEGER, Debit CURRENCY NOT NULL "
+        "DEFAULT 0, Status TEXT(10) COLLATE NOCASE);"
+        "CREATE INDEX idx_Trans_ClientID ON Trans (ClientID, Status, Debit);");
+    std::unique_ptr<Database> source = make(
+        QStringLiteral("source.mdb"),
+        schema
+            + QStringLiteral("INSERT INTO Trans VALUES (3, 1, 500, 'C'); INSERT INTO Trans VALUES (90, 2, 0, 'nc');"
+                             "INSERT INTO Trans VALUES (41, 1, 7, NULL); DELETE FROM Trans WHERE TransID = 90;"));
+    std::unique_ptr<Database> destination =
+        make(QStringLiteral("destination.mdb"),
+             QString(schema).replace(QStringLiteral("idx_Trans_ClientID"), QStringLiteral("idx_other_name"))
+                 + QStringLiteral("INSERT INTO Trans VALUES (1, 9, 9, 'C');"));
+    MigrationLog log(m_dir->path());
+    Recorder seen;
+    DataMigration migration(*source, *destination, log, seen);
+    const DataMigration::Result result = migration.MigrateTables({QStringLiteral("Trans")});
+    QCOMPARE(result.copied, 1);
+    QCOMPARE(dump(*destination, QStringLiteral("Trans")), (QStringList{"3|1|500|'C'", "41|1|7|NULL"}));
+    QCOMPARE(destination->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(destination
+                 ->scalar(QStringLiteral("SELECT count(*) FROM Trans INDEXED BY idx_other_name WHERE "
+                                         "ClientID = 1"))
+                 .toInt(),
+             2);
+    // The next id follows the highest copied one.
+    destination->execute(QStringLiteral("INSERT INTO Trans (ClientID) VALUES (5)"));
+    QCOMPARE(destination->lastInsertId(), 42);
+    QCOMPARE(seen.recordLabels.last(), QStringLiteral("Processed Record 2 Of 2"));
+    // The source is no longer attached.
+    QCOMPARE(destination
+                 ->scalar(QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name <> 'main' "
+                                         "AND name <> 'temp'"))
+                 .toInt(),
+             0);
 }
 
 void tst_DataMigration::cancelStopsBetweenTables()

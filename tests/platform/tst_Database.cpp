@@ -578,6 +578,29 @@ private Q_SLOTS:
         QCOMPARE(count(*b, QStringLiteral("T")), 1);
     }
 
+    // A file on a local disk is read through a memory map; what a second
+    // connection writes is read by the first all the same.
+    void localFileIsReadThroughAMemoryMap()
+    {
+        const QString path = freshPath();
+        auto a = Database::create(path);
+        QVERIFY(a->scalar(QStringLiteral("PRAGMA mmap_size")).toLongLong() >= 64LL << 20);
+        a->execute(QStringLiteral("CREATE TABLE T (x TEXT)"));
+        {
+            DbTransaction tx(*a);
+            for (int i = 0; i < 2000; ++i)
+                a->execute(QStringLiteral("INSERT INTO T VALUES (?)"), {QString(200, QLatin1Char('a' + i % 26))});
+            tx.commit();
+        }
+        auto b = Database::open(path);
+        QCOMPARE(count(*b, QStringLiteral("T")), 2000);
+        b->execute(QStringLiteral("DELETE FROM T WHERE rowid > 10"));
+        b->execute(QStringLiteral("VACUUM")); // the file shrinks under a's map
+        QCOMPARE(count(*a, QStringLiteral("T")), 10);
+        a->execute(QStringLiteral("INSERT INTO T VALUES ('z')"));
+        QCOMPARE(count(*b, QStringLiteral("T")), 11);
+    }
+
     // Every connection syncs its commits fully (EXTRA: the folder too, once
     // the journal is deleted) and keeps the database in one file: after a
     // commit no journal or write-ahead log is left beside it, also for a

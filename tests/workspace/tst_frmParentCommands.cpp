@@ -1066,7 +1066,7 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        // In the database's own order (no ORDER BY): as inserted.
+        // In entry order.
         const QByteArray expected =
             "\"TransDate\",\"CName\",\"ChkNo\",\"PayTo\",\"Details\",\"Debit\",\"Credit\",\"Status\"\r\n"
             "\"2/1/2021\",\"alice Brown\",\"99\",\"Court\",\"filing\",\"10\",\"0\",\"C\"\r\n"
@@ -1228,6 +1228,39 @@ private Q_SLOTS:
         const QByteArray bytes = file.readAll();
         const QByteArray expected = "\"3/4/2021\",\"alice Brown\",\"7\"," + line + ",\"0\",\"NC\"\r\n";
         QVERIFY2(bytes.endsWith(expected), bytes.constData());
+    }
+
+    // The rows come in the order they were entered, whatever their status
+    // and amounts (an index on those would otherwise set the order).
+    void exportWritesRowsInEntryOrder()
+    {
+        makeDatabase();
+        {
+            auto d = Database::open(m_dbPath);
+            addTrans(*d, m_carol, QDate(2021, 3, 4), QStringLiteral("7"), QStringLiteral("Court"), "5", "0",
+                     QStringLiteral("NC"), QStringLiteral("first"));
+            addTrans(*d, m_carol, QDate(2021, 3, 1), QVariant(), QString(), "0", "900", QStringLiteral("C"),
+                     QStringLiteral("second"));
+            addTrans(*d, m_carol, QDate(2021, 3, 2), QVariant(), QString(), "0", "100", QStringLiteral("C"),
+                     QStringLiteral("third"));
+            addTrans(*d, m_carol, QDate(2021, 3, 3), QStringLiteral("8"), QStringLiteral("Court"), "50", "0",
+                     QStringLiteral("C"), QStringLiteral("fourth"));
+        }
+        ScriptedPrompts prompts;
+        openWorkspace();
+        m_w->dbMaster->setRow(rowOfClient(m_carol));
+        const QString path = m_app->file(QStringLiteral("carol.csv"));
+        prompts.expectSaveFile(FileDialogResult::chosen(path));
+        prompts.expectMsgBoxContaining(QStringLiteral("Data Exported Successfully at:"), Vb::No);
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
+        QVERIFY(prompts.verifyDone());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QStringList> rows = readCsv(QString::fromUtf8(file.readAll()));
+        QStringList details;
+        for (const QStringList& row : rows.mid(1))
+            details << row.value(4);
+        QCOMPARE(details, (QStringList{"first", "second", "third", "fourth"}));
     }
 
     void exportWritesNothingWhenCancelledOrEmpty()

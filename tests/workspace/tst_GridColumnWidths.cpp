@@ -1,0 +1,55 @@
+// The width a date column is given from its format alone holds every date
+// the format can write, whatever the list holds.
+
+#include <QtTest>
+
+#include "platform/DateText.h"
+#include "platform/FlexGrid.h"
+#include "workspace/GridColumnWidths.h"
+
+class tst_GridColumnWidths : public QObject {
+    Q_OBJECT
+
+private slots:
+    void datesOfTheFormatFitTheirWidth_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("MM/dd/yyyy") << QStringLiteral("MM/dd/yyyy");
+        QTest::newRow("m/d/yy") << QStringLiteral("m/d/yy");
+        QTest::newRow("mmm dd, yyyy") << QStringLiteral("mmm dd, yyyy");
+        QTest::newRow("weekday and month names") << QStringLiteral("dddd, mmmm d, yyyy");
+        QTest::newRow("short weekday, day of year") << QStringLiteral("ddd y/yyyy");
+        QTest::newRow("week of the year") << QStringLiteral("\"W\"ww-yyyy");
+        QTest::newRow("long date") << QStringLiteral("dddddd");
+    }
+
+    void datesOfTheFormatFitTheirWidth()
+    {
+        QFETCH(QString, format);
+        for (const char* family : {"DejaVu Sans", "Liberation Serif"}) {
+            FlexGrid grid;
+            grid.setFont(QFont(QString::fromLatin1(family), 11));
+            const int width = GridColumnWidths::forDates(grid, format, 12);
+            QString widest;
+            int needed = 0;
+            for (QDate d(1995, 1, 1); d.year() < 2036; d = d.addDays(1)) {
+                const QString text = DateText::format(d, format);
+                const int w = GridColumnWidths::forText(grid, text, 12);
+                if (w > needed) {
+                    needed = w;
+                    widest = text;
+                }
+            }
+            QVERIFY2(width >= needed,
+                     qPrintable(QStringLiteral("%1: \"%2\" needs %3, given %4")
+                                    .arg(QLatin1String(family), widest)
+                                    .arg(needed)
+                                    .arg(width)));
+            // And no wider than the widest date needs.
+            QCOMPARE(width, needed);
+        }
+    }
+};
+
+QTEST_MAIN(tst_GridColumnWidths)
+#include "tst_GridColumnWidths.moc"
