@@ -37,16 +37,20 @@ ReportOutcome output(const ReportDocument& document, const PageOutput::Target& t
                                           .arg(choice.first));
     const auto more = [&] { return !paginator.atEnd() && paginator.pagesMade() < choice.last; };
 
-    QList<Page> held;
+    // Last first: where each page starts, then each laid out again.
+    QList<ReportPaginator::Mark> starts;
     if (choice.reverse) {
-        while (more())
-            held.prepend(paginator.nextPage());
+        while (more()) {
+            starts.prepend(paginator.mark());
+            paginator.nextPage();
+        }
     }
     const PageOutput::Result result = PageOutput::print(
         [&](QPainter& painter, int index) {
             if (choice.reverse) {
-                PagePainter::paint(painter, held.at(index));
-                return index + 1 < held.size();
+                paginator.resumeAt(starts.at(index));
+                PagePainter::paint(painter, paginator.nextPage());
+                return index + 1 < starts.size();
             }
             PagePainter::paint(painter, paginator.nextPage());
             return more();

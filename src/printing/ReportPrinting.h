@@ -9,8 +9,8 @@
 struct PrintDialogResult;
 
 // Prints a report or writes it to a PDF file, laying out one page at a time
-// as it goes, so a long report never holds all its pages (only pages asked
-// for in reverse order are held, to be printed last first).
+// as it goes, so a long report never holds all its pages (pages asked for in
+// reverse order are laid out again from where each starts).
 namespace ReportPrinting {
 
 // The print dialog first (titled with the report's caption, offering pages

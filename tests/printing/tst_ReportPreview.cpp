@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include <malloc.h>
+
 Q_DECLARE_METATYPE(PrintDialogResult)
 
 namespace {
@@ -64,6 +66,20 @@ void keepPicture(QWidget& widget, const QString& name)
         widget.grab().save(QDir(dir).filePath(name));
 }
 
+QStringList textsOf(const Page& page)
+{
+    QStringList texts;
+    for (const PageText& text : page.texts())
+        texts.append(text.text);
+    return texts;
+}
+
+// Bytes the heap has handed out and not had back.
+qint64 heapInUse()
+{
+    return qint64(mallinfo2().uordblks);
+}
+
 } // namespace
 
 class tst_ReportPreview : public QObject {
@@ -82,6 +98,7 @@ private slots:
     void windowPrintsThePagesTheDialogAskedFor_data();
     void windowPrintsThePagesTheDialogAskedFor();
     void longReportIsPagedZoomedAndSavedAfterItsLayout();
+    void reportOfThousandsOfPagesIsPagedToItsEndAndBackInBoundedMemory();
     void presenterSeamRecordsWhatWouldBeShownOrPrinted();
     void layoutsAreKeptByName();
 
@@ -437,6 +454,46 @@ void tst_ReportPreview::longReportIsPagedZoomedAndSavedAfterItsLayout()
     QVERIFY(window.cboZoom->hasFocus());
     QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(!window.isVisible());
+}
+
+void tst_ReportPreview::reportOfThousandsOfPagesIsPagedToItsEndAndBackInBoundedMemory()
+{
+    // 75,998 rows: 2,000 pages. The window keeps where each page starts,
+    // not the pages: paged to the end and back, it holds a few pages.
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportPreview window(documentOf(layout, SyntheticReport::rows(75998, "Client")));
+    QVERIFY(TestWindow::showActive(window));
+    QApplication::processEvents();
+    const qint64 before = heapInUse();
+
+    QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(window.pages().complete());
+    QCOMPARE(window.pages().count(), 2000);
+    QCOMPARE(window.lblPage->text(), "Page 2000 of 2000");
+    QVERIFY(inkOn(window) > 0.0005);
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(&window, Qt::Key_PageUp);
+    QCOMPARE(window.currentPage(), 1959);
+    // Laid out again, the page is the one it was: page 1960 starts with
+    // row 37 + 38 * 1958 + 1.
+    const Page* shown = window.pages().page(window.currentPage());
+    QVERIFY(shown);
+    QVERIFY(textsOf(*shown).contains("Client74442"));
+    QVERIFY(textsOf(*shown).contains("1960"));
+    QVERIFY(inkOn(window) > 0.0005);
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(&window, Qt::Key_PageDown);
+    QCOMPARE(window.currentPage(), 1999);
+    QVERIFY(textsOf(*window.pages().page(1999)).contains("$500.00"));
+    QTest::keyClick(&window, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(window.currentPage(), 0);
+    QVERIFY(textsOf(*window.pages().page(0)).contains("Client001"));
+    QVERIFY(inkOn(window) > 0.0005);
+
+    QVERIFY(window.pages().pagesHeld() <= ReportPageCache::PagesKept);
+    // 2,000 pages held would take some 40 MB.
+    const qint64 grown = heapInUse() - before;
+    QVERIFY2(grown < 8 * 1024 * 1024, qPrintable(QString("the heap grew by %1 bytes").arg(grown)));
 }
 
 void tst_ReportPreview::presenterSeamRecordsWhatWouldBeShownOrPrinted()
