@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -80,6 +82,27 @@ qint64 heapInUse()
     return qint64(mallinfo2().uordblks);
 }
 
+// The words of the texts of a laid-out page, sorted.
+QStringList wordsOf(const Page& page)
+{
+    QStringList words;
+    for (const PageText& text : page.texts())
+        words += text.text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    words.sort();
+    return words;
+}
+
+QStringList wordsOf(const PdfText& pdf, int page)
+{
+    QStringList words;
+    for (const PdfText::Word& word : pdf.words()) {
+        if (word.page == page)
+            words.append(word.text);
+    }
+    words.sort();
+    return words;
+}
+
 } // namespace
 
 class tst_ReportPreview : public QObject {
@@ -99,6 +122,8 @@ private slots:
     void windowPrintsThePagesTheDialogAskedFor();
     void longReportIsPagedZoomedAndSavedAfterItsLayout();
     void reportOfThousandsOfPagesIsPagedToItsEndAndBackInBoundedMemory();
+    void pdfIsWrittenWholeOrNotAtAll();
+    void windowShowsSavingPageByPageAndCancelLeavesNoFile();
     void presenterSeamRecordsWhatWouldBeShownOrPrinted();
     void layoutsAreKeptByName();
 
@@ -494,6 +519,78 @@ void tst_ReportPreview::reportOfThousandsOfPagesIsPagedToItsEndAndBackInBoundedM
     // 2,000 pages held would take some 40 MB.
     const qint64 grown = heapInUse() - before;
     QVERIFY2(grown < 8 * 1024 * 1024, qPrintable(QString("the heap grew by %1 bytes").arg(grown)));
+}
+
+void tst_ReportPreview::pdfIsWrittenWholeOrNotAtAll()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    const ReportDocument document = documentOf(layout, SyntheticReport::rows(600, "Client"));
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("whole.pdf");
+    QList<std::pair<int, int>> told;
+    const auto progress = [&](int stopAfter) {
+        return [&told, stopAfter](int done, int of) {
+            told.append({done, of});
+            return done < stopAfter;
+        };
+    };
+
+    // Written whole: page by page, the report's own pages.
+    ReportOutcome outcome = ReportPrinting::writePdf(document, path, TextMeasurer::standard(), progress(99), 16);
+    QCOMPARE(outcome.kind, ReportOutcome::Kind::Printed);
+    QCOMPARE(outcome.pages, 16);
+    QCOMPARE(told.size(), 16);
+    QCOMPARE(told.first(), std::make_pair(1, 16));
+    QCOMPARE(told.last(), std::make_pair(16, 16));
+    const ReportPaginator::Result pages = ReportPaginator::paginate(layout, document.data);
+    QCOMPARE(pages.pages.size(), 16);
+    PdfText pdf = PdfText::read(path);
+    QCOMPARE(pdf.pageCount(), 16);
+    for (int p = 0; p < 16; ++p)
+        QCOMPARE(wordsOf(pdf, p), wordsOf(pages.pages.at(p)));
+
+    // Cancelled half-way: no file, and the one there before is untouched.
+    const QString fresh = dir.filePath("cancelled.pdf");
+    told.clear();
+    outcome = ReportPrinting::writePdf(document, fresh, TextMeasurer::standard(), progress(8), 16);
+    QCOMPARE(outcome.kind, ReportOutcome::Kind::Cancelled);
+    QCOMPARE(told.size(), 8);
+    QVERIFY(!QFile::exists(fresh));
+    outcome = ReportPrinting::writePdf(document, path, TextMeasurer::standard(), progress(8), 16);
+    QCOMPARE(outcome.kind, ReportOutcome::Kind::Cancelled);
+    QCOMPARE(PdfText::read(path).pageCount(), 16);
+    // Nothing half-written is left beside them either.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"whole.pdf"});
+}
+
+void tst_ReportPreview::windowShowsSavingPageByPageAndCancelLeavesNoFile()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportPreview window(documentOf(layout, SyntheticReport::rows(600, "Client")));
+    QVERIFY(TestWindow::showActive(window));
+    const QString path = m_dir.filePath("saved-then-cancelled.pdf");
+    ScriptedPrompts prompts;
+    prompts.expectSaveFile(FileDialogResult::chosen(path));
+    prompts.expectSaveFile(FileDialogResult::chosen(path));
+
+    auto* bar = window.progress->findChild<QProgressBar*>();
+    QVERIFY(bar);
+    QStringList shown;
+    const QMetaObject::Connection watch = connect(bar, &QProgressBar::valueChanged, &window, [&](int value) {
+        shown.append(window.progress->labelText());
+        if (value == 8)
+            window.progress->cancel();
+    });
+    QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Cancelled);
+    QVERIFY(shown.contains("Saving page 8 of 16"));
+    QVERIFY(!shown.contains("Saving page 9 of 16"));
+    QVERIFY(!QFile::exists(path));
+    disconnect(watch);
+
+    QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Printed);
+    QCOMPARE(PdfText::read(path).pageCount(), 16);
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!window.progress->isVisible());
 }
 
 void tst_ReportPreview::presenterSeamRecordsWhatWouldBeShownOrPrinted()
