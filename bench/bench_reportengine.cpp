@@ -2,23 +2,29 @@
 // and written to a PDF file, beside
 //   (a) the floor: the same rows drawn with bare QPainter calls at fixed
 //       places into the same kind of PDF file, no layout logic at all, and
-//   (b) an HTML table of the same rows printed through QTextDocument.
+//   (b) an HTML table of the same rows printed through QTextDocument, and
+//   (c) the floor of PDF writing: a minimal text-to-PDF writer given the
+//       engine's pages, each string at the point the engine draws it.
 // Then 100,000 rows (about 1,600 pages): the time to lay out every page,
 // the time until the report window's first page is ready, and peak memory.
-// Targets: the engine within 2x of the floor, and at least 20x faster than
-// the HTML table (engine / HTML at most 0.05).
+// Targets: the engine within 2x of the bare QPainter, within 4x of the
+// minimal writer, and at least 20x faster than the HTML table (engine /
+// HTML at most 0.05).
 //
 // Usage: bench_reportengine [rows] [big rows] [runs]   (default 8000 100000 3)
 
 #include <QApplication>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QLineF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <QFile>
 #include <QTextDocument>
 
+#include <charconv>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -29,6 +35,7 @@
 #include "printing/ReportPaginator.h"
 #include "printing/ReportPrinting.h"
 #include "support/BenchTiming.h"
+#include "support/BenchVerdict.h"
 
 namespace {
 
@@ -188,6 +195,216 @@ int htmlTable(const ReportData& data, const QString& path)
                pdf.count("/Type /Page "));
 }
 
+// The strings of laid-out pages at the points where the engine draws them,
+// with their fonts, and the rules and boxes: what a writer needs to put the
+// same pages into a PDF file.
+struct PlacedText {
+    int font = 0;        // into PlacedPages::fonts
+    double x = 0;        // twips from the left
+    double baseline = 0; // twips from the top
+    QByteArray text;     // Latin-1
+};
+struct PlacedPage {
+    QList<PlacedText> texts;
+    QList<QLineF> lines;
+    QList<QRect> boxes;
+    QList<QRect> fills;
+};
+struct PlacedPages {
+    QList<PageFont> fonts;
+    QList<PlacedPage> pages;
+};
+
+PlacedPages place(const QList<Page>& pages)
+{
+    PlacedPages placed;
+    const TextMeasurer& measurer = TextMeasurer::standard();
+    for (const Page& page : pages) {
+        PlacedPage out;
+        for (const PageItem& item : page.items()) {
+            if (const auto* text = std::get_if<PageText>(&item)) {
+                qsizetype font = placed.fonts.indexOf(text->font);
+                if (font < 0) {
+                    placed.fonts.append(text->font);
+                    font = placed.fonts.size() - 1;
+                }
+                const double ascent = QFontMetricsF(text->font.toQFont()).ascent();
+                const double lineHeight = measurer.lineHeight(text->font);
+                double top = text->rect.top();
+                for (const QString& line : text->text.split(QLatin1Char('\n'))) {
+                    double x = text->rect.left();
+                    if (text->rect.width() > 0 && (text->alignment & (Qt::AlignRight | Qt::AlignHCenter))) {
+                        const double width = measurer.width(text->font, line);
+                        x = text->alignment & Qt::AlignRight ? text->rect.left() + text->rect.width() - width
+                                                             : text->rect.left() + (text->rect.width() - width) / 2;
+                    }
+                    out.texts.append({int(font), x, top + ascent, line.toLatin1()});
+                    top += lineHeight;
+                }
+            } else if (const auto* line = std::get_if<PageLine>(&item)) {
+                out.lines.append(QLineF(line->from, line->to));
+            } else if (const auto* box = std::get_if<PageBox>(&item)) {
+                if (box->fill.isValid())
+                    out.fills.append(box->rect);
+                if (box->penWidth > 0)
+                    out.boxes.append(box->rect);
+            }
+        }
+        placed.pages.append(out);
+    }
+    return placed;
+}
+
+// The reference: a minimal text-to-PDF writer. Each page's strings at their
+// points in the PDF's standard fonts of the same metrics (Helvetica for
+// Arial, Times for Times New Roman, Courier for Courier New; Verdana, which
+// has none, in Helvetica), its rules and boxes, as one compressed content
+// stream per page, as the engine writes them; the standard fonts are not
+// embedded (the engine embeds the subsets it uses, once per file).
+class MinimalPdfWriter {
+public:
+    static bool write(const PlacedPages& placed, const QString& path)
+    {
+        MinimalPdfWriter writer;
+        return writer.run(placed, path);
+    }
+
+private:
+    static const char* baseFont(const PageFont& font)
+    {
+        const QString face = PageFont::faceFor(font.family);
+        const int style = (font.bold ? 1 : 0) + (font.italic ? 2 : 0);
+        if (face.contains(QLatin1String("Serif"))) {
+            static const char* names[] = {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"};
+            return names[style];
+        }
+        if (face.contains(QLatin1String("Mono"))) {
+            static const char* names[] = {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"};
+            return names[style];
+        }
+        static const char* names[] = {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"};
+        return names[style];
+    }
+
+    void number(double value)
+    {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+        m_content.append(buffer, end - buffer);
+        m_content.append(' ');
+    }
+    // Twips to points, from the page's top to PDF's bottom-up.
+    void point(double x, double y)
+    {
+        number(x / 20.0);
+        number(792.0 - y / 20.0);
+    }
+
+    int object()
+    {
+        m_offsets.append(m_out.size());
+        m_out.append(QByteArray::number(m_offsets.size()) + " 0 obj\n");
+        return int(m_offsets.size());
+    }
+
+    bool run(const PlacedPages& placed, const QString& path)
+    {
+        m_out.reserve(1 << 20);
+        m_out.append("%PDF-1.4\n");
+        // The fonts, then per page its content and itself, then the page
+        // tree and the catalog.
+        const int treeId = int(placed.fonts.size() + 2 * placed.pages.size()) + 1;
+        const QByteArray parent = " /Parent " + QByteArray::number(treeId) + " 0 R";
+        QByteArray fonts = "<< ";
+        for (qsizetype f = 0; f < placed.fonts.size(); ++f) {
+            const int id = object();
+            m_out.append("<< /Type /Font /Subtype /Type1 /BaseFont /");
+            m_out.append(baseFont(placed.fonts.at(f)));
+            m_out.append(" /Encoding /WinAnsiEncoding >>\nendobj\n");
+            fonts += "/F" + QByteArray::number(f) + ' ' + QByteArray::number(id) + " 0 R ";
+        }
+        fonts += ">>";
+        QList<int> kids;
+        for (const PlacedPage& page : placed.pages) {
+            m_content.clear();
+            int font = -1;
+            double size = 0;
+            for (const QRect& fill : page.fills) {
+                m_content.append("0.878 0.878 0.878 rg ");
+                point(fill.left(), fill.top() + fill.height());
+                number(fill.width() / 20.0);
+                number(fill.height() / 20.0);
+                m_content.append("re f\n");
+            }
+            m_content.append("0 g 0.75 w\n");
+            for (const QLineF& line : page.lines) {
+                point(line.x1(), line.y1());
+                m_content.append("m ");
+                point(line.x2(), line.y2());
+                m_content.append("l S\n");
+            }
+            for (const QRect& box : page.boxes) {
+                point(box.left(), box.top() + box.height());
+                number(box.width() / 20.0);
+                number(box.height() / 20.0);
+                m_content.append("re S\n");
+            }
+            m_content.append("BT\n");
+            for (const PlacedText& text : page.texts) {
+                if (text.font != font || placed.fonts.at(text.font).pointSize != size) {
+                    font = text.font;
+                    size = placed.fonts.at(font).pointSize;
+                    m_content.append("/F" + QByteArray::number(font) + ' ');
+                    number(size);
+                    m_content.append("Tf\n");
+                }
+                m_content.append("1 0 0 1 ");
+                point(text.x, text.baseline);
+                m_content.append("Tm (");
+                for (const char ch : text.text) {
+                    if (ch == '(' || ch == ')' || ch == '\\')
+                        m_content.append('\\');
+                    m_content.append(ch);
+                }
+                m_content.append(") Tj\n");
+            }
+            m_content.append("ET\n");
+            // qCompress: a zlib stream after four bytes of length.
+            const QByteArray packed = qCompress(m_content).mid(4);
+            const int contentId = object();
+            m_out.append("<< /Length " + QByteArray::number(packed.size()) + " /Filter /FlateDecode >>\nstream\n");
+            m_out.append(packed);
+            m_out.append("\nendstream\nendobj\n");
+            kids.append(object());
+            m_out.append("<< /Type /Page" + parent + " /MediaBox [0 0 612 792] /Resources << /Font " + fonts
+                         + " >> /Contents " + QByteArray::number(contentId) + " 0 R >>\nendobj\n");
+        }
+        object();
+        m_out.append("<< /Type /Pages /Count " + QByteArray::number(kids.size()) + " /Kids [");
+        for (const int kid : kids)
+            m_out.append(QByteArray::number(kid) + " 0 R ");
+        m_out.append("] >>\nendobj\n");
+        const int catalogId = object();
+        m_out.append("<< /Type /Catalog /Pages " + QByteArray::number(treeId) + " 0 R >>\nendobj\n");
+
+        const qsizetype xref = m_out.size();
+        m_out.append("xref\n0 " + QByteArray::number(m_offsets.size() + 1) + "\n0000000000 65535 f \n");
+        char entry[24];
+        for (const qsizetype offset : m_offsets) {
+            std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offset));
+            m_out.append(entry, 20);
+        }
+        m_out.append("trailer\n<< /Size " + QByteArray::number(m_offsets.size() + 1) + " /Root "
+                     + QByteArray::number(catalogId) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(m_out) == m_out.size();
+    }
+
+    QByteArray m_out;
+    QByteArray m_content;
+    QList<qsizetype> m_offsets;
+};
+
 double peakMegabytes()
 {
     rusage usage{};
@@ -221,12 +438,19 @@ int main(int argc, char* argv[])
     const qint64 floor = BenchTiming::best(runs, [&] {
         floorPages = bareQPainter(document.data, dir.filePath(QStringLiteral("floor.pdf")));
     });
+    // The minimal writer is given the engine's pages, each string at the
+    // point where the engine draws it: laid out and placed beforehand.
+    const PlacedPages placed = place(ReportPaginator::paginate(layout, document.data).pages);
+    const qint64 minimal =
+        BenchTiming::best(runs, [&] { MinimalPdfWriter::write(placed, dir.filePath(QStringLiteral("minimal.pdf"))); });
     int htmlPages = 0;
     const qint64 html = BenchTiming::best(1, [&] {
         htmlPages = htmlTable(document.data, dir.filePath(QStringLiteral("html.pdf")));
     });
     std::printf("  engine (lay out + PDF)   %9.1f ms  %5d pages\n", BenchTiming::ms(engine), enginePages);
     std::printf("  bare QPainter (floor)    %9.1f ms  %5d pages\n", BenchTiming::ms(floor), floorPages);
+    std::printf("  minimal PDF writer       %9.1f ms  %5d pages (placed beforehand)\n", BenchTiming::ms(minimal),
+                int(placed.pages.size()));
     std::printf("  HTML table, QTextDocument %8.1f ms  %5d pages\n", BenchTiming::ms(html), htmlPages);
 
     std::printf("\nreport engine: %d rows\n", bigRows);
@@ -248,13 +472,10 @@ int main(int argc, char* argv[])
     std::printf("  lay out every page       %9.1f ms  %5d pages\n", BenchTiming::ms(paginate), bigPages);
     std::printf("  first page of the window %9.1f ms  (pages are laid out as they are asked for)\n",
                 BenchTiming::ms(firstPage));
-    std::printf("  peak memory              %9.0f MB  (of the whole run)\n", peakMegabytes());
+    std::printf("  peak memory              %9.0f MB  (of the whole run)\n\n", peakMegabytes());
 
-    const double ratioFloor = double(engine) / double(floor);
-    const double ratioHtml = double(engine) / double(html);
-    std::printf("\nratio engine / bare QPainter: %.2f (target: at most 2.00) %s\n", ratioFloor,
-                ratioFloor <= 2.0 ? "ok" : "MISSED");
-    std::printf("ratio engine / HTML table: %.3f (target: at most 0.050) %s\n", ratioHtml,
-                ratioHtml <= 0.05 ? "ok" : "MISSED");
-    return 0;
+    BenchVerdict::ratio("engine / bare QPainter", double(engine) / double(floor), 2.0);
+    BenchVerdict::ratio("engine PDF / minimal PDF writer", double(engine) / double(minimal), 4.0);
+    BenchVerdict::ratio("engine / HTML table", double(engine) / double(html), 0.05, 3);
+    return BenchVerdict::exitCode();
 }

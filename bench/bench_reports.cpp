@@ -7,11 +7,15 @@
 // rounds' ratios.
 // The plan of each main query is printed, so that a full read of Trans or a
 // sort of its rows shows.
-// Target: every builder within 1.5x of its query, by either measure.
+// Then what the user waits for: the report window's first page (the builder
+// and the first page laid out) beside the tool's first row of the query.
+// Target: every builder within 1.5x of its query, by either measure, and
+// every first page within 1.5x of the tool's first row.
 //
 // Usage: bench_reports [clients] [transactions] [runs] [only cases whose name holds this]
 
-#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
@@ -22,16 +26,19 @@
 #include <vector>
 
 #include "platform/Database.h"
+#include "printing/ReportPageCache.h"
 #include "reports/AccountReconciliationReport.h"
 #include "reports/AllChecksDepositsReport.h"
 #include "reports/CheckListReport.h"
 #include "reports/ClientLedgerReport.h"
 #include "reports/ClientSummaryReport.h"
 #include "reports/CompleteAccountReport.h"
+#include "reports/ReportLayoutCatalogue.h"
 #include "reports/ReportSettings.h"
 #include "reports/TransactionListReport.h"
 #include "support/BenchProgramFolder.h"
 #include "support/BenchTiming.h"
+#include "support/BenchVerdict.h"
 
 namespace {
 
@@ -103,11 +110,46 @@ bool throughCommandLine(const QString& tool, const QString& path, const QString&
     return true;
 }
 
+// The time the command-line tool takes to hand over the first row of `sql`
+// (started, first line read, stopped); 0 when it failed.
+qint64 firstRowThroughCommandLine(const QString& tool, const QString& path, const QString& sql)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess p;
+    p.start(tool, {QStringLiteral("-batch"), QStringLiteral("-readonly"), path, sql});
+    while (p.bytesAvailable() == 0 || !p.canReadLine()) {
+        if (!p.waitForReadyRead(600000))
+            break;
+    }
+    const qint64 ns = timer.nsecsElapsed();
+    const bool got = p.canReadLine();
+    p.kill();
+    p.waitForFinished();
+    return got ? ns : 0;
+}
+
+// The time until the report window could show the report's first page:
+// the builder's run and the first page laid out.
+qint64 firstPageShown(const std::function<ReportBuild()>& build)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const ReportBuild built = build();
+    ReportDocument document;
+    document.layout = ReportLayoutCatalogue::find(built.layout);
+    document.data = built.data;
+    document.title = built.title;
+    ReportPageCache pages(std::move(document));
+    pages.page(0);
+    return timer.nsecsElapsed();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
     const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
@@ -190,7 +232,6 @@ int main(int argc, char** argv)
         std::printf("\nsqlite3 command-line tool not found: builders are compared with the in-process read only\n");
 
     std::printf("\n%d runs each, medians\n", runs);
-    int missed = 0;
     for (const Case& c : cases) {
         if (!QString::fromUtf8(c.what).contains(only))
             continue;
@@ -241,16 +282,29 @@ int main(int argc, char** argv)
             const double ratio = pairRatios[pairRatios.size() / 2];
             std::printf("    builder / tool, ratio of the medians %.2f; per round %.2f to %.2f\n", double(build) / double(cli),
                         pairRatios.front(), pairRatios.back());
-            const bool ok = ratio <= 1.5;
-            missed += ok ? 0 : 1;
-            std::printf("ratio %s, builder / sqlite3 tool: %.2f (target: at most 1.5) %s\n", c.what, ratio,
-                        ok ? "ok" : "MISSED");
+            BenchVerdict::ratio(qPrintable(QStringLiteral("%1, builder / sqlite3 tool").arg(QString::fromUtf8(c.what))),
+                                ratio, 1.5);
         }
         const double ratio = query > 0 ? double(build) / double(query) : 0;
-        const bool ok = ratio <= 1.5;
-        missed += ok ? 0 : 1;
-        std::printf("ratio %s, builder / in-process read: %.2f (target: at most 1.5) %s\n", c.what, ratio,
-                    ok ? "ok" : "MISSED");
+        BenchVerdict::ratio(qPrintable(QStringLiteral("%1, builder / in-process read").arg(QString::fromUtf8(c.what))),
+                            ratio, 1.5);
+        // What the user waits for: the report window's first page, beside
+        // the tool's first row of the same query, in turn each round.
+        if (!tool.isEmpty()) {
+            std::vector<qint64> firstRows, firstPages;
+            std::vector<double> firstRatios;
+            for (int i = 0; i < std::min(n, 5); ++i) {
+                firstRows.push_back(firstRowThroughCommandLine(tool, folder.databasePath(), sql));
+                firstPages.push_back(firstPageShown(c.build));
+                firstRatios.push_back(double(firstPages.back()) / double(std::max<qint64>(1, firstRows.back())));
+            }
+            std::printf("    first row, sqlite3 tool  %10.1f ms\n    first page shown         %10.1f ms\n",
+                        BenchTiming::ms(BenchTiming::medianOf(firstRows)),
+                        BenchTiming::ms(BenchTiming::medianOf(firstPages)));
+            BenchVerdict::ratio(
+                qPrintable(QStringLiteral("%1, first page / sqlite3 tool's first row").arg(QString::fromUtf8(c.what))),
+                BenchTiming::medianOf(firstRatios), 1.5);
+        }
         std::fflush(stdout);
     }
 
@@ -258,5 +312,5 @@ int main(int argc, char** argv)
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\npeak memory %.0f MB\n", double(usage.ru_maxrss) / 1024.0);
     folder.close();
-    return missed == 0 ? 0 : 1;
+    return BenchVerdict::exitCode();
 }

@@ -12,9 +12,15 @@
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QTemporaryFile>
 
 #include <cmath>
+#include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,7 +49,8 @@ PageOutput::Result failed(const QString& error)
 }
 
 // Paints every page on `printer`, which is set up apart from its page.
-PageOutput::Result paintPages(QPrinter& printer, const PageOutput::PaintPage& paint, bool wholePage)
+PageOutput::Result paintPages(QPrinter& printer, const PageOutput::PaintPage& paint, bool wholePage,
+                              const std::function<bool(int)>& progress)
 {
     printer.setResolution(Twips::PerInch);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
@@ -70,6 +77,12 @@ PageOutput::Result paintPages(QPrinter& printer, const PageOutput::PaintPage& pa
         const bool more = paint ? paint(painter, page) : false;
         painter.restore();
         result.pages = page + 1;
+        if (progress && !progress(result.pages)) {
+            printer.abort();
+            painter.end();
+            result.cancelled = true;
+            return result;
+        }
         if (!more)
             break;
     }
@@ -81,29 +94,81 @@ PageOutput::Result paintPages(QPrinter& printer, const PageOutput::PaintPage& pa
     return result;
 }
 
-PageOutput::Result writePdf(const QString& path, const PageOutput::PaintPage& paint, const QString& documentName)
+// Writes the PDF under a name of its own in the same folder and gives it
+// `path` only when it is whole: a stopped or failed write leaves no file,
+// and a file already at `path` is replaced at once or not at all.
+PageOutput::Result writePdf(const QString& path, const PageOutput::PaintPage& paint, const QString& documentName,
+                            const std::function<bool(int)>& progress)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(documentName);
-    PageOutput::Result result = paintPages(printer, paint, true);
-    if (!result.ok && result.pages == 0)
+    const QFileInfo target(path);
+    QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
+    // A folder that takes no file of its own takes none by the name either:
+    // the output then fails as it starts, as it would have.
+    const bool apart = part.open();
+    part.close();
+    const QString writing = apart ? part.fileName() : path;
+
+    PageOutput::Result result;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(writing);
+        printer.setDocName(documentName);
+        result = paintPages(printer, paint, true, progress);
+    }
+    if (!apart) {
+        if (!result.ok && result.pages == 0)
+            result.error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
+        result.writtenTo = path;
+        return result;
+    }
+    // The file gets the permissions a file made by name would have.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(part.fileName()).constData(), 0666 & ~mask);
+    if (result.ok
+        && ::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        result.ok = false;
+        result.error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
+    }
+    if (result.ok)
+        part.setAutoRemove(false);
+    else if (result.cancelled)
+        result.pages = 0;
+    else if (result.pages == 0)
         result.error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
     result.writtenTo = path;
     return result;
+}
+
+// Writing a page into a PDF or a print job takes and frees buffers of a
+// page's size, many times a page. With the heap's default thresholds each
+// of them is mapped from the system and given back, or the heap's top is
+// trimmed, again and again: a long report took three times as long. The heap
+// keeps up to 64 MB it freed, and takes blocks below 32 MB from itself.
+void keepFreedBuffers()
+{
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(kept);
+#endif
 }
 
 } // namespace
 
 PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& target)
 {
+    keepFreedBuffers();
     Target asked = target;
     if (asked.copies < 1)
         asked.copies = 1;
 
     if (!asked.pdfPath.isEmpty()) {
-        Result result = writePdf(asked.pdfPath, paint, asked.documentName);
+        Result result = writePdf(asked.pdfPath, paint, asked.documentName, asked.progress);
         if (g_redirect)
             g_redirect->records.append({asked, asked.pdfPath, result.pages});
         return result;
@@ -118,7 +183,7 @@ PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& targe
 
     if (g_redirect) {
         const QString path = numberedPath(g_redirect->path, int(g_redirect->records.size()) + 1);
-        Result result = writePdf(path, paint, asked.documentName);
+        Result result = writePdf(path, paint, asked.documentName, asked.progress);
         g_redirect->records.append({asked, path, result.pages});
         return result;
     }
@@ -140,7 +205,7 @@ PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& targe
         printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(PrintSystemOptionsKey),
                                            asked.printerOptions);
     printer.setDocName(asked.documentName);
-    Result result = paintPages(printer, paint, false);
+    Result result = paintPages(printer, paint, false, asked.progress);
     if (!result.ok && result.pages == 0)
         result.error = QStringLiteral("The printer \"%1\" could not be started.").arg(asked.printerName);
     result.writtenTo = asked.printerName;

@@ -63,6 +63,11 @@ public:
         QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
         QPrinter::ColorMode colorMode = QPrinter::Color;
         QStringList printerOptions;
+        // Told after each page is painted how many are done; answering false
+        // stops the output: a PDF file is then not written at all (it is
+        // written under another name and takes its own only when whole), and
+        // a print job is abandoned.
+        std::function<bool(int pagesDone)> progress;
     };
 
     // The print engine property (QPrintEngine::property) under which Qt's
@@ -79,6 +84,7 @@ public:
         QString error;          // why it was not (all) printed
         int pages = 0;          // pages painted
         QString writtenTo;      // the printer's name, or the PDF file's path
+        bool cancelled = false; // stopped through Target::progress; nothing was written
     };
 
     // One document printed while a redirect was installed.

@@ -2,7 +2,8 @@
 
 ReportPageCache::ReportPageCache(ReportDocument document, const TextMeasurer& measurer)
     : m_document(std::move(document)), m_layout(m_document.layout ? *m_document.layout : ReportLayout()),
-      m_paginator(std::make_unique<ReportPaginator>(m_layout, m_document.data, measurer))
+      m_paginator(std::make_unique<ReportPaginator>(m_layout, m_document.data, measurer)),
+      m_replay(std::make_unique<ReportPaginator>(m_layout, m_document.data, measurer))
 {
 }
 
@@ -10,19 +11,49 @@ const Page* ReportPageCache::page(int index)
 {
     if (index < 0)
         return nullptr;
-    while (index >= m_pages.size() && !m_paginator->atEnd())
-        m_pages.append(m_paginator->nextPage());
-    return index < m_pages.size() ? &m_pages.at(index) : nullptr;
+    for (qsizetype i = 0; i < m_kept.size(); ++i) {
+        if (m_kept.at(i).first == index) {
+            if (i > 0)
+                m_kept.move(i, 0);
+            return &m_kept.first().second;
+        }
+    }
+    if (index < m_starts.size()) {
+        m_replay->resumeAt(m_starts.at(index));
+        keep(index, m_replay->nextPage());
+        return &m_kept.first().second;
+    }
+    while (index >= m_starts.size() && !m_paginator->atEnd()) {
+        Page page = layOutNext();
+        if (index == m_starts.size() - 1) {
+            keep(index, std::move(page));
+            return &m_kept.first().second;
+        }
+    }
+    return nullptr;
 }
 
 void ReportPageCache::layOutMore(int pages)
 {
     for (int i = 0; i < pages && !m_paginator->atEnd(); ++i)
-        m_pages.append(m_paginator->nextPage());
+        layOutNext();
 }
 
 void ReportPageCache::layOutAll()
 {
     while (!m_paginator->atEnd())
-        m_pages.append(m_paginator->nextPage());
+        layOutNext();
+}
+
+Page ReportPageCache::layOutNext()
+{
+    m_starts.append(m_paginator->mark());
+    return m_paginator->nextPage();
+}
+
+void ReportPageCache::keep(int index, Page page)
+{
+    if (m_kept.size() >= PagesKept)
+        m_kept.removeLast();
+    m_kept.prepend({index, std::move(page)});
 }

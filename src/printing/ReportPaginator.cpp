@@ -193,12 +193,22 @@ struct ReportPaginator::Impl {
     int bodyBottom = 0;    // above the page footer
     int footerTop = 0;
 
-    Step step = Step::ReportHeader;
-    qsizetype group = 0;
-    qsizetype row = 0;
-    qsizetype brokeBeforeGroup = -1;
-    std::optional<Band> pending;   // the rest of an occurrence cut at the last page's end
-    int pagesMade = 0;
+    // Where the paginator stands; all a mark needs to lay a page out again.
+    struct Position {
+        Step step = Step::ReportHeader;
+        qsizetype group = 0;
+        qsizetype row = 0;
+        qsizetype brokeBeforeGroup = -1;
+        std::optional<Band> pending; // the rest of an occurrence cut at the last page's end
+        int pagesMade = 0;
+    };
+    Position at;
+    Step& step = at.step;
+    qsizetype& group = at.group;
+    qsizetype& row = at.row;
+    qsizetype& brokeBeforeGroup = at.brokeBeforeGroup;
+    std::optional<Band>& pending = at.pending;
+    int& pagesMade = at.pagesMade;
 
     Impl(const ReportLayout& l, const ReportData& d, const TextMeasurer& m)
         : layout(l)
@@ -637,6 +647,19 @@ Page ReportPaginator::nextPage()
 int ReportPaginator::pagesMade() const
 {
     return d->pagesMade;
+}
+
+ReportPaginator::Mark ReportPaginator::mark() const
+{
+    Mark result;
+    result.m_state = std::make_shared<const Impl::Position>(d->at);
+    return result;
+}
+
+void ReportPaginator::resumeAt(const Mark& mark)
+{
+    if (mark.m_state && d->error.isEmpty())
+        d->at = *static_cast<const Impl::Position*>(mark.m_state.get());
 }
 
 ReportPaginator::Result ReportPaginator::paginate(const ReportLayout& layout, const ReportData& data,

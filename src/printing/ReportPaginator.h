@@ -45,6 +45,23 @@ public:
     Page nextPage();
     int pagesMade() const;
 
+    // Where the next page starts. A mark taken before nextPage() lays the
+    // same page out again after resumeAt(), on this paginator or on another
+    // one over the same layout, rows and measurer, so a long report can keep
+    // where its pages start instead of the pages themselves. A mark is small
+    // and cheap to copy.
+    class Mark {
+    public:
+        Mark() = default;
+        bool isNull() const { return !m_state; }
+
+    private:
+        friend class ReportPaginator;
+        std::shared_ptr<const void> m_state;
+    };
+    Mark mark() const;
+    void resumeAt(const Mark& mark);
+
     struct Result {
         QList<Page> pages;
         QString error;

@@ -10,8 +10,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -118,6 +120,15 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const Tex
     connect(actClose, &QAction::triggered, this, &QDialog::accept);
     connect(actZoomIn, &QAction::triggered, this, &ReportPreview::zoomIn);
     connect(actZoomOut, &QAction::triggered, this, &ReportPreview::zoomOut);
+
+    progress = new QProgressDialog(this);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setWindowTitle(doc.title);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(500);
+    progress->setAutoReset(false);
+    // Not shown until something is counted or goes out.
+    progress->reset();
 
     m_idle = new QTimer(this);
     m_idle->setInterval(0);
@@ -258,12 +269,59 @@ void ReportPreview::layOutInBackground()
     updateControls();
 }
 
+bool ReportPreview::countPages()
+{
+    if (m_pages.complete())
+        return true;
+    progress->reset();
+    progress->setRange(0, 0);
+    progress->setValue(0);
+    bool counted = true;
+    while (!m_pages.complete()) {
+        m_pages.layOutMore(PagesPerTurn * 4);
+        progress->setLabelText(tr("Counting pages: %1").arg(m_pages.count()));
+        // The dialog shows itself after a while and takes the clicks: until
+        // then the window takes none.
+        QCoreApplication::processEvents(progress->isVisible() ? QEventLoop::AllEvents
+                                                              : QEventLoop::ExcludeUserInputEvents);
+        if (progress->wasCanceled()) {
+            counted = false;
+            break;
+        }
+    }
+    endProgress();
+    updateControls();
+    return counted;
+}
+
+ReportPrinting::Progress ReportPreview::showProgress(const QString& doing)
+{
+    progress->reset();
+    // Started by the first page: a print dialog may be asked first.
+    return [this, doing](int done, int of) {
+        if (done <= 1) {
+            progress->setRange(0, qMax(1, of > 0 ? of : m_pages.count()));
+            progress->setValue(0);
+        }
+        progress->setLabelText(doing.arg(done).arg(of > 0 ? of : m_pages.count()));
+        progress->setValue(done);
+        return !progress->wasCanceled();
+    };
+}
+
+void ReportPreview::endProgress()
+{
+    progress->reset();
+}
+
 ReportOutcome ReportPreview::printReport()
 {
     // The dialog offers the pages the report has.
-    m_pages.layOutAll();
-    updateControls();
-    const ReportOutcome outcome = ReportPrinting::printWithDialog(m_pages.document(), m_pages.count());
+    if (!countPages())
+        return ReportOutcome::cancelled();
+    const ReportOutcome outcome = ReportPrinting::printWithDialog(m_pages.document(), m_pages.count(),
+                                                                  showProgress(tr("Printing page %1 of %2")));
+    endProgress();
     if (outcome.failed())
         Prompts::msgBox(tr("The report could not be printed: %1").arg(outcome.error), Vb::Critical);
     return outcome;
@@ -282,7 +340,12 @@ ReportOutcome ReportPreview::saveAsPdf()
     const FileDialogResult answer = Prompts::saveFile(request);
     if (answer.cancelled)
         return ReportOutcome::cancelled();
-    const ReportOutcome outcome = ReportPrinting::writePdf(m_pages.document(), answer.fileName);
+    if (!countPages())
+        return ReportOutcome::cancelled();
+    const ReportOutcome outcome =
+        ReportPrinting::writePdf(m_pages.document(), answer.fileName, TextMeasurer::standard(),
+                                 showProgress(tr("Saving page %1 of %2")), m_pages.count());
+    endProgress();
     if (outcome.failed())
         Prompts::msgBox(tr("The report could not be saved as %1: %2").arg(answer.fileName, outcome.error),
                         Vb::Critical);

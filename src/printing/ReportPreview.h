@@ -2,12 +2,14 @@
 
 #include "printing/ReportOutcome.h"
 #include "printing/ReportPageCache.h"
+#include "printing/ReportPrinting.h"
 
 #include <QDialog>
 
 class QAction;
 class QComboBox;
 class QLabel;
+class QProgressDialog;
 class QScrollArea;
 class QTimer;
 class QToolBar;
@@ -20,7 +22,8 @@ class ReportPageView;
 // once; the later pages are laid out while the window is idle (the page
 // count reads "Page 1 of 12+" until they all are). Keys: Page Up and Page
 // Down, Ctrl+Home and Ctrl+End page; Ctrl++ and Ctrl+- zoom; Alt+Z goes to
-// the zoom list; Alt+P prints, Alt+S saves as PDF, Alt+C closes.
+// the zoom list; Alt+P prints, Alt+S saves as PDF, Alt+C closes. Printing
+// and saving a long report show how far they are and can be cancelled.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -63,6 +66,9 @@ public:
     QAction* actClose = nullptr;
     QAction* actZoomIn = nullptr;
     QAction* actZoomOut = nullptr;
+    // Shown while a long report is counted, printed or saved ("Page 12 of
+    // 340"); Cancel stops it and leaves no file.
+    QProgressDialog* progress = nullptr;
     QScrollArea* scroll = nullptr;
     ReportPageView* pageView = nullptr;
 
@@ -74,6 +80,13 @@ private:
     void applyZoom();
     static double percentOf(Zoom zoom);
     void updateControls();
+    // Lays out every page, showing the count on the progress dialog; false
+    // when the user cancelled it.
+    bool countPages();
+    // Shows each page going out on the progress dialog, as `doing` ("Saving
+    // page %1 of %2"); answers false once the user cancelled.
+    ReportPrinting::Progress showProgress(const QString& doing);
+    void endProgress();
 
     ReportPageCache m_pages;
     int m_current = 0;

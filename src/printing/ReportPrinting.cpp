@@ -19,8 +19,9 @@ struct PageChoice {
     bool reverse = false;
 };
 
-ReportOutcome output(const ReportDocument& document, const PageOutput::Target& target, const TextMeasurer& measurer,
-                     const PageChoice& choice = PageChoice())
+ReportOutcome output(const ReportDocument& document, PageOutput::Target target, const TextMeasurer& measurer,
+                     const PageChoice& choice = PageChoice(), const ReportPrinting::Progress& progress = {},
+                     int pageCount = 0)
 {
     if (!document.layout)
         return ReportOutcome::failure(QStringLiteral("The report has no layout."));
@@ -37,21 +38,34 @@ ReportOutcome output(const ReportDocument& document, const PageOutput::Target& t
                                           .arg(choice.first));
     const auto more = [&] { return !paginator.atEnd() && paginator.pagesMade() < choice.last; };
 
-    QList<Page> held;
+    if (progress) {
+        int outOf = 0;
+        if (pageCount > 0)
+            outOf = qMax(0, qMin(pageCount, choice.last) - choice.first + 1);
+        target.progress = [&progress, outOf](int done) { return progress(done, outOf); };
+    }
+
+    // Last first: where each page starts, then each laid out again.
+    QList<ReportPaginator::Mark> starts;
     if (choice.reverse) {
-        while (more())
-            held.prepend(paginator.nextPage());
+        while (more()) {
+            starts.prepend(paginator.mark());
+            paginator.nextPage();
+        }
     }
     const PageOutput::Result result = PageOutput::print(
         [&](QPainter& painter, int index) {
             if (choice.reverse) {
-                PagePainter::paint(painter, held.at(index));
-                return index + 1 < held.size();
+                paginator.resumeAt(starts.at(index));
+                PagePainter::paint(painter, paginator.nextPage());
+                return index + 1 < starts.size();
             }
             PagePainter::paint(painter, paginator.nextPage());
             return more();
         },
         target);
+    if (result.cancelled)
+        return ReportOutcome::cancelled();
     if (!result.ok)
         return ReportOutcome::failure(result.error);
     return ReportOutcome::printed(result.pages, result.writtenTo);
@@ -59,7 +73,7 @@ ReportOutcome output(const ReportDocument& document, const PageOutput::Target& t
 
 } // namespace
 
-ReportOutcome ReportPrinting::printWithDialog(const ReportDocument& document, int pageCount)
+ReportOutcome ReportPrinting::printWithDialog(const ReportDocument& document, int pageCount, const Progress& progress)
 {
     // A report that cannot be laid out fails before the dialog asks anything.
     if (!document.layout)
@@ -73,10 +87,11 @@ ReportOutcome ReportPrinting::printWithDialog(const ReportDocument& document, in
     const PrintDialogResult answer = PrintDialog::ask(request);
     if (answer.cancelled)
         return ReportOutcome::cancelled();
-    return printAsAnswered(document, answer);
+    return printAsAnswered(document, answer, progress, pageCount);
 }
 
-ReportOutcome ReportPrinting::printAsAnswered(const ReportDocument& document, const PrintDialogResult& answer)
+ReportOutcome ReportPrinting::printAsAnswered(const ReportDocument& document, const PrintDialogResult& answer,
+                                              const Progress& progress, int pageCount)
 {
     PageOutput::Target target = PageOutput::targetFor(answer);
     target.documentName = document.title;
@@ -86,7 +101,7 @@ ReportOutcome ReportPrinting::printAsAnswered(const ReportDocument& document, co
         choice.last = answer.toPage > 0 ? qMax(choice.first, answer.toPage) : INT_MAX;
     }
     choice.reverse = answer.reverse;
-    return output(document, target, TextMeasurer::standard(), choice);
+    return output(document, target, TextMeasurer::standard(), choice, progress, pageCount);
 }
 
 ReportOutcome ReportPrinting::printTo(const ReportDocument& document, const QString& printerName, int copies)
@@ -95,10 +110,10 @@ ReportOutcome ReportPrinting::printTo(const ReportDocument& document, const QStr
 }
 
 ReportOutcome ReportPrinting::writePdf(const ReportDocument& document, const QString& path,
-                                       const TextMeasurer& measurer)
+                                       const TextMeasurer& measurer, const Progress& progress, int pageCount)
 {
     PageOutput::Target target;
     target.pdfPath = path;
     target.documentName = document.title;
-    return output(document, target, measurer);
+    return output(document, target, measurer, PageChoice(), progress, pageCount);
 }

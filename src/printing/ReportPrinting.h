@@ -6,26 +6,36 @@
 
 #include <QString>
 
+#include <functional>
+
 struct PrintDialogResult;
 
 // Prints a report or writes it to a PDF file, laying out one page at a time
-// as it goes, so a long report never holds all its pages (only pages asked
-// for in reverse order are held, to be printed last first).
+// as it goes, so a long report never holds all its pages (pages asked for in
+// reverse order are laid out again from where each starts).
 namespace ReportPrinting {
+
+// Told after each page goes out how many have (from 1) and how many will go
+// in all (0 when that is not known yet); answering false stops the output:
+// the outcome is Cancelled and no PDF file is left behind.
+using Progress = std::function<bool(int pagesDone, int pageCount)>;
 
 // The print dialog first (titled with the report's caption, offering pages
 // 1 to `pageCount` when it is known), then the report as the dialog was
 // answered; a cancelled dialog prints nothing and gives Cancelled.
-ReportOutcome printWithDialog(const ReportDocument& document, int pageCount = 0);
+ReportOutcome printWithDialog(const ReportDocument& document, int pageCount = 0, const Progress& progress = {});
 // The report as a print dialog was answered: to its printer, only the
 // pages asked for, in the order asked for, with its copies, collation,
 // sides, colour and job options. Pages that the report does not have are
 // a failure.
-ReportOutcome printAsAnswered(const ReportDocument& document, const PrintDialogResult& answer);
+ReportOutcome printAsAnswered(const ReportDocument& document, const PrintDialogResult& answer,
+                              const Progress& progress = {}, int pageCount = 0);
 // Every page to `printerName` (empty: the default printer), `copies` times.
 ReportOutcome printTo(const ReportDocument& document, const QString& printerName, int copies = 1);
-// Every page into the PDF file `path`.
+// Every page into the PDF file `path`; `pageCount`, when known, is told to
+// `progress`.
 ReportOutcome writePdf(const ReportDocument& document, const QString& path,
-                       const TextMeasurer& measurer = TextMeasurer::standard());
+                       const TextMeasurer& measurer = TextMeasurer::standard(), const Progress& progress = {},
+                       int pageCount = 0);
 
 } // namespace ReportPrinting

@@ -65,6 +65,7 @@ private slots:
     void badDataIsRejected();
     void fieldsAreFoundWithoutRegardToCase();
     void pagesOneAtATimeEqualAllAtOnce();
+    void markedPageIsLaidOutAgainTheSame();
     void sideMarginsCentreTheReportWidth();
 };
 
@@ -354,6 +355,51 @@ void tst_ReportPaginator::fieldsAreFoundWithoutRegardToCase()
     QVERIFY2(result.ok(), qPrintable(result.error));
     for (const char* text : {"lower", "upper", "$1.00", "$2.00"})
         QVERIFY2(textEqual(result.pages.first(), text), text);
+}
+
+void tst_ReportPaginator::markedPageIsLaidOutAgainTheSame()
+{
+    // Every page from where it started, on another paginator and out of
+    // order: rows whose texts run over a page's end, and page numbers.
+    ReportLayout layout = listLayout();
+    layout.section("Detail")->control("txtName")->growing();
+    ReportData data = rows(300);
+    for (int i = 0; i < data.rows.size(); i += 7)
+        data.rows[i]["Name"] = QString(30, 'a') + " " + QString(30, 'b') + " " + QString(30, 'c') + " "
+            + QString(30, 'd') + QStringLiteral(" %1").arg(i);
+    const FixedTextMeasurer measurer;
+    ReportPaginator paginator(layout, data, measurer);
+    QList<ReportPaginator::Mark> marks;
+    QList<Page> pages;
+    while (!paginator.atEnd()) {
+        marks.append(paginator.mark());
+        pages.append(paginator.nextPage());
+    }
+    QVERIFY(pages.size() > 5);
+    const auto describe = [](const Page& page) {
+        QStringList out;
+        for (const PageText& t : page.texts())
+            out.append(QStringLiteral("%1,%2,%3,%4 %5")
+                           .arg(t.rect.left())
+                           .arg(t.rect.top())
+                           .arg(t.rect.width())
+                           .arg(t.rect.height())
+                           .arg(t.text));
+        return out;
+    };
+    ReportPaginator again(layout, data, measurer);
+    for (int p = int(pages.size()) - 1; p >= 0; --p) {
+        again.resumeAt(marks.at(p));
+        const Page page = again.nextPage();
+        QCOMPARE(again.pagesMade(), p + 1);
+        QCOMPARE(page.items().size(), pages.at(p).items().size());
+        QCOMPARE(describe(page), describe(pages.at(p)));
+    }
+    // From the last mark, the report ends with its last page.
+    again.resumeAt(marks.last());
+    QVERIFY(!again.atEnd());
+    again.nextPage();
+    QVERIFY(again.atEnd());
 }
 
 void tst_ReportPaginator::pagesOneAtATimeEqualAllAtOnce()

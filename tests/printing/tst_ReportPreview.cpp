@@ -18,10 +18,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <optional>
+
+#include <malloc.h>
 
 Q_DECLARE_METATYPE(PrintDialogResult)
 
@@ -64,6 +68,41 @@ void keepPicture(QWidget& widget, const QString& name)
         widget.grab().save(QDir(dir).filePath(name));
 }
 
+QStringList textsOf(const Page& page)
+{
+    QStringList texts;
+    for (const PageText& text : page.texts())
+        texts.append(text.text);
+    return texts;
+}
+
+// Bytes the heap has handed out and not had back.
+qint64 heapInUse()
+{
+    return qint64(mallinfo2().uordblks);
+}
+
+// The words of the texts of a laid-out page, sorted.
+QStringList wordsOf(const Page& page)
+{
+    QStringList words;
+    for (const PageText& text : page.texts())
+        words += text.text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    words.sort();
+    return words;
+}
+
+QStringList wordsOf(const PdfText& pdf, int page)
+{
+    QStringList words;
+    for (const PdfText::Word& word : pdf.words()) {
+        if (word.page == page)
+            words.append(word.text);
+    }
+    words.sort();
+    return words;
+}
+
 } // namespace
 
 class tst_ReportPreview : public QObject {
@@ -82,6 +121,9 @@ private slots:
     void windowPrintsThePagesTheDialogAskedFor_data();
     void windowPrintsThePagesTheDialogAskedFor();
     void longReportIsPagedZoomedAndSavedAfterItsLayout();
+    void reportOfThousandsOfPagesIsPagedToItsEndAndBackInBoundedMemory();
+    void pdfIsWrittenWholeOrNotAtAll();
+    void windowShowsSavingPageByPageAndCancelLeavesNoFile();
     void presenterSeamRecordsWhatWouldBeShownOrPrinted();
     void layoutsAreKeptByName();
 
@@ -437,6 +479,118 @@ void tst_ReportPreview::longReportIsPagedZoomedAndSavedAfterItsLayout()
     QVERIFY(window.cboZoom->hasFocus());
     QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(!window.isVisible());
+}
+
+void tst_ReportPreview::reportOfThousandsOfPagesIsPagedToItsEndAndBackInBoundedMemory()
+{
+    // 75,998 rows: 2,000 pages. The window keeps where each page starts,
+    // not the pages: paged to the end and back, it holds a few pages.
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportPreview window(documentOf(layout, SyntheticReport::rows(75998, "Client")));
+    QVERIFY(TestWindow::showActive(window));
+    QApplication::processEvents();
+    const qint64 before = heapInUse();
+
+    QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(window.pages().complete());
+    QCOMPARE(window.pages().count(), 2000);
+    QCOMPARE(window.lblPage->text(), "Page 2000 of 2000");
+    QVERIFY(inkOn(window) > 0.0005);
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(&window, Qt::Key_PageUp);
+    QCOMPARE(window.currentPage(), 1959);
+    // Laid out again, the page is the one it was: page 1960 starts with
+    // row 37 + 38 * 1958 + 1.
+    const Page* shown = window.pages().page(window.currentPage());
+    QVERIFY(shown);
+    QVERIFY(textsOf(*shown).contains("Client74442"));
+    QVERIFY(textsOf(*shown).contains("1960"));
+    QVERIFY(inkOn(window) > 0.0005);
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(&window, Qt::Key_PageDown);
+    QCOMPARE(window.currentPage(), 1999);
+    QVERIFY(textsOf(*window.pages().page(1999)).contains("$500.00"));
+    QTest::keyClick(&window, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(window.currentPage(), 0);
+    QVERIFY(textsOf(*window.pages().page(0)).contains("Client001"));
+    QVERIFY(inkOn(window) > 0.0005);
+
+    QVERIFY(window.pages().pagesHeld() <= ReportPageCache::PagesKept);
+    // 2,000 pages held would take some 40 MB.
+    const qint64 grown = heapInUse() - before;
+    QVERIFY2(grown < 8 * 1024 * 1024, qPrintable(QString("the heap grew by %1 bytes").arg(grown)));
+}
+
+void tst_ReportPreview::pdfIsWrittenWholeOrNotAtAll()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    const ReportDocument document = documentOf(layout, SyntheticReport::rows(600, "Client"));
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("whole.pdf");
+    QList<std::pair<int, int>> told;
+    const auto progress = [&](int stopAfter) {
+        return [&told, stopAfter](int done, int of) {
+            told.append({done, of});
+            return done < stopAfter;
+        };
+    };
+
+    // Written whole: page by page, the report's own pages.
+    ReportOutcome outcome = ReportPrinting::writePdf(document, path, TextMeasurer::standard(), progress(99), 16);
+    QCOMPARE(outcome.kind, ReportOutcome::Kind::Printed);
+    QCOMPARE(outcome.pages, 16);
+    QCOMPARE(told.size(), 16);
+    QCOMPARE(told.first(), std::make_pair(1, 16));
+    QCOMPARE(told.last(), std::make_pair(16, 16));
+    const ReportPaginator::Result pages = ReportPaginator::paginate(layout, document.data);
+    QCOMPARE(pages.pages.size(), 16);
+    PdfText pdf = PdfText::read(path);
+    QCOMPARE(pdf.pageCount(), 16);
+    for (int p = 0; p < 16; ++p)
+        QCOMPARE(wordsOf(pdf, p), wordsOf(pages.pages.at(p)));
+
+    // Cancelled half-way: no file, and the one there before is untouched.
+    const QString fresh = dir.filePath("cancelled.pdf");
+    told.clear();
+    outcome = ReportPrinting::writePdf(document, fresh, TextMeasurer::standard(), progress(8), 16);
+    QCOMPARE(outcome.kind, ReportOutcome::Kind::Cancelled);
+    QCOMPARE(told.size(), 8);
+    QVERIFY(!QFile::exists(fresh));
+    outcome = ReportPrinting::writePdf(document, path, TextMeasurer::standard(), progress(8), 16);
+    QCOMPARE(outcome.kind, ReportOutcome::Kind::Cancelled);
+    QCOMPARE(PdfText::read(path).pageCount(), 16);
+    // Nothing half-written is left beside them either.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"whole.pdf"});
+}
+
+void tst_ReportPreview::windowShowsSavingPageByPageAndCancelLeavesNoFile()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportPreview window(documentOf(layout, SyntheticReport::rows(600, "Client")));
+    QVERIFY(TestWindow::showActive(window));
+    const QString path = m_dir.filePath("saved-then-cancelled.pdf");
+    ScriptedPrompts prompts;
+    prompts.expectSaveFile(FileDialogResult::chosen(path));
+    prompts.expectSaveFile(FileDialogResult::chosen(path));
+
+    auto* bar = window.progress->findChild<QProgressBar*>();
+    QVERIFY(bar);
+    QStringList shown;
+    const QMetaObject::Connection watch = connect(bar, &QProgressBar::valueChanged, &window, [&](int value) {
+        shown.append(window.progress->labelText());
+        if (value == 8)
+            window.progress->cancel();
+    });
+    QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Cancelled);
+    QVERIFY(shown.contains("Saving page 8 of 16"));
+    QVERIFY(!shown.contains("Saving page 9 of 16"));
+    QVERIFY(!QFile::exists(path));
+    disconnect(watch);
+
+    QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Printed);
+    QCOMPARE(PdfText::read(path).pageCount(), 16);
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!window.progress->isVisible());
 }
 
 void tst_ReportPreview::presenterSeamRecordsWhatWouldBeShownOrPrinted()
