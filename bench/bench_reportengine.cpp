@@ -35,7 +35,7 @@
 #include "printing/ReportPaginator.h"
 #include "printing/ReportPrinting.h"
 #include "support/BenchTiming.h"
-#include "support/BenchVerdict.h"
+#include "support/BenchRatio.h"
 
 namespace {
 
@@ -474,8 +474,8 @@ int main(int argc, char* argv[])
                 BenchTiming::ms(firstPage));
     std::printf("  peak memory              %9.0f MB  (of the whole run)\n\n", peakMegabytes());
 
-    BenchVerdict::ratio("engine / bare QPainter", double(engine) / double(floor), 2.0);
-    BenchVerdict::ratio("engine PDF / minimal PDF writer", double(engine) / double(minimal), 4.0);
-    BenchVerdict::ratio("engine / HTML table", double(engine) / double(html), 0.05, 3);
-    return BenchVerdict::exitCode();
+    BenchRatio::line(QStringLiteral("engine / bare QPainter"), double(engine) / double(floor), 2.0);
+    BenchRatio::line(QStringLiteral("engine PDF / minimal PDF writer"), double(engine) / double(minimal), 4.0);
+    BenchRatio::line(QStringLiteral("engine / HTML table"), double(engine) / double(html), 0.05);
+    return BenchRatio::exitCode();
 }

@@ -38,7 +38,7 @@
 #include "reports/TransactionListReport.h"
 #include "support/BenchProgramFolder.h"
 #include "support/BenchTiming.h"
-#include "support/BenchVerdict.h"
+#include "support/BenchRatio.h"
 
 namespace {
 
@@ -282,11 +282,11 @@ int main(int argc, char** argv)
             const double ratio = pairRatios[pairRatios.size() / 2];
             std::printf("    builder / tool, ratio of the medians %.2f; per round %.2f to %.2f\n", double(build) / double(cli),
                         pairRatios.front(), pairRatios.back());
-            BenchVerdict::ratio(qPrintable(QStringLiteral("%1, builder / sqlite3 tool").arg(QString::fromUtf8(c.what))),
+            BenchRatio::line(QStringLiteral("%1, builder / sqlite3 tool").arg(QString::fromUtf8(c.what)),
                                 ratio, 1.5);
         }
         const double ratio = query > 0 ? double(build) / double(query) : 0;
-        BenchVerdict::ratio(qPrintable(QStringLiteral("%1, builder / in-process read").arg(QString::fromUtf8(c.what))),
+        BenchRatio::line(QStringLiteral("%1, builder / in-process read").arg(QString::fromUtf8(c.what)),
                             ratio, 1.5);
         // What the user waits for: the report window's first page, beside
         // the tool's first row of the same query, in turn each round.
@@ -301,8 +301,7 @@ int main(int argc, char** argv)
             std::printf("    first row, sqlite3 tool  %10.1f ms\n    first page shown         %10.1f ms\n",
                         BenchTiming::ms(BenchTiming::medianOf(firstRows)),
                         BenchTiming::ms(BenchTiming::medianOf(firstPages)));
-            BenchVerdict::ratio(
-                qPrintable(QStringLiteral("%1, first page / sqlite3 tool's first row").arg(QString::fromUtf8(c.what))),
+            BenchRatio::line(QStringLiteral("%1, first page / sqlite3 tool's first row").arg(QString::fromUtf8(c.what)),
                 BenchTiming::medianOf(firstRatios), 1.5);
         }
         std::fflush(stdout);
@@ -312,5 +311,5 @@ int main(int argc, char** argv)
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\npeak memory %.0f MB\n", double(usage.ru_maxrss) / 1024.0);
     folder.close();
-    return BenchVerdict::exitCode();
+    return BenchRatio::exitCode();
 }

@@ -13,7 +13,10 @@ bool BenchRatio::line(const QString& what, double value, double goal)
     const bool ok = value <= goal;
     if (!ok)
         ++g_missed;
-    std::printf("ratio %s: %.2f (target: at most %.2f) %s\n", qPrintable(what), value, goal, ok ? "ok" : "MISSED");
+    // Goals below 0.1 need a third decimal to be read against.
+    const int decimals = goal < 0.1 ? 3 : 2;
+    std::printf("ratio %s: %.*f (target: at most %.*f) %s\n", qPrintable(what), decimals, value, decimals, goal,
+                ok ? "ok" : "MISSED");
     std::fflush(stdout);
     return ok;
 }
