@@ -10,7 +10,6 @@
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
 #include "core/Settings.h"
-#include "workspace/Startup.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/PanelStatusBar.h"
@@ -18,6 +17,7 @@
 #include "platform/Recordset.h"
 #include "platform/WaitCursor.h"
 #include "printing/TextMeasurer.h"
+#include "services/CheckPrint.h"
 #include "services/PrintEngineApi.h"
 #include "workspace/mdiMain.h"
 

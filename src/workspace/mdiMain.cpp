@@ -15,6 +15,7 @@
 #include "platform/PanelStatusBar.h"
 #include "platform/Prompts.h"
 #include "platform/RaisedError.h"
+#include "services/CheckPrint.h"
 #include "services/ServiceWindows.h"
 #include "workspace/AppWindows.h"
 #include "workspace/Startup.h"
