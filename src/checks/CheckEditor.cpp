@@ -12,17 +12,15 @@
 #include "core/Settings.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"
-#include "platform/PanelStatusBar.h"
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
 #include "platform/WaitCursor.h"
 #include "printing/TextMeasurer.h"
 #include "services/CheckPrint.h"
 #include "services/PrintEngineApi.h"
-#include "workspace/mdiMain.h"
+#include "services/StatusText.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QSet>
 
 namespace {
@@ -59,16 +57,6 @@ PageFont CheckEditor::printFont()
     font.pointSize = CheckComposition::PrintFontSize(Module1::Options.CheckPrintFontSize)
                          .value_or(CheckComposition::FallbackFontSize);
     return font;
-}
-
-void CheckEditor::showStatus(const QString& text)
-{
-    if (!Module1::MainWindow)
-        return;
-    Module1::MainWindow->setStatusText(text);
-    // Drawn at once: printing keeps the event loop busy.
-    if (QLabel* panel = Module1::MainWindow->StatusBar1()->panel(1))
-        panel->repaint();
 }
 
 void CheckEditor::AddNew()
@@ -293,9 +281,9 @@ void CheckEditor::cmdPrint_Click()
 {
     ErrorTrap trap(QStringLiteral("fCheckEditor.cmdPrint_Click line No:"));
     WaitCursor wait;
-    trap.step(20, [&] { showStatus(QStringLiteral("Printing Check...")); });
+    trap.step(20, [&] { Module1::ShowStatusText(QStringLiteral("Printing Check...")); });
     trap.step(30, [&] { PrintCheck(false); });
-    trap.step(40, [&] { showStatus(QStringLiteral("Ready")); });
+    trap.step(40, [&] { Module1::ShowStatusText(QStringLiteral("Ready")); });
 }
 
 CheckSheet CheckEditor::sheet() const
