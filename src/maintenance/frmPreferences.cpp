@@ -399,7 +399,7 @@ void frmPreferences::FillStates()
     ErrorTrap trap(QStringLiteral("fPref.FillStates Line Number:"));
     trap.step(10, [&] { openConnectionForDialog(); });
     qint64 rows = 0;
-    if (!trap.step(20, [&] { rows = Module1::Db().scalar(QStringLiteral("SELECT COUNT(*) FROM States")).toLongLong(); }))
+    if (!trap.step(20, [&] { rows = cState::count(Module1::Db()); }))
         return;
     if (rows == 0)
         return; // an empty table leaves the list as it is
