@@ -10,19 +10,16 @@
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
 #include "core/Settings.h"
-#include "workspace/Startup.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"
-#include "platform/PanelStatusBar.h"
 #include "platform/Prompts.h"
-#include "platform/Recordset.h"
 #include "platform/WaitCursor.h"
 #include "printing/TextMeasurer.h"
+#include "services/CheckPrint.h"
 #include "services/PrintEngineApi.h"
-#include "workspace/mdiMain.h"
+#include "services/StatusText.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QSet>
 
 namespace {
@@ -59,16 +56,6 @@ PageFont CheckEditor::printFont()
     font.pointSize = CheckComposition::PrintFontSize(Module1::Options.CheckPrintFontSize)
                          .value_or(CheckComposition::FallbackFontSize);
     return font;
-}
-
-void CheckEditor::showStatus(const QString& text)
-{
-    if (!Module1::MainWindow)
-        return;
-    Module1::MainWindow->setStatusText(text);
-    // Drawn at once: printing keeps the event loop busy.
-    if (QLabel* panel = Module1::MainWindow->StatusBar1()->panel(1))
-        panel->repaint();
 }
 
 void CheckEditor::AddNew()
@@ -110,41 +97,28 @@ bool CheckEditor::SetCoordinates(long TemplateID, int CopyIndex)
     if (CopyIndex < 0 || CopyIndex >= CheckLayout::Copies)
         return false;
     const int copy = CopyIndex + 1;
-    Recordset rs;
-    if (!trap.step(20, [&] {
-            rs = Module1::Db().query(QStringLiteral("SELECT ItemID, ItemText, [Left], [Top], [Height], [Width] "
-                                                    "FROM TemplateFields WHERE TemplateID = ? AND ItemID BETWEEN ? AND ? "
-                                                    "ORDER BY ItemID"),
-                                     {qint64(TemplateID), CheckLayout::ItemID(copy, 1),
-                                      CheckLayout::ItemID(copy, CheckLayout::ItemLabels)});
-        }))
+    QList<TemplateStore::Field> fields;
+    if (!trap.step(20, [&] { fields = TemplateStore::copyFields(Module1::Db(), TemplateID, copy); }))
         return false;
-    if (rs.eof())
+    if (fields.isEmpty())
         return false;
 
-    for (; !rs.eof(); rs.next()) {
+    for (const TemplateStore::Field& f : fields) {
         // Each row goes to the label its ItemID names, whatever order the
         // rows were written in; a row with a missing value is logged (as an
         // invalid use of Null, which shows no box) and the others still load.
         trap.step(40, [&] {
             int rowCopy = 0;
             int element = 0;
-            if (rs.isNull(0) || !CheckLayout::fromItemID(int(rs.integer(0)), rowCopy, element) || rowCopy != copy)
+            if (!CheckLayout::fromItemID(f.itemId, rowCopy, element) || rowCopy != copy)
                 return;
-            for (int field = 1; field <= 5; ++field) {
-                if (rs.isNull(field))
-                    throw RaisedError(94, QStringLiteral("Invalid use of Null: ItemID %1, %2")
-                                              .arg(rs.integer(0))
-                                              .arg(rs.fieldName(field)));
-            }
-            const float left = float(rs.real(2));
-            const float top = float(rs.real(3));
-            const float height = float(rs.real(4));
-            const float width = float(rs.real(5));
+            if (!f.nullColumn.isEmpty())
+                throw RaisedError(94,
+                                  QStringLiteral("Invalid use of Null: ItemID %1, %2").arg(f.itemId).arg(f.nullColumn));
             if (element == CheckLayout::DateLabel)
-                txtInputs = QStringList{QString::number(left), QString::number(top), QString::number(height),
-                                        QString::number(width)};
-            CheckLayout::SetItemCoordinate(m_layout.label(copy, element), left, top, height, width, rs.text(1));
+                txtInputs = QStringList{QString::number(f.left), QString::number(f.top), QString::number(f.height),
+                                        QString::number(f.width)};
+            CheckLayout::SetItemCoordinate(m_layout.label(copy, element), f.left, f.top, f.height, f.width, f.caption);
         });
     }
     return true;
@@ -177,19 +151,17 @@ void CheckEditor::lstTemplates_Click(long ItemData)
         SetDefaultCoordinates();
     }
     UpdateLabels();
-    Recordset rs;
-    if (!trap.step(30, [&] {
-            rs = Module1::Db().query(QStringLiteral("SELECT MemoData FROM Template WHERE ID = ?"), {qint64(ItemData)});
-        }))
+    std::optional<TemplateStore::Entry> stored;
+    if (!trap.step(30, [&] { stored = TemplateStore::entry(Module1::Db(), ItemData); }))
         return;
-    if (rs.eof()) {
+    if (!stored) {
         txtAddress.clear();
         return;
     }
     if (!trap.step(40, [&] {
-            if (rs.isNull(0))
+            if (stored->memoDataNull)
                 throw RaisedError(94, QStringLiteral("Invalid use of Null"));
-            m_memoData = long(rs.integer(0));
+            m_memoData = long(stored->memoData);
         }))
         return;
     trap.step(50, [&] { txtAddress = Module1::GetClientData(m_clientId, m_transId, int(m_memoData)); });
@@ -293,9 +265,9 @@ void CheckEditor::cmdPrint_Click()
 {
     ErrorTrap trap(QStringLiteral("fCheckEditor.cmdPrint_Click line No:"));
     WaitCursor wait;
-    trap.step(20, [&] { showStatus(QStringLiteral("Printing Check...")); });
+    trap.step(20, [&] { Module1::ShowStatusText(QStringLiteral("Printing Check...")); });
     trap.step(30, [&] { PrintCheck(false); });
-    trap.step(40, [&] { showStatus(QStringLiteral("Ready")); });
+    trap.step(40, [&] { Module1::ShowStatusText(QStringLiteral("Ready")); });
 }
 
 CheckSheet CheckEditor::sheet() const

@@ -130,9 +130,6 @@ public:
     // The font checks print in, from the settings (size already checked).
     static PageFont printFont();
 
-    // Shows `text` in panel 1 of the main window's status bar, at once.
-    static void showStatus(const QString& text);
-
 private:
     const TextMeasurer& m_measurer;
     CheckLayout m_layout;

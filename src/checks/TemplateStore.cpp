@@ -14,19 +14,37 @@ bool TemplateStore::isReserved(const QString& name)
     return name.trimmed().compare(DefaultTemplateName(), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+const QString EntryColumns = QStringLiteral("SELECT ID, [Name], [Default], MemoData FROM Template");
+
+TemplateStore::Entry entryOf(const Recordset& rs)
+{
+    TemplateStore::Entry e;
+    e.id = rs.integer(0);
+    e.name = rs.isNull(1) ? QString() : rs.text(1);
+    e.isDefault = !rs.isNull(2) && rs.integer(2) != 0;
+    e.memoDataNull = rs.isNull(3);
+    e.memoData = e.memoDataNull ? 0 : int(rs.integer(3));
+    return e;
+}
+
+} // namespace
+
 QList<TemplateStore::Entry> TemplateStore::list(Database& db)
 {
     QList<Entry> entries;
-    for (Recordset rs = db.query(QStringLiteral("SELECT ID, [Name], [Default], MemoData FROM Template ORDER BY ID"));
-         !rs.eof(); rs.next()) {
-        Entry e;
-        e.id = rs.integer(0);
-        e.name = rs.isNull(1) ? QString() : rs.text(1);
-        e.isDefault = !rs.isNull(2) && rs.integer(2) != 0;
-        e.memoData = rs.isNull(3) ? 0 : int(rs.integer(3));
-        entries.append(e);
-    }
+    for (Recordset rs = db.query(EntryColumns + QStringLiteral(" ORDER BY ID")); !rs.eof(); rs.next())
+        entries.append(entryOf(rs));
     return entries;
+}
+
+std::optional<TemplateStore::Entry> TemplateStore::entry(Database& db, qint64 id)
+{
+    Recordset rs = db.query(EntryColumns + QStringLiteral(" WHERE ID = ?"), {id});
+    if (rs.eof())
+        return std::nullopt;
+    return entryOf(rs);
 }
 
 std::optional<qint64> TemplateStore::findName(Database& db, const QString& name, qint64 exceptId)
@@ -111,8 +129,35 @@ void TemplateStore::setMemoData(Database& db, qint64 id, int memoData)
 
 std::optional<int> TemplateStore::memoData(Database& db, qint64 id)
 {
-    Recordset rs = db.query(QStringLiteral("SELECT MemoData FROM Template WHERE ID = ?"), {id});
-    if (rs.eof())
+    const std::optional<Entry> stored = entry(db, id);
+    if (!stored)
         return std::nullopt;
-    return rs.isNull(0) ? 0 : int(rs.integer(0));
+    return stored->memoData;
+}
+
+QList<TemplateStore::Field> TemplateStore::copyFields(Database& db, qint64 id, int copy)
+{
+    QList<Field> fields;
+    for (Recordset rs =
+             db.query(QStringLiteral("SELECT ItemID, ItemText, [Left], [Top], [Height], [Width] "
+                                     "FROM TemplateFields WHERE TemplateID = ? AND ItemID BETWEEN ? AND ? "
+                                     "ORDER BY ItemID"),
+                      {id, CheckLayout::ItemID(copy, 1), CheckLayout::ItemID(copy, CheckLayout::ItemLabels)});
+         !rs.eof(); rs.next()) {
+        Field f;
+        f.itemId = rs.isNull(0) ? 0 : int(rs.integer(0));
+        for (int column = 1; column <= 5 && f.nullColumn.isEmpty(); ++column) {
+            if (rs.isNull(column))
+                f.nullColumn = rs.fieldName(column);
+        }
+        if (f.nullColumn.isEmpty()) {
+            f.caption = rs.text(1);
+            f.left = float(rs.real(2));
+            f.top = float(rs.real(3));
+            f.height = float(rs.real(4));
+            f.width = float(rs.real(5));
+        }
+        fields.append(f);
+    }
+    return fields;
 }

@@ -25,9 +25,12 @@ public:
         QString name;
         bool isDefault = false;
         int memoData = 0; // a Null memo option counts as 0
+        bool memoDataNull = false;
     };
     // Every layout, in the order the table holds them.
     static QList<Entry> list(Database& db);
+    // Layout `id`; nothing when there is no such row.
+    static std::optional<Entry> entry(Database& db, qint64 id);
 
     // The layout other than `exceptId` whose name equals `name` without
     // regard to case or to blanks around it.
@@ -50,6 +53,21 @@ public:
 
     // What one label is stored as: its caption trimmed, one blank when empty.
     static QString storedCaption(const QString& caption);
+
+    // One stored label: a TemplateFields row. A Null ItemID reads as 0.
+    // nullColumn names the first of the other columns that is Null ("" when
+    // none is); such a row keeps 0 and an empty caption for all of them.
+    struct Field {
+        int itemId = 0;
+        QString caption;
+        float left = 0;
+        float top = 0;
+        float height = 0;
+        float width = 0;
+        QString nullColumn;
+    };
+    // The rows of copy `copy` (1 to 3) of layout `id`, in ItemID order.
+    static QList<Field> copyFields(Database& db, qint64 id, int copy);
 
 private:
     static void writeFields(Database& db, qint64 id, const CheckLayout& layout);

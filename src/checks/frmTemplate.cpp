@@ -13,6 +13,7 @@
 #include "platform/Prompts.h"
 #include "platform/StandardIcon.h"
 #include "platform/WaitCursor.h"
+#include "services/StatusText.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -281,9 +282,9 @@ void frmTemplate::cmdPrint_Click()
     bool printed = false;
     {
         WaitCursor wait;
-        CheckEditor::showStatus(QStringLiteral("Printing Check..."));
+        Module1::ShowStatusText(QStringLiteral("Printing Check..."));
         printed = LoadEditor(*id, m_lstTemplates->currentItem()->text(), true, m_memoOption, false);
-        CheckEditor::showStatus(QStringLiteral("Ready"));
+        Module1::ShowStatusText(QStringLiteral("Ready"));
     }
     // A check that was not printed (the user was told why) leaves the list
     // open, to choose another layout or printer, or to close it.

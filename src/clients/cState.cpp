@@ -117,6 +117,11 @@ bool cState::StateExists(Database& db, const QString& value, Field field, qint64
         .isValid();
 }
 
+qint64 cState::count(Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM States")).toLongLong();
+}
+
 bool cState::CheckStateExists(const QString& value, Field field, qint64 exceptID)
 {
     ErrorTrap trap(QStringLiteral("cState.CheckStateExists Error Line:"));

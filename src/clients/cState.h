@@ -65,6 +65,8 @@ public:
     // The same look-up on `db` for callers that report failures their own
     // way: a failing look-up throws (DbError).
     static bool StateExists(Database& db, const QString& value, Field field = Field::StateID, qint64 exceptID = 0);
+    // How many States rows `db` holds; a failing count throws (DbError).
+    static qint64 count(Database& db);
 
     // Deletes the States row `ID` unless a client, active or archived, has
     // its code as State: then message 1001 "Can't Delete this state because

@@ -13,15 +13,13 @@
 #include "core/SchemaUpkeep.h"
 #include "core/Settings.h"
 #include "platform/Catalogue.h"
-#include "platform/PanelStatusBar.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
 #include "platform/Prompts.h"
 #include "platform/VbNumeric.h"
-#include "workspace/mdiMain.h"
+#include "services/StatusText.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -35,16 +33,6 @@ bool startsWithDigit(const QString& text)
 QString stateMissingText(const QString& state)
 {
     return Module1::LoadRES(604) + QStringLiteral(" '") + state + QStringLiteral("' ") + Module1::LoadRES(605);
-}
-
-void setStatusPanel(const QString& text)
-{
-    if (!Module1::MainWindow)
-        return;
-    Module1::MainWindow->setStatusText(text);
-    // Drawn at once: the import that follows keeps the event loop busy.
-    if (QLabel* panel = Module1::MainWindow->StatusBar1()->panel(1))
-        panel->repaint();
 }
 
 constexpr int Refusal = Vb::OKOnly | Vb::Exclamation;
@@ -250,7 +238,8 @@ void frmClientMaster::checkZipCodeTable()
         return;
     if (exists)
         return;
-    trap.step(60, [&] { setStatusPanel(QStringLiteral("Please Wait,While Importing Data of the ZipCodes...")); });
+    trap.step(60,
+              [&] { Module1::ShowStatusText(QStringLiteral("Please Wait,While Importing Data of the ZipCodes...")); });
     trap.step(90, [&] { Module1::ImportZipCodes(); });
-    trap.step(100, [&] { setStatusPanel(QStringLiteral("Ready...")); });
+    trap.step(100, [&] { Module1::ShowStatusText(QStringLiteral("Ready...")); });
 }

@@ -1,6 +1,5 @@
 #include "maintenance/UpdateCheck.h"
 
-#include "core/AppReferences.h"
 #include "core/ErrorReporter.h"
 #include "core/ErrorTrap.h"
 #include "core/Settings.h"
@@ -12,7 +11,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
-#include "workspace/mdiMain.h"
+#include "services/StatusText.h"
 
 #include <QFile>
 
@@ -40,13 +39,7 @@ UpdateCheck::UpdateCheck(QObject* parent) : UpdateCheckApi(parent)
 UpdateCheck::~UpdateCheck()
 {
     if (m_checking)
-        setStatus(QString());
-}
-
-void UpdateCheck::setStatus(const QString& text)
-{
-    if (Module1::MainWindow)
-        Module1::MainWindow->setStatusText(text);
+        Module1::ShowStatusText(QString());
 }
 
 void UpdateCheck::CheckForUpdates()
@@ -74,7 +67,7 @@ void UpdateCheck::CheckForUpdates()
         }
         if (m_internetFile && m_internetFile->download(Module1::Options.VERSIONFILEURL, path)) {
             m_checking = true;
-            setStatus(checkingText());
+            Module1::ShowStatusText(checkingText());
         }
     });
 }
@@ -82,7 +75,7 @@ void UpdateCheck::CheckForUpdates()
 void UpdateCheck::cInternetFile_FileDownloadStatus(bool Status, const QString& FileSavedAs, const QString& reason)
 {
     m_checking = false;
-    setStatus(QString());
+    Module1::ShowStatusText(QString());
     Q_EMIT FileDownloadStatus(Status, FileSavedAs);
 
     ErrorTrap trap(QStringLiteral("fMDi.cInternetFile_FileDownloadStatus Line Number:"));

@@ -68,7 +68,6 @@ public:
     const QList<cVerInfo>& colVerInfo() const { return m_colVerInfo; }
 
 private:
-    void setStatus(const QString& text);
     void showNotice(const QString& notice, const QString& link);
 
     std::unique_ptr<cParser> m_parser;

@@ -20,8 +20,7 @@
 #include "platform/Twips.h"
 #include "printing/Printers.h"
 #include "services/ServiceWindows.h"
-#include "workspace/AppWindows.h"
-#include "workspace/frmParent.h"
+#include "services/WorkspaceWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,7 +33,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -401,7 +399,7 @@ void frmPreferences::FillStates()
     ErrorTrap trap(QStringLiteral("fPref.FillStates Line Number:"));
     trap.step(10, [&] { openConnectionForDialog(); });
     qint64 rows = 0;
-    if (!trap.step(20, [&] { rows = Module1::Db().scalar(QStringLiteral("SELECT COUNT(*) FROM States")).toLongLong(); }))
+    if (!trap.step(20, [&] { rows = cState::count(Module1::Db()); }))
         return;
     if (rows == 0)
         return; // an empty table leaves the list as it is
@@ -722,19 +720,11 @@ void frmPreferences::Form_Unload()
     ErrorTrap trap(QStringLiteral("fPref.Form_Unload Line Number:"));
     // Nothing of this dialog keeps the database open.
     trap.step(10, [&] { releaseConnection(); });
+    // The workspace goes (its unload saves the settings and closes the
+    // connection); the main window opens a new one on the new settings.
     trap.step(20, [&] {
-        if (!m_settingsChanged || !Module1::ParentForm)
-            return;
-        // The workspace goes (its unload saves the settings and closes the
-        // connection); the main window opens a new one on the new settings.
-        frmParent* form = Module1::ParentForm.data();
-        Module1::ParentForm = nullptr;
-        if (form->isLoaded())
-            form->Form_Unload();
-        if (auto* holder = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-            delete holder;
-        else
-            delete form;
+        if (m_settingsChanged)
+            Module1::CloseWorkspaceWindow();
     });
 }
 

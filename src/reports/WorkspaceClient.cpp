@@ -1,13 +1,10 @@
 #include "reports/WorkspaceClient.h"
 
-#include "workspace/AppWindows.h"
-#include "workspace/frmParent.h"
-
-#include <QComboBox>
+#include "services/WorkspaceWindow.h"
 
 qint64 WorkspaceClient::currentClientId()
 {
-    frmParent* workspace = Module1::ParentForm.data();
+    const WorkspaceWindowApi* workspace = Module1::WorkspaceWindow();
     if (!workspace || !workspace->isLoaded())
         return 0;
     return workspace->currentClientID();
@@ -15,10 +12,8 @@ qint64 WorkspaceClient::currentClientId()
 
 QString WorkspaceClient::clientType()
 {
-    frmParent* workspace = Module1::ParentForm.data();
-    if (!workspace || !workspace->cmbClient)
-        return clientTypeOfView(-1);
-    return clientTypeOfView(workspace->cmbClient->currentIndex());
+    const WorkspaceWindowApi* workspace = Module1::WorkspaceWindow();
+    return clientTypeOfView(workspace ? workspace->clientViewIndex() : -1);
 }
 
 QString WorkspaceClient::clientTypeOfView(int viewIndex)

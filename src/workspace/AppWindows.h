@@ -17,4 +17,9 @@ namespace Module1 {
 extern QPointer<frmParent> ParentForm;
 extern ReportFilterApi* ReportFilter;
 
+// Makes ParentForm the workspace the windows of other subsystems reach
+// (services/WorkspaceWindow.h), and its closing theirs: the workspace
+// window calls it when it is made.
+void OfferWorkspaceWindow();
+
 } // namespace Module1

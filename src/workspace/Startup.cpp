@@ -17,6 +17,7 @@
 #include "platform/Prompts.h"
 #include "platform/RaisedError.h"
 #include "platform/Twips.h"
+#include "services/CheckPrint.h"
 #include "services/LedgerSheetApi.h"
 #include "services/LedgerWindow.h"
 #include "services/PrintEngineApi.h"
@@ -33,12 +34,6 @@
 namespace Module1 {
 
 namespace {
-
-std::unique_ptr<PrintEngineApi>& checkPrintSlot()
-{
-    static std::unique_ptr<PrintEngineApi> engine;
-    return engine;
-}
 
 // Ends the program at once after the database pick was given up: the main
 // window (never shown) goes first.
@@ -221,24 +216,9 @@ void DestroyObjects()
         if (OnReportConnectionClose)
             OnReportConnectionClose();
     });
-    trap.step(80, [] { checkPrintSlot().reset(); });
+    trap.step(80, [] { ReleaseCheckPrint(); });
     // The error log goes last, so that every failure above is still written.
     trap.step(90, [] { ErrorLogger.reset(); });
-}
-
-PrintEngineApi* CheckPrintEngine()
-{
-    return checkPrintSlot().get();
-}
-
-void SetCheckPrint(std::unique_ptr<PrintEngineApi> engine)
-{
-    checkPrintSlot() = std::move(engine);
-}
-
-void ReleaseCheckPrint()
-{
-    checkPrintSlot().reset();
 }
 
 QString MissingDatabaseMessage(const QString& configuredPath)

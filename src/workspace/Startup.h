@@ -1,11 +1,10 @@
 #pragma once
 
+#include "services/CheckPrint.h"
 #include "services/LedgerWindow.h"
 
 #include <QString>
-#include <memory>
 
-class PrintEngineApi;
 class QWidget;
 
 // The program's spine: start-up, the placing of the workspace window and
@@ -40,12 +39,6 @@ void CenterForm(QWidget* Form, QWidget* Other, float Height, float Width);
 // and, last, the error logger. A failing step is reported ("Module1.
 // DestroyObjects Error Line:" and its line) and the next step runs.
 void DestroyObjects();
-
-// The print engine of the run (CheckPrint): made and initialised by the
-// main window's load, released by DestroyObjects. null before and after.
-PrintEngineApi* CheckPrintEngine();
-void SetCheckPrint(std::unique_ptr<PrintEngineApi> engine);
-void ReleaseCheckPrint();
 
 // While the shared connection is open on `openPath`, the settings name that
 // file: Options.DatabasePath becomes it and Preference.ini is brought to it

@@ -93,6 +93,7 @@ frmParent::frmParent(QWidget* parent)
     buildToolbars();
     resize(Twips::toPixels(DesignWidth), Twips::toPixels(DesignHeight));
     Form_Resize();
+    Module1::OfferWorkspaceWindow();
 }
 
 frmParent::~frmParent() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/ClientSelection.h"
+#include "services/WorkspaceWindow.h"
 #include "workspace/RowSnapshot.h"
 
 #include "platform/CommonDialog.h"
@@ -61,7 +62,7 @@ class QToolBar;
 // Alt keys), frmParentCommands.cpp (the toolbar commands),
 // frmParentDialogs.cpp (the child dialogs and their events),
 // frmParentExport.cpp (the CSV export, written by TransactionCsv).
-class frmParent : public QWidget, public ClientSelection {
+class frmParent : public QWidget, public ClientSelection, public WorkspaceWindowApi {
     Q_OBJECT
 public:
     // Text colours of the grids: navy for active clients and their
@@ -83,7 +84,7 @@ public:
     // --- life (frmParent.cpp) ---------------------------------------------------
     void Form_Load();
     void Form_Unload();
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const override { return m_loaded; }
     // True only while Form_Load runs.
     bool formLoading() const { return FormLoading; }
     // Unloads the window and closes it (the client toolbar's Exit).
@@ -238,7 +239,9 @@ public:
     QString clientListQuery() const { return ClientListQuery; }
     bool masterEmpty() const { return MasterEmpty; }
     // The ClientID of dbMaster's current row, 0 when it holds none.
-    qint64 currentClientID() const;
+    qint64 currentClientID() const override;
+    // cmbClient's index; -1 without a choice.
+    int clientViewIndex() const override;
     // The client whose transactions dbTran shows (0: none).
     qint64 shownTransactionsClientID() const { return m_tranClientId; }
     RowSnapshot& masterRecords() { return rsMaster; }

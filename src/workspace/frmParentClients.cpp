@@ -305,6 +305,11 @@ qint64 frmParent::currentClientID() const
     return dbMaster->textMatrix(dbMaster->row(), 1).trimmed().toLongLong();
 }
 
+int frmParent::clientViewIndex() const
+{
+    return cmbClient ? cmbClient->currentIndex() : -1;
+}
+
 // --- selecting a row --------------------------------------------------------------
 
 void frmParent::dbMaster_MouseDown(int button, int shift, int x, int y)

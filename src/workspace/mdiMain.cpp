@@ -15,7 +15,9 @@
 #include "platform/PanelStatusBar.h"
 #include "platform/Prompts.h"
 #include "platform/RaisedError.h"
+#include "services/CheckPrint.h"
 #include "services/ServiceWindows.h"
+#include "services/StatusText.h"
 #include "workspace/AppWindows.h"
 #include "workspace/Startup.h"
 #include "workspace/frmParent.h"
@@ -93,6 +95,8 @@ void mdiMain::buildWindow()
     m_statusBar = new PanelStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(m_statusBar);
+    // Other windows write their progress into it.
+    Module1::SetStatusBar(m_statusBar);
 
     // The idle timer exists with the window but watches nothing until the
     // window loads.

@@ -6,7 +6,7 @@
 #include "checks/cPrint.h"
 #include "core/CheckData.h"
 #include "core/Settings.h"
-#include "workspace/Startup.h"
+#include "services/CheckPrint.h"
 #include "platform/Currency.h"
 #include "printing/PageOutput.h"
 #include "printing/Printers.h"

@@ -11,7 +11,7 @@
 #include "core/AppReferences.h"
 #include "core/CheckData.h"
 #include "core/Settings.h"
-#include "workspace/Startup.h"
+#include "services/CheckPrint.h"
 #include "platform/Currency.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"

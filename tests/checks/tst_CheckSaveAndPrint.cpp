@@ -29,7 +29,7 @@
 #include "support/WorkspaceFixture.h"
 #include "transactions/TransactionWindows.h"
 #include "transactions/frmCheck.h"
-#include "workspace/Startup.h"
+#include "services/CheckPrint.h"
 
 // From the workspace to the printed sheet through the real windows: a
 // client added with a first deposit in the client window, a check written

@@ -23,7 +23,7 @@
 #include "support/PdfText.h"
 #include "support/ScriptedPrompts.h"
 #include "support/StartingDatabase.h"
-#include "workspace/Startup.h"
+#include "services/CheckPrint.h"
 
 // The template list "Template to use": ticks apart from the current item,
 // the memo options, New, Edit, Delete, Print and Close.

@@ -1,0 +1,31 @@
+#include "services/WorkspaceWindow.h"
+
+namespace Module1 {
+
+namespace {
+
+WorkspaceWindowAccess& installed()
+{
+    static WorkspaceWindowAccess workspace;
+    return workspace;
+}
+
+} // namespace
+
+WorkspaceWindowApi* WorkspaceWindow()
+{
+    return installed().current ? installed().current() : nullptr;
+}
+
+void CloseWorkspaceWindow()
+{
+    if (installed().close)
+        installed().close();
+}
+
+void SetWorkspaceWindowAccess(const WorkspaceWindowAccess& access)
+{
+    installed() = access;
+}
+
+} // namespace Module1
