@@ -29,11 +29,11 @@
 #include <sys/resource.h>
 
 #include "printing/PageOutput.h"
-#include "printing/ReportDocument.h"
-#include "printing/ReportLayout.h"
-#include "printing/ReportPageCache.h"
-#include "printing/ReportPaginator.h"
-#include "printing/ReportPrinting.h"
+#include "printing/report/ReportDocument.h"
+#include "printing/report/ReportLayout.h"
+#include "printing/report/ReportPageCache.h"
+#include "printing/report/ReportPaginator.h"
+#include "printing/report/ReportPrinting.h"
 #include "support/BenchTiming.h"
 #include "support/BenchRatio.h"
 

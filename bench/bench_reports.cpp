@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/Database.h"
-#include "printing/ReportPageCache.h"
+#include "printing/report/ReportPageCache.h"
 #include "reports/AccountReconciliationReport.h"
 #include "reports/AllChecksDepositsReport.h"
 #include "reports/CheckListReport.h"

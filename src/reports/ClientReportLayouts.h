@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/ReportLayout.h"
+#include "printing/report/ReportLayout.h"
 
 // The layouts of the client reports, as compiled-in data: the clients
 // summary, the account reconciliation, the client ledger (one group per

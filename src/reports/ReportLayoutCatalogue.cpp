@@ -1,6 +1,6 @@
 #include "reports/ReportLayoutCatalogue.h"
 
-#include "printing/ReportLayouts.h"
+#include "printing/report/ReportLayouts.h"
 #include "reports/ClientReportLayouts.h"
 #include "reports/ListReportLayouts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/ReportControl.h"
-#include "printing/ReportSection.h"
+#include "printing/report/ReportControl.h"
+#include "printing/report/ReportSection.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "core/ErrorReporter.h"
 #include "core/ErrorTrap.h"
-#include "printing/ReportDocument.h"
-#include "printing/ReportPresentation.h"
+#include "printing/report/ReportDocument.h"
+#include "printing/report/ReportPresentation.h"
 #include "reports/ReportLayoutCatalogue.h"
 
 ReportOutcome ReportRun::present(const ReportBuild& build, bool print, QWidget* owner, const QString& source)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/ReportOutcome.h"
+#include "printing/report/ReportOutcome.h"
 #include "reports/ReportBuild.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include <QtTest>
 
 #include "printing/FixedTextMeasurer.h"
-#include "printing/ReportData.h"
-#include "printing/ReportLayout.h"
-#include "printing/ReportPaginator.h"
+#include "printing/report/ReportData.h"
+#include "printing/report/ReportLayout.h"
+#include "printing/report/ReportPaginator.h"
 #include "support/SyntheticReport.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "printing/ReportRow.h"
+#include "printing/report/ReportRow.h"
 
 // Rows filled alike share their field names; every row still reads as its
 // own fields only, whatever the rows before it held.

@@ -1,7 +1,7 @@
 #include "support/RecordingReportPresenter.h"
 
-#include "printing/ReportLayout.h"
-#include "printing/ReportPaginator.h"
+#include "printing/report/ReportLayout.h"
+#include "printing/report/ReportPaginator.h"
 
 bool RecordingReportPresenter::Report::hasText(const QString& text) const
 {

@@ -2,7 +2,7 @@
 
 #include "printing/FixedTextMeasurer.h"
 #include "printing/Page.h"
-#include "printing/ReportPresenter.h"
+#include "printing/report/ReportPresenter.h"
 
 #include <QList>
 #include <QString>

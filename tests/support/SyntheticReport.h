@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/ReportData.h"
-#include "printing/ReportLayout.h"
+#include "printing/report/ReportData.h"
+#include "printing/report/ReportLayout.h"
 
 // A list report for tests of the report engine: Letter, 1-inch margins,
 // report header 75, page header 1590, detail 288, page footer 372, report

@@ -22,7 +22,7 @@
 #include "printing/PageOutput.h"
 #include "printing/PrintDialogResult.h"
 #include "printing/Printers.h"
-#include "printing/ReportPreview.h"
+#include "printing/report/ReportPreview.h"
 #include "services/ServiceWindows.h"
 #include "support/FakeLedgerSheet.h"
 #include "support/PlainMaintenanceDialogs.h"

@@ -1,6 +1,6 @@
-#include "printing/ReportPresentation.h"
+#include "printing/report/ReportPresentation.h"
 
-#include "printing/WindowReportPresenter.h"
+#include "printing/report/WindowReportPresenter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "printing/ReportPageCache.h"
+#include "printing/report/ReportPageCache.h"
 
 ReportPageCache::ReportPageCache(ReportDocument document, const TextMeasurer& measurer)
     : m_document(std::move(document)), m_layout(m_document.layout ? *m_document.layout : ReportLayout()),

@@ -1,10 +1,10 @@
-#include "printing/ReportPrinting.h"
+#include "printing/report/ReportPrinting.h"
 
 #include "printing/PageOutput.h"
 #include "printing/PagePainter.h"
 #include "printing/PrintDialog.h"
-#include "printing/ReportLayout.h"
-#include "printing/ReportPaginator.h"
+#include "printing/report/ReportLayout.h"
+#include "printing/report/ReportPaginator.h"
 
 #include <QPainter>
 

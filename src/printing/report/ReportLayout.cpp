@@ -1,7 +1,7 @@
-#include "printing/ReportLayout.h"
+#include "printing/report/ReportLayout.h"
 
-#include "printing/ReportData.h"
-#include "printing/ReportFieldKey.h"
+#include "printing/report/ReportData.h"
+#include "printing/report/ReportFieldKey.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "printing/Page.h"
 #include "printing/PageFont.h"
-#include "printing/ReportSection.h"
+#include "printing/report/ReportSection.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/ReportPresenter.h"
+#include "printing/report/ReportPresenter.h"
 
 // Where report builders' callers show or print a report:
 //

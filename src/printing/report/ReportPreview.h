@@ -1,8 +1,8 @@
 #pragma once
 
-#include "printing/ReportOutcome.h"
-#include "printing/ReportPageCache.h"
-#include "printing/ReportPrinting.h"
+#include "printing/report/ReportOutcome.h"
+#include "printing/report/ReportPageCache.h"
+#include "printing/report/ReportPrinting.h"
 
 #include <QDialog>
 

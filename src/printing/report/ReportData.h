@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/ReportRow.h"
+#include "printing/report/ReportRow.h"
 
 #include <QList>
 #include <QString>

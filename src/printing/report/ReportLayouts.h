@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/ReportLayout.h"
+#include "printing/report/ReportLayout.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/ReportDocument.h"
-#include "printing/ReportOutcome.h"
+#include "printing/report/ReportDocument.h"
+#include "printing/report/ReportOutcome.h"
 #include "printing/TextMeasurer.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
-#include "printing/WindowReportPresenter.h"
+#include "printing/report/WindowReportPresenter.h"
 
 #include "platform/ModalRunner.h"
-#include "printing/ReportPreview.h"
-#include "printing/ReportPrinting.h"
+#include "printing/report/ReportPreview.h"
+#include "printing/report/ReportPrinting.h"
 
 ReportOutcome WindowReportPresenter::show(const ReportDocument& document, QWidget* owner)
 {

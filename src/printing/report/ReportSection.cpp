@@ -1,4 +1,4 @@
-#include "printing/ReportSection.h"
+#include "printing/report/ReportSection.h"
 
 ReportSection::ReportSection(Kind kind, QString name, int height)
     : m_kind(kind)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "printing/Page.h"
-#include "printing/ReportDocument.h"
-#include "printing/ReportLayout.h"
-#include "printing/ReportPaginator.h"
+#include "printing/report/ReportDocument.h"
+#include "printing/report/ReportLayout.h"
+#include "printing/report/ReportPaginator.h"
 #include "printing/TextMeasurer.h"
 
 #include <QList>

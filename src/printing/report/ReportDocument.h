@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/ReportData.h"
+#include "printing/report/ReportData.h"
 
 #include <QString>
 

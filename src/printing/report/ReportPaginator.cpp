@@ -1,8 +1,8 @@
-#include "printing/ReportPaginator.h"
+#include "printing/report/ReportPaginator.h"
 
-#include "printing/ReportData.h"
-#include "printing/ReportFieldKey.h"
-#include "printing/ReportLayout.h"
+#include "printing/report/ReportData.h"
+#include "printing/report/ReportFieldKey.h"
+#include "printing/report/ReportLayout.h"
 
 #include <QHash>
 

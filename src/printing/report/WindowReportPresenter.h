@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/ReportPresenter.h"
+#include "printing/report/ReportPresenter.h"
 
 // The program's presenter: the report window, and the printer after the
 // print dialog.

@@ -1,8 +1,8 @@
-#include "printing/ReportPageView.h"
+#include "printing/report/ReportPageView.h"
 
 #include "platform/Twips.h"
 #include "printing/PagePainter.h"
-#include "printing/ReportPageCache.h"
+#include "printing/report/ReportPageCache.h"
 
 #include <QPainter>
 

@@ -1,12 +1,12 @@
-#include "printing/ReportPreview.h"
+#include "printing/report/ReportPreview.h"
 
 #include "platform/FileDialogRequest.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
-#include "printing/ReportLayout.h"
-#include "printing/ReportPageView.h"
-#include "printing/ReportPrinting.h"
+#include "printing/report/ReportLayout.h"
+#include "printing/report/ReportPageView.h"
+#include "printing/report/ReportPrinting.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "printing/ReportLayouts.h"
+#include "printing/report/ReportLayouts.h"
 
 #include <map>
 #include <memory>

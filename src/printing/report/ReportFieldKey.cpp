@@ -1,4 +1,4 @@
-#include "printing/ReportFieldKey.h"
+#include "printing/report/ReportFieldKey.h"
 
 QString ReportFieldKey::find(const ReportRow& row, const QString& field)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/ReportControl.h"
+#include "printing/report/ReportControl.h"
 
 #include <QList>
 #include <QString>
