@@ -183,6 +183,23 @@ class tst_frmParentCommands : public QObject, protected WorkspaceFixture {
     Q_OBJECT
 
     qint64 m_alice = 0, m_bob = 0, m_carol = 0, m_dave = 0;
+
+    // Opens the workspace on carol and exports her rows through the toolbar,
+    // answering the save dialog and the success message; bytes gets the file.
+    void exportCarol(QByteArray& bytes)
+    {
+        ScriptedPrompts prompts;
+        openWorkspace();
+        m_w->dbMaster->setRow(rowOfClient(m_carol));
+        const QString path = m_app->file(QStringLiteral("carol.csv"));
+        prompts.expectSaveFile(FileDialogResult::chosen(path));
+        prompts.expectMsgBoxContaining(QStringLiteral("Data Exported Successfully at:"), Vb::No);
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
+        QVERIFY(prompts.verifyDone());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
     qint64 m_aliceDeposit = 0, m_alice99 = 0, m_alice100 = 0, m_bob200 = 0;
 
     static qint64 addClient(Database& d, const QString& name, const QString& fileNo, bool active,
@@ -1215,17 +1232,10 @@ private Q_SLOTS:
             addTrans(*d, m_carol, QDate(2021, 3, 4), QStringLiteral("7"), payTo, debit.constData(), "0",
                      QStringLiteral("NC"), details);
         }
-        ScriptedPrompts prompts;
-        openWorkspace();
-        m_w->dbMaster->setRow(rowOfClient(m_carol));
-        const QString path = m_app->file(QStringLiteral("carol.csv"));
-        prompts.expectSaveFile(FileDialogResult::chosen(path));
-        prompts.expectMsgBoxContaining(QStringLiteral("Data Exported Successfully at:"), Vb::No);
-        m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
-        QVERIFY(prompts.verifyDone());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        QByteArray bytes;
+        exportCarol(bytes);
+        if (QTest::currentTestFailed())
+            return;
         const QByteArray expected = "\"3/4/2021\",\"alice Brown\",\"7\"," + line + ",\"0\",\"NC\"\r\n";
         QVERIFY2(bytes.endsWith(expected), bytes.constData());
     }
@@ -1246,17 +1256,11 @@ private Q_SLOTS:
             addTrans(*d, m_carol, QDate(2021, 3, 3), QStringLiteral("8"), QStringLiteral("Court"), "50", "0",
                      QStringLiteral("C"), QStringLiteral("fourth"));
         }
-        ScriptedPrompts prompts;
-        openWorkspace();
-        m_w->dbMaster->setRow(rowOfClient(m_carol));
-        const QString path = m_app->file(QStringLiteral("carol.csv"));
-        prompts.expectSaveFile(FileDialogResult::chosen(path));
-        prompts.expectMsgBoxContaining(QStringLiteral("Data Exported Successfully at:"), Vb::No);
-        m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
-        QVERIFY(prompts.verifyDone());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QList<QStringList> rows = readCsv(QString::fromUtf8(file.readAll()));
+        QByteArray bytes;
+        exportCarol(bytes);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<QStringList> rows = readCsv(QString::fromUtf8(bytes));
         QStringList details;
         for (const QStringList& row : rows.mid(1))
             details << row.value(4);
