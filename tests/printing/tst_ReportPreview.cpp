@@ -475,6 +475,9 @@ void tst_ReportPreview::longReportIsPagedZoomedAndSavedAfterItsLayout()
     QVERIFY(pdf.find("Client001", 0));
     QVERIFY(pdf.find("Client600", 15));
     QVERIFY(pdf.find("$500.00", 15));
+    // A slow save shows its progress box; the window has the keys again
+    // once it has gone.
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Z, Qt::AltModifier);
     QVERIFY(window.cboZoom->hasFocus());
     QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);

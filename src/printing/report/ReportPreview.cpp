@@ -311,7 +311,11 @@ ReportPrinting::Progress ReportPreview::showProgress(const QString& doing)
 
 void ReportPreview::endProgress()
 {
+    const bool wasShown = progress->isVisible();
     progress->reset();
+    // The keys go back to the report window once its progress box has gone.
+    if (wasShown)
+        window()->activateWindow();
 }
 
 ReportOutcome ReportPreview::printReport()
