@@ -2,94 +2,32 @@
 
 #include "platform/Twips.h"
 #include "printing/TextMeasurer.h"
+#include "printing/TextsByFont.h"
 
-#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
-#include <QThread>
 
 #include <cmath>
-#include <memory>
-#include <vector>
 
 namespace {
 
 // Texts shaped once: shaping (finding each letter's glyph and place) is much
-// of what drawing a text costs, and a report draws the same texts again and
-// again (dates, names, captions, amounts). Each distinct text of a font is
-// shaped the first time it is drawn and drawn from its glyphs after (its
-// width, when it is aligned, the measurer keeps). Glyphs belong to the fonts of the
-// thread that shaped them, so each thread that paints keeps its own; a long
-// report has many texts that come once, so the texts kept are bounded.
-class ShapedTexts {
-public:
-    struct Shaped {
-        QList<QGlyphRun> runs; // positions from the text's top-left
-    };
-    struct Font {
-        PageFont font;
-        QFont qfont;
-        QHash<QString, Shaped> texts;
-    };
+// of what drawing a text costs. Each distinct text of a font is shaped the
+// first time it is drawn and drawn from its glyphs after (its width, when it
+// is aligned, the measurer keeps); positions are from the text's top-left.
+using ShapedTexts = TextsByFont<QFont, QList<QGlyphRun>>;
 
-    static ShapedTexts& forThisThread()
-    {
-        // One per thread, see above. The main thread's goes before the
-        // application (and its fonts) does.
-        thread_local ShapedTexts texts = [] {
-            if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-                qAddPostRoutine([] { forThisThread().forget(); });
-            return ShapedTexts();
-        }();
-        return texts;
-    }
-
-    void forget()
-    {
-        m_fonts.clear();
-        m_count = 0;
-    }
-
-    Font& font(const PageFont& font)
-    {
-        for (const auto& f : m_fonts) {
-            if (f->font == font)
-                return *f;
-        }
-        m_fonts.push_back(std::make_unique<Font>(Font{font, font.toQFont(), {}}));
-        return *m_fonts.back();
-    }
-
-    Shaped& shaped(Font& font, const QString& text)
-    {
-        const auto found = font.texts.find(text);
-        if (found != font.texts.end())
-            return *found;
-        if (m_count >= Kept) {
-            for (const auto& f : m_fonts)
-                f->texts.clear();
-            m_count = 0;
-        }
-        QTextLayout layout(text, font.qfont);
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        Shaped shaped;
-        if (line.isValid())
-            shaped.runs = layout.glyphRuns();
-        ++m_count;
-        return *font.texts.insert(text, std::move(shaped));
-    }
-
-private:
-    static constexpr qsizetype Kept = 20000;
-    std::vector<std::unique_ptr<Font>> m_fonts;
-    qsizetype m_count = 0;
-};
+QList<QGlyphRun> shape(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? layout.glyphRuns() : QList<QGlyphRun>();
+}
 
 // What the painter holds while it draws one page, so that a run of texts in
 // one font and colour, or of lines of one width, sets them once (each
@@ -113,8 +51,7 @@ struct PaintState {
 // Draws one line of text with its top-left at `topLeft`.
 void drawLine(QPainter& painter, PaintState& state, const QPointF& topLeft, const QString& line)
 {
-    const ShapedTexts::Shaped& shaped = ShapedTexts::forThisThread().shaped(*state.shapes, line);
-    for (const QGlyphRun& run : shaped.runs)
+    for (const QGlyphRun& run : ShapedTexts::ofThisThread().value(*state.shapes, line, shape))
         painter.drawGlyphRun(topLeft, run);
 }
 
@@ -143,7 +80,7 @@ void paintText(QPainter& painter, const PageText& text, PaintState& state)
         state.lineHeight = TextMeasurer::standard().lineHeight(text.font);
         state.font = text.font;
         state.fontSet = true;
-        state.shapes = &ShapedTexts::forThisThread().font(text.font);
+        state.shapes = &ShapedTexts::ofThisThread().font(text.font);
     }
     if (state.pen != PaintState::Pen::Text || state.color != text.color) {
         painter.setPen(text.color);
