@@ -2,6 +2,7 @@
 
 #include "platform/AppFolder.h"
 #include "platform/Clock.h"
+#include "platform/InstanceLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,13 @@
 
 TestApp::TestApp(const QDateTime& now) : m_folder(m_dir.path()), m_clock(now) {}
 
-TestApp::~TestApp() = default;
+TestApp::~TestApp()
+{
+    // The locks of this run lie in the folder that goes with this object
+    // (the application folder's, and the book's when the book is there):
+    // let them go while their files can still be removed.
+    InstanceLock::resetApplication();
+}
 
 bool TestApp::writeFile(const QString& name, const QByteArray& content)
 {
