@@ -1,7 +1,10 @@
 #include "printing/PageOutput.h"
 
 #include "platform/Twips.h"
+#include "printing/Page.h"
 #include "printing/PageFont.h"
+#include "printing/PagePainter.h"
+#include "printing/PdfPageWriter.h"
 #include "printing/PrintDialogResult.h"
 #include "printing/Printers.h"
 
@@ -94,11 +97,42 @@ PageOutput::Result paintPages(QPrinter& printer, const PageOutput::PaintPage& pa
     return result;
 }
 
-// Writes the PDF under a name of its own in the same folder and gives it
-// `path` only when it is whole: a stopped or failed write leaves no file,
-// and a file already at `path` is replaced at once or not at all.
-PageOutput::Result writePdf(const QString& path, const PageOutput::PaintPage& paint, const QString& documentName,
-                            const std::function<bool(int)>& progress)
+// Writes every page with PdfPageWriter into the file `writing`.
+PageOutput::Result writePages(const QString& writing, const PageOutput::MakePage& make, const QString& documentName,
+                              const std::function<bool(int)>& progress)
+{
+    PageOutput::Result result;
+    PdfPageWriter writer(writing, documentName);
+    if (!writer.isOpen())
+        return result;
+    for (int index = 0;; ++index) {
+        Page page(PageOutput::PageWidthTwips, PageOutput::PageHeightTwips);
+        const bool more = make ? make(index, page) : false;
+        if (!writer.addPage(page)) {
+            result.error = QStringLiteral("Page %1 could not be written: %2").arg(index + 1).arg(writer.error());
+            return result;
+        }
+        result.pages = index + 1;
+        if (progress && !progress(result.pages)) {
+            result.cancelled = true;
+            return result;
+        }
+        if (!more)
+            break;
+    }
+    if (!writer.finish()) {
+        result.error = QStringLiteral("The output could not be finished: %1").arg(writer.error());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+// Writes the PDF with `write` under a name of its own in the same folder
+// and gives it `path` only when it is whole: a stopped or failed write
+// leaves no file, and a file already at `path` is replaced at once or not
+// at all.
+PageOutput::Result writePdf(const QString& path, const std::function<PageOutput::Result(const QString&)>& write)
 {
     const QFileInfo target(path);
     QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
@@ -108,14 +142,7 @@ PageOutput::Result writePdf(const QString& path, const PageOutput::PaintPage& pa
     part.close();
     const QString writing = apart ? part.fileName() : path;
 
-    PageOutput::Result result;
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(writing);
-        printer.setDocName(documentName);
-        result = paintPages(printer, paint, true, progress);
-    }
+    PageOutput::Result result = write(writing);
     if (!apart) {
         if (!result.ok && result.pages == 0)
             result.error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
@@ -139,6 +166,19 @@ PageOutput::Result writePdf(const QString& path, const PageOutput::PaintPage& pa
         result.error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
     result.writtenTo = path;
     return result;
+}
+
+// The PDF painted through Qt's PDF engine.
+PageOutput::Result writePdf(const QString& path, const PageOutput::PaintPage& paint, const QString& documentName,
+                            const std::function<bool(int)>& progress)
+{
+    return writePdf(path, [&](const QString& writing) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(writing);
+        printer.setDocName(documentName);
+        return paintPages(printer, paint, true, progress);
+    });
 }
 
 // Writing a page into a PDF or a print job takes and frees buffers of a
@@ -209,6 +249,29 @@ PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& targe
     if (!result.ok && result.pages == 0)
         result.error = QStringLiteral("The printer \"%1\" could not be started.").arg(asked.printerName);
     result.writtenTo = asked.printerName;
+    return result;
+}
+
+PageOutput::Result PageOutput::printPages(const MakePage& make, const Target& target)
+{
+    if (target.pdfPath.isEmpty()) {
+        return print(
+            [&make](QPainter& painter, int pageIndex) {
+                Page page(PageWidthTwips, PageHeightTwips);
+                const bool more = make ? make(pageIndex, page) : false;
+                PagePainter::paint(painter, page);
+                return more;
+            },
+            target);
+    }
+    keepFreedBuffers();
+    Target asked = target;
+    asked.copies = qMax(1, asked.copies);
+    Result result = writePdf(asked.pdfPath, [&](const QString& writing) {
+        return writePages(writing, make, asked.documentName, asked.progress);
+    });
+    if (g_redirect)
+        g_redirect->records.append({asked, asked.pdfPath, result.pages});
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+class Page;
 class QPainter;
 struct PrintDialogResult;
 
@@ -50,6 +51,9 @@ public:
 
     // Paints page `pageIndex` (from 0); returns true when another page follows.
     using PaintPage = std::function<bool(QPainter& painter, int pageIndex)>;
+    // Makes page `pageIndex` (from 0) into `page`, an empty letter page;
+    // returns true when another page follows.
+    using MakePage = std::function<bool(int pageIndex, Page& page)>;
 
     struct Target {
         QString printerName;    // empty: the default printer
@@ -96,6 +100,11 @@ public:
 
     static Result print(const PaintPage& paint, const Target& target);
     static Result print(const PaintPage& paint);   // the default printer, one copy
+    // Pages made whole: a PDF file (target.pdfPath) is written from them
+    // directly (PdfPageWriter), many times faster than through a painter;
+    // a printer, or the PDF file a redirect puts in its place, gets them
+    // painted by PagePainter as print() paints.
+    static Result printPages(const MakePage& make, const Target& target);
 
     // A font of `pointSize` points for the twips painter.
     static QFont pageFont(const QString& family, double pointSize);

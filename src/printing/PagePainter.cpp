@@ -17,45 +17,55 @@ namespace {
 // of what drawing a text costs. Each distinct text of a font is shaped the
 // first time it is drawn and drawn from its glyphs after (its width, when it
 // is aligned, the measurer keeps); positions are from the text's top-left.
-using ShapedTexts = TextsByFont<QFont, QList<QGlyphRun>>;
+// The font's metrics are kept beside its texts.
+struct ShapingFont {
+    explicit ShapingFont(const QFont& qfont) : font(qfont)
+    {
+        const QFontMetricsF metrics(font);
+        ascent = metrics.ascent();
+        descent = metrics.descent();
+        widestCharacter = metrics.maxWidth();
+    }
+    QFont font;
+    double ascent = 0;
+    double descent = 0;
+    double widestCharacter = 0;
+};
+using ShapedTexts = TextsByFont<ShapingFont, QList<QGlyphRun>>;
 
-QList<QGlyphRun> shape(const QFont& font, const QString& text)
+QList<QGlyphRun> shape(const ShapingFont& font, const QString& text)
 {
-    QTextLayout layout(text, font);
+    QTextLayout layout(text, font.font);
     layout.setCacheEnabled(true);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    return line.isValid() ? layout.glyphRuns() : QList<QGlyphRun>();
+    if (!line.isValid())
+        return {};
+    // The runs are kept: their glyphs are held in lists of their own, so
+    // that a canvas reading them shares them instead of copying them.
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (QGlyphRun& run : runs) {
+        run.setGlyphIndexes(run.glyphIndexes());
+        run.setPositions(run.positions());
+    }
+    return runs;
 }
 
-// What the painter holds while it draws one page, so that a run of texts in
-// one font and colour, or of lines of one width, sets them once (each
-// change of state is written into a PDF).
-struct PaintState {
-    bool fontSet = false;
-    PageFont font;
-    double ascent = 0;
-    double descent = 0;
-    double widestCharacter = 0;
-    double lineHeight = 0;
+// The font the texts of a page are in, while they are in one font.
+struct DrawState {
     ShapedTexts::Font* shapes = nullptr;
-    // The pen set last: for texts of `color`, or for lines or box borders
-    // `penWidth` wide.
-    enum class Pen { None, Text, Line, Border } pen = Pen::None;
-    QColor color;
-    int penWidth = 0;
-    bool noBrush = false;
+    double lineHeight = 0;
 };
 
 // Draws one line of text with its top-left at `topLeft`.
-void drawLine(QPainter& painter, PaintState& state, const QPointF& topLeft, const QString& line)
+void drawLine(PagePainter::Canvas& canvas, DrawState& state, const QPointF& topLeft, const QString& line,
+              const PageText& text)
 {
-    for (const QGlyphRun& run : ShapedTexts::ofThisThread().value(*state.shapes, line, shape))
-        painter.drawGlyphRun(topLeft, run);
+    canvas.drawGlyphs(topLeft, ShapedTexts::ofThisThread().value(*state.shapes, line, shape), text);
 }
 
-void paintText(QPainter& painter, const PageText& text, PaintState& state)
+void drawText(PagePainter::Canvas& canvas, const PageText& text, DrawState& state)
 {
     if (text.text.isEmpty())
         return;
@@ -70,37 +80,25 @@ void paintText(QPainter& painter, const PageText& text, PaintState& state)
     else
         lines = QStringList{text.text};
 
-    if (!state.fontSet || !(state.font == text.font)) {
-        const QFont font = text.font.toQFont();
-        painter.setFont(font);
-        const QFontMetricsF metrics(font);
-        state.ascent = metrics.ascent();
-        state.descent = metrics.descent();
-        state.widestCharacter = metrics.maxWidth();
-        state.lineHeight = TextMeasurer::standard().lineHeight(text.font);
-        state.font = text.font;
-        state.fontSet = true;
+    if (!state.shapes || !(state.shapes->font == text.font)) {
         state.shapes = &ShapedTexts::ofThisThread().font(text.font);
+        state.lineHeight = measurer.lineHeight(text.font);
     }
-    if (state.pen != PaintState::Pen::Text || state.color != text.color) {
-        painter.setPen(text.color);
-        state.pen = PaintState::Pen::Text;
-        state.color = text.color;
-    }
+    const ShapingFont& font = state.shapes->data;
 
     const double lineHeight = state.lineHeight;
     // What the letters of the lines take from the first line's top to the
     // foot of the last line's descenders: the space under the last line is
     // not printed on, so a box need not hold it.
-    const double inked = lineHeight * (lines.size() - 1) + state.ascent + state.descent;
+    const double inked = lineHeight * (lines.size() - 1) + font.ascent + font.descent;
     // One left-aligned line that surely fits its box (even in the font's
     // widest characters) is drawn without measuring it.
     if (lines.size() == 1
         && !(text.alignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter))
         && (!bounded
-            || (lines.first().size() * state.widestCharacter <= text.rect.width()
+            || (lines.first().size() * font.widestCharacter <= text.rect.width()
                 && (text.rect.height() <= 0 || inked <= text.rect.height())))) {
-        drawLine(painter, state, QPointF(text.rect.left(), text.rect.top()), lines.first());
+        drawLine(canvas, state, QPointF(text.rect.left(), text.rect.top()), lines.first(), text);
         return;
     }
     const double used = lineHeight * lines.size();
@@ -129,10 +127,8 @@ void paintText(QPainter& painter, const PageText& text, PaintState& state)
             overflows = true;
     }
     const bool clip = bounded && text.rect.height() > 0 && overflows;
-    if (clip) {
-        painter.save();
-        painter.setClipRect(text.rect, Qt::IntersectClip);
-    }
+    if (clip)
+        canvas.clip(text.rect);
     for (int i = 0; i < lines.size(); ++i) {
         double x = text.rect.left();
         if (bounded) {
@@ -141,62 +137,112 @@ void paintText(QPainter& painter, const PageText& text, PaintState& state)
             else if (text.alignment & Qt::AlignHCenter)
                 x = text.rect.left() + (text.rect.width() - widths.at(i)) / 2;
         }
-        drawLine(painter, state, QPointF(x, top), lines.at(i));
+        drawLine(canvas, state, QPointF(x, top), lines.at(i), text);
         top += lineHeight;
     }
     if (clip)
-        painter.restore();
+        canvas.unclip();
 }
 
-void paintLine(QPainter& painter, const PageLine& line, PaintState& state)
-{
-    const int width = qMax(1, line.width);
-    if (state.pen != PaintState::Pen::Line || state.penWidth != width) {
-        QPen pen(Qt::black);
-        pen.setWidthF(width);
-        pen.setCapStyle(Qt::FlatCap);
-        painter.setPen(pen);
-        state.pen = PaintState::Pen::Line;
-        state.penWidth = width;
-    }
-    painter.drawLine(line.from, line.to);
-}
+// A canvas on a painter whose unit is the twip. It holds what the painter
+// was set to last, so that a run of texts in one font and colour, or of
+// lines of one width, sets them once (each change of state is written into
+// a PDF or a print job).
+class PainterCanvas : public PagePainter::Canvas {
+public:
+    explicit PainterCanvas(QPainter& painter) : m_painter(painter) {}
 
-void paintBox(QPainter& painter, const PageBox& box, PaintState& state)
-{
-    if (box.fill.isValid())
-        painter.fillRect(box.rect, box.fill);
-    if (box.penWidth <= 0)
-        return;
-    if (state.pen != PaintState::Pen::Border || state.penWidth != box.penWidth) {
-        QPen pen(Qt::black);
-        pen.setWidthF(box.penWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        state.pen = PaintState::Pen::Border;
-        state.penWidth = box.penWidth;
+    void drawGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const PageText& text) override
+    {
+        if (!m_fontSet || !(m_font == text.font)) {
+            m_painter.setFont(text.font.toQFont());
+            m_font = text.font;
+            m_fontSet = true;
+        }
+        if (m_pen != Pen::Text || m_color != text.color) {
+            m_painter.setPen(text.color);
+            m_pen = Pen::Text;
+            m_color = text.color;
+        }
+        for (const QGlyphRun& run : runs)
+            m_painter.drawGlyphRun(origin, run);
     }
-    if (!state.noBrush) {
-        painter.setBrush(Qt::NoBrush);
-        state.noBrush = true;
+
+    void clip(const QRect& rect) override
+    {
+        m_painter.save();
+        m_painter.setClipRect(rect, Qt::IntersectClip);
     }
-    painter.drawRect(box.rect);
-}
+
+    void unclip() override { m_painter.restore(); }
+
+    void drawLine(const PageLine& line) override
+    {
+        const int width = qMax(1, line.width);
+        if (m_pen != Pen::Line || m_penWidth != width) {
+            QPen pen(Qt::black);
+            pen.setWidthF(width);
+            pen.setCapStyle(Qt::FlatCap);
+            m_painter.setPen(pen);
+            m_pen = Pen::Line;
+            m_penWidth = width;
+        }
+        m_painter.drawLine(line.from, line.to);
+    }
+
+    void drawBox(const PageBox& box) override
+    {
+        if (box.fill.isValid())
+            m_painter.fillRect(box.rect, box.fill);
+        if (box.penWidth <= 0)
+            return;
+        if (m_pen != Pen::Border || m_penWidth != box.penWidth) {
+            QPen pen(Qt::black);
+            pen.setWidthF(box.penWidth);
+            pen.setJoinStyle(Qt::MiterJoin);
+            m_painter.setPen(pen);
+            m_pen = Pen::Border;
+            m_penWidth = box.penWidth;
+        }
+        if (!m_noBrush) {
+            m_painter.setBrush(Qt::NoBrush);
+            m_noBrush = true;
+        }
+        m_painter.drawRect(box.rect);
+    }
+
+private:
+    QPainter& m_painter;
+    bool m_fontSet = false;
+    PageFont m_font;
+    // The pen set last: for texts of `m_color`, or for lines or box borders
+    // `m_penWidth` wide.
+    enum class Pen { None, Text, Line, Border } m_pen = Pen::None;
+    QColor m_color;
+    int m_penWidth = 0;
+    bool m_noBrush = false;
+};
 
 } // namespace
+
+void PagePainter::draw(Canvas& canvas, const Page& page)
+{
+    DrawState state;
+    for (const PageItem& item : page.items()) {
+        if (const auto* text = std::get_if<PageText>(&item))
+            drawText(canvas, *text, state);
+        else if (const auto* line = std::get_if<PageLine>(&item))
+            canvas.drawLine(*line);
+        else if (const auto* box = std::get_if<PageBox>(&item))
+            canvas.drawBox(*box);
+    }
+}
 
 void PagePainter::paint(QPainter& painter, const Page& page)
 {
     painter.save();
-    PaintState state;
-    for (const PageItem& item : page.items()) {
-        if (const auto* text = std::get_if<PageText>(&item))
-            paintText(painter, *text, state);
-        else if (const auto* line = std::get_if<PageLine>(&item))
-            paintLine(painter, *line, state);
-        else if (const auto* box = std::get_if<PageBox>(&item))
-            paintBox(painter, *box, state);
-    }
+    PainterCanvas canvas(painter);
+    draw(canvas, page);
     painter.restore();
 }
 
@@ -217,10 +263,10 @@ QImage PagePainter::render(const Page& page, double dotsPerInch)
 
 PageOutput::Result PagePainter::print(const QList<Page>& pages, const PageOutput::Target& target)
 {
-    return PageOutput::print(
-        [&pages](QPainter& painter, int pageIndex) {
+    return PageOutput::printPages(
+        [&pages](int pageIndex, Page& page) {
             if (pageIndex < pages.size())
-                paint(painter, pages.at(pageIndex));
+                page = pages.at(pageIndex);
             return pageIndex + 1 < pages.size();
         },
         target);

@@ -6,11 +6,32 @@
 #include <QImage>
 #include <QList>
 
+class QGlyphRun;
 class QPainter;
 
 // Draws pages. The same drawing serves the screen (an image), a PDF file and
 // a printer, so what a preview shows is what is printed.
 namespace PagePainter {
+
+// What a page is drawn on. PagePainter works out where everything on a page
+// goes (lines of text, their alignment, shaped glyphs, clipping) and hands it
+// to a canvas: a QPainter (the screen, a printer), or a PDF file written
+// directly (PdfPageWriter).
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    // One line of `text`, shaped into `runs`, whose positions are from
+    // `origin` (the line's top-left).
+    virtual void drawGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const PageText& text) = 0;
+    // Until the matching unclip(), nothing is drawn outside `rect`.
+    virtual void clip(const QRect& rect) = 0;
+    virtual void unclip() = 0;
+    virtual void drawLine(const PageLine& line) = 0;
+    virtual void drawBox(const PageBox& box) = 0;
+};
+
+// Draws `page` on `canvas`, in twips from the page's top-left.
+void draw(Canvas& canvas, const Page& page);
 
 // Draws `page` on a painter whose unit is the twip and whose origin is the
 // page's top-left (as PageOutput hands it).

@@ -53,14 +53,14 @@ ReportOutcome output(const ReportDocument& document, PageOutput::Target target, 
             paginator.nextPage();
         }
     }
-    const PageOutput::Result result = PageOutput::print(
-        [&](QPainter& painter, int index) {
+    const PageOutput::Result result = PageOutput::printPages(
+        [&](int index, Page& page) {
             if (choice.reverse) {
                 paginator.resumeAt(starts.at(index));
-                PagePainter::paint(painter, paginator.nextPage());
+                page = paginator.nextPage();
                 return index + 1 < starts.size();
             }
-            PagePainter::paint(painter, paginator.nextPage());
+            page = paginator.nextPage();
             return more();
         },
         target);

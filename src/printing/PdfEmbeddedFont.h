@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRawFont>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// One TrueType face as a PDF file embeds it: a CID-keyed font whose
+// character codes are the face's own glyph ids (Identity-H, two bytes a
+// glyph), so that the glyphs a text was shaped into are written as they
+// are. The file carries the face's program cut down to the glyphs it uses
+// (the others are left empty, so ids stay as they are), their widths, and
+// what text each glyph stands for, so that the file's text can be found,
+// copied and read back.
+//
+//     PdfEmbeddedFont font(run.rawFont());
+//     if (!font.isEmbeddable()) ... draw the glyphs some other way ...
+//     font.use(glyph); ... font.width(glyph) ...
+//     ... at the end: font.program(), font.widths(), font.toUnicode() ...
+//
+// What is read from a face (its tables, widths, the text of each glyph) is
+// worked out once per face and thread and shared by every file after.
+class PdfEmbeddedFont {
+public:
+    explicit PdfEmbeddedFont(const QRawFont& font);
+    ~PdfEmbeddedFont();
+    PdfEmbeddedFont(const PdfEmbeddedFont&) = delete;
+    PdfEmbeddedFont& operator=(const PdfEmbeddedFont&) = delete;
+
+    // The face has the TrueType outlines a CID font embeds ('glyf' and
+    // 'loca'); a face of other outlines (CFF) has not.
+    bool isEmbeddable() const;
+
+    // The glyph is drawn somewhere in the file.
+    void use(quint32 glyph)
+    {
+        if (glyph < m_used.size())
+            m_used[glyph] = true;
+    }
+    // The advance of `glyph` in thousandths of the font size, as the file's
+    // width array gives it.
+    int width(quint32 glyph) const;
+    int glyphCount() const { return int(m_used.size()); }
+
+    // The face's PostScript-style name, with the tag that marks a subset
+    // ("ABCDEF+LiberationSans-Bold").
+    QByteArray baseFont() const;
+    // The TrueType program with the glyphs used (and those they are made
+    // of); empty when the face cannot be embedded.
+    QByteArray program() const;
+    // The CID font's /W array: the widths of the glyphs used.
+    QByteArray widths() const;
+    // The entries of the font descriptor after /FontName: flags, box,
+    // angle, ascent, descent, cap height, stem.
+    QByteArray descriptorEntries() const;
+    // The /ToUnicode CMap: each glyph used to the text it stands for.
+    QByteArray toUnicode() const;
+
+    struct Face;
+
+private:
+    std::shared_ptr<const Face> m_face;
+    std::vector<bool> m_used;
+};

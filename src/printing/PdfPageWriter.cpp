@@ -1,0 +1,644 @@
+#include "printing/PdfPageWriter.h"
+
+#include "platform/Clock.h"
+#include "printing/PagePainter.h"
+#include "printing/PdfEmbeddedFont.h"
+
+#include <QFile>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
+
+#include <zlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The file is written in pieces of about this size.
+constexpr qsizetype FlushAt = 1 << 20;
+
+// Glyphs are placed from their widths; where the shaped position differs
+// from that by more than this (in twips, kerning for one), the writer moves
+// the glyph to its place.
+constexpr double Slack = 0.25;
+
+// A font as text is set in it: a face and a size (in twips).
+struct TextFont {
+    int face = -1;
+    double size = 0;
+    bool operator==(const TextFont&) const = default;
+};
+
+// What the content stream has set, as far as the writer relies on it.
+struct GraphicsState {
+    QRgb fill = qRgb(0, 0, 0);
+    double lineWidth = 20; // a point, PDF's own start
+    TextFont font;
+};
+
+} // namespace
+
+class PdfPageWriter::Writing : public PagePainter::Canvas {
+public:
+    Writing(const QString& path, const QString& title) : m_file(path), m_title(title)
+    {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            m_error = m_file.errorString();
+            return;
+        }
+        m_open = true;
+        m_out.reserve(FlushAt + (FlushAt >> 2));
+        m_content.reserve(64 * 1024);
+        // Fixed objects first: the catalog, the page tree, the resources
+        // every page shares (its fonts are known at the end).
+        m_catalog = newObject();
+        m_tree = newObject();
+        m_resources = newObject();
+        m_out.append("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+        if (deflateInit(&m_zlib, Z_DEFAULT_COMPRESSION) == Z_OK)
+            m_zlibReady = true;
+        else
+            fail(QStringLiteral("The compressor could not be started."));
+    }
+
+    ~Writing() override
+    {
+        if (m_zlibReady)
+            deflateEnd(&m_zlib);
+    }
+
+    bool ok() const { return m_open && m_error.isEmpty(); }
+
+    bool addPage(const Page& page)
+    {
+        if (!ok())
+            return false;
+        m_content.clear();
+        m_state = GraphicsState();
+        m_saved.clear();
+        m_inText = false;
+        // Twips from the top-left, as the page is laid out.
+        const double height = page.height() / 20.0;
+        m_content += "0.05 0 0 -0.05 0 ";
+        number(height, 2);
+        m_content += "cm\n";
+        PagePainter::draw(*this, page);
+        endText();
+        while (!m_saved.empty())
+            unclip();
+
+        const int content = newObject();
+        if (!compress(m_content.data(), m_content.size()))
+            return false;
+        beginObject(content);
+        m_out += "<< /Length " + QByteArray::number(m_packed.size()) + " /Filter /FlateDecode >>\nstream\n";
+        m_out.append(reinterpret_cast<const char*>(m_packed.data()), qsizetype(m_packed.size()));
+        m_out += "\nendstream\nendobj\n";
+
+        const int pageObject = newObject();
+        beginObject(pageObject);
+        m_out += "<< /Type /Page /Parent " + QByteArray::number(m_tree) + " 0 R /MediaBox [0 0 "
+            + QByteArray::number(page.width() / 20.0) + ' ' + QByteArray::number(height) + "] /Resources "
+            + QByteArray::number(m_resources) + " 0 R /Contents " + QByteArray::number(content) + " 0 R >>\nendobj\n";
+        m_pages.push_back(pageObject);
+        return flushIfFull();
+    }
+
+    bool finish()
+    {
+        if (!ok())
+            return false;
+        QByteArray fonts;
+        for (const auto& face : m_faces) {
+            if (!face->font.isEmbeddable())
+                continue;
+            const QByteArray name = face->font.baseFont();
+            const int cidFont = newObject();
+            const int descriptor = newObject();
+            const int program = newObject();
+            const int toUnicode = newObject();
+            beginObject(face->object);
+            m_out += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
+                + QByteArray::number(cidFont) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode)
+                + " 0 R >>\nendobj\n";
+            beginObject(cidFont);
+            m_out += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
+                + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+                + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 0 /W " + face->font.widths()
+                + " >>\nendobj\n";
+            beginObject(descriptor);
+            m_out += "<< /Type /FontDescriptor /FontName /" + name + ' ' + face->font.descriptorEntries()
+                + " /FontFile2 " + QByteArray::number(program) + " 0 R >>\nendobj\n";
+            const QByteArray file = face->font.program();
+            if (!stream(program, file, " /Length1 " + QByteArray::number(file.size())))
+                return false;
+            if (!stream(toUnicode, face->font.toUnicode(), QByteArray()))
+                return false;
+            fonts += face->resource + ' ' + QByteArray::number(face->object) + " 0 R ";
+            if (!flushIfFull())
+                return false;
+        }
+        beginObject(m_resources);
+        m_out += "<< /ProcSet [/PDF /Text] /Font << " + fonts + ">> >>\nendobj\n";
+
+        beginObject(m_tree);
+        m_out += "<< /Type /Pages /Count " + QByteArray::number(qsizetype(m_pages.size())) + " /Kids [";
+        for (const int page : m_pages) {
+            m_out += QByteArray::number(page);
+            m_out += " 0 R ";
+            if (!flushIfFull())
+                return false;
+        }
+        m_out += "] >>\nendobj\n";
+
+        const int info = newObject();
+        beginObject(info);
+        m_out += "<< /Title " + textString(m_title) + " /Producer " + textString(QStringLiteral("Quorvale"))
+            + " /CreationDate (D:" + Clock::now().toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1()
+            + "Z) >>\nendobj\n";
+        beginObject(m_catalog);
+        m_out += "<< /Type /Catalog /Pages " + QByteArray::number(m_tree) + " 0 R >>\nendobj\n";
+
+        const qint64 xref = m_written + m_out.size();
+        m_out += "xref\n0 " + QByteArray::number(qsizetype(m_offsets.size()) + 1) + "\n0000000000 65535 f \n";
+        for (const qint64 offset : m_offsets) {
+            char entry[32];
+            std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offset));
+            m_out.append(entry, 20);
+            if (!flushIfFull())
+                return false;
+        }
+        m_out += "trailer\n<< /Size " + QByteArray::number(qsizetype(m_offsets.size()) + 1) + " /Root "
+            + QByteArray::number(m_catalog) + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n"
+            + QByteArray::number(xref) + "\n%%EOF\n";
+        if (!flush())
+            return false;
+        m_file.close();
+        if (m_file.error() != QFileDevice::NoError)
+            return fail(m_file.errorString());
+        return true;
+    }
+
+    int pageCount() const { return int(m_pages.size()); }
+    QString error() const { return m_error; }
+
+    // The canvas: what PagePainter draws.
+
+    void drawGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const PageText& text) override
+    {
+        for (const QGlyphRun& run : runs) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            if (glyphs.isEmpty())
+                continue;
+            const QList<QPointF> positions = run.positions();
+            const QRawFont raw = run.rawFont();
+            Face& face = faceOf(raw);
+            if (face.font.isEmbeddable())
+                setGlyphs(face, raw.pixelSize(), origin, glyphs, positions, text.color);
+            else
+                fillGlyphs(raw, origin, glyphs, positions, text.color);
+            if (run.underline() || run.strikeOut() || run.overline())
+                decorate(run, raw, origin, positions, text.color);
+        }
+    }
+
+    void clip(const QRect& rect) override
+    {
+        endText();
+        m_saved.push_back(m_state);
+        m_content += "q ";
+        rectangle(rect);
+        m_content += "re W n\n";
+    }
+
+    void unclip() override
+    {
+        if (m_saved.empty())
+            return;
+        endText();
+        m_content += "Q\n";
+        m_state = m_saved.back();
+        m_saved.pop_back();
+    }
+
+    void drawLine(const PageLine& line) override
+    {
+        endText();
+        setLineWidth(qMax(1, line.width));
+        number(line.from.x(), 0);
+        number(line.from.y(), 0);
+        m_content += "m ";
+        number(line.to.x(), 0);
+        number(line.to.y(), 0);
+        m_content += "l S\n";
+    }
+
+    void drawBox(const PageBox& box) override
+    {
+        endText();
+        if (box.fill.isValid() && box.fill.alpha() > 0) {
+            setFill(box.fill.rgb());
+            rectangle(box.rect);
+            m_content += "re f\n";
+        }
+        if (box.penWidth <= 0)
+            return;
+        setLineWidth(box.penWidth);
+        rectangle(box.rect);
+        m_content += "re S\n";
+    }
+
+private:
+    // A face the file's texts are set in, and the name its pages know it by.
+    struct Face {
+        explicit Face(const QRawFont& raw) : font(raw) {}
+        PdfEmbeddedFont font;
+        int index = 0;
+        int object = 0;
+        QByteArray resource;
+    };
+
+    Face& faceOf(const QRawFont& raw)
+    {
+        if (m_lastRaw >= 0 && m_raws[size_t(m_lastRaw)].first == raw)
+            return *m_faces[size_t(m_raws[size_t(m_lastRaw)].second)];
+        for (size_t i = 0; i < m_raws.size(); ++i) {
+            if (m_raws[i].first == raw) {
+                m_lastRaw = int(i);
+                return *m_faces[size_t(m_raws[i].second)];
+            }
+        }
+        // Another size of a face already in the file shares its entry.
+        const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName() + QLatin1Char('\n')
+            + QString::number(raw.weight()) + QLatin1Char('\n') + QString::number(int(raw.style()));
+        int index = m_faceKeys.indexOf(key);
+        if (index < 0) {
+            auto face = std::make_unique<Face>(raw);
+            face->index = int(m_faces.size());
+            face->object = newObject();
+            face->resource = "/F" + QByteArray::number(qsizetype(m_faces.size()));
+            m_faces.push_back(std::move(face));
+            m_faceKeys.append(key);
+            index = int(m_faces.size()) - 1;
+        }
+        m_raws.emplace_back(raw, index);
+        m_lastRaw = int(m_raws.size()) - 1;
+        return *m_faces[size_t(index)];
+    }
+
+    // The glyphs as text: each run of glyphs on one baseline is one string,
+    // its glyphs placed by their widths and moved where shaping put them
+    // elsewhere.
+    void setGlyphs(Face& face, double size, const QPointF& origin, const QList<quint32>& glyphs,
+                   const QList<QPointF>& positions, const QColor& color)
+    {
+        if (size <= 0)
+            return;
+        beginText();
+        setFill(color.rgb());
+        const TextFont font{face.index, size};
+        if (!(m_state.font == font)) {
+            m_content += face.resource.constData();
+            m_content += ' ';
+            number(size, 2);
+            m_content += "Tf\n";
+            m_state.font = font;
+        }
+        const double toThousandths = 1000.0 / size;
+        double penX = 0;
+        double baseline = 0;
+        bool inString = false;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const quint32 glyph = glyphs.at(i);
+            const QPointF at = i < positions.size() ? origin + positions.at(i) : QPointF(penX, baseline);
+            if (i == 0 || std::abs(at.y() - baseline) > 0.01) {
+                if (inString)
+                    m_content += ")] TJ\n";
+                m_content += "1 0 0 -1 ";
+                penX = std::round(at.x() * 100) / 100;
+                baseline = std::round(at.y() * 100) / 100;
+                number(penX, 2);
+                number(baseline, 2);
+                m_content += "Tm [(";
+                inString = true;
+            } else if (std::abs(at.x() - penX) > Slack) {
+                const long move = std::lround((penX - at.x()) * toThousandths);
+                if (move != 0) {
+                    m_content += ')';
+                    integer(move);
+                    m_content.back() = '(';
+                    penX -= move / toThousandths;
+                }
+            }
+            glyphByte(char((glyph >> 8) & 0xff));
+            glyphByte(char(glyph & 0xff));
+            face.font.use(glyph);
+            penX += face.font.width(glyph) / toThousandths;
+        }
+        if (inString)
+            m_content += ")] TJ\n";
+    }
+
+    // Glyphs of a face that cannot be embedded, filled as outlines.
+    void fillGlyphs(const QRawFont& raw, const QPointF& origin, const QList<quint32>& glyphs,
+                    const QList<QPointF>& positions, const QColor& color)
+    {
+        endText();
+        setFill(color.rgb());
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QPainterPath path = raw.pathForGlyph(glyphs.at(i)).translated(origin + positions.at(i));
+            if (path.isEmpty())
+                continue;
+            for (int e = 0; e < path.elementCount(); ++e) {
+                const QPainterPath::Element element = path.elementAt(e);
+                number(element.x, 2);
+                number(element.y, 2);
+                if (element.isMoveTo())
+                    m_content += "m\n";
+                else if (element.isLineTo())
+                    m_content += "l\n";
+                else if (element.isCurveTo() || element.type == QPainterPath::CurveToDataElement)
+                    m_content +=
+                        (e + 1 < path.elementCount() && path.elementAt(e + 1).type == QPainterPath::CurveToDataElement)
+                        ? ""
+                        : "c\n";
+            }
+            m_content += path.fillRule() == Qt::WindingFill ? "f\n" : "f*\n";
+        }
+    }
+
+    // Underline, strike-out and overline, as QPainter draws them.
+    void decorate(const QGlyphRun& run, const QRawFont& raw, const QPointF& origin, const QList<QPointF>& positions,
+                  const QColor& color)
+    {
+        if (positions.isEmpty())
+            return;
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(run.glyphIndexes());
+        const double left = origin.x() + positions.first().x();
+        const double right = origin.x() + positions.last().x() + (advances.isEmpty() ? 0 : advances.last().x());
+        const double baseline = origin.y() + positions.first().y();
+        const double thickness = qMax(1.0, raw.lineThickness());
+        QList<double> tops;
+        if (run.underline())
+            tops << baseline + raw.underlinePosition();
+        if (run.strikeOut())
+            tops << baseline - raw.ascent() / 3;
+        if (run.overline())
+            tops << baseline - raw.ascent();
+        endText();
+        setFill(color.rgb());
+        for (const double top : tops) {
+            number(left, 2);
+            number(top, 2);
+            number(right - left, 2);
+            number(thickness, 2);
+            m_content += "re f\n";
+        }
+    }
+
+    void beginText()
+    {
+        if (!m_inText) {
+            m_content += "BT\n";
+            m_inText = true;
+        }
+    }
+
+    void endText()
+    {
+        if (m_inText) {
+            m_content += "ET\n";
+            m_inText = false;
+        }
+    }
+
+    void setFill(QRgb rgb)
+    {
+        if (m_state.fill == rgb)
+            return;
+        m_state.fill = rgb;
+        if (qRed(rgb) == qGreen(rgb) && qGreen(rgb) == qBlue(rgb)) {
+            number(qRed(rgb) / 255.0, 3);
+            m_content += "g\n";
+        } else {
+            number(qRed(rgb) / 255.0, 3);
+            number(qGreen(rgb) / 255.0, 3);
+            number(qBlue(rgb) / 255.0, 3);
+            m_content += "rg\n";
+        }
+    }
+
+    void setLineWidth(double width)
+    {
+        if (m_state.lineWidth == width)
+            return;
+        m_state.lineWidth = width;
+        number(width, 2);
+        m_content += "w\n";
+    }
+
+    void rectangle(const QRect& rect)
+    {
+        number(rect.x(), 0);
+        number(rect.y(), 0);
+        number(rect.width(), 0);
+        number(rect.height(), 0);
+    }
+
+    // One byte of a glyph id in a literal string.
+    void glyphByte(char byte)
+    {
+        switch (byte) {
+        case '(':
+        case ')':
+        case '\\':
+            m_content += '\\';
+            m_content += byte;
+            break;
+        case '\r':
+            m_content += "\\r";
+            break;
+        case '\n':
+            m_content += "\\n";
+            break;
+        default:
+            m_content += byte;
+        }
+    }
+
+    // `value` with at most `decimals` places, without trailing zeros, and
+    // a space after it.
+    void number(double value, int decimals)
+    {
+        static constexpr double scales[] = {1, 10, 100, 1000};
+        const double scale = scales[decimals];
+        long long scaled = std::llround(value * scale);
+        if (scaled < 0) {
+            m_content += '-';
+            scaled = -scaled;
+        }
+        char buffer[32];
+        if (decimals == 0 || scaled % (long long)scale == 0) {
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, scaled / (long long)scale).ptr;
+            m_content.append(buffer, size_t(end - buffer));
+        } else {
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, scaled / (long long)scale).ptr;
+            m_content.append(buffer, size_t(end - buffer));
+            m_content += '.';
+            long long fraction = scaled % (long long)scale;
+            int places = decimals;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --places;
+            }
+            char digits[8];
+            for (int i = places - 1; i >= 0; --i) {
+                digits[i] = char('0' + fraction % 10);
+                fraction /= 10;
+            }
+            m_content.append(digits, size_t(places));
+        }
+        m_content += ' ';
+    }
+
+    void integer(long value)
+    {
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        m_content.append(buffer, size_t(end - buffer));
+        m_content += ' ';
+    }
+
+    // A string of the file's information in UTF-16 (big-endian, marked).
+    static QByteArray textString(const QString& text)
+    {
+        QByteArray out = "<FEFF";
+        for (const QChar c : text)
+            out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        out += '>';
+        return out;
+    }
+
+    bool compress(const char* data, size_t size)
+    {
+        if (!m_zlibReady)
+            return fail(QStringLiteral("The compressor could not be started."));
+        deflateReset(&m_zlib);
+        m_packed.resize(deflateBound(&m_zlib, uLong(size)));
+        m_zlib.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        m_zlib.avail_in = uInt(size);
+        m_zlib.next_out = reinterpret_cast<Bytef*>(m_packed.data());
+        m_zlib.avail_out = uInt(m_packed.size());
+        if (deflate(&m_zlib, Z_FINISH) != Z_STREAM_END)
+            return fail(QStringLiteral("The page could not be compressed."));
+        m_packed.resize(m_packed.size() - m_zlib.avail_out);
+        return true;
+    }
+
+    bool stream(int object, const QByteArray& data, const QByteArray& entries)
+    {
+        if (!compress(data.constData(), size_t(data.size())))
+            return false;
+        beginObject(object);
+        m_out += "<< /Length " + QByteArray::number(qsizetype(m_packed.size())) + " /Filter /FlateDecode" + entries
+            + " >>\nstream\n";
+        m_out.append(reinterpret_cast<const char*>(m_packed.data()), qsizetype(m_packed.size()));
+        m_out += "\nendstream\nendobj\n";
+        return true;
+    }
+
+    int newObject()
+    {
+        m_offsets.push_back(-1);
+        return int(m_offsets.size());
+    }
+
+    void beginObject(int object)
+    {
+        m_offsets[size_t(object - 1)] = m_written + m_out.size();
+        m_out += QByteArray::number(object);
+        m_out += " 0 obj\n";
+    }
+
+    bool flushIfFull() { return m_out.size() < FlushAt || flush(); }
+
+    bool flush()
+    {
+        if (m_out.isEmpty())
+            return true;
+        if (m_file.write(m_out) != m_out.size())
+            return fail(m_file.errorString());
+        m_written += m_out.size();
+        m_out.resize(0);
+        return true;
+    }
+
+    bool fail(const QString& error)
+    {
+        if (m_error.isEmpty())
+            m_error = error.isEmpty() ? QStringLiteral("The file could not be written.") : error;
+        return false;
+    }
+
+    QFile m_file;
+    QString m_title;
+    bool m_open = false;
+    QString m_error;
+
+    QByteArray m_out;     // written to the file when it is full enough
+    qint64 m_written = 0; // bytes in the file before m_out
+    std::vector<qint64> m_offsets;
+    std::vector<int> m_pages;
+    int m_catalog = 0;
+    int m_tree = 0;
+    int m_resources = 0;
+
+    std::vector<std::unique_ptr<Face>> m_faces;
+    QStringList m_faceKeys;
+    std::vector<std::pair<QRawFont, int>> m_raws;
+    int m_lastRaw = -1;
+
+    std::string m_content; // the page being written
+    std::vector<unsigned char> m_packed;
+    z_stream m_zlib{};
+    bool m_zlibReady = false;
+    GraphicsState m_state;
+    std::vector<GraphicsState> m_saved;
+    bool m_inText = false;
+};
+
+PdfPageWriter::PdfPageWriter(const QString& path, const QString& title)
+    : m_writing(std::make_unique<Writing>(path, title))
+{
+}
+
+PdfPageWriter::~PdfPageWriter() = default;
+
+bool PdfPageWriter::isOpen() const
+{
+    return m_writing->ok();
+}
+
+bool PdfPageWriter::addPage(const Page& page)
+{
+    return m_writing->addPage(page);
+}
+
+bool PdfPageWriter::finish()
+{
+    return m_writing->finish();
+}
+
+int PdfPageWriter::pageCount() const
+{
+    return m_writing->pageCount();
+}
+
+QString PdfPageWriter::error() const
+{
+    return m_writing->error();
+}

@@ -1,0 +1,393 @@
+#include <QtTest>
+
+#include "printing/Page.h"
+#include "printing/PageOutput.h"
+#include "printing/PagePainter.h"
+#include "printing/PdfPageWriter.h"
+#include "support/FileSizeLimit.h"
+#include "support/PdfText.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// Pages written straight into a PDF file (PageOutput::printPages to a file)
+// against the same pages painted through Qt's PDF engine: the same words at
+// the same places in the same fonts, the same picture, fonts embedded once,
+// and no file at all when the writing stops or fails.
+class tst_PdfPageWriter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textsReadBackAsQtWritesThem_data();
+    void textsReadBackAsQtWritesThem();
+    void pagesLookAsQtDrawsThem();
+    void fontsAreEmbeddedOnceAFile();
+    void manyPagesInOrder();
+    void cancelledWriteLeavesNoFile();
+    void failedWriteLeavesNoFileAndSaysSo_data();
+    void failedWriteLeavesNoFileAndSaysSo();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+PageFont fontOf(const QString& family, double points, bool bold = false, bool italic = false)
+{
+    PageFont font;
+    font.family = family;
+    font.pointSize = points;
+    font.bold = bold;
+    font.italic = italic;
+    return font;
+}
+
+PageText textIn(const QRect& rect, const QString& text, const PageFont& font,
+                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop, bool wrap = false)
+{
+    PageText item;
+    item.rect = rect;
+    item.text = text;
+    item.font = font;
+    item.alignment = alignment;
+    item.wrap = wrap;
+    return item;
+}
+
+// A page with what report and check pages have: texts in each of the
+// layouts' fonts, aligned, wrapped, on several lines and clipped to their
+// boxes, names and amounts beyond ASCII, kerned pairs and ligatures, rules,
+// borders and grey fills.
+Page samplePage(int number = 1)
+{
+    Page page;
+    PageBox title;
+    title.rect = QRect(3600, 1584, 4146, 348);
+    title.fill = QColor(0xd3, 0xd3, 0xd3);
+    page.addBox(title);
+    page.addText(textIn(QRect(3600, 1620, 4146, 270), QStringLiteral("Client Ledger Report"),
+                        fontOf(QStringLiteral("Arial"), 12, true), Qt::AlignHCenter | Qt::AlignTop));
+    page.addText(textIn(QRect(9220, 2160, 1440, 240), QStringLiteral("Page %1").arg(number),
+                        fontOf(QStringLiteral("Arial"), 8.25), Qt::AlignRight | Qt::AlignTop));
+    page.addText(864, 2160, QStringLiteral("Zo\u00eb M\u00fcller"), fontOf(QStringLiteral("Arial"), 10));
+    page.addText(864, 2520, QStringLiteral("O'Brien & Sons"), fontOf(QStringLiteral("Times New Roman"), 11));
+    page.addText(864, 2880, QStringLiteral("\u20ac 1,234.56"), fontOf(QStringLiteral("Courier New"), 10));
+    page.addText(864, 3240, QStringLiteral("Office AVAWAY Tower"), fontOf(QStringLiteral("Verdana"), 9));
+    page.addText(864, 3600, QStringLiteral("Italic Payee"), fontOf(QStringLiteral("Arial"), 9, false, true));
+    page.addText(864, 3960, QStringLiteral("Bold Italic Memo"),
+                 fontOf(QStringLiteral("Times New Roman"), 9, true, true));
+    page.addText(textIn(QRect(864, 4320, 2880, 1200),
+                        QStringLiteral("A memo long enough to be wrapped over several lines of its box"),
+                        fontOf(QStringLiteral("Arial"), 9), Qt::AlignLeft | Qt::AlignTop, true));
+    page.addText(textIn(QRect(6480, 4320, 2880, 0), QStringLiteral("First line\nSecond line"),
+                        fontOf(QStringLiteral("Arial"), 9)));
+    // Wider than its box: clipped at the box's right edge.
+    page.addText(
+        textIn(QRect(864, 5760, 1000, 240), QStringLiteral("Clipped beyond"), fontOf(QStringLiteral("Arial"), 10)));
+    PageText red = textIn(QRect(6480, 5760, 2000, 240), QStringLiteral("Overdrawn"),
+                          fontOf(QStringLiteral("Arial"), 10), Qt::AlignRight | Qt::AlignVCenter);
+    red.color = Qt::red;
+    page.addText(red);
+    for (int row = 0; row < 8; ++row) {
+        const int y = 6480 + row * 288;
+        page.addText(864, y, QStringLiteral("%1/%2/2024").arg(row + 1).arg(row + 10),
+                     fontOf(QStringLiteral("Arial"), 8.25));
+        page.addText(textIn(QRect(8892, y, 1770, 240), QStringLiteral("$%1.%2").arg(100 * row + 7).arg(row * 11),
+                            fontOf(QStringLiteral("Arial"), 8.25), Qt::AlignRight | Qt::AlignTop));
+        page.addLine({QPoint(864, y + 270), QPoint(10662, y + 270), 15});
+    }
+    PageBox border;
+    border.rect = QRect(720, 9000, 10800, 1440);
+    border.penWidth = 30;
+    page.addBox(border);
+    page.addLine({QPoint(5400, 9000), QPoint(5400, 10440), 45});
+    return page;
+}
+
+// The same pages through Qt's PDF engine, as a printer gets them.
+PageOutput::Result writeThroughQt(const QList<Page>& pages, const QString& path)
+{
+    PageOutput::Target target;
+    target.pdfPath = path;
+    return PageOutput::print(
+        [&pages](QPainter& painter, int index) {
+            PagePainter::paint(painter, pages.at(index));
+            return index + 1 < pages.size();
+        },
+        target);
+}
+
+PageOutput::Result writeDirectly(const QList<Page>& pages, const QString& path,
+                                 const std::function<bool(int)>& progress = {})
+{
+    PageOutput::Target target;
+    target.pdfPath = path;
+    target.documentName = QStringLiteral("Sample");
+    target.progress = progress;
+    return PageOutput::printPages(
+        [&pages](int index, Page& page) {
+            page = pages.at(index);
+            return index + 1 < pages.size();
+        },
+        target);
+}
+
+QImage rendered(const QString& pdf, int dotsPerInch)
+{
+    const QString stem = pdf + QStringLiteral("-image");
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-png"), QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dotsPerInch),
+                   QStringLiteral("-singlefile"), pdf, stem});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+QStringList entriesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+void tst_PdfPageWriter::textsReadBackAsQtWritesThem_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("title") << QStringLiteral("Ledger");
+    QTest::newRow("right-aligned") << QStringLiteral("Page");
+    QTest::newRow("diaeresis") << QStringLiteral("Zo\u00eb");
+    QTest::newRow("umlaut") << QStringLiteral("M\u00fcller");
+    QTest::newRow("apostrophe") << QStringLiteral("O'Brien");
+    QTest::newRow("euro") << QStringLiteral("\u20ac");
+    QTest::newRow("ligature") << QStringLiteral("Office");
+    QTest::newRow("kerned") << QStringLiteral("AVAWAY");
+    QTest::newRow("italic") << QStringLiteral("Payee");
+    QTest::newRow("bold italic") << QStringLiteral("Memo");
+    QTest::newRow("wrapped") << QStringLiteral("several");
+    QTest::newRow("second line") << QStringLiteral("Second");
+    QTest::newRow("centred vertically") << QStringLiteral("Overdrawn");
+    QTest::newRow("amount") << QStringLiteral("$707.77");
+}
+
+void tst_PdfPageWriter::textsReadBackAsQtWritesThem()
+{
+    QFETCH(QString, word);
+    const QList<Page> pages{samplePage()};
+    const QString ours = m_dir.filePath(QStringLiteral("texts-ours.pdf"));
+    const QString qts = m_dir.filePath(QStringLiteral("texts-qt.pdf"));
+    const PageOutput::Result written = writeDirectly(pages, ours);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(written.pages, 1);
+    QVERIFY(writeThroughQt(pages, qts).ok);
+
+    const PdfText mine = PdfText::read(ours);
+    const PdfText theirs = PdfText::read(qts);
+    QVERIFY2(mine.pageCount() == 1, qPrintable(mine.error()));
+    QCOMPARE(mine.pageSize(), theirs.pageSize());
+    // Every word reads back, in the same order, as Qt's file has it.
+    // (Qt's file gives a ligature as its one character, "\ufb03"; ours as
+    // the letters it joins.)
+    QStringList mineWords, theirWords;
+    for (const auto& w : mine.words())
+        mineWords << w.text;
+    const PdfText::Word* expected = nullptr;
+    for (const auto& w : theirs.words()) {
+        theirWords << w.text.normalized(QString::NormalizationForm_KC);
+        if (!expected && theirWords.last() == word)
+            expected = &w;
+    }
+    QCOMPARE(mineWords, theirWords);
+
+    const PdfText::Word* found = mine.find(word);
+    QVERIFY2(expected, qPrintable(theirWords.join(QLatin1Char(' '))));
+    QVERIFY2(found, qPrintable(mineWords.join(QLatin1Char(' '))));
+    // Where Qt puts a word, to a fiftieth of an inch.
+    QVERIFY2(qAbs(found->box.left() - expected->box.left()) <= 0.3
+                 && qAbs(found->box.right() - expected->box.right()) <= 0.3
+                 && qAbs(found->box.bottom() - expected->box.bottom()) <= 1.5
+                 && qAbs(found->box.top() - expected->box.top()) <= 1.5,
+             qPrintable(QStringLiteral("%1: (%2, %3)-(%4, %5), Qt: (%6, %7)-(%8, %9)")
+                            .arg(word)
+                            .arg(found->box.left())
+                            .arg(found->box.top())
+                            .arg(found->box.right())
+                            .arg(found->box.bottom())
+                            .arg(expected->box.left())
+                            .arg(expected->box.top())
+                            .arg(expected->box.right())
+                            .arg(expected->box.bottom())));
+}
+
+void tst_PdfPageWriter::pagesLookAsQtDrawsThem()
+{
+    const QList<Page> pages{samplePage()};
+    const QString ours = m_dir.filePath(QStringLiteral("look-ours.pdf"));
+    const QString qts = m_dir.filePath(QStringLiteral("look-qt.pdf"));
+    QVERIFY(writeDirectly(pages, ours).ok);
+    QVERIFY(writeThroughQt(pages, qts).ok);
+    const QImage mine = rendered(ours, 100);
+    const QImage theirs = rendered(qts, 100);
+    QVERIFY(!mine.isNull());
+    QCOMPARE(mine.size(), theirs.size());
+    QCOMPARE(mine.size(), QSize(850, 1100));
+
+    // Pixel for pixel, but for the edges of letters and lines smoothed a
+    // little otherwise.
+    qint64 inked = 0;
+    qint64 apart = 0;
+    for (int y = 0; y < mine.height(); ++y) {
+        const uchar* a = mine.constScanLine(y);
+        const uchar* b = theirs.constScanLine(y);
+        for (int x = 0; x < mine.width(); ++x) {
+            if (b[x] < 128)
+                ++inked;
+            if (qAbs(int(a[x]) - int(b[x])) > 96)
+                ++apart;
+        }
+    }
+    QVERIFY(inked > 5000);
+    QVERIFY2(apart * 50 < inked, qPrintable(QStringLiteral("%1 of %2 inked pixels differ").arg(apart).arg(inked)));
+
+    // The grey fill, a rule and a border are where the page puts them:
+    // 100 dots to the inch are 14.4 twips to the dot.
+    const auto at = [&mine](int xTwips, int yTwips) {
+        return int(qGray(mine.pixel(xTwips * 100 / 1440, yTwips * 100 / 1440)));
+    };
+    QVERIFY(qAbs(at(4000, 1900) - 0xd3) <= 8); // inside the title's fill, below its text
+    QVERIFY(at(3000, 6750) < 128);             // the first rule under the rows
+    QVERIFY(at(3000, 9000) < 128);             // the border's top
+    QCOMPARE(at(3000, 8000), 255);             // nothing between
+    // The clipped text stops at its box: nothing beyond its right edge.
+    for (int x = 1900; x < 2600; x += 14)
+        for (int y = 5760; y < 6000; y += 14)
+            QCOMPARE(at(x, y), 255);
+}
+
+void tst_PdfPageWriter::fontsAreEmbeddedOnceAFile()
+{
+    QList<Page> pages;
+    for (int i = 1; i <= 5; ++i)
+        pages << samplePage(i);
+    const QString path = m_dir.filePath(QStringLiteral("fonts.pdf"));
+    QVERIFY(writeDirectly(pages, path).ok);
+    QProcess process;
+    process.start(QStringLiteral("pdffonts"), {path});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList lines =
+        QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList faces;
+    for (const QString& line : lines.mid(2)) {
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        // name, type (2 words), encoding, emb, sub, uni, object, generation
+        QVERIFY2(columns.size() >= 8, qPrintable(line));
+        QCOMPARE(columns.at(1), QStringLiteral("CID"));
+        QCOMPARE(columns.at(2), QStringLiteral("TrueType"));
+        QCOMPARE(columns.at(4), QStringLiteral("yes")); // embedded
+        QCOMPARE(columns.at(5), QStringLiteral("yes")); // a subset
+        QCOMPARE(columns.at(6), QStringLiteral("yes")); // with its text
+        faces << columns.at(0).section(QLatin1Char('+'), 1);
+    }
+    // Liberation Sans (regular, bold, italic), Liberation Serif (regular,
+    // bold italic), Liberation Mono, DejaVu Sans: each once for five pages.
+    QCOMPARE(faces.size(), 7);
+    QCOMPARE(QSet<QString>(faces.begin(), faces.end()).size(), 7);
+}
+
+void tst_PdfPageWriter::manyPagesInOrder()
+{
+    QList<Page> pages;
+    for (int i = 1; i <= 40; ++i)
+        pages << samplePage(i);
+    const QString path = m_dir.filePath(QStringLiteral("many.pdf"));
+    QList<int> told;
+    const PageOutput::Result result = writeDirectly(pages, path, [&told](int done) {
+        told << done;
+        return true;
+    });
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.pages, 40);
+    QCOMPARE(result.writtenTo, path);
+    QCOMPARE(told.size(), 40);
+    QCOMPARE(told.last(), 40);
+    const PdfText pdf = PdfText::read(path);
+    QCOMPARE(pdf.pageCount(), 40);
+    QCOMPARE(pdf.pageSize(), QSizeF(612, 792));
+    for (const int page : {0, 17, 39}) {
+        const auto numbers = pdf.findAll(QString::number(page + 1), page);
+        QVERIFY2(!numbers.isEmpty(), qPrintable(pdf.pageText(page)));
+        QVERIFY(pdf.pageText(page).startsWith(QStringLiteral("Client Ledger Report ")));
+        QVERIFY(pdf.pageText(page).contains(QStringLiteral(" Zo\u00eb M\u00fcller ")));
+        QVERIFY(pdf.pageText(page).contains(QStringLiteral(" Page %1 ").arg(page + 1)));
+    }
+}
+
+void tst_PdfPageWriter::cancelledWriteLeavesNoFile()
+{
+    QTemporaryDir folder;
+    QList<Page> pages;
+    for (int i = 1; i <= 10; ++i)
+        pages << samplePage(i);
+    const QString path = folder.filePath(QStringLiteral("stopped.pdf"));
+    const PageOutput::Result stopped = writeDirectly(pages, path, [](int done) { return done < 4; });
+    QVERIFY(!stopped.ok);
+    QVERIFY(stopped.cancelled);
+    QCOMPARE(stopped.pages, 0);
+    QVERIFY(stopped.error.isEmpty());
+    QCOMPARE(entriesIn(folder.path()), QStringList());
+
+    // A file already there stays as it was.
+    {
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write("earlier");
+    }
+    QVERIFY(writeDirectly(pages, path, [](int done) { return done < 7; }).cancelled);
+    QCOMPARE(entriesIn(folder.path()), QStringList{QStringLiteral("stopped.pdf")});
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), QByteArray("earlier"));
+}
+
+void tst_PdfPageWriter::failedWriteLeavesNoFileAndSaysSo_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("no such folder") << false;
+    QTest::newRow("disk full half-way") << true;
+}
+
+void tst_PdfPageWriter::failedWriteLeavesNoFileAndSaysSo()
+{
+    QFETCH(bool, diskFull);
+    QTemporaryDir folder;
+    QList<Page> pages;
+    for (int i = 1; i <= 100; ++i)
+        pages << samplePage(i);
+    const QString path =
+        diskFull ? folder.filePath(QStringLiteral("full.pdf")) : folder.filePath(QStringLiteral("missing/folder.pdf"));
+    // The disk fills half-way through the file.
+    qint64 whole = 0;
+    if (diskFull) {
+        const QString all = m_dir.filePath(QStringLiteral("whole.pdf"));
+        QVERIFY(writeDirectly(pages, all).ok);
+        whole = QFileInfo(all).size();
+        QVERIFY(whole > 0);
+    }
+    PageOutput::Result result;
+    {
+        FileSizeLimit full(diskFull ? rlim_t(whole / 2) : RLIM_INFINITY);
+        QVERIFY(!diskFull || full.isActive());
+        result = writeDirectly(pages, path);
+    }
+    QVERIFY(!result.ok);
+    QVERIFY(!result.cancelled);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(entriesIn(folder.path()), QStringList());
+}
+
+QTEST_MAIN(tst_PdfPageWriter)
+#include "tst_PdfPageWriter.moc"
