@@ -429,9 +429,19 @@ int main(int argc, char* argv[])
     document.title = QStringLiteral("Transaction Credit List");
 
     std::printf("report engine: %d rows, best of %d runs\n", rows, runs);
+    // As the report window saves a PDF file: its pages counted before, told
+    // page by page to a progress that could stop it.
+    const int pageCount = ReportPaginator::paginate(layout, document.data).pages.size();
     int enginePages = 0;
+    int told = 0;
     const qint64 engine = BenchTiming::best(runs, [&] {
-        const ReportOutcome outcome = ReportPrinting::writePdf(document, dir.filePath(QStringLiteral("engine.pdf")));
+        const ReportOutcome outcome = ReportPrinting::writePdf(
+            document, dir.filePath(QStringLiteral("engine.pdf")), TextMeasurer::standard(),
+            [&told](int done, int of) {
+                told = done + of;
+                return true;
+            },
+            pageCount);
         enginePages = outcome.pages;
     });
     int floorPages = 0;
