@@ -4,8 +4,12 @@
 #include "printing/PageOutput.h"
 #include "printing/PagePainter.h"
 #include "printing/PdfPageWriter.h"
+#include "printing/Printers.h"
+#include "printing/report/ReportDocument.h"
+#include "printing/report/ReportPrinting.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
+#include "support/SyntheticReport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -25,6 +29,7 @@ private slots:
     void pagesLookAsQtDrawsThem();
     void fontsAreEmbeddedOnceAFile();
     void manyPagesInOrder();
+    void reportSavedEqualsItsPrintedPages();
     void cancelledWriteLeavesNoFile();
     void failedWriteLeavesNoFileAndSaysSo_data();
     void failedWriteLeavesNoFileAndSaysSo();
@@ -324,6 +329,43 @@ void tst_PdfPageWriter::manyPagesInOrder()
         QVERIFY(pdf.pageText(page).contains(QStringLiteral(" Zo\u00eb M\u00fcller ")));
         QVERIFY(pdf.pageText(page).contains(QStringLiteral(" Page %1 ").arg(page + 1)));
     }
+}
+
+void tst_PdfPageWriter::reportSavedEqualsItsPrintedPages()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportDocument document;
+    document.layout = &layout;
+    document.data = SyntheticReport::rows(100, QStringLiteral("O'Brien, Zo\u00eb "));
+    document.title = QStringLiteral("Synthetic");
+    const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
+    const ReportOutcome outcome = ReportPrinting::writePdf(document, saved);
+    QVERIFY2(!outcome.failed(), qPrintable(outcome.error));
+    QCOMPARE(outcome.pages, 3);
+
+    // Printed, the pages are painted through Qt's PDF engine.
+    const QString printed = m_dir.filePath(QStringLiteral("printed.pdf"));
+    {
+        Printers::ScopedFake printers({QStringLiteral("Front Desk")});
+        PageOutput::ScopedRedirect redirect(printed);
+        QCOMPARE(ReportPrinting::printTo(document, QStringLiteral("Front Desk")).pages, 3);
+    }
+    const PdfText mine = PdfText::read(saved);
+    const PdfText theirs = PdfText::read(printed);
+    QCOMPARE(mine.pageCount(), 3);
+    QCOMPARE(theirs.pageCount(), 3);
+    QCOMPARE(mine.words().size(), theirs.words().size());
+    for (qsizetype i = 0; i < mine.words().size(); ++i) {
+        const PdfText::Word& a = mine.words().at(i);
+        const PdfText::Word& b = theirs.words().at(i);
+        QCOMPARE(a.page, b.page);
+        QCOMPARE(a.text, b.text);
+        QVERIFY2(qAbs(a.box.left() - b.box.left()) <= 0.3 && qAbs(a.box.right() - b.box.right()) <= 0.3
+                     && qAbs(a.box.center().y() - b.box.center().y()) <= 1.0,
+                 qPrintable(a.text));
+    }
+    QVERIFY(mine.find(QStringLiteral("O'Brien,"), 2));
+    QVERIFY(mine.find(QStringLiteral("Zo\u00eb"), 2));
 }
 
 void tst_PdfPageWriter::cancelledWriteLeavesNoFile()
