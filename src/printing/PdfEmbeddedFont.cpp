@@ -110,6 +110,8 @@ struct PdfEmbeddedFont::Face {
     std::vector<int> widths;    // thousandths of the font size
     std::vector<char16_t> text; // per glyph: the lowest character drawn with it (0: none)
     QByteArray descriptor;
+    bool bold = false;
+    bool italic = false;
 
     quint32 glyphOffset(quint32 glyph) const
     {
@@ -190,7 +192,18 @@ std::shared_ptr<const PdfEmbeddedFont::Face> readFace(const QRawFont& font)
     const int capHeight = (u16(os2, 0) >= 2 && os2.size() >= 90) ? s16(os2, 88) : ascent;
     const double italicAngle = post.size() >= 16 ? qint32(u32(post, 4)) / 65536.0 : 0.0;
     const bool fixedPitch = post.size() >= 16 && u32(post, 12) != 0;
-    const bool italic = italicAngle != 0 || font.style() != QFont::StyleNormal;
+    // The face's style as FreeType (and so Qt) reads it: from OS/2, or from
+    // the header where there is none.
+    if (os2.size() >= 64) {
+        const quint16 selection = u16(os2, 62);
+        face->bold = selection & 0x0020;
+        face->italic = selection & 0x0201;
+    } else {
+        const quint16 macStyle = u16(head, 44);
+        face->bold = macStyle & 0x0001;
+        face->italic = macStyle & 0x0002;
+    }
+    const bool italic = italicAngle != 0 || face->italic;
     const int flags = 32 | (fixedPitch ? 1 : 0) | (italic ? 64 : 0);
     face->descriptor = "/Flags " + QByteArray::number(flags) + " /FontBBox [" + scaled(s16(head, 36)) + ' '
         + scaled(s16(head, 38)) + ' ' + scaled(s16(head, 40)) + ' ' + scaled(s16(head, 42)) + "] /ItalicAngle "
@@ -223,9 +236,7 @@ std::shared_ptr<const PdfEmbeddedFont::Face> readFace(const QRawFont& font)
 std::shared_ptr<const PdfEmbeddedFont::Face> faceOf(const QRawFont& font)
 {
     thread_local QHash<QString, std::shared_ptr<const PdfEmbeddedFont::Face>> faces;
-    const QString key = font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n')
-        + QString::number(font.weight()) + QLatin1Char('\n') + QString::number(int(font.style()));
-    auto& face = faces[key];
+    auto& face = faces[PdfEmbeddedFont::keyOf(font)];
     if (!face)
         face = readFace(font);
     return face;
@@ -240,6 +251,24 @@ PdfEmbeddedFont::PdfEmbeddedFont(const QRawFont& font) : m_face(faceOf(font)), m
 }
 
 PdfEmbeddedFont::~PdfEmbeddedFont() = default;
+
+QString PdfEmbeddedFont::keyOf(const QRawFont& font)
+{
+    // The face's names, and its header (its version and dates) for two
+    // files of one name.
+    return font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n')
+        + QString::fromLatin1(font.fontTable("head").left(36).toHex());
+}
+
+bool PdfEmbeddedFont::isBold() const
+{
+    return m_face->bold;
+}
+
+bool PdfEmbeddedFont::isItalic() const
+{
+    return m_face->italic;
+}
 
 bool PdfEmbeddedFont::isEmbeddable() const
 {

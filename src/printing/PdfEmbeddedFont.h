@@ -33,6 +33,16 @@ public:
     // 'loca'); a face of other outlines (CFF) has not.
     bool isEmbeddable() const;
 
+    // Whether the face itself is bold, or italic (or oblique): where it is
+    // not, and a bold or italic text is set in it, the glyphs are made so
+    // as they are drawn, as Qt does.
+    bool isBold() const;
+    bool isItalic() const;
+
+    // The face's entry in a file: the same face at other sizes, or asked
+    // for in other styles it lacks, is the same face.
+    static QString keyOf(const QRawFont& font);
+
     // The glyph is drawn somewhere in the file.
     void use(quint32 glyph)
     {

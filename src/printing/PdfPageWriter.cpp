@@ -196,11 +196,21 @@ public:
                 continue;
             const QList<QPointF> positions = run.positions();
             const QRawFont raw = run.rawFont();
-            Face& face = faceOf(raw);
-            if (face.font.isEmbeddable())
-                setGlyphs(face, raw.pixelSize(), origin, glyphs, positions, text.color);
-            else
+            const RawFont& font = rawFont(raw);
+            Face& face = *m_faces[size_t(font.face)];
+            if (face.font.isEmbeddable()) {
+                setGlyphs(face, font, raw.pixelSize(), origin, glyphs, positions, text.color, 0);
+                // Bold made from a face that is not: drawn again a little to
+                // the left, as Qt does, and read once.
+                if (font.madeBold) {
+                    m_content += "/Span << /ActualText () >> BDC\n";
+                    setGlyphs(face, font, raw.pixelSize(), origin, glyphs, positions, text.color,
+                              -0.5 * font.lineThickness);
+                    m_content += "EMC\n";
+                }
+            } else {
                 fillGlyphs(raw, origin, glyphs, positions, text.color);
+            }
             if (run.underline() || run.strikeOut() || run.overline())
                 decorate(run, raw, origin, positions, text.color);
         }
@@ -262,19 +272,28 @@ private:
         QByteArray resource;
     };
 
-    Face& faceOf(const QRawFont& raw)
+    // A font of glyph runs: a face at a size, and what Qt makes of a face
+    // asked for in a style it lacks.
+    struct RawFont {
+        QRawFont raw;
+        int face = 0;
+        bool madeBold = false;
+        bool madeItalic = false;
+        double lineThickness = 0;
+    };
+
+    const RawFont& rawFont(const QRawFont& raw)
     {
-        if (m_lastRaw >= 0 && m_raws[size_t(m_lastRaw)].first == raw)
-            return *m_faces[size_t(m_raws[size_t(m_lastRaw)].second)];
+        if (m_lastRaw >= 0 && m_raws[size_t(m_lastRaw)].raw == raw)
+            return m_raws[size_t(m_lastRaw)];
         for (size_t i = 0; i < m_raws.size(); ++i) {
-            if (m_raws[i].first == raw) {
+            if (m_raws[i].raw == raw) {
                 m_lastRaw = int(i);
-                return *m_faces[size_t(m_raws[i].second)];
+                return m_raws[i];
             }
         }
         // Another size of a face already in the file shares its entry.
-        const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName() + QLatin1Char('\n')
-            + QString::number(raw.weight()) + QLatin1Char('\n') + QString::number(int(raw.style()));
+        const QString key = PdfEmbeddedFont::keyOf(raw);
         int index = m_faceKeys.indexOf(key);
         if (index < 0) {
             auto face = std::make_unique<Face>(raw);
@@ -285,16 +304,23 @@ private:
             m_faceKeys.append(key);
             index = int(m_faces.size()) - 1;
         }
-        m_raws.emplace_back(raw, index);
+        const PdfEmbeddedFont& face = m_faces[size_t(index)]->font;
+        RawFont font;
+        font.raw = raw;
+        font.face = index;
+        font.madeBold = raw.weight() >= QFont::Bold && !face.isBold();
+        font.madeItalic = raw.style() != QFont::StyleNormal && !face.isItalic();
+        font.lineThickness = raw.lineThickness();
+        m_raws.push_back(font);
         m_lastRaw = int(m_raws.size()) - 1;
-        return *m_faces[size_t(index)];
+        return m_raws.back();
     }
 
     // The glyphs as text: each run of glyphs on one baseline is one string,
     // its glyphs placed by their widths and moved where shaping put them
     // elsewhere.
-    void setGlyphs(Face& face, double size, const QPointF& origin, const QList<quint32>& glyphs,
-                   const QList<QPointF>& positions, const QColor& color)
+    void setGlyphs(Face& face, const RawFont& raw, double size, const QPointF& origin, const QList<quint32>& glyphs,
+                   const QList<QPointF>& positions, const QColor& color, double shift)
     {
         if (size <= 0)
             return;
@@ -314,11 +340,13 @@ private:
         bool inString = false;
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const quint32 glyph = glyphs.at(i);
-            const QPointF at = i < positions.size() ? origin + positions.at(i) : QPointF(penX, baseline);
+            const QPointF at =
+                i < positions.size() ? origin + positions.at(i) + QPointF(shift, 0) : QPointF(penX, baseline);
             if (i == 0 || std::abs(at.y() - baseline) > 0.01) {
                 if (inString)
                     m_content += ")] TJ\n";
-                m_content += "1 0 0 -1 ";
+                // Italic made from an upright face: slanted as Qt slants it.
+                m_content += raw.madeItalic ? "1 0 0.3 -1 " : "1 0 0 -1 ";
                 penX = std::round(at.x() * 100) / 100;
                 baseline = std::round(at.y() * 100) / 100;
                 number(penX, 2);
@@ -599,7 +627,7 @@ private:
 
     std::vector<std::unique_ptr<Face>> m_faces;
     QStringList m_faceKeys;
-    std::vector<std::pair<QRawFont, int>> m_raws;
+    std::vector<RawFont> m_raws;
     int m_lastRaw = -1;
 
     std::string m_content; // the page being written

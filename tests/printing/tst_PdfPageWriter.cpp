@@ -11,6 +11,7 @@
 #include "support/PdfText.h"
 #include "support/SyntheticReport.h"
 
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -27,6 +28,7 @@ private slots:
     void textsReadBackAsQtWritesThem_data();
     void textsReadBackAsQtWritesThem();
     void pagesLookAsQtDrawsThem();
+    void stylesAFaceLacksAreMadeAsQtMakesThem();
     void fontsAreEmbeddedOnceAFile();
     void manyPagesInOrder();
     void reportSavedEqualsItsPrintedPages();
@@ -152,6 +154,32 @@ QImage rendered(const QString& pdf, int dotsPerInch)
     return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
 }
 
+// The dark pixels of an image.
+qint64 inkOf(const QImage& image)
+{
+    qint64 inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            inked += line[x] < 128 ? 1 : 0;
+    }
+    return inked;
+}
+
+// The pixels two images of one size differ in, but for the edges of letters
+// and lines smoothed a little otherwise.
+qint64 pixelsApart(const QImage& a, const QImage& b)
+{
+    qint64 apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* one = a.constScanLine(y);
+        const uchar* other = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x)
+            apart += qAbs(int(one[x]) - int(other[x])) > 96 ? 1 : 0;
+    }
+    return apart;
+}
+
 QStringList entriesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -240,22 +268,10 @@ void tst_PdfPageWriter::pagesLookAsQtDrawsThem()
     QCOMPARE(mine.size(), theirs.size());
     QCOMPARE(mine.size(), QSize(850, 1100));
 
-    // Pixel for pixel, but for the edges of letters and lines smoothed a
-    // little otherwise.
-    qint64 inked = 0;
-    qint64 apart = 0;
-    for (int y = 0; y < mine.height(); ++y) {
-        const uchar* a = mine.constScanLine(y);
-        const uchar* b = theirs.constScanLine(y);
-        for (int x = 0; x < mine.width(); ++x) {
-            if (b[x] < 128)
-                ++inked;
-            if (qAbs(int(a[x]) - int(b[x])) > 96)
-                ++apart;
-        }
-    }
-    QVERIFY(inked > 5000);
-    QVERIFY2(apart * 50 < inked, qPrintable(QStringLiteral("%1 of %2 inked pixels differ").arg(apart).arg(inked)));
+    QVERIFY(inkOf(theirs) > 5000);
+    QVERIFY2(
+        pixelsApart(mine, theirs) * 50 < inkOf(theirs),
+        qPrintable(QStringLiteral("%1 of %2 inked pixels differ").arg(pixelsApart(mine, theirs)).arg(inkOf(theirs))));
 
     // The grey fill, a rule and a border are where the page puts them:
     // 100 dots to the inch are 14.4 twips to the dot.
@@ -270,6 +286,70 @@ void tst_PdfPageWriter::pagesLookAsQtDrawsThem()
     for (int x = 1900; x < 2600; x += 14)
         for (int y = 5760; y < 6000; y += 14)
             QCOMPARE(at(x, y), 255);
+}
+
+void tst_PdfPageWriter::stylesAFaceLacksAreMadeAsQtMakesThem()
+{
+    // A family without an italic face (of those the layouts' faces come
+    // with): Qt slants its regular glyphs, and thickens them where it has
+    // no bold face either.
+    QString family;
+    for (const char* candidate : {"DejaVu Math TeX Gyre", "DejaVu Serif", "DejaVu Sans Mono", "DejaVu Sans"}) {
+        const QStringList styles = QFontDatabase::styles(QString::fromLatin1(candidate));
+        const bool slanted = std::any_of(styles.begin(), styles.end(), [](const QString& style) {
+            return style.contains(QLatin1String("Italic")) || style.contains(QLatin1String("Oblique"));
+        });
+        if (!styles.isEmpty() && !slanted) {
+            family = QString::fromLatin1(candidate);
+            break;
+        }
+    }
+    if (family.isEmpty())
+        QSKIP("Every family installed has an italic face.");
+    Page page;
+    page.addText(1440, 1440, QStringLiteral("Upright Sample"), fontOf(family, 16));
+    page.addText(1440, 2160, QStringLiteral("Slanted Sample"), fontOf(family, 16, false, true));
+    page.addText(1440, 2880, QStringLiteral("Heavy Sample"), fontOf(family, 16, true));
+    page.addText(1440, 3600, QStringLiteral("Heavy Slanted Sample"), fontOf(family, 16, true, true));
+    const QList<Page> pages{page};
+    const QString ours = m_dir.filePath(QStringLiteral("made-ours.pdf"));
+    const QString qts = m_dir.filePath(QStringLiteral("made-qt.pdf"));
+    QVERIFY(writeDirectly(pages, ours).ok);
+    QVERIFY(writeThroughQt(pages, qts).ok);
+    const QImage mine = rendered(ours, 100);
+    const QImage theirs = rendered(qts, 100);
+    QCOMPARE(mine.size(), theirs.size());
+    // Line by line (a line is 400 twips from its top), against Qt's: as
+    // much ink (thickened as thick), and no more pixels apart than the
+    // upright line is (Qt's file draws outlines of its own making, which
+    // differ a little from the face's).
+    const auto band = [](const QImage& image, int top) {
+        return image.copy(0, top * 100 / 1440, image.width(), 400 * 100 / 1440);
+    };
+    const auto ink = [](const QImage& image) {
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += 255 - qGray(image.pixel(x, y));
+        return sum;
+    };
+    const qint64 upright = pixelsApart(band(mine, 1440), band(theirs, 1440));
+    for (const int top : {1440, 2160, 2880, 3600}) {
+        const QImage a = band(mine, top);
+        const QImage b = band(theirs, top);
+        QVERIFY2(
+            qAbs(ink(a) - ink(b)) * 100 < ink(b) * 7,
+            qPrintable(QStringLiteral("%1, line at %2: ink %3, Qt's %4").arg(family).arg(top).arg(ink(a)).arg(ink(b))));
+        QVERIFY2(pixelsApart(a, b) <= 2 * upright + 50,
+                 qPrintable(QStringLiteral("%1, line at %2: %3 pixels apart, upright %4")
+                                .arg(family)
+                                .arg(top)
+                                .arg(pixelsApart(a, b))
+                                .arg(upright)));
+    }
+    // Each text reads once, a thickened one too.
+    QCOMPARE(PdfText::read(ours).pageText(0),
+             QStringLiteral("Upright Sample Slanted Sample Heavy Sample Heavy Slanted Sample"));
 }
 
 void tst_PdfPageWriter::fontsAreEmbeddedOnceAFile()
