@@ -154,6 +154,28 @@ QImage rendered(const QString& pdf, int dotsPerInch)
     return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
 }
 
+// The pages written both ways, directly and through Qt's PDF engine, into
+// `stem`-ours.pdf and `stem`-qt.pdf in `folder`, each rendered at 100 dots
+// to the inch (null images where a write failed).
+struct BothWays {
+    QString ours;
+    QString qts;
+    QImage mine;
+    QImage theirs;
+};
+
+BothWays writtenBothWays(const QList<Page>& pages, const QTemporaryDir& folder, const QString& stem)
+{
+    BothWays both;
+    both.ours = folder.filePath(stem + QStringLiteral("-ours.pdf"));
+    both.qts = folder.filePath(stem + QStringLiteral("-qt.pdf"));
+    if (writeDirectly(pages, both.ours).ok)
+        both.mine = rendered(both.ours, 100);
+    if (writeThroughQt(pages, both.qts).ok)
+        both.theirs = rendered(both.qts, 100);
+    return both;
+}
+
 // The dark pixels of an image.
 qint64 inkOf(const QImage& image)
 {
@@ -257,14 +279,10 @@ void tst_PdfPageWriter::textsReadBackAsQtWritesThem()
 
 void tst_PdfPageWriter::pagesLookAsQtDrawsThem()
 {
-    const QList<Page> pages{samplePage()};
-    const QString ours = m_dir.filePath(QStringLiteral("look-ours.pdf"));
-    const QString qts = m_dir.filePath(QStringLiteral("look-qt.pdf"));
-    QVERIFY(writeDirectly(pages, ours).ok);
-    QVERIFY(writeThroughQt(pages, qts).ok);
-    const QImage mine = rendered(ours, 100);
-    const QImage theirs = rendered(qts, 100);
-    QVERIFY(!mine.isNull());
+    const BothWays both = writtenBothWays({samplePage()}, m_dir, QStringLiteral("look"));
+    const QImage& mine = both.mine;
+    const QImage& theirs = both.theirs;
+    QVERIFY(!mine.isNull() && !theirs.isNull());
     QCOMPARE(mine.size(), theirs.size());
     QCOMPARE(mine.size(), QSize(850, 1100));
 
@@ -311,13 +329,10 @@ void tst_PdfPageWriter::stylesAFaceLacksAreMadeAsQtMakesThem()
     page.addText(1440, 2160, QStringLiteral("Slanted Sample"), fontOf(family, 16, false, true));
     page.addText(1440, 2880, QStringLiteral("Heavy Sample"), fontOf(family, 16, true));
     page.addText(1440, 3600, QStringLiteral("Heavy Slanted Sample"), fontOf(family, 16, true, true));
-    const QList<Page> pages{page};
-    const QString ours = m_dir.filePath(QStringLiteral("made-ours.pdf"));
-    const QString qts = m_dir.filePath(QStringLiteral("made-qt.pdf"));
-    QVERIFY(writeDirectly(pages, ours).ok);
-    QVERIFY(writeThroughQt(pages, qts).ok);
-    const QImage mine = rendered(ours, 100);
-    const QImage theirs = rendered(qts, 100);
+    const BothWays both = writtenBothWays({page}, m_dir, QStringLiteral("made"));
+    const QImage& mine = both.mine;
+    const QImage& theirs = both.theirs;
+    QVERIFY(!mine.isNull() && !theirs.isNull());
     QCOMPARE(mine.size(), theirs.size());
     // Line by line (a line is 400 twips from its top), against Qt's: as
     // much ink (thickened as thick), and no more pixels apart than the
@@ -348,7 +363,7 @@ void tst_PdfPageWriter::stylesAFaceLacksAreMadeAsQtMakesThem()
                                 .arg(upright)));
     }
     // Each text reads once, a thickened one too.
-    QCOMPARE(PdfText::read(ours).pageText(0),
+    QCOMPARE(PdfText::read(both.ours).pageText(0),
              QStringLiteral("Upright Sample Slanted Sample Heavy Sample Heavy Slanted Sample"));
 }
 
