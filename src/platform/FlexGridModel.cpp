@@ -35,8 +35,7 @@ void FlexGridModel::setFeed(std::unique_ptr<Feed> feed)
     m_blockAge.clear();
     m_newest = nullptr;
     // The fixed rows stay; the plain data rows go.
-    m_text.resize(static_cast<size_t>(m_fixedRows) * static_cast<size_t>(m_cols));
-    m_extras.resize(static_cast<size_t>(m_fixedRows));
+    m_rows.resize(static_cast<size_t>(m_fixedRows));
     m_feed = std::move(feed);
     m_feedRows = 0;
     if (m_feed) {
@@ -148,8 +147,7 @@ void FlexGridModel::setRows(int newRows)
     else if (newView < oldView)
         beginRemoveRows(QModelIndex(), newView, oldView - 1);
 
-    m_text.resize(static_cast<size_t>(newRows) * static_cast<size_t>(m_cols));
-    m_extras.resize(static_cast<size_t>(newRows));
+    m_rows.resize(static_cast<size_t>(newRows));
 
     if (newView > oldView)
         endInsertRows();
@@ -173,19 +171,21 @@ void FlexGridModel::setCols(int newCols)
     else if (newView < oldView)
         beginRemoveColumns(QModelIndex(), newView, oldView - 1);
 
-    const size_t n = static_cast<size_t>(rows());
-    std::vector<QString> text(n * static_cast<size_t>(newCols));
     const int keep = std::min(oldCols, newCols);
-    for (size_t r = 0; r < n; ++r)
+    for (GridRow& row : m_rows) {
+        if (!row.text)
+            continue;
+        std::unique_ptr<QString[]> text(newCols > 0 ? new QString[static_cast<size_t>(newCols)] : nullptr);
         for (int c = 0; c < keep; ++c)
-            text[r * newCols + c] = std::move(m_text[r * oldCols + c]);
-    m_text = std::move(text);
+            text[c] = std::move(row.text[c]);
+        row.text = std::move(text);
+    }
     m_cols = newCols;
     if (newCols < oldCols) {
-        for (auto& extras : m_extras)
-            extras.erase(std::remove_if(extras.begin(), extras.end(),
-                                        [newCols](const CellExtra& e) { return e.col >= newCols; }),
-                         extras.end());
+        for (GridRow& row : m_rows)
+            row.extras.erase(std::remove_if(row.extras.begin(), row.extras.end(),
+                                            [newCols](const CellExtra& e) { return e.col >= newCols; }),
+                             row.extras.end());
     }
     m_colAlignment.resize(static_cast<size_t>(newCols), -1);
     m_fixedAlignment.resize(static_cast<size_t>(newCols), -1);
@@ -226,9 +226,7 @@ void FlexGridModel::insertGridRow(int index)
     const bool announce = viewRow >= 0;
     if (announce)
         beginInsertRows(QModelIndex(), viewRow, viewRow);
-    m_text.insert(m_text.begin() + static_cast<std::ptrdiff_t>(index) * m_cols,
-                  static_cast<size_t>(m_cols), QString());
-    m_extras.insert(m_extras.begin() + index, std::vector<CellExtra>());
+    m_rows.insert(m_rows.begin() + index, GridRow());
     if (announce)
         endInsertRows();
     else
@@ -244,9 +242,7 @@ void FlexGridModel::removeGridRow(int index)
     const bool announce = viewRow >= 0;
     if (announce)
         beginRemoveRows(QModelIndex(), viewRow, viewRow);
-    const auto from = m_text.begin() + static_cast<std::ptrdiff_t>(index) * m_cols;
-    m_text.erase(from, from + m_cols);
-    m_extras.erase(m_extras.begin() + index);
+    m_rows.erase(m_rows.begin() + index);
     if (announce)
         endRemoveRows();
     else
@@ -263,7 +259,16 @@ const QString& FlexGridModel::text(int row, int col) const
         const Feed::Row* r = feedRow(row);
         return r ? r->text[static_cast<size_t>(col)] : emptyText();
     }
-    return m_text[static_cast<size_t>(row) * m_cols + col];
+    const GridRow& r = m_rows[static_cast<size_t>(row)];
+    return r.text ? r.text[col] : emptyText();
+}
+
+QString* FlexGridModel::rowTextFor(int row)
+{
+    GridRow& r = m_rows[static_cast<size_t>(row)];
+    if (!r.text)
+        r.text.reset(new QString[static_cast<size_t>(m_cols)]);
+    return r.text.get();
 }
 
 // A fed row's cell keeps a text written to it only while its block is held.
@@ -281,7 +286,9 @@ void FlexGridModel::setText(int row, int col, QString&& text)
             r->text[static_cast<size_t>(col)] = std::move(text);
         return;
     }
-    m_text[static_cast<size_t>(row) * m_cols + col] = std::move(text);
+    if (text.isNull() && !m_rows[static_cast<size_t>(row)].text)
+        return; // a row never written reads empty already
+    rowTextFor(row)[col] = std::move(text);
 }
 
 const FlexGridModel::CellExtra* FlexGridModel::extraAt(int row, int col) const
@@ -291,7 +298,7 @@ const FlexGridModel::CellExtra* FlexGridModel::extraAt(int row, int col) const
     const Feed::Row* fed = m_feed && row >= m_fixedRows ? feedRow(row) : nullptr;
     if (m_feed && row >= m_fixedRows && !fed)
         return nullptr;
-    for (const CellExtra& e : fed ? fed->extras : m_extras[static_cast<size_t>(row)]) {
+    for (const CellExtra& e : fed ? fed->extras : m_rows[static_cast<size_t>(row)].extras) {
         if (e.col == col)
             return &e;
         if (e.col > col)
@@ -303,7 +310,7 @@ const FlexGridModel::CellExtra* FlexGridModel::extraAt(int row, int col) const
 FlexGridModel::CellExtra& FlexGridModel::extraFor(int row, int col)
 {
     Feed::Row* fed = m_feed && row >= m_fixedRows ? feedRow(row) : nullptr;
-    auto& extras = fed ? fed->extras : m_extras[static_cast<size_t>(row)];
+    auto& extras = fed ? fed->extras : m_rows[static_cast<size_t>(row)].extras;
     // A row that gets one extra mostly gets another (a list's two date
     // columns): room for both is made at once.
     if (extras.empty())
@@ -320,7 +327,7 @@ FlexGridModel::CellExtra& FlexGridModel::extraFor(int row, int col)
 void FlexGridModel::dropEmptyExtra(int row, int col)
 {
     Feed::Row* fed = m_feed && row >= m_fixedRows ? feedRow(row) : nullptr;
-    auto& extras = fed ? fed->extras : m_extras[static_cast<size_t>(row)];
+    auto& extras = fed ? fed->extras : m_rows[static_cast<size_t>(row)].extras;
     extras.erase(std::remove_if(extras.begin(), extras.end(),
                                 [col](const CellExtra& e) { return e.col == col && e.isEmpty(); }),
                  extras.end());
@@ -435,10 +442,8 @@ void FlexGridModel::clearCells()
         endFeed();
         setRows(m_fixedRows + 1);
     }
-    for (QString& t : m_text)
-        t.clear();
-    for (auto& extras : m_extras)
-        extras.clear();
+    for (GridRow& row : m_rows)
+        row = GridRow();
     m_pictures.clear();
 }
 
@@ -446,21 +451,12 @@ void FlexGridModel::permuteRows(int first, const std::vector<int>& order)
 {
     if (m_feed)
         return;   // a feed orders its rows itself (Feed::sort)
-    const size_t cols = static_cast<size_t>(m_cols);
-    std::vector<QString> text(order.size() * cols);
-    std::vector<std::vector<CellExtra>> extras(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        const size_t from = static_cast<size_t>(order[i]);
-        for (size_t c = 0; c < cols; ++c)
-            text[i * cols + c] = std::move(m_text[from * cols + c]);
-        extras[i] = std::move(m_extras[from]);
-    }
-    for (size_t i = 0; i < order.size(); ++i) {
-        const size_t to = static_cast<size_t>(first) + i;
-        for (size_t c = 0; c < cols; ++c)
-            m_text[to * cols + c] = std::move(text[i * cols + c]);
-        m_extras[to] = std::move(extras[i]);
-    }
+    // Rows move whole: their texts and extras go with them.
+    std::vector<GridRow> moved(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        moved[i] = std::move(m_rows[static_cast<size_t>(order[i])]);
+    for (size_t i = 0; i < order.size(); ++i)
+        m_rows[static_cast<size_t>(first) + i] = std::move(moved[i]);
 }
 
 // ------------------------------------------------------------- columns ----

@@ -11,11 +11,13 @@
 #include <vector>
 
 // Storage behind FlexGrid. Every cell is addressed by grid row and column,
-// the fixed heading row and fixed row-number column included. The texts lie
-// in one flat vector, row after row; each row has a short list of per-cell
+// the fixed heading row and fixed row-number column included. Each row holds
+// its texts in one block of its own, made when a text is first written to
+// it (a row never written costs no block), and a short list of per-cell
 // extras (text colour, back colour, picture, alignment, sort key) that only
-// the cells which have them pay for. Extras belong to their row, so they move with it
-// when the rows are sorted.
+// the cells which have them pay for. Texts and extras belong to their row,
+// so a sort moves rows, not cells, and a list that grows while it is read
+// never copies the rows it holds already.
 //
 // Towards the view the model shows only the scrolling cells: view row r is
 // grid row r + fixedRows, view column c is grid column c + fixedCols; the
@@ -89,7 +91,7 @@ Q_SIGNALS:
 public:
 
     // --- size -------------------------------------------------------------
-    int rows() const { return m_feed ? m_fixedRows + m_feedRows : static_cast<int>(m_extras.size()); }
+    int rows() const { return m_feed ? m_fixedRows + m_feedRows : static_cast<int>(m_rows.size()); }
     int cols() const { return m_cols; }
     int fixedRows() const { return m_fixedRows; }
     int fixedCols() const { return m_fixedCols; }
@@ -173,10 +175,16 @@ private:
 
     int pictureIndex(const QPixmap& picture);
 
-    // Cell texts row after row (rows() * cols()), and each row's extras
-    // ordered by column (mostly empty, which costs no allocation).
-    std::vector<QString> m_text;
-    std::vector<std::vector<CellExtra>> m_extras;
+    // One row's cells: its texts (cols() of them, or none before a text is
+    // written to the row) and its extras ordered by column (mostly empty,
+    // which costs no allocation).
+    struct GridRow {
+        std::unique_ptr<QString[]> text;
+        std::vector<CellExtra> extras;
+    };
+    // The texts of row `row`, made (all empty) when it has none yet.
+    QString* rowTextFor(int row);
+    std::vector<GridRow> m_rows;
     // The distinct pictures in use (a list shows one or two: the ticked and
     // the unticked box); cells refer to them by index.
     std::vector<QPixmap> m_pictures;

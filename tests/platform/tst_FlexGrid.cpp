@@ -332,6 +332,42 @@ private Q_SLOTS:
         QCOMPARE(g.cellPictureAt(1, 3).cacheKey(), unticked.cacheKey());
     }
 
+    // Rows written and rows never written (which hold no texts of their own)
+    // keep their cells, extras included, through a sort, a row put in and one
+    // taken out, the columns widened and narrowed, and the rows grown and cut.
+    void rowsKeepTheirCellsWhenReshaped()
+    {
+        FlexGrid g;
+        g.setCols(3);
+        g.setRows(6); // heading and rows 1..5; rows 2 and 4 are never written
+        for (int r : {1, 3, 5}) {
+            g.setTextMatrix(r, 1, QStringLiteral("k%1").arg(6 - r)); // k5, k3, k1
+            g.setTextMatrix(r, 2, QStringLiteral("v%1").arg(r));
+        }
+        g.setCellForeColorAt(3, 2, Qt::red);
+        g.setCol(1);
+        g.setSort(FlexGrid::SortStringAscending); // blanks first: 2, 4, then k1 k3 k5
+        QCOMPARE(GridProbe::columnTexts(g, 1), (QStringList{"", "", "k1", "k3", "k5"}));
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"", "", "v5", "v3", "v1"}));
+        QCOMPARE(g.cellForeColorAt(4, 2), QColor(Qt::red));
+        g.addItem("\tnew\tn", 2);
+        QCOMPARE(GridProbe::columnTexts(g, 1), (QStringList{"", "new", "", "k1", "k3", "k5"}));
+        g.removeItem(1);
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"n", "", "v5", "v3", "v1"}));
+        QCOMPARE(g.cellForeColorAt(4, 2), QColor(Qt::red));
+        g.setCols(5);
+        g.setTextMatrix(2, 4, "w");
+        QCOMPARE(g.textMatrix(4, 2), QString("v3"));
+        QCOMPARE(g.textMatrix(2, 4), QString("w"));
+        QCOMPARE(g.textMatrix(3, 4), QString());
+        g.setCols(2);
+        QCOMPARE(GridProbe::columnTexts(g, 1), (QStringList{"new", "", "k1", "k3", "k5"}));
+        QVERIFY(!g.cellForeColorAt(4, 1).isValid());
+        g.setRows(3);
+        g.setRows(6);
+        QCOMPARE(GridProbe::columnTexts(g, 1), (QStringList{"new", "", "", "", ""}));
+    }
+
     void clearEmptiesCellsButKeepsShape()
     {
         FlexGrid g;
