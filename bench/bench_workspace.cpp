@@ -4,8 +4,8 @@
 //      the time to read the same rows from the database into memory;
 //   2. filling the transaction grid with 100,000 transactions (a ledger-sized
 //      list), beside the same read;
-//   3. opening the workspace (its load, then the main window's second load of
-//      the client list, as at start-up), beside the time of its queries alone.
+//   3. opening the workspace (the window made and loaded), beside the time of
+//      its queries alone, both on a connection just opened (see below).
 // Targets: a fill at most 2x the read; the opening at most 1.5x its queries.
 //
 // Usage: bench_workspace [clients] [transactions] [screenshot.png]
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "core/AppReferences.h"
 #include "core/Connection.h"
@@ -107,41 +108,89 @@ int main(int argc, char** argv)
 
     // --- 3. opening the workspace ------------------------------------------------------
     {
-        // The queries an opening runs, each read whole: the Active list in name
-        // order, the first client's transactions, its balance and its marker.
+        // Both sides start from a connection just opened, as the program opens
+        // its own at start-up: Database::open, the program's pragmas and memory
+        // map, an empty page cache and no statement prepared yet (the file
+        // itself stays in the system's cache for both). The connection is
+        // opened before either clock starts.
+        //  - the program: the window made and loaded (its queries, the grids
+        //    filled, the toolbars and controls set), then resized as the main
+        //    window maximises it;
+        //  - its queries: the same statements on the fresh connection, every
+        //    row stepped and every column read as text: the Active list in
+        //    name order, the first client's transactions, its balance and its
+        //    marker's write (a no-op update, as the marker is already right).
+        // Its unload (settings saved, connection closed) is timed by neither.
+        // Median of five rounds after one that warms the system's caches,
+        // the two sides in turn in either order.
         const QString activeList = frmParent::clientListSelect() + QStringLiteral(" Where Active = 1 Order By FName");
-        auto queriesOnce = [&] {
-            Database& d = Module1::Db();
-            BenchTiming::readAll(d, activeList);
-            const qint64 first =
-                d.scalar(QStringLiteral("Select ClientID from Client Where Active = 1 Order By FName")).toLongLong();
+        Database& shared = Module1::Db();
+        const qint64 first =
+            shared.scalar(QStringLiteral("Select ClientID from Client Where Active = 1 Order By FName")).toLongLong();
+        // The marker the opening finds right for that client (its write then
+        // changes nothing, on both sides).
+        const QString marker =
+            shared.scalar(QStringLiteral("Select count(*) from Trans Where ClientID = ? And Status = 'NC'"), {first})
+                    .toLongLong()
+                > 0
+            ? QStringLiteral("*")
+            : QStringLiteral(" ");
+        const QString path = folder.databasePath();
+        Module1::CloseConnection();
+        auto queriesOnce = [&]() -> qint64 {
+            std::unique_ptr<Database> fresh = Database::open(path);
+            QElapsedTimer timer;
+            timer.start();
+            BenchTiming::readAll(*fresh, activeList);
             BenchTiming::readAll(
-                d, QStringLiteral("Select * from Trans Where ClientID = ? order by TransDate, ChkNo ASC"), {first});
-            BenchTiming::readAll(d, QStringLiteral("Select sum(Deposit), sum(Debit) from Trans Where ClientID = ?"),
+                *fresh,
+                QStringLiteral("Select TransID, ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, "
+                               "Debit, Deposit, Status from Trans Where ClientID = ? order by TransDate, "
+                               "ChkNo ASC"),
+                {first});
+            BenchTiming::readAll(*fresh,
+                                 QStringLiteral("Select sum(Deposit) as Deposits, sum(Debit) as Debits from Trans "
+                                                "Where ClientID = ?"),
                                  {first});
-            d.execute(QStringLiteral("Update Client Set Cleared = Cleared Where ClientID = ? And 0"), {first});
+            fresh->execute(QStringLiteral("Update Client Set Cleared = ? Where ClientID = ? And (Cleared Is Null Or "
+                                          "Cleared <> ?)"),
+                           {marker, first, marker});
+            return timer.nsecsElapsed();
         };
-        const qint64 queries = BenchTiming::best(3, [&] { queriesOnce(); });
         int rows = 0;
-        // Only the opening is timed: the window made and loaded. Its unload
-        // (settings saved, connection closed) and the reconnection for the
-        // next round are not part of it.
-        qint64 open = -1;
-        for (int run = 0; run < 3; ++run) {
+        auto openOnce = [&]() -> qint64 {
+            Module1::SetConnection();
             QElapsedTimer timer;
             timer.start();
             auto w = std::make_unique<frmParent>();
             w->Form_Load();
             w->resize(1600, 900); // maximised
             const qint64 took = timer.nsecsElapsed();
-            open = open < 0 ? took : std::min(open, took);
             rows = w->dbMaster->rows() - 1;
-            w->Form_Unload();
+            w->Form_Unload(); // closes the connection
             w.reset();
-            Module1::SetConnection();
+            return took;
+        };
+        const int runs = 5;
+        std::vector<double> opens, queries;
+        for (int run = 0; run <= runs; ++run) { // run 0 warms the caches
+            double q = 0, o = 0;
+            if (run % 2 == 0) {
+                q = ms(queriesOnce());
+                o = ms(openOnce());
+            } else {
+                o = ms(openOnce());
+                q = ms(queriesOnce());
+            }
+            if (run > 0) {
+                opens.push_back(o);
+                queries.push_back(q);
+            }
         }
-        std::printf("\nOpening the workspace, %d active clients\n", rows);
-        line("  workspace load", "workspace opening vs its queries", ms(open), ms(queries), 1.5);
+        Module1::SetConnection();
+        std::printf("\nOpening the workspace, %d active clients, median of %d runs\n", rows, runs);
+        line("  workspace load", "workspace opening vs its queries", BenchTiming::medianOf(opens),
+             BenchTiming::medianOf(queries), 1.5);
     }
 
     if (!screenshot.isEmpty()) {
