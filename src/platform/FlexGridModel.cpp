@@ -451,12 +451,27 @@ void FlexGridModel::permuteRows(int first, const std::vector<int>& order)
 {
     if (m_feed)
         return;   // a feed orders its rows itself (Feed::sort)
-    // Rows move whole: their texts and extras go with them.
-    std::vector<GridRow> moved(order.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        moved[i] = std::move(m_rows[static_cast<size_t>(order[i])]);
-    for (size_t i = 0; i < order.size(); ++i)
-        m_rows[static_cast<size_t>(first) + i] = std::move(moved[i]);
+    // Rows move whole, their texts and extras with them, in place: each
+    // cycle of the order is followed round once, with one row set aside.
+    const size_t n = order.size();
+    const size_t base = static_cast<size_t>(first);
+    std::vector<char> placed(n, 0);
+    for (size_t start = 0; start < n; ++start) {
+        if (placed[start])
+            continue;
+        GridRow aside = std::move(m_rows[base + start]);
+        size_t to = start;
+        for (;;) {
+            placed[to] = 1;
+            const size_t from = static_cast<size_t>(order[to]) - base;
+            if (from == start) {
+                m_rows[base + to] = std::move(aside);
+                break;
+            }
+            m_rows[base + to] = std::move(m_rows[base + from]);
+            to = from;
+        }
+    }
 }
 
 // ------------------------------------------------------------- columns ----

@@ -129,7 +129,8 @@ public:
     void clearCells();
 
     // Rows first..first+order.size()-1 are replaced by the rows named in
-    // order (order[i] is the grid row that goes to position first + i).
+    // order (order[i] is the grid row that goes to position first + i); order
+    // names each of those rows once.
     void permuteRows(int first, const std::vector<int>& order);
 
     // --- columns ----------------------------------------------------------
