@@ -8,9 +8,12 @@
 #include <limits>
 #include <memory>
 
+#include "core/AppReferences.h"
 #include "core/DatabaseSchema.h"
 #include "core/GridHelpers.h"
 #include "core/GridPictures.h"
+#include "core/HeldRows.h"
+#include "core/cLogger.h"
 #include "platform/Currency.h"
 #include "platform/Database.h"
 #include "platform/DbTransaction.h"
@@ -18,8 +21,6 @@
 #include "platform/MsgBoxStyle.h"
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
-#include "core/AppReferences.h"
-#include "core/cLogger.h"
 #include "support/GridProbe.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestApp.h"
@@ -246,6 +247,103 @@ private Q_SLOTS:
         Recordset again = m_db->query(TransQuery, {id});
         QVERIFY(Module1::PopulateFlexGrid(bare, again, true, false, QPixmap(), QStringLiteral("dd/MM/yyyy")));
         QVERIFY(bare.cellPictureAt(1, 3).isNull());
+    }
+
+    // A query's rows (whose dates the fill knows by their stored bytes) and
+    // the same rows held in memory (read value by value) fill the same
+    // cells: texts, stored dates, colours, pictures and column alignments,
+    // in both layouts, over Nulls, empty and non-ASCII texts, numbers stored
+    // as text and values of every storage class in one column.
+    void queryAndHeldRowsFillAlike_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("transactionLayout");
+        QTest::addColumn<QString>("dateFormat");
+        const QString trans = QStringLiteral("SELECT * FROM Trans ORDER BY TransID");
+        const QString clients = ClientQuery + QStringLiteral(" ORDER BY ClientID");
+        // Values of every storage class in one column: text, whole, real, Null.
+        const QString mixed =
+            QStringLiteral("SELECT TransID, PayTo, CASE TransID % 4 WHEN 0 THEN 42 WHEN 1 THEN 1.5 WHEN 2 THEN NULL "
+                           "ELSE ChkNo END AS Mixed, Status, Debit, Deposit, TransDate FROM Trans ORDER BY TransID");
+        QTest::newRow("transactions, MM/dd/yyyy") << trans << true << QStringLiteral("MM/dd/yyyy");
+        QTest::newRow("transactions, mmm dd, yyyy") << trans << true << QStringLiteral("mmm dd, yyyy");
+        QTest::newRow("transactions as a list") << trans << false << QStringLiteral("dd/MM/yyyy");
+        QTest::newRow("clients") << clients << false << QStringLiteral("MM/dd/yyyy");
+        QTest::newRow("mixed storage, transaction layout") << mixed << true << QStringLiteral("yyyy-MM-dd");
+        QTest::newRow("mixed storage, list") << mixed << false << QStringLiteral("MM/dd/yyyy");
+    }
+
+    void queryAndHeldRowsFillAlike()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, transactionLayout);
+        QFETCH(QString, dateFormat);
+        freshDatabase();
+        const QStringList names = {QStringLiteral("O'Brien, Pat"), QStringLiteral("Müller, Zoë"),
+                                   QStringLiteral("日本 商事"), QString(), QStringLiteral("  padded ")};
+        for (int i = 0; i < 5; ++i)
+            addClient(names.at(i).isNull() ? QStringLiteral("x") : names.at(i), QString::number(100 + i), i % 2 == 0,
+                      i == 3 ? QVariant() : QVariant(QDate(2020, 1 + i, 28 + i % 2)),
+                      i == 1 ? QVariant(QDate(2023, 12, 31)) : QVariant());
+        // Many rows with recurring payees and statuses, Null check numbers,
+        // numbers and empty texts stored as text, amounts of every sign.
+        DbTransaction tx(*m_db);
+        for (int t = 0; t < 300; ++t) {
+            const QString payee = t % 7 == 0 ? QString()
+                : t % 7 == 1                 ? QStringLiteral("")
+                : t % 7 == 2                 ? QStringLiteral("1234.50")
+                                             : names.at(t % 5) + (t % 3 == 0 ? QStringLiteral(" é") : QString());
+            m_db->execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, "
+                                         "Details, Debit, Deposit, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {1 + t % 5, t % 11 == 0 ? QVariant() : QVariant(QDate(2019, 1, 1).addDays(t * 13)),
+                           t % 3 == 0 ? QVariant() : QVariant(QString::number(1000 + t)),
+                           QStringLiteral("F-%1").arg(t % 5), names.at(t % 5).isNull() ? QVariant() : names.at(t % 5),
+                           payee.isNull() ? QVariant() : QVariant(payee), QStringLiteral("item %1").arg(t),
+                           QVariant::fromValue(Currency::fromUnits(qint64(t % 9 - 4) * 12345)),
+                           QVariant::fromValue(t % 4 == 0 ? Currency() : Currency::fromCents(t * 100 + 1)),
+                           t % 2 ? QStringLiteral("NC") : QStringLiteral("C")});
+        }
+        tx.commit();
+        const QPixmap picture = transactionLayout ? box(Qt::white) : QPixmap();
+        const bool markInactive = sql.contains(QLatin1String("Active")); // the client list's red rows
+
+        FlexGrid fromQuery;
+        Recordset rs = m_db->query(sql);
+        QVERIFY(Module1::PopulateFlexGrid(fromQuery, rs, transactionLayout, markInactive, picture, dateFormat));
+
+        Recordset again = m_db->query(sql);
+        QStringList types;
+        for (int i = 0; i < again.fieldCount(); ++i)
+            types << again.declaredType(i);
+        const QStringList fields = again.fieldNames();
+        const std::vector<QVariantList> held = again.fetchAll();
+        HeldRows heldRows(fields, types, held, sql);
+        FlexGrid fromHeld;
+        QVERIFY(Module1::PopulateFlexGrid(fromHeld, heldRows, transactionLayout, markInactive, picture, dateFormat));
+
+        QCOMPARE(fromQuery.rows(), fromHeld.rows());
+        QCOMPARE(fromQuery.cols(), fromHeld.cols());
+        for (int c = 0; c < fromQuery.cols(); ++c) {
+            QCOMPARE(fromQuery.colAlignment(c), fromHeld.colAlignment(c));
+            for (int r = 0; r < fromQuery.rows(); ++r) {
+                const QString where = QStringLiteral("row %1, column %2").arg(r).arg(c);
+                QVERIFY2(fromQuery.textMatrix(r, c) == fromHeld.textMatrix(r, c), qPrintable(where));
+                QVERIFY2(fromQuery.textMatrix(r, c).isNull() == fromHeld.textMatrix(r, c).isNull(), qPrintable(where));
+                QVERIFY2(fromQuery.hasCellKeyAt(r, c) == fromHeld.hasCellKeyAt(r, c), qPrintable(where));
+                QVERIFY2(fromQuery.cellKeyAt(r, c) == fromHeld.cellKeyAt(r, c), qPrintable(where));
+                QVERIFY2(fromQuery.cellForeColorAt(r, c) == fromHeld.cellForeColorAt(r, c), qPrintable(where));
+                QVERIFY2(fromQuery.cellPictureAt(r, c).cacheKey() == fromHeld.cellPictureAt(r, c).cacheKey(),
+                         qPrintable(where));
+            }
+        }
+        // The texts are the stored ones.
+        const int payTo = fields.indexOf(QStringLiteral("PayTo")) + 1;
+        if (payTo > 0) {
+            QStringList stored;
+            for (const QVariantList& row : held)
+                stored << row.at(payTo - 1).toString();
+            QCOMPARE(GridProbe::columnTexts(fromQuery, payTo), stored);
+        }
     }
 
     void generalLayoutFormatsMoneyByColumnType()
