@@ -9,6 +9,7 @@
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
+#include "platform/TextPool.h"
 #include "platform/Twips.h"
 
 #include <QHash>
@@ -105,6 +106,24 @@ void makeRoomFor(FlexGrid& grid, int row)
     grid.setRows(grown);
 }
 
+// The text a cell shows of a value that is neither money nor a date, as
+// plainText gives it. A text stored as text in a query's row is made through
+// the column's pool; `number` tells whether the value was stored as a number.
+template <class Rows>
+QString textOf(const Rows& rs, int field, FieldKind kind, TextPool& pool, bool& number)
+{
+    if constexpr (requires { rs.storedUtf8(field); }) {
+        const QByteArrayView stored = rs.storedUtf8(field);
+        if (!stored.isNull()) {
+            number = false;
+            return pool.text(stored);
+        }
+    }
+    const QVariant v = rs.value(field);
+    number = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+    return plainText(v, kind);
+}
+
 // The grid reshaped for a fill: a row-number column "Sr" and one column a
 // field, headed by the field names; alignments back to their defaults.
 // `line` follows the steps for the error report.
@@ -188,6 +207,8 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
     const QColor red = FlexGrid::fromOleColor(255);
 
     DateCells dates(dateFormat);
+    // A column's recurring texts (statuses, payees, names) are made once.
+    std::vector<TextPool> pools(static_cast<size_t>(fieldCount));
     FillFailures failures;
     bool ranToEnd = true;
     int r = 1;
@@ -226,11 +247,10 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
                             grid.setTextMatrix(r, col, rs.currency(j).toString());
                             lastAlignment[k] = FlexGrid::AlignRightCenter;
                         } else {
-                            const QVariant v = rs.value(j);
-                            const QString t = plainText(v, kinds[k]);
+                            bool storedNumber = false;
+                            const QString t = textOf(rs, j, kinds[k], pools[k], storedNumber);
                             grid.setTextMatrix(r, col, t);
-                            const bool number = v.typeId() == QMetaType::LongLong
-                                || v.typeId() == QMetaType::Double || readsAsNumber(t);
+                            const bool number = storedNumber || readsAsNumber(t);
                             lastAlignment[k] = number ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter;
                         }
                     } else {
@@ -247,13 +267,15 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
                             alignmentSet[k] = 1;
                             break;
                         }
-                        default:
-                            grid.setTextMatrix(r, col, plainText(rs.value(j), kinds[k]));
+                        default: {
+                            bool storedNumber = false;
+                            grid.setTextMatrix(r, col, textOf(rs, j, kinds[k], pools[k], storedNumber));
                             if (!alignmentSet[k])
                                 grid.setColAlignment(col, chkNo[k] ? FlexGrid::AlignRightCenter
                                                                    : FlexGrid::AlignLeftCenter);
                             alignmentSet[k] = 1;
                             break;
+                        }
                         }
                         if (inactive)
                             grid.setCellForeColorAt(r, col, red);
