@@ -9,12 +9,23 @@
 // sort of its rows shows.
 // Then what the user waits for: the report window's first page (the builder
 // and the first page laid out) beside the tool's first row of the query.
-// Target: every builder within 1.5x of its query, by either measure, and
-// every first page within 1.5x of the tool's first row.
+// Builders hand their first rows over and read the rest as the pages need
+// them: a builder's time here is its run and the reading of every row.
+// The first page is timed from the builder's start to the first page laid
+// out as the report window lays it out.
+// Last, in a process of its own: the growth of the process's own memory
+// (RssAnon: the database file is mapped, and its pages are not the
+// report's) while the report window of the complete account is paged to
+// its end and back to its first page.
+// Target: every builder within 1.5x of its query, by either measure, every
+// first page within 1.5x of the tool's first row, and the window's growth
+// under 300 MB.
 //
 // Usage: bench_reports [clients] [transactions] [runs] [only cases whose name holds this]
+//        bench_reports --window-memory <database>   (the last step, run by the first)
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -27,6 +38,7 @@
 
 #include "platform/Database.h"
 #include "printing/report/ReportPageCache.h"
+#include "printing/report/ReportRowSource.h"
 #include "reports/AccountReconciliationReport.h"
 #include "reports/AllChecksDepositsReport.h"
 #include "reports/CheckListReport.h"
@@ -130,7 +142,8 @@ qint64 firstRowThroughCommandLine(const QString& tool, const QString& path, cons
 }
 
 // The time until the report window could show the report's first page:
-// the builder's run and the first page laid out.
+// the builder's run (the query and its first rows) and the first page laid
+// out, reading the rows it needs, as the window does before it shows.
 qint64 firstPageShown(const std::function<ReportBuild()>& build)
 {
     QElapsedTimer timer;
@@ -141,8 +154,60 @@ qint64 firstPageShown(const std::function<ReportBuild()>& build)
     document.data = built.data;
     document.title = built.title;
     ReportPageCache pages(std::move(document));
-    pages.page(0);
-    return timer.nsecsElapsed();
+    const Page* first = pages.page(0);
+    const qint64 ns = timer.nsecsElapsed();
+    return first ? ns : 0;
+}
+
+// This process's anonymous memory (heap, not the mapped database), in KB.
+qint64 rssAnonKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// The child's part: the complete account's report window, paged to its
+// end and back, in a fresh process. Prints "growth <KB> pages <n> rows <n>".
+int windowMemory(const QString& path)
+{
+    BenchProgramFolder folder;
+    folder.useDatabase(path);
+    Database& db = folder.connect();
+    const ReportSettings settings = ReportSettings::current();
+    const qint64 before = rssAnonKb();
+    qint64 pagesLaidOut = 0;
+    qint64 rows = 0;
+    qint64 peak = before;
+    {
+        const ReportBuild built = CompleteAccountReport::build(db, {QDate(2025, 7, 1)}, settings);
+        ReportDocument document;
+        document.layout = ReportLayoutCatalogue::find(built.layout);
+        document.data = built.data;
+        document.title = built.title;
+        ReportPageCache pages(std::move(document));
+        for (int i = 0; pages.page(i); ++i) {
+            if (i % 1000 == 0)
+                peak = std::max(peak, rssAnonKb());
+        }
+        for (int i = pages.count() - 1; i >= 0; i -= 97)
+            pages.page(i);
+        pages.page(0);
+        peak = std::max(peak, rssAnonKb());
+        pagesLaidOut = pages.count();
+        rows = built.data.source ? built.data.source->rowsRead() : 0;
+        if (built.data.readFailed())
+            return 1;
+    }
+    std::printf("growth %lld pages %lld rows %lld\n", (long long)(peak - before), (long long)pagesLaidOut,
+                (long long)rows);
+    folder.close();
+    return 0;
 }
 
 } // namespace
@@ -151,6 +216,8 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() > 2 && args.at(1) == QLatin1String("--window-memory"))
+        return windowMemory(args.at(2));
     const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
     const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
     const int runs = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 5;
@@ -257,7 +324,10 @@ int main(int argc, char** argv)
             if (cliOk)
                 cliTimes.push_back(BenchTiming::median(1, [&] { cliOk = throughCommandLine(tool, folder.databasePath(), sql); }));
             buildTimes.push_back(BenchTiming::median(1, [&] {
+                // The builder hands over its first rows; the rest are read
+                // as the pages need them. Here: all of them.
                 built = c.build();
+                built->data.readAll();
                 ready = ready && built->ready();
                 items = itemsOf(*built);
             }));
@@ -305,6 +375,27 @@ int main(int argc, char** argv)
                 BenchTiming::medianOf(firstRatios), 1.5);
         }
         std::fflush(stdout);
+    }
+
+    // The report window's memory, in a process of its own: this one's heap
+    // holds what the runs above freed, which the window would reuse.
+    if (only.isEmpty() || QStringLiteral("window memory").contains(only)) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--window-memory"), folder.databasePath()});
+        const bool done = child.waitForFinished(3600000) && child.exitStatus() == QProcess::NormalExit &&
+                          child.exitCode() == 0;
+        const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+        if (!done || words.size() < 6 || words.at(0) != "growth") {
+            BenchRatio::notMeasured(QStringLiteral("complete account's report window, memory growth in MB"), 300,
+                                    QStringLiteral("the measuring process failed"));
+        } else {
+            const double mb = words.at(1).toDouble() / 1024.0;
+            std::printf("\n  complete account's report window paged to its end and back: %s pages, %s rows read,\n"
+                        "    RssAnon growth %.0f MB\n",
+                        words.at(3).constData(), words.at(5).constData(), mb);
+            BenchRatio::line(QStringLiteral("complete account's report window, memory growth in MB"), mb, 300);
+        }
     }
 
     rusage usage{};

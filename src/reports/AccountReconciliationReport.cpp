@@ -4,6 +4,7 @@
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
 #include "reports/ReportQuery.h"
+#include "reports/ReportQuerySource.h"
 #include "reports/ReportText.h"
 
 namespace {
@@ -41,18 +42,23 @@ ReportStatement AccountReconciliationReport::query(const Criteria& c)
 
 ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
 {
-    ErrorTrap trap(QString::fromLatin1(Source));
     ReportBuild out;
     out.layout = QString::fromLatin1(Layout);
     out.title = QString::fromLatin1(Title);
     const ReportStatement q = query(c);
 
-    Currency total;
-    const bool read = trap.step(10, [&] {
-        for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
+    struct State {
+        ReportSettings settings;
+        Currency total;
+    };
+    const auto state = std::make_shared<State>(State{settings, {}});
+    const auto rows = ReportQuerySource::open(
+        QString::fromLatin1(Source), 10, [&] { return db.query(q.sql, q.params); },
+        [state](const Recordset& rs, ReportData& data) {
+            const ReportSettings& settings = state->settings;
             const std::optional<Currency> cleared = optionalMoney(rs, 4);
             if (cleared)
-                total += *cleared;
+                state->total += *cleared;
             ReportRow row;
             row.reserve(5);
             row.insert(QStringLiteral("NAME"), rs.text(0));
@@ -60,22 +66,26 @@ ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, 
             row.insert(QStringLiteral("DATEOPENED"), ReportText::fieldDate(rs.date(2), settings.dateFormat));
             row.insert(QStringLiteral("Balance"), ReportText::signedSum(optionalMoney(rs, 3), settings.currency));
             row.insert(QStringLiteral("ClearedBalance"), ReportText::signedSum(cleared, settings.currency));
-            out.data.rows.append(std::move(row));
-        }
-    });
-    if (!read) {
-        out.data = ReportData();
+            data.rows.append(std::move(row));
+        },
+        [state](ReportData& data) {
+            data.setCaption(QStringLiteral("Section5"), QStringLiteral("Function1"),
+                            ReportText::total(state->total, state->settings.currency));
+            return true;
+        });
+    if (!rows)
         return out;
-    }
 
+    ReportData& data = rows->data();
     // A client's line and its wrapped name stay on one page.
-    out.data.keepTogether(QStringLiteral("Section1"));
-    out.data.setCaption(QStringLiteral("Section2"), QStringLiteral("lblfromdt"), ReportText::rangeDate(c.fromDate));
-    out.data.setCaption(QStringLiteral("Section2"), QStringLiteral("lbltodt"), ReportText::rangeDate(c.toDate));
-    out.data.setCaption(QStringLiteral("Section3"), QStringLiteral("lblPreparedBy"),
-                        ReportText::preparedBy(settings.businessName));
-    out.data.setCaption(QStringLiteral("Section5"), QStringLiteral("Function1"),
-                        ReportText::total(total, settings.currency));
+    data.keepTogether(QStringLiteral("Section1"));
+    data.setCaption(QStringLiteral("Section2"), QStringLiteral("lblfromdt"), ReportText::rangeDate(c.fromDate));
+    data.setCaption(QStringLiteral("Section2"), QStringLiteral("lbltodt"), ReportText::rangeDate(c.toDate));
+    data.setCaption(QStringLiteral("Section3"), QStringLiteral("lblPreparedBy"),
+                    ReportText::preparedBy(settings.businessName));
+    if (!rows->start())
+        return out;
+    out.data.source = rows;
     out.outcome = ReportBuild::Outcome::Ready;
     return out;
 }

@@ -8,6 +8,7 @@
 #include "platform/Prompts.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
+#include "reports/ReportQuerySource.h"
 #include "reports/ReportText.h"
 
 namespace {
@@ -31,98 +32,111 @@ ReportStatement AllChecksDepositsReport::query(const Criteria& c)
 
 ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
 {
-    ErrorTrap trap(QString::fromLatin1(Source));
     ReportBuild out;
     out.layout = QString::fromLatin1(Layout);
     out.title = QString::fromLatin1(Title);
-    const QString& symbol = settings.currency;
     const ReportStatement q = query(c);
 
-    const QString fName = QStringLiteral("ClientName");
-    const QString fFileNo = QStringLiteral("fileno");
-    const QString fDate = QStringLiteral("TransDate");
-    const QString fItem = QStringLiteral("CheckNo");
-    const QString fPayTo = QStringLiteral("PayTo");
-    const QString fStatus = QStringLiteral("Status");
-    const QString fAmount = QStringLiteral("Debit1");
-    const QString clearedText = QStringLiteral("Cleared");
-    const QString notClearedText = QStringLiteral("Not Cleared");
-    const QString depositText = QStringLiteral("Deposit");
-    const QString checkText = QStringLiteral("Check ");
-
-    const bool read = trap.step(10, [&] {
-        ReportDates dates(settings.dateFormat);
+    struct State {
+        QString symbol;
+        ReportDates dates;
         TextPool names, payees, statuses;
-        for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
+        const QString fName = QStringLiteral("ClientName");
+        const QString fFileNo = QStringLiteral("fileno");
+        const QString fDate = QStringLiteral("TransDate");
+        const QString fItem = QStringLiteral("CheckNo");
+        const QString fPayTo = QStringLiteral("PayTo");
+        const QString fStatus = QStringLiteral("Status");
+        const QString fAmount = QStringLiteral("Debit1");
+        const QString clearedText = QStringLiteral("Cleared");
+        const QString notClearedText = QStringLiteral("Not Cleared");
+        const QString depositText = QStringLiteral("Deposit");
+        const QString checkText = QStringLiteral("Check ");
+        qint64 items = 0;
+
+        explicit State(const ReportSettings& settings) : symbol(settings.currency), dates(settings.dateFormat) {}
+    };
+    const auto state = std::make_shared<State>(settings);
+    const bool complete = c.complete;
+
+    const auto rows = ReportQuerySource::open(
+        QString::fromLatin1(Source), 10, [&] { return db.query(q.sql, q.params); },
+        [state](const Recordset& rs, ReportData& data) {
+            State& s = *state;
             const QString checkNo = rs.text(3);
             const Currency debit = rs.currency(6);
             ReportRow row;
             row.reserve(7);
-            row.insert(fName, rs.text(0, names));
-            row.insert(fFileNo, rs.text(1));
-            row.insert(fDate, dates.field(rs.utf8(2)));
-            row.insert(fItem, checkNo.isEmpty() ? depositText : checkText + checkNo);
-            row.insert(fPayTo, rs.text(4, payees));
-            row.insert(fStatus, rs.text(5, statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? clearedText
-                                                                                                : notClearedText);
-            row.insert(fAmount, ReportText::amount(debit.isZero() ? rs.currency(7) : debit, symbol));
-            out.data.rows.append(std::move(row));
-        }
-    });
-    if (!read) {
-        out.data = ReportData();
+            row.insert(s.fName, rs.text(0, s.names));
+            row.insert(s.fFileNo, rs.text(1));
+            row.insert(s.fDate, s.dates.field(rs.utf8(2)));
+            row.insert(s.fItem, checkNo.isEmpty() ? s.depositText : s.checkText + checkNo);
+            row.insert(s.fPayTo, rs.text(4, s.payees));
+            row.insert(s.fStatus, rs.text(5, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0
+                                      ? s.clearedText
+                                      : s.notClearedText);
+            row.insert(s.fAmount, ReportText::amount(debit.isZero() ? rs.currency(7) : debit, s.symbol));
+            data.rows.append(std::move(row));
+            ++s.items;
+        },
+        [state, complete, &db](ReportData& data) {
+            State& s = *state;
+            if (!complete || s.items == 0) // no balance lines under no items
+                return true;
+            // Over every item of the account, archived clients included.
+            Currency clearedBalance;
+            Currency allBalance;
+            ErrorTrap trap(QString::fromLatin1(Source));
+            const bool sums = trap.step(20, [&] {
+                Recordset rs = db.query(QStringLiteral(
+                    "SELECT coalesce(sum(CASE WHEN Status = 'C' THEN Deposit - Debit END), 0), "
+                    "coalesce(sum(Deposit - Debit), 0) FROM Trans"));
+                clearedBalance = rs.currency(0);
+                allBalance = rs.currency(1);
+            });
+            if (!sums)
+                return false;
+            auto balanceLine = [&](const QString& title, Currency balance) {
+                ReportRow row;
+                for (const QString& f : {s.fName, s.fFileNo, s.fDate, s.fItem, s.fPayTo, s.fStatus, s.fAmount})
+                    row.insert(f, QString());
+                row.insert(s.fName, title);
+                row.insert(s.fAmount, ReportText::money(ReportText::Money::BalanceLine, balance, s.symbol));
+                row.insert(s.fStatus, balance.isNegative() ? QStringLiteral("Debit") : QStringLiteral("Credit"));
+                data.rows.append(std::move(row));
+            };
+            balanceLine(QStringLiteral("Balance based on Cleared Items: "), clearedBalance);
+            balanceLine(QStringLiteral("Balance as though all items have cleared: "), allBalance);
+            return true;
+        });
+    if (!rows)
         return out;
+
+    ReportData& data = rows->data();
+    data.keepTogether(QStringLiteral("Detail"));
+    data.keepTogether(QStringLiteral("Report_Footer"));
+    data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPreparedBy"),
+                    ReportText::preparedBy(settings.businessName));
+    // The complete report applies no range, so it prints none.
+    data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lblfromdt"),
+                    c.complete ? QString() : ReportText::rangeDate(c.fromDate));
+    data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lbltodt"),
+                    c.complete ? QString() : ReportText::rangeDate(c.toDate));
+    if (c.complete) { // nor the dash between the two dates, nor their caption
+        data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("Label6"), QString());
+        data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("Label17"), QString());
     }
-    if (out.data.rows.isEmpty()) {
+    data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblWebsite"),
+                    ReportText::webSiteLine(settings.programName, settings.webSite));
+    data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
+    if (!rows->start())
+        return out;
+    if (rows->rowsRead() == 0) {
         out.outcome = ReportBuild::Outcome::NothingToShow;
         Prompts::msgBox(QString::fromLatin1(NoRecordsMessage), Vb::OKOnly | Vb::Exclamation);
         return out;
     }
-
-    if (c.complete) {
-        // Over every item of the account, archived clients included.
-        Currency clearedBalance;
-        Currency allBalance;
-        const bool sums = trap.step(20, [&] {
-            Recordset rs = db.query(QStringLiteral(
-                "SELECT coalesce(sum(CASE WHEN Status = 'C' THEN Deposit - Debit END), 0), "
-                "coalesce(sum(Deposit - Debit), 0) FROM Trans"));
-            clearedBalance = rs.currency(0);
-            allBalance = rs.currency(1);
-        });
-        if (!sums) {
-            out.data = ReportData();
-            return out;
-        }
-        auto balanceLine = [&](const QString& title, Currency balance) {
-            ReportRow row;
-            for (const QString& f : {fName, fFileNo, fDate, fItem, fPayTo, fStatus, fAmount})
-                row.insert(f, QString());
-            row.insert(fName, title);
-            row.insert(fAmount, ReportText::money(ReportText::Money::BalanceLine, balance, symbol));
-            row.insert(fStatus, balance.isNegative() ? QStringLiteral("Debit") : QStringLiteral("Credit"));
-            out.data.rows.append(std::move(row));
-        };
-        balanceLine(QStringLiteral("Balance based on Cleared Items: "), clearedBalance);
-        balanceLine(QStringLiteral("Balance as though all items have cleared: "), allBalance);
-    }
-
-    out.data.keepTogether(QStringLiteral("Detail"));
-    out.data.keepTogether(QStringLiteral("Report_Footer"));
-    out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPreparedBy"),
-                        ReportText::preparedBy(settings.businessName));
-    // The complete report applies no range, so it prints none.
-    out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lblfromdt"),
-                        c.complete ? QString() : ReportText::rangeDate(c.fromDate));
-    out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lbltodt"),
-                        c.complete ? QString() : ReportText::rangeDate(c.toDate));
-    if (c.complete) { // nor the dash between the two dates, nor their caption
-        out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("Label6"), QString());
-        out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("Label17"), QString());
-    }
-    out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblWebsite"),
-                        ReportText::webSiteLine(settings.programName, settings.webSite));
-    out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
+    out.data.source = rows;
     out.outcome = ReportBuild::Outcome::Ready;
     return out;
 }

@@ -6,6 +6,7 @@
 #include "platform/TextPool.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
+#include "reports/ReportQuerySource.h"
 #include "reports/ReportText.h"
 
 namespace {
@@ -78,62 +79,76 @@ ReportStatement CheckListReport::query(const Criteria& c)
 
 ReportBuild CheckListReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
 {
-    ErrorTrap trap(source(c.kind));
     ReportBuild out;
     out.layout = layout(c.kind);
     out.title = title(c.kind);
     const ReportStatement q = query(c);
 
-    const bool withStatus = c.kind == Kind::All;
-    const bool withFileNo = c.kind != Kind::Cleared;
-    const QString fName = QStringLiteral("ClientName");
-    const QString fFileNo = QStringLiteral("fileno");
-    const QString fDate = QStringLiteral("TransDate");
-    const QString fCheck = QStringLiteral("CheckNo");
-    const QString fPayTo = QStringLiteral("PayTo");
-    const QString fStatus = QStringLiteral("Status");
-    const QString fAmount = QStringLiteral("Debit1");
-    const QString clearedText = QStringLiteral("Cleared");
-    const QString notClearedText = QStringLiteral("Not Cleared");
+    struct State {
+        QString symbol;
+        bool withStatus = false;
+        bool withFileNo = false;
+        Currency total;
+        ReportDates dates;
+        TextPool names, payees, statuses;
+        const QString fName = QStringLiteral("ClientName");
+        const QString fFileNo = QStringLiteral("fileno");
+        const QString fDate = QStringLiteral("TransDate");
+        const QString fCheck = QStringLiteral("CheckNo");
+        const QString fPayTo = QStringLiteral("PayTo");
+        const QString fStatus = QStringLiteral("Status");
+        const QString fAmount = QStringLiteral("Debit1");
+        const QString clearedText = QStringLiteral("Cleared");
+        const QString notClearedText = QStringLiteral("Not Cleared");
 
-    Currency total;
-    ReportDates dates(settings.dateFormat);
-    TextPool names, payees, statuses;
-    const bool read = trap.step(10, [&] {
-        for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
+        explicit State(const ReportSettings& settings) : symbol(settings.currency), dates(settings.dateFormat) {}
+    };
+    const auto state = std::make_shared<State>(settings);
+    state->withStatus = c.kind == Kind::All;
+    state->withFileNo = c.kind != Kind::Cleared;
+
+    const auto rows = ReportQuerySource::open(
+        source(c.kind), 10, [&] { return db.query(q.sql, q.params); },
+        [state](const Recordset& rs, ReportData& data) {
+            State& s = *state;
             const Currency amount = rs.currency(6);
-            total += amount;
+            s.total += amount;
             ReportRow row;
             row.reserve(7);
-            row.insert(fName, rs.text(0, names));
-            if (withFileNo)
-                row.insert(fFileNo, rs.text(1));
-            row.insert(fDate, dates.field(rs.utf8(2)));
-            row.insert(fCheck, rs.text(3));
-            row.insert(fPayTo, rs.text(4, payees));
-            if (withStatus)
-                row.insert(fStatus, rs.text(5, statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? clearedText
-                                                                                                    : notClearedText);
-            row.insert(fAmount, ReportText::amount(amount, settings.currency));
-            out.data.rows.append(std::move(row));
-        }
-    });
-    if (!read) {
-        out.data = ReportData();
+            row.insert(s.fName, rs.text(0, s.names));
+            if (s.withFileNo)
+                row.insert(s.fFileNo, rs.text(1));
+            row.insert(s.fDate, s.dates.field(rs.utf8(2)));
+            row.insert(s.fCheck, rs.text(3));
+            row.insert(s.fPayTo, rs.text(4, s.payees));
+            if (s.withStatus)
+                row.insert(s.fStatus, rs.text(5, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0
+                                          ? s.clearedText
+                                          : s.notClearedText);
+            row.insert(s.fAmount, ReportText::amount(amount, s.symbol));
+            data.rows.append(std::move(row));
+        },
+        [state](ReportData& data) {
+            data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("Function1"),
+                            ReportText::total(state->total, state->symbol));
+            return true;
+        });
+    if (!rows)
         return out;
-    }
 
-    out.data.keepTogether(QStringLiteral("Detail"));
-    out.data.keepTogether(QStringLiteral("Report_Footer"));
-    out.data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("Function1"),
-                        ReportText::total(total, settings.currency));
-    out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPreparedBy"),
-                        ReportText::preparedBy(settings.businessName));
-    out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lblfromdt"), ReportText::rangeDate(c.fromDate));
-    out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lbltodt"), ReportText::rangeDate(c.toDate));
-    out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblWebsite"),
-                        ReportText::webSiteLine(settings.programName, settings.webSite));
-    out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
+    ReportData& data = rows->data();
+    data.keepTogether(QStringLiteral("Detail"));
+    data.keepTogether(QStringLiteral("Report_Footer"));
+    data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPreparedBy"),
+                    ReportText::preparedBy(settings.businessName));
+    data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lblfromdt"), ReportText::rangeDate(c.fromDate));
+    data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lbltodt"), ReportText::rangeDate(c.toDate));
+    data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblWebsite"),
+                    ReportText::webSiteLine(settings.programName, settings.webSite));
+    data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
+    if (!rows->start())
+        return out;
+    out.data.source = rows;
     out.outcome = ReportBuild::Outcome::Ready;
     return out;
 }

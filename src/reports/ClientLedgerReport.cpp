@@ -7,6 +7,7 @@
 #include "platform/Prompts.h"
 #include "platform/TextPool.h"
 #include "reports/ReportDates.h"
+#include "reports/ReportQuerySource.h"
 #include "reports/ReportText.h"
 
 namespace {
@@ -70,49 +71,72 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
     const bool listed = c.clientType == QLatin1String("All")
                         || (c.clientType == QLatin1String("Active") ? active : !active);
 
-    // The items.
-    Currency actual;
-    Currency cleared;
-    const bool items = !listed || trap.step(20, [&] {
-        ReportDates dates(settings.dateFormat);
+    // The items, read as the pages need them; the client's balances, under
+    // its items, once the last is read.
+    struct State {
+        ReportSettings settings;
+        ReportDates dates;
         TextPool payees, details, statuses;
-        const ReportStatement q = query(c);
-        Recordset rs = db.query(q.sql, q.params);
-        for (; !rs.eof(); rs.next()) {
-            const bool isCleared = rs.text(4, statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+        Currency actual;
+        Currency cleared;
+        explicit State(const ReportSettings& s) : settings(s), dates(s.dateFormat) {}
+    };
+    const auto state = std::make_shared<State>(settings);
+    auto balances = [state](ReportData& data) {
+        data.setCaption(QStringLiteral("ClientDetail_Footer"), QStringLiteral("ClearedBalance"),
+                        ReportText::total(state->cleared, state->settings.currency));
+        data.setCaption(QStringLiteral("ClientDetail_Footer"), QStringLiteral("ActualBalance"),
+                        ReportText::total(state->actual, state->settings.currency));
+        return true;
+    };
+    auto captionsBefore = [&](ReportData& data) {
+        data.setCaption(QStringLiteral("PageHeader"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
+        data.setCaption(QStringLiteral("PageFooter"), QStringLiteral("lblPreparedBy"),
+                        ReportText::preparedBy(settings.businessName));
+    };
+    if (!listed) { // the client's details alone
+        out.data.groups.append(group);
+        captionsBefore(out.data);
+        balances(out.data);
+        out.outcome = ReportBuild::Outcome::Ready;
+        return out;
+    }
+
+    const ReportStatement q = query(c);
+    const auto rows = ReportQuerySource::open(
+        QString::fromLatin1(Source), 20, [&] { return db.query(q.sql, q.params); },
+        [state](const Recordset& rs, ReportData& data) {
+            State& s = *state;
+            const QString& symbol = s.settings.currency;
+            const bool isCleared = rs.text(4, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
             const Currency debit = rs.currency(5);
             const Currency deposit = rs.currency(6);
-            actual += deposit;
-            actual -= debit;
+            s.actual += deposit;
+            s.actual -= debit;
             if (isCleared) {
-                cleared += deposit;
-                cleared -= debit;
+                s.cleared += deposit;
+                s.cleared -= debit;
             }
             ReportRow row;
             row.reserve(8);
-            row.insert(QStringLiteral("transdate"), dates.field(rs.utf8(0)));
+            row.insert(QStringLiteral("transdate"), s.dates.field(rs.utf8(0)));
             row.insert(QStringLiteral("chkno"), rs.text(1));
-            row.insert(QStringLiteral("payto"), rs.text(2, payees));
-            row.insert(QStringLiteral("details"), rs.text(3, details));
+            row.insert(QStringLiteral("payto"), rs.text(2, s.payees));
+            row.insert(QStringLiteral("details"), rs.text(3, s.details));
             row.insert(QStringLiteral("status"), isCleared ? QStringLiteral("Cleared") : QStringLiteral("Not Cleared"));
-            row.insert(QStringLiteral("debit"), ReportText::money(ReportText::Money::LedgerAmount, debit, settings.currency));
-            row.insert(QStringLiteral("deposit"),
-                       ReportText::money(ReportText::Money::LedgerAmount, deposit, settings.currency));
-            row.insert(QStringLiteral("Balance"), ReportText::amount(rs.currency(7), settings.currency));
-            group.rows.append(std::move(row));
-        }
-    });
-    if (!items)
+            row.insert(QStringLiteral("debit"), ReportText::money(ReportText::Money::LedgerAmount, debit, symbol));
+            row.insert(QStringLiteral("deposit"), ReportText::money(ReportText::Money::LedgerAmount, deposit, symbol));
+            row.insert(QStringLiteral("Balance"), ReportText::amount(rs.currency(7), symbol));
+            data.groups.last().rows.append(std::move(row));
+        },
+        balances);
+    if (!rows)
         return out;
-    out.data.groups.append(group);
-
-    out.data.setCaption(QStringLiteral("PageHeader"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
-    out.data.setCaption(QStringLiteral("ClientDetail_Footer"), QStringLiteral("ClearedBalance"),
-                        ReportText::total(cleared, settings.currency));
-    out.data.setCaption(QStringLiteral("ClientDetail_Footer"), QStringLiteral("ActualBalance"),
-                        ReportText::total(actual, settings.currency));
-    out.data.setCaption(QStringLiteral("PageFooter"), QStringLiteral("lblPreparedBy"),
-                        ReportText::preparedBy(settings.businessName));
+    rows->data().groups.append(group);
+    captionsBefore(rows->data());
+    if (!rows->start())
+        return out;
+    out.data.source = rows;
     out.outcome = ReportBuild::Outcome::Ready;
     return out;
 }

@@ -4,6 +4,7 @@
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
 #include "reports/ReportQuery.h"
+#include "reports/ReportQuerySource.h"
 #include "reports/ReportText.h"
 
 #include <QVariantList>
@@ -67,19 +68,24 @@ ReportStatement ClientSummaryReport::query(const Criteria& c)
 
 ReportBuild ClientSummaryReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
 {
-    ErrorTrap trap(QString::fromLatin1(Source));
     ReportBuild out;
     out.layout = QString::fromLatin1(Layout);
     out.title = QString::fromLatin1(Title);
 
     const ReportStatement q = query(c);
-    Currency total;
-    const bool read = trap.step(10, [&] {
-        for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
+    struct State {
+        ReportSettings settings;
+        Currency total;
+    };
+    const auto state = std::make_shared<State>(State{settings, {}});
+    const auto rows = ReportQuerySource::open(
+        QString::fromLatin1(Source), 10, [&] { return db.query(q.sql, q.params); },
+        [state](const Recordset& rs, ReportData& data) {
+            const ReportSettings& settings = state->settings;
             const std::optional<Currency> balance =
                 rs.isNull(4) ? std::nullopt : std::optional<Currency>(rs.currency(4));
             if (balance)
-                total += *balance;
+                state->total += *balance;
             ReportRow row;
             row.reserve(5);
             row.insert(QStringLiteral("fileno"), rs.text(1));
@@ -87,19 +93,23 @@ ReportBuild ClientSummaryReport::build(Database& db, const Criteria& c, const Re
             row.insert(QStringLiteral("dateopened"), ReportText::fieldDate(rs.date(3), settings.dateFormat));
             row.insert(QStringLiteral("balance"), ReportText::signedSum(balance, settings.currency));
             row.insert(QStringLiteral("cleared"), rs.integer(5) != 0 ? QStringLiteral("*") : QString());
-            out.data.rows.append(std::move(row));
-        }
-    });
-    if (!read) {
-        out.data = ReportData();
+            data.rows.append(std::move(row));
+        },
+        [state](ReportData& data) {
+            data.setCaption(QStringLiteral("Section5"), QStringLiteral("TotalBal"),
+                            ReportText::total(state->total, state->settings.currency));
+            return true;
+        });
+    if (!rows)
         return out;
-    }
 
-    out.data.setCaption(QStringLiteral("Section5"), QStringLiteral("TotalBal"),
-                        ReportText::total(total, settings.currency));
-    out.data.setCaption(QStringLiteral("Section2"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
-    out.data.setCaption(QStringLiteral("Section3"), QStringLiteral("lblPreparedBy"),
-                        ReportText::preparedBy(settings.businessName));
+    ReportData& data = rows->data();
+    data.setCaption(QStringLiteral("Section2"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
+    data.setCaption(QStringLiteral("Section3"), QStringLiteral("lblPreparedBy"),
+                    ReportText::preparedBy(settings.businessName));
+    if (!rows->start())
+        return out;
+    out.data.source = rows;
     out.outcome = ReportBuild::Outcome::Ready;
     return out;
 }

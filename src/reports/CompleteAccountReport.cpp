@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/TextPool.h"
 #include "reports/ReportDates.h"
+#include "reports/ReportQuerySource.h"
 #include "reports/ReportText.h"
 
 namespace {
@@ -33,104 +34,125 @@ ReportStatement CompleteAccountReport::query()
 
 ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
 {
-    ErrorTrap trap(QString::fromLatin1(Source));
     ReportBuild out;
     out.layout = QString::fromLatin1(Layout);
     out.title = QString::fromLatin1(Title);
-    const QString& symbol = settings.currency;
     const ReportStatement q = query();
 
-    Currency clearChecks, notClearChecks, clearDeposits, notClearDeposits;
-    const QString fTransDate = QStringLiteral("transdate");
-    const QString fChkNo = QStringLiteral("chkno");
-    const QString fPayTo = QStringLiteral("payto");
-    const QString fDetails = QStringLiteral("details");
-    const QString fStatus = QStringLiteral("status");
-    const QString fDebit = QStringLiteral("debit");
-    const QString fDeposit = QStringLiteral("deposit");
-    const QString clearedText = QStringLiteral("Cleared");
-    const QString notClearedText = QStringLiteral("Not Cleared");
-
-    const bool read = trap.step(10, [&] {
-        ReportDates dates(settings.dateFormat);
+    // What the rows are made with and summed into as they are read.
+    struct State {
+        QString symbol;
+        ReportDates dates;
         TextPool payees, details, statuses;
+        Currency clearChecks, notClearChecks, clearDeposits, notClearDeposits;
         qint64 currentClient = 0;
+        bool inGroup = false;
         ClientSums sums;
-        ReportGroup* group = nullptr;
-        auto closeGroup = [&] {
-            if (!group)
+        const QString fTransDate = QStringLiteral("transdate");
+        const QString fChkNo = QStringLiteral("chkno");
+        const QString fPayTo = QStringLiteral("payto");
+        const QString fDetails = QStringLiteral("details");
+        const QString fStatus = QStringLiteral("status");
+        const QString fDebit = QStringLiteral("debit");
+        const QString fDeposit = QStringLiteral("deposit");
+        const QString fBalance = QStringLiteral("Balance");
+        const QString fCleared = QStringLiteral("ClearedBalance");
+        const QString clearedText = QStringLiteral("Cleared");
+        const QString notClearedText = QStringLiteral("Not Cleared");
+
+        explicit State(const ReportSettings& settings) : symbol(settings.currency), dates(settings.dateFormat) {}
+
+        // The client's balances, in its group's fields, once its last item
+        // is read.
+        void closeGroup(ReportData& data)
+        {
+            if (!inGroup)
                 return;
-            group->fields.insert(QStringLiteral("Balance"),
-                                 ReportText::signedSum(sums.any ? std::optional(sums.actual) : std::nullopt, symbol));
-            group->fields.insert(QStringLiteral("ClearedBalance"),
-                                 ReportText::signedSum(sums.anyCleared ? std::optional(sums.cleared) : std::nullopt,
-                                                       symbol));
-        };
-        for (Recordset rs = db.query(q.sql, q.params); !rs.eof(); rs.next()) {
+            ReportRow& fields = data.groups.last().fields;
+            fields.insert(fBalance, ReportText::signedSum(sums.any ? std::optional(sums.actual) : std::nullopt, symbol));
+            fields.insert(fCleared,
+                          ReportText::signedSum(sums.anyCleared ? std::optional(sums.cleared) : std::nullopt, symbol));
+        }
+    };
+    const auto state = std::make_shared<State>(settings);
+
+    const auto rows = ReportQuerySource::open(
+        QString::fromLatin1(Source), 10, [&] { return db.query(q.sql, q.params); },
+        [state](const Recordset& rs, ReportData& data) {
+            State& s = *state;
             const qint64 clientId = rs.integer(0);
-            if (!group || clientId != currentClient) {
-                closeGroup();
-                currentClient = clientId;
-                sums = ClientSums();
-                out.data.groups.append(ReportGroup());
-                group = &out.data.groups.last();
-                group->fields.insert(QStringLiteral("fname"), rs.text(1));
-                group->fields.insert(QStringLiteral("fileno"), rs.text(2));
+            if (!s.inGroup || clientId != s.currentClient) {
+                s.closeGroup(data);
+                s.inGroup = true;
+                s.currentClient = clientId;
+                s.sums = ClientSums();
+                ReportGroup group;
+                group.fields.insert(QStringLiteral("fname"), rs.text(1));
+                group.fields.insert(QStringLiteral("fileno"), rs.text(2));
+                // Filled in when the client's last item has been read.
+                group.fields.insert(s.fBalance, QString());
+                group.fields.insert(s.fCleared, QString());
+                data.groups.append(std::move(group));
             }
             if (rs.isNull(3))
-                continue; // a client without items
-            const bool isCleared = rs.text(8, statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+                return; // a client without items
+            const bool isCleared = rs.text(8, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
             const Currency debit = rs.currency(9);
             const Currency deposit = rs.currency(10);
-            sums.any = true;
-            sums.actual += deposit;
-            sums.actual -= debit;
+            s.sums.any = true;
+            s.sums.actual += deposit;
+            s.sums.actual -= debit;
             if (isCleared) {
-                sums.anyCleared = true;
-                sums.cleared += deposit;
-                sums.cleared -= debit;
-                clearChecks += debit;
-                clearDeposits += deposit;
+                s.sums.anyCleared = true;
+                s.sums.cleared += deposit;
+                s.sums.cleared -= debit;
+                s.clearChecks += debit;
+                s.clearDeposits += deposit;
             } else {
-                notClearChecks += debit;
-                notClearDeposits += deposit;
+                s.notClearChecks += debit;
+                s.notClearDeposits += deposit;
             }
             ReportRow row;
             row.reserve(7);
-            row.insert(fTransDate, dates.field(rs.utf8(4)));
-            row.insert(fChkNo, rs.text(5));
-            row.insert(fPayTo, rs.text(6, payees));
-            row.insert(fDetails, rs.text(7, details));
-            row.insert(fStatus, isCleared ? clearedText : notClearedText);
-            row.insert(fDebit, ReportText::money(ReportText::Money::LedgerAmount, debit, symbol));
-            row.insert(fDeposit, ReportText::money(ReportText::Money::LedgerAmount, deposit, symbol));
-            group->rows.append(std::move(row));
-        }
-        closeGroup();
-    });
-    if (!read) {
-        out.data = ReportData();
+            row.insert(s.fTransDate, s.dates.field(rs.utf8(4)));
+            row.insert(s.fChkNo, rs.text(5));
+            row.insert(s.fPayTo, rs.text(6, s.payees));
+            row.insert(s.fDetails, rs.text(7, s.details));
+            row.insert(s.fStatus, isCleared ? s.clearedText : s.notClearedText);
+            row.insert(s.fDebit, ReportText::money(ReportText::Money::LedgerAmount, debit, s.symbol));
+            row.insert(s.fDeposit, ReportText::money(ReportText::Money::LedgerAmount, deposit, s.symbol));
+            data.groups.last().rows.append(std::move(row));
+        },
+        [state](ReportData& data) {
+            State& s = *state;
+            s.closeGroup(data);
+            const Currency currentBalance = s.clearDeposits - s.clearChecks;
+            data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("NotClearChecks"),
+                            ReportText::total(s.notClearChecks, s.symbol));
+            data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("NotClearDeposits"),
+                            ReportText::total(s.notClearDeposits, s.symbol));
+            data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("ClearChecks"),
+                            ReportText::total(s.clearChecks, s.symbol));
+            data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("ClearDeposits"),
+                            ReportText::total(s.clearDeposits, s.symbol));
+            data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("CurrentBalance"),
+                            ReportText::signedSum(currentBalance, s.symbol));
+            return true;
+        });
+    if (!rows)
         return out;
-    }
 
-    const Currency currentBalance = clearDeposits - clearChecks;
+    ReportData& data = rows->data();
     // A client's heading, each item with its wrapped payee and details, the
     // client's balances and the totals each stay on one page.
     for (const char* section : {"AccountDetail_Header", "Detail", "AccountDetail_Footer", "Report_Footer"})
-        out.data.keepTogether(QString::fromLatin1(section));
-    out.data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
-    out.data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPreparedBy"),
-                        ReportText::preparedBy(settings.businessName));
-    out.data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("NotClearChecks"),
-                        ReportText::total(notClearChecks, symbol));
-    out.data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("NotClearDeposits"),
-                        ReportText::total(notClearDeposits, symbol));
-    out.data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("ClearChecks"),
-                        ReportText::total(clearChecks, symbol));
-    out.data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("ClearDeposits"),
-                        ReportText::total(clearDeposits, symbol));
-    out.data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("CurrentBalance"),
-                        ReportText::signedSum(currentBalance, symbol));
+        data.keepTogether(QString::fromLatin1(section));
+    data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
+    data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPreparedBy"),
+                    ReportText::preparedBy(settings.businessName));
+    if (!rows->start())
+        return out;
+    out.data.source = rows;
     out.outcome = ReportBuild::Outcome::Ready;
     return out;
 }

@@ -2,11 +2,11 @@
 
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
-#include "platform/ChunkedRead.h"
+#include "platform/TextPool.h"
 #include "platform/Database.h"
-#include "platform/RowChunk.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
+#include "reports/ReportQuerySource.h"
 #include "reports/ReportText.h"
 
 namespace {
@@ -54,71 +54,61 @@ ReportStatement TransactionListReport::query(const Criteria& c)
 
 ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const ReportSettings& settings)
 {
-    ErrorTrap trap(QString::fromLatin1(Source));
     ReportBuild out;
     out.layout = layout(c.kind);
     out.title = title(c.kind);
     const bool credit = c.kind == Kind::Credit;
     const ReportStatement q = query(c);
 
-    const QString nameField = QStringLiteral("CName");
-    const QString fileField = credit ? QStringLiteral("fileno") : QStringLiteral("FileNo");
-    const QString dateField = QStringLiteral("TransDate");
-    const QString checkField = QStringLiteral("ChkNo");
-    const QString payeeField = QStringLiteral("PayTo");
-    const QString amountField = credit ? QStringLiteral("deposit1") : QStringLiteral("debit1");
-
-    // Long lists: the rows are made into report rows on other threads, a
-    // few thousand at a time, while the query goes on; each part keeps its
-    // own rows and sum, joined in order at the end. Names and payees are
-    // made afresh for each row: sharing them would put a locked reference
-    // count on every row, which costs those threads more than the copies.
-    struct Part {
-        QList<ReportRow> rows;
+    struct State {
+        QString symbol;
+        ReportDates dates;
+        TextPool names, files, payees;
         Currency total;
-    };
-    Currency total;
-    const bool read = trap.step(10, [&] {
-        Recordset rs = db.query(q.sql, q.params);
-        std::vector<Part> parts = ChunkedRead::map<Part>(rs, [&](const RowChunk& chunk) {
-            Part part;
-            part.rows.reserve(chunk.rows());
-            ReportDates dates(settings.dateFormat);
-            for (int r = 0; r < chunk.rows(); ++r) {
-                const Currency amount = chunk.currency(r, 5);
-                part.total += amount;
-                ReportRow row;
-                row.reserve(6);
-                row.insert(nameField, chunk.text(r, 0));
-                row.insert(fileField, chunk.text(r, 1));
-                row.insert(checkField, chunk.text(r, 2));
-                row.insert(dateField, dates.field(chunk.utf8(r, 3)));
-                row.insert(payeeField, chunk.text(r, 4));
-                row.insert(amountField, ReportText::amount(amount, settings.currency));
-                part.rows.append(std::move(row));
-            }
-            return part;
-        });
-        qsizetype count = 0;
-        for (const Part& p : parts)
-            count += p.rows.size();
-        out.data.rows.reserve(count);
-        for (Part& p : parts) {
-            total += p.total;
-            out.data.rows.append(std::move(p.rows));
-            p.rows = QList<ReportRow>();
-        }
-    });
-    if (!read) {
-        out.data = ReportData();
-        return out;
-    }
+        const QString nameField = QStringLiteral("CName");
+        QString fileField;
+        const QString dateField = QStringLiteral("TransDate");
+        const QString checkField = QStringLiteral("ChkNo");
+        const QString payeeField = QStringLiteral("PayTo");
+        QString amountField;
 
-    out.data.setCaption(QStringLiteral("ReportFooter"), QStringLiteral("Function1"),
-                        ReportText::total(total, settings.currency));
-    out.data.setCaption(QStringLiteral("PageHeader"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
-    out.data.setCaption(QStringLiteral("PageFooter"), QStringLiteral("lblPreparedBy"),
-                        ReportText::preparedBy(settings.businessName));
+        explicit State(const ReportSettings& settings) : symbol(settings.currency), dates(settings.dateFormat) {}
+    };
+    const auto state = std::make_shared<State>(settings);
+    state->fileField = credit ? QStringLiteral("fileno") : QStringLiteral("FileNo");
+    state->amountField = credit ? QStringLiteral("deposit1") : QStringLiteral("debit1");
+
+    const auto rows = ReportQuerySource::open(
+        QString::fromLatin1(Source), 10, [&] { return db.query(q.sql, q.params); },
+        [state](const Recordset& rs, ReportData& data) {
+            State& s = *state;
+            const Currency amount = rs.currency(5);
+            s.total += amount;
+            ReportRow row;
+            row.reserve(6);
+            row.insert(s.nameField, rs.text(0, s.names));
+            row.insert(s.fileField, rs.text(1, s.files));
+            row.insert(s.checkField, rs.text(2));
+            row.insert(s.dateField, s.dates.field(rs.utf8(3)));
+            row.insert(s.payeeField, rs.text(4, s.payees));
+            row.insert(s.amountField, ReportText::amount(amount, s.symbol));
+            data.rows.append(std::move(row));
+        },
+        [state](ReportData& data) {
+            data.setCaption(QStringLiteral("ReportFooter"), QStringLiteral("Function1"),
+                            ReportText::total(state->total, state->symbol));
+            return true;
+        });
+    if (!rows)
+        return out;
+
+    ReportData& data = rows->data();
+    data.setCaption(QStringLiteral("PageHeader"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
+    data.setCaption(QStringLiteral("PageFooter"), QStringLiteral("lblPreparedBy"),
+                    ReportText::preparedBy(settings.businessName));
+    if (!rows->start())
+        return out;
+    out.data.source = rows;
     out.outcome = ReportBuild::Outcome::Ready;
     return out;
 }

@@ -159,14 +159,16 @@ void tst_ReportBuilders::clientSummary()
     QFETCH(QString, total);
     ReportFixture fx;
     criteria.printDate = PrintDay;
-    const ReportBuild b = ClientSummaryReport::build(fx.db(), criteria, ReportFixture::settings());
+    ReportBuild b = ClientSummaryReport::build(fx.db(), criteria, ReportFixture::settings());
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
     QCOMPARE(b.layout, QStringLiteral("rptAllclientSummary"));
     QCOMPARE(b.title, QStringLiteral("All Clients summary Report"));
     QCOMPARE(ReportFixture::rows(b, {"fileno", "fname", "dateopened", "balance", "cleared"}), rows);
-    QCOMPARE(ReportFixture::captions(b), (QStringList{"Section5.TotalBal=" + total,
-                                                      "Section2.lblPrintDate=03/15/2024",
-                                                      "Section3.lblPreparedBy=Prepared by : O'Brien & Partners"}));
+    // The total is known, and set, once the last row has been read.
+    QCOMPARE(ReportFixture::captions(b), (QStringList{"Section2.lblPrintDate=03/15/2024",
+                                                      "Section3.lblPreparedBy=Prepared by : O'Brien & Partners",
+                                                      "Section5.TotalBal=" + total}));
 }
 
 // ---------------------------------------------------------------------------
@@ -233,7 +235,8 @@ void tst_ReportBuilders::clientLedger()
     c.clientId = clientId;
     c.clientType = clientType;
     c.printDate = PrintDay;
-    const ReportBuild b = ClientLedgerReport::build(fx.db(), c, ReportFixture::settings());
+    ReportBuild b = ClientLedgerReport::build(fx.db(), c, ReportFixture::settings());
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
     QCOMPARE(b.layout, QStringLiteral("rptClientDetail"));
     QCOMPARE(b.title, QStringLiteral("Client Account Details"));
@@ -250,9 +253,10 @@ void tst_ReportBuilders::clientLedger()
                                           "Balance"}),
              rows);
     QCOMPARE(ReportFixture::captions(b),
-             (QStringList{"PageHeader.lblPrintDate=03/15/2024", "ClientDetail_Footer.ClearedBalance=" + cleared,
-                          "ClientDetail_Footer.ActualBalance=" + actual,
-                          "PageFooter.lblPreparedBy=Prepared by : O'Brien & Partners"}));
+             (QStringList{"PageHeader.lblPrintDate=03/15/2024",
+                          "PageFooter.lblPreparedBy=Prepared by : O'Brien & Partners",
+                          "ClientDetail_Footer.ClearedBalance=" + cleared,
+                          "ClientDetail_Footer.ActualBalance=" + actual}));
 }
 
 void tst_ReportBuilders::clientLedgerWithoutClient_data()
@@ -271,7 +275,8 @@ void tst_ReportBuilders::clientLedgerWithoutClient()
                          Vb::OK);
     ClientLedgerReport::Criteria c;
     c.clientId = clientId;
-    const ReportBuild b = ClientLedgerReport::build(fx.db(), c, ReportFixture::settings());
+    ReportBuild b = ClientLedgerReport::build(fx.db(), c, ReportFixture::settings());
+    b.data.readAll(); // the rows the pages would read
     QCOMPARE(b.outcome, ReportBuild::Outcome::NothingToShow);
     QVERIFY(b.data.groups.isEmpty());
     QVERIFY(prompts.verifyDone());
@@ -346,16 +351,17 @@ void tst_ReportBuilders::transactionList()
     ReportFixture fx;
     criteria.printDate = PrintDay;
     const bool credit = criteria.kind == TransactionListReport::Kind::Credit;
-    const ReportBuild b = TransactionListReport::build(fx.db(), criteria, ReportFixture::settings());
+    ReportBuild b = TransactionListReport::build(fx.db(), criteria, ReportFixture::settings());
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
     QCOMPARE(b.layout, credit ? QStringLiteral("rptTransCredit") : QStringLiteral("rptTransDebit"));
     QCOMPARE(b.title, credit ? QStringLiteral("Transaction Credit List") : QStringLiteral("Transaction Debit List"));
     const QStringList fields = credit ? QStringList{"CName", "fileno", "TransDate", "ChkNo", "PayTo", "deposit1"}
                                       : QStringList{"CName", "FileNo", "TransDate", "ChkNo", "PayTo", "debit1"};
     QCOMPARE(ReportFixture::rows(b, fields), rows);
-    QCOMPARE(ReportFixture::captions(b), (QStringList{"ReportFooter.Function1=" + total,
-                                                      "PageHeader.lblPrintDate=03/15/2024",
-                                                      "PageFooter.lblPreparedBy=Prepared by : O'Brien & Partners"}));
+    QCOMPARE(ReportFixture::captions(b), (QStringList{"PageHeader.lblPrintDate=03/15/2024",
+                                                      "PageFooter.lblPreparedBy=Prepared by : O'Brien & Partners",
+                                                      "ReportFooter.Function1=" + total}));
 }
 
 // ---------------------------------------------------------------------------
@@ -393,7 +399,8 @@ void tst_ReportBuilders::accountReconciliation()
     QFETCH(QString, total);
     QFETCH(QStringList, range);
     ReportFixture fx;
-    const ReportBuild b = AccountReconciliationReport::build(fx.db(), {from, to}, ReportFixture::settings());
+    ReportBuild b = AccountReconciliationReport::build(fx.db(), {from, to}, ReportFixture::settings());
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
     QCOMPARE(b.layout, QStringLiteral("rptClients"));
     QCOMPARE(b.title, QStringLiteral("Account Reconciliation Report"));
@@ -418,7 +425,8 @@ void tst_ReportBuilders::reconciliationRange()
 void tst_ReportBuilders::completeAccount()
 {
     ReportFixture fx;
-    const ReportBuild b = CompleteAccountReport::build(fx.db(), {PrintDay}, ReportFixture::settings());
+    ReportBuild b = CompleteAccountReport::build(fx.db(), {PrintDay}, ReportFixture::settings());
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
     QCOMPARE(b.layout, QStringLiteral("rptCompleteAccountDetails"));
     QCOMPARE(b.title, QStringLiteral("Client Complete Account Details"));
@@ -459,7 +467,8 @@ void tst_ReportBuilders::completeAccount()
     // Cleared checks above cleared deposits: the balance's sign before the
     // symbol.
     fx.db().execute("UPDATE Trans SET Status = 'NC' WHERE Deposit <> 0");
-    const ReportBuild negative = CompleteAccountReport::build(fx.db(), {PrintDay}, ReportFixture::settings());
+    ReportBuild negative = CompleteAccountReport::build(fx.db(), {PrintDay}, ReportFixture::settings());
+    negative.data.readAll(); // the rows the pages would read
     QCOMPARE(ReportFixture::captions(negative).last(), QStringLiteral("Report_Footer.CurrentBalance=-$425.25"));
 }
 
@@ -517,19 +526,20 @@ void tst_ReportBuilders::checkList()
     QFETCH(QStringList, rows);
     QFETCH(QString, total);
     ReportFixture fx;
-    const ReportBuild b = CheckListReport::build(fx.db(), criteria, ReportFixture::settings());
+    ReportBuild b = CheckListReport::build(fx.db(), criteria, ReportFixture::settings());
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
     QCOMPARE(b.layout, CheckListReport::layout(criteria.kind));
     QCOMPARE(b.title, CheckListReport::title(criteria.kind));
     QCOMPARE(ReportFixture::rows(b, {"ClientName", "fileno", "TransDate", "CheckNo", "PayTo", "Status", "Debit1"}),
              rows);
     QCOMPARE(ReportFixture::captions(b),
-             (QStringList{"Report_Footer.Function1=" + total,
-                          "Page_Footer.lblPreparedBy=Prepared by : O'Brien & Partners",
+             (QStringList{"Page_Footer.lblPreparedBy=Prepared by : O'Brien & Partners",
                           "Page_Header.lblfromdt=" + ReportText::rangeDate(criteria.fromDate),
                           "Page_Header.lbltodt=" + ReportText::rangeDate(criteria.toDate),
                           "Page_Footer.lblWebsite=Quorvale - www.quorvale.example",
-                          "Page_Footer.lblPrintDate=03/15/2024"}));
+                          "Page_Footer.lblPrintDate=03/15/2024",
+                          "Report_Footer.Function1=" + total}));
 }
 
 void tst_ReportBuilders::allChecksDeposits_data()
@@ -576,7 +586,8 @@ void tst_ReportBuilders::allChecksDeposits()
     QFETCH(QStringList, rows);
     QFETCH(QStringList, range);
     ReportFixture fx;
-    const ReportBuild b = AllChecksDepositsReport::build(fx.db(), criteria, ReportFixture::settings());
+    ReportBuild b = AllChecksDepositsReport::build(fx.db(), criteria, ReportFixture::settings());
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
     QCOMPARE(b.layout, QStringLiteral("rptAllChecksDeposits"));
     QCOMPARE(b.title, QStringLiteral("All Cleared & Non Cleared Checks Details"));
@@ -598,16 +609,18 @@ void tst_ReportBuilders::allChecksDepositsWithoutRecords()
     ReportFixture fx;
     ScriptedPrompts prompts;
     prompts.expectMsgBox("No Records Found!", Vb::OKOnly | Vb::Exclamation, Vb::OK).withTitle("Quorvale");
-    const ReportBuild b = AllChecksDepositsReport::build(
+    ReportBuild b = AllChecksDepositsReport::build(
         fx.db(), {QDate(2025, 1, 1), QDate(2025, 1, 31), PrintDay, ItemOrder::Date, false}, ReportFixture::settings());
+    b.data.readAll(); // the rows the pages would read
     QCOMPARE(b.outcome, ReportBuild::Outcome::NothingToShow);
     QVERIFY(prompts.verifyDone());
 
     // The complete report of an account without items of active clients.
     fx.db().execute("UPDATE Client SET Active = 0");
     prompts.expectMsgBox("No Records Found!", Vb::OKOnly | Vb::Exclamation, Vb::OK);
-    const ReportBuild complete = AllChecksDepositsReport::build(
+    ReportBuild complete = AllChecksDepositsReport::build(
         fx.db(), {QDate(2024, 1, 1), QDate(2024, 12, 31), PrintDay, ItemOrder::Date, true}, ReportFixture::settings());
+    complete.data.readAll(); // the rows the pages would read
     QCOMPARE(complete.outcome, ReportBuild::Outcome::NothingToShow);
     QVERIFY(prompts.verifyDone());
 }
@@ -659,8 +672,10 @@ void tst_ReportBuilders::dayFirstDatesAndLongerSymbol()
                                 "NAME",   "Balance", "balance", "ClearedBalance", "ClientName", "CheckNo",
                                 "Status", "Debit1",  "fname",   "cleared"};
     for (auto& build : builds) {
-        const ReportBuild monthFirst = build(dollar);
-        const ReportBuild dayFirst = build(usd);
+        ReportBuild monthFirst = build(dollar);
+        monthFirst.data.readAll(); // the rows the pages would read
+        ReportBuild dayFirst = build(usd);
+        dayFirst.data.readAll(); // the rows the pages would read
         QVERIFY(monthFirst.ready());
         QVERIFY(dayFirst.ready());
         QVERIFY(!monthFirst.data.rows.isEmpty());
@@ -772,8 +787,10 @@ void tst_ReportBuilders::rowDatesFollowTheDateFormat()
     ReportSettings shortForm = ReportFixture::settings();
     ReportSettings chosen = ReportFixture::settings();
     chosen.dateFormat = dateFormat;
-    const ReportBuild reference = build(fx.db(), shortForm);
-    const ReportBuild b = build(fx.db(), chosen);
+    ReportBuild reference = build(fx.db(), shortForm);
+    reference.data.readAll(); // the rows the pages would read
+    ReportBuild b = build(fx.db(), chosen);
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
     const QStringList expected = column(reference);
     const QStringList dates = column(b);
@@ -854,7 +871,8 @@ void tst_ReportBuilders::longTransactionListIsWholeAndInOrder()
         "'Payee ' || (x % 11), '', 0, x * 101 + 1, 'C' FROM n"));
     TransactionListReport::Criteria c;
     c.printDate = PrintDay;
-    const ReportBuild b = TransactionListReport::build(fx.db(), c, ReportFixture::settings());
+    ReportBuild b = TransactionListReport::build(fx.db(), c, ReportFixture::settings());
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
 
     // The items inserted above, in date order and, on one day, in the order
@@ -879,7 +897,7 @@ void tst_ReportBuilders::longTransactionListIsWholeAndInOrder()
     QCOMPARE(rows.mid(0, 20000), expected);
     // The deposits of x * 101 + 1 ten-thousandths sum to exactly 101 * 20000 * 20001 / 2 + 20000
     // ten-thousandths, 2,020,103.00; the fixture's deposits add 3,800.00.
-    QCOMPARE(ReportFixture::captions(b).first(), QStringLiteral("ReportFooter.Function1=$2023903.00"));
+    QCOMPARE(ReportFixture::captions(b).last(), QStringLiteral("ReportFooter.Function1=$2023903.00"));
 }
 
 #include "tst_ReportBuilders.moc"

@@ -493,7 +493,8 @@ void tst_ReportLayouts::reportsRunWithTheirLayouts()
     ReportFixture fx;
     RecordingReportPresenter recorder;
     ReportPresentation::ScopedPresenter use(&recorder);
-    const ReportBuild b = reportNamed("client ledger")(fx.db());
+    ReportBuild b = reportNamed("client ledger")(fx.db());
+    b.data.readAll(); // the rows the pages would read
     const ReportOutcome outcome = ReportRun::present(b, false, nullptr, "test");
     QVERIFY2(!outcome.failed(), qPrintable(outcome.error));
     QCOMPARE(recorder.reports().size(), 1);
@@ -512,7 +513,8 @@ void tst_ReportLayouts::everyCaptionAndFieldOfTheBuildersExists()
 {
     QFETCH(Build, build);
     ReportFixture fx;
-    const ReportBuild b = build(fx.db());
+    ReportBuild b = build(fx.db());
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
     const ReportLayout* layout = ReportLayoutCatalogue::find(b.layout);
     QVERIFY2(layout, qPrintable(b.layout));
@@ -636,7 +638,8 @@ void tst_ReportLayouts::printedReportsLookFinished()
     QFETCH(bool, dateCaption);
 
     ReportFixture fx;
-    const ReportBuild b = reportNamed(report)(fx.db());
+    ReportBuild b = reportNamed(report)(fx.db());
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
     ReportDocument document;
     document.layout = ReportLayoutCatalogue::find(b.layout);
@@ -723,7 +726,8 @@ void tst_ReportLayouts::buildersKeepSectionsTogether()
     QFETCH(QString, report);
     QFETCH(QStringList, kept);
     ReportFixture fx;
-    const ReportBuild b = reportNamed(report)(fx.db());
+    ReportBuild b = reportNamed(report)(fx.db());
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
     QCOMPARE(b.data.keptTogether, kept);
     QCOMPARE(ReportLayoutCatalogue::find(b.layout)->problemWith(b.data), QString());
@@ -764,7 +768,8 @@ void tst_ReportLayouts::wrappedRowsAreNeverSplitAcrossPages()
     QFETCH(QString, sql);
     ReportFixture fx;
     fx.db().executeScript(sql);
-    const ReportBuild b = reportNamed(report)(fx.db());
+    ReportBuild b = reportNamed(report)(fx.db());
+    b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
     const ReportLayout* layout = ReportLayoutCatalogue::find(b.layout);
     const ReportPaginator::Result result = ReportPaginator::paginate(*layout, b.data);
@@ -848,6 +853,7 @@ void tst_ReportLayouts::largestAmountsReadBackWhole()
         "SELECT ClientID, '2024-02-16', '9002', FileNo, FName, 'Seller', 'Price', 9999999999900, 0, 'NC' FROM Client "
         "WHERE FileNo LIKE 'F-90_';");
     ReportBuild b = reportNamed(report)(fx.db());
+    b.data.readAll(); // the rows the pages would read
     if (report == "client ledger") {
         ClientLedgerReport::Criteria c;
         c.clientId = fx.db().query("SELECT ClientID FROM Client WHERE FileNo = 'F-900'").integer(0);
@@ -855,6 +861,7 @@ void tst_ReportLayouts::largestAmountsReadBackWhole()
         b = ClientLedgerReport::build(fx.db(), c, ReportFixture::settings());
     }
     QVERIFY(b.ready());
+    b.data.readAll(); // the rows the pages would read
 
     // Every amount the report hands its layout.
     const QRegularExpression money("^-?\\$-?\\d+\\.\\d\\d$");

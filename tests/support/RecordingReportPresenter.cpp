@@ -36,6 +36,7 @@ ReportOutcome RecordingReportPresenter::record(const ReportDocument& document, b
         ReportPaginator::Result result = ReportPaginator::paginate(*document.layout, document.data, m_measurer);
         report.pages = std::move(result.pages);
         report.error = result.error;
+        report.document.data.readAll(); // what the pages were laid out from, for the test to look at
     } else {
         report.error = QStringLiteral("The report has no layout.");
     }

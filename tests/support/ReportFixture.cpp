@@ -90,7 +90,9 @@ ReportSettings ReportFixture::settings(const QString& currency)
 QStringList ReportFixture::rows(const ReportBuild& build, const QStringList& fields)
 {
     QStringList out;
-    for (const ReportRow& row : build.data.rows) {
+    ReportData data = build.data;
+    data.readAll();
+    for (const ReportRow& row : data.rows) {
         QStringList values;
         for (const QString& f : fields)
             values << row.value(f, QStringLiteral("<none>"));
@@ -102,7 +104,9 @@ QStringList ReportFixture::rows(const ReportBuild& build, const QStringList& fie
 QStringList ReportFixture::captions(const ReportBuild& build)
 {
     QStringList out;
-    for (const ReportCaption& c : build.data.captions)
+    ReportData data = build.data;
+    data.readAll();
+    for (const ReportCaption& c : data.captions)
         out << c.section + u'.' + c.control + u'=' + c.text;
     return out;
 }

@@ -118,8 +118,9 @@ QString missingField(const ReportSection* section, const ReportRow& row, const R
 
 } // namespace
 
-QString ReportLayout::problemWith(const ReportData& data) const
+QString ReportLayout::problemWith(const ReportData& given) const
 {
+    const ReportData& data = given.read();
     for (const QString& kept : data.keptTogether) {
         if (!section(kept))
             return QStringLiteral("The report layout %1 has no section %2").arg(m_name, kept);

@@ -26,8 +26,10 @@
 //     const Page* page = cache.page(shown);   // in a paint event, used at once
 //     if (page) PagePainter::paint(painter, *page);
 //
-// The cache works on copies of the document's rows and of its layout, so a
-// report window is never affected by a later run of the same report.
+// The cache works on a copy of the document and of its layout, so a report
+// window is never affected by a later run of the same report. A report that
+// streams its rows (ReportRowSource) is read as far as the pages laid out so
+// far need; the copy shares its source, which is read once.
 class ReportPageCache {
 public:
     // Pages kept laid out: the one shown and those next to it.

@@ -3,6 +3,7 @@
 #include "printing/report/ReportData.h"
 #include "printing/report/ReportFieldKey.h"
 #include "printing/report/ReportLayout.h"
+#include "printing/report/ReportRowSource.h"
 
 #include <QHash>
 
@@ -182,9 +183,18 @@ struct ReportPaginator::Impl {
     enum class Step { ReportHeader, GroupHeader, Detail, GroupFooter, ReportFooter, End };
 
     const ReportLayout& layout;
-    const ReportData& data;
+    const ReportData& given;
+    const ReportData& data; // what has been read so far (given.read())
+    ReportRowSource* const source;
     const TextMeasurer& measurer;
     QString error;
+    // The first row and group, whose fields' spelling the plans follow.
+    ReportRow firstRow;
+    ReportRow firstOuter;
+    bool haveFirstRow = false;
+    bool haveFirstOuter = false;
+    // Whether the plans have seen the captions set after the last row.
+    bool endSeen = false;
 
     SectionPlan reportHeader, pageHeader, groupHeader, detail, groupFooter, pageFooter, reportFooter;
     bool grouped = false;
@@ -212,38 +222,47 @@ struct ReportPaginator::Impl {
 
     Impl(const ReportLayout& l, const ReportData& d, const TextMeasurer& m)
         : layout(l)
-        , data(d)
+        , given(d)
+        , data(d.read())
+        , source(d.source.get())
         , measurer(m)
     {
+        grouped = layout.hasGroup();
+        // The plans follow the first row's and group's fields: read until
+        // there is a row (or there are none).
+        if (source) {
+            while (!source->atEnd() && data.rows.isEmpty() && !anyGroupRow())
+                source->readMore(1);
+        }
+        endSeen = !source || source->atEnd();
         error = layout.problemWith(data);
         if (!error.isEmpty()) {
             step = Step::End;
             return;
         }
-        grouped = layout.hasGroup();
         left = layout.leftMargin();
-        QHash<QString, QString> captions;   // "section\ncontrol" -> text
-        for (const ReportCaption& c : data.captions)
-            captions.insert(c.section + QLatin1Char('\n') + c.control, c.text);
-        const ReportRow* firstRow = nullptr;
-        const ReportRow* firstOuter = nullptr;
-        if (!data.rows.isEmpty())
-            firstRow = &data.rows.first();
+        if (!data.rows.isEmpty()) {
+            firstRow = data.rows.first();
+            haveFirstRow = true;
+        }
         if (!data.groups.isEmpty()) {
-            firstOuter = &data.groups.first().fields;
+            firstOuter = data.groups.first().fields;
+            haveFirstOuter = true;
             for (const ReportGroup& g : data.groups) {
                 if (!g.rows.isEmpty()) {
-                    firstRow = &g.rows.first();
+                    firstRow = g.rows.first();
+                    haveFirstRow = true;
                     break;
                 }
             }
         }
+        const QHash<QString, QString> captions = captionTexts();
         using Kind = ReportSection::Kind;
         reportHeader = plan(Kind::ReportHeader, captions, nullptr);
         pageHeader = plan(Kind::PageHeader, captions, nullptr);
-        groupHeader = plan(Kind::GroupHeader, captions, firstOuter);
-        detail = plan(Kind::Detail, captions, firstRow);
-        groupFooter = plan(Kind::GroupFooter, captions, firstOuter);
+        groupHeader = plan(Kind::GroupHeader, captions, haveFirstOuter ? &firstOuter : nullptr);
+        detail = plan(Kind::Detail, captions, haveFirstRow ? &firstRow : nullptr);
+        groupFooter = plan(Kind::GroupFooter, captions, haveFirstOuter ? &firstOuter : nullptr);
         pageFooter = plan(Kind::PageFooter, captions, nullptr);
         reportFooter = plan(Kind::ReportFooter, captions, nullptr);
 
@@ -251,6 +270,59 @@ struct ReportPaginator::Impl {
         bodyBottom = footerTop;
         bodyTop = layout.topMargin() + pageHeader.height;
         settle();
+    }
+
+    bool anyGroupRow() const
+    {
+        for (const ReportGroup& g : data.groups) {
+            if (!g.rows.isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+    QHash<QString, QString> captionTexts() const
+    {
+        QHash<QString, QString> captions; // "section\ncontrol" -> text
+        for (const ReportCaption& c : data.captions)
+            captions.insert(c.section + QLatin1Char('\n') + c.control, c.text);
+        return captions;
+    }
+
+    // Once the source has read its last row: the footers take up the
+    // captions set with the totals, and those are checked like the others.
+    void refresh()
+    {
+        if (endSeen || !source || !source->atEnd())
+            return;
+        endSeen = true;
+        if (!error.isEmpty())
+            return;
+        error = layout.problemWith(given);
+        if (!error.isEmpty()) {
+            step = Step::End;
+            pending.reset();
+            return;
+        }
+        const QHash<QString, QString> captions = captionTexts();
+        groupFooter = plan(ReportSection::Kind::GroupFooter, captions, haveFirstOuter ? &firstOuter : nullptr);
+        reportFooter = plan(ReportSection::Kind::ReportFooter, captions, nullptr);
+    }
+
+    // Whether the source may still add rows to group `g` (ungrouped: to the
+    // rows).
+    bool growing(qsizetype g) const
+    {
+        if (!source || source->atEnd())
+            return false;
+        return !grouped || g >= data.groups.size() - 1;
+    }
+
+    // Asks the source for more rows.
+    void pull()
+    {
+        source->readMore(ReportRowSource::ReadAhead);
+        refresh();
     }
 
     SectionPlan plan(ReportSection::Kind kind, const QHash<QString, QString>& captions, const ReportRow* firstRow)
@@ -460,16 +532,25 @@ struct ReportPaginator::Impl {
                 row = 0;
                 continue;
             case Step::GroupHeader:
+                while (group >= data.groups.size() && growing(group))
+                    pull();
                 if (group >= data.groups.size()) {
                     step = Step::ReportFooter;
                     continue;
                 }
-                if (groupHeader)
+                if (groupHeader) {
+                    // What the group prints first decides where its
+                    // heading goes (followingHeight).
+                    while (data.groups.at(group).rows.isEmpty() && growing(group))
+                        pull();
                     return;
+                }
                 step = Step::Detail;
                 row = 0;
                 continue;
             case Step::Detail:
+                while (detail && row >= currentRows().size() && growing(group))
+                    pull();
                 if (detail && row < currentRows().size())
                     return;
                 step = grouped ? Step::GroupFooter : Step::ReportFooter;
@@ -540,6 +621,8 @@ struct ReportPaginator::Impl {
 
     bool atEnd() const { return !error.isEmpty() || (step == Step::End && !pending); }
 
+    bool readFailed() const { return source && source->failed(); }
+
     // At a group header: the height of what its group prints first (its
     // first row, or its footer when it has none).
     int followingHeight() const
@@ -555,6 +638,7 @@ struct ReportPaginator::Impl {
     Page nextPage()
     {
         Page page(layout.pageWidth(), layout.pageHeight());
+        refresh();
         if (atEnd())
             return page;
         ++pagesMade;

@@ -12,6 +12,12 @@
 
 namespace {
 
+// A report whose rows could not all be read is never printed or saved short.
+QString unreadRows()
+{
+    return QStringLiteral("The report's rows could not all be read; it was not printed or saved.");
+}
+
 // Which pages go out, numbered from 1, and in which order.
 struct PageChoice {
     int first = 1;
@@ -25,6 +31,8 @@ ReportOutcome output(const ReportDocument& document, PageOutput::Target target, 
 {
     if (!document.layout)
         return ReportOutcome::failure(QStringLiteral("The report has no layout."));
+    if (document.data.readFailed())
+        return ReportOutcome::failure(unreadRows());
     ReportPaginator paginator(*document.layout, document.data, measurer);
     if (!paginator.error().isEmpty())
         return ReportOutcome::failure(paginator.error());
@@ -32,18 +40,24 @@ ReportOutcome output(const ReportDocument& document, PageOutput::Target target, 
     // The pages before the first asked for are laid out, not printed.
     while (paginator.pagesMade() + 1 < choice.first && !paginator.atEnd())
         paginator.nextPage();
+    if (document.data.readFailed())
+        return ReportOutcome::failure(unreadRows());
     if (paginator.atEnd())
         return ReportOutcome::failure(QStringLiteral("The report has %1 pages; page %2 cannot be printed.")
                                           .arg(paginator.pagesMade())
                                           .arg(choice.first));
     const auto more = [&] { return !paginator.atEnd() && paginator.pagesMade() < choice.last; };
 
-    if (progress) {
-        int outOf = 0;
-        if (pageCount > 0)
-            outOf = qMax(0, qMin(pageCount, choice.last) - choice.first + 1);
-        target.progress = [&progress, outOf](int done) { return progress(done, outOf); };
-    }
+    int outOf = 0;
+    if (pageCount > 0)
+        outOf = qMax(0, qMin(pageCount, choice.last) - choice.first + 1);
+    // Rows are read as the pages need them: a failure to read stops the
+    // output as a cancel would, leaving no file, and fails it.
+    target.progress = [&progress, &document, outOf](int done) {
+        if (document.data.readFailed())
+            return false;
+        return progress ? progress(done, outOf) : true;
+    };
 
     // Last first: where each page starts, then each laid out again.
     QList<ReportPaginator::Mark> starts;
@@ -64,6 +78,8 @@ ReportOutcome output(const ReportDocument& document, PageOutput::Target target, 
             return more();
         },
         target);
+    if (document.data.readFailed())
+        return ReportOutcome::failure(unreadRows());
     if (result.cancelled)
         return ReportOutcome::cancelled();
     if (!result.ok)
@@ -78,6 +94,8 @@ ReportOutcome ReportPrinting::printWithDialog(const ReportDocument& document, in
     // A report that cannot be laid out fails before the dialog asks anything.
     if (!document.layout)
         return ReportOutcome::failure(QStringLiteral("The report has no layout."));
+    if (document.data.readFailed())
+        return ReportOutcome::failure(unreadRows());
     const QString problem = document.layout->problemWith(document.data);
     if (!problem.isEmpty())
         return ReportOutcome::failure(problem);
