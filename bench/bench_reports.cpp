@@ -176,9 +176,12 @@ qint64 rssAnonKb()
 // end and back, in a fresh process. Prints "growth <KB> pages <n> rows <n>".
 int windowMemory(const QString& path)
 {
-    BenchProgramFolder folder;
-    folder.useDatabase(path);
-    Database& db = folder.connect();
+    // The database alone: the parent holds the program's folder and its
+    // one-instance lock.
+    const std::unique_ptr<Database> opened = Database::open(path);
+    if (!opened)
+        return 1;
+    Database& db = *opened;
     const ReportSettings settings = ReportSettings::current();
     const qint64 before = rssAnonKb();
     qint64 pagesLaidOut = 0;
@@ -206,7 +209,6 @@ int windowMemory(const QString& path)
     }
     std::printf("growth %lld pages %lld rows %lld\n", (long long)(peak - before), (long long)pagesLaidOut,
                 (long long)rows);
-    folder.close();
     return 0;
 }
 
@@ -387,6 +389,7 @@ int main(int argc, char** argv)
                           child.exitCode() == 0;
         const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
         if (!done || words.size() < 6 || words.at(0) != "growth") {
+            std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
             BenchRatio::notMeasured(QStringLiteral("complete account's report window, memory growth in MB"), 300,
                                     QStringLiteral("the measuring process failed"));
         } else {
