@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -15,11 +20,12 @@
 //     const QString name = row.value("Name");  // empty when there is none
 //
 // Long reports hold a million rows of a handful of fields each, so a row is
-// small: its texts in one list, searched in order (no hash table, whose
-// smallest table takes over 2 KB), and its field names in a list that rows
-// filled alike share. A new row takes up the names of the row last filled
-// on this thread as long as it is given the same fields in the same order;
-// the first field that differs gives it a list of its own.
+// small: its texts in one block of UTF-8, each ended by a byte that UTF-8
+// never holds (0xFF), and its field names in a list that rows filled alike
+// share. A text is made a string again when it is read. A new row takes up
+// the names of the row last filled on this thread as long as it is given the
+// same fields in the same order; the first field that differs gives it a
+// list of its own.
 class ReportRow {
 public:
     class const_iterator {
@@ -27,9 +33,8 @@ public:
         const_iterator() = default;
         const_iterator(const ReportRow* row, qsizetype at) : m_row(row), m_at(at) {}
         const QString& key() const { return m_row->m_keys.at(m_at); }
-        const QString& value() const { return m_row->m_values.at(m_at); }
-        const QString& operator*() const { return value(); }
-        const QString* operator->() const { return &value(); }
+        QString value() const { return m_row->valueAt(m_at); }
+        QString operator*() const { return value(); }
         const_iterator& operator++()
         {
             ++m_at;
@@ -44,6 +49,27 @@ public:
     };
     using ConstIterator = const_iterator;
 
+    // A field to assign, as row["Status"] = "Cleared" (the field is added,
+    // empty, when the row has none).
+    class Field {
+    public:
+        Field(ReportRow& row, const QString& key) : m_row(row), m_key(key)
+        {
+            if (!m_row.contains(m_key))
+                m_row.insert(m_key, QString());
+        }
+        Field& operator=(const QString& text)
+        {
+            m_row.insert(m_key, text);
+            return *this;
+        }
+        operator QString() const { return m_row.value(m_key); }
+
+    private:
+        ReportRow& m_row;
+        QString m_key;
+    };
+
     ReportRow() = default;
     ReportRow(std::initializer_list<std::pair<QString, QString>> fields)
     {
@@ -52,16 +78,47 @@ public:
             insert(f.first, f.second);
     }
 
-    void reserve(qsizetype fields) { m_values.reserve(fields); }
-    qsizetype size() const { return m_values.size(); }
-    qsizetype count() const { return m_values.size(); }
-    bool isEmpty() const { return m_values.isEmpty(); }
+    // Room for about `fields` texts of a usual length.
+    void reserve(qsizetype fields) { m_text.reserve(fields * 12); }
+    // Gives back the room the texts do not use.
+    void squeeze() { m_text.squeeze(); }
+    qsizetype size() const { return m_size; }
+    qsizetype count() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
 
     // Sets the field `key` (exactly so spelt) to `text`.
-    void insert(const QString& key, const QString& text) { slot(key) = text; }
-    // The same, taking `text` over.
-    void insert(const QString& key, QString&& text) { slot(key) = std::move(text); }
-    QString& operator[](const QString& key) { return slot(key); }
+    void insert(const QString& key, QStringView text)
+    {
+        const qsizetype n = m_size;
+        if (n == 0 && m_keys.isEmpty()) {
+            const QStringList& recent = recentKeys();
+            if (!recent.isEmpty() && sameKey(recent.constFirst(), key))
+                m_keys = recent; // shared, not copied
+        }
+        // The next of the names: a list's names are all different, so the
+        // row cannot have this field yet.
+        if (n < m_keys.size() && sameKey(m_keys.at(n), key)) {
+            append(text);
+            return;
+        }
+        const qsizetype at = indexOf(key);
+        if (at >= 0) {
+            const auto [from, to] = span(at);
+            QByteArray bytes;
+            appendUtf8(bytes, text);
+            m_text.replace(from, to - from, bytes);
+            return;
+        }
+        QStringList& recent = recentKeys();
+        // A field the shared names do not have here: names of its own.
+        if (n < m_keys.size())
+            m_keys = m_keys.mid(0, n);
+        m_keys.append(key);
+        recent = m_keys;
+        append(text);
+    }
+    void insert(const QString& key, const QString& text) { insert(key, QStringView(text)); }
+    Field operator[](const QString& key) { return Field(*this, key); }
 
     const_iterator constFind(const QString& key) const
     {
@@ -73,12 +130,12 @@ public:
     QString value(const QString& key, const QString& otherwise = QString()) const
     {
         const qsizetype at = indexOf(key);
-        return at < 0 ? otherwise : m_values.at(at);
+        return at < 0 ? otherwise : valueAt(at);
     }
-    QStringList keys() const { return m_keys.mid(0, m_values.size()); }
+    QStringList keys() const { return m_keys.mid(0, m_size); }
 
     const_iterator constBegin() const { return const_iterator(this, 0); }
-    const_iterator constEnd() const { return const_iterator(this, m_values.size()); }
+    const_iterator constEnd() const { return const_iterator(this, m_size); }
     const_iterator begin() const { return constBegin(); }
     const_iterator end() const { return constEnd(); }
     const_iterator cbegin() const { return constBegin(); }
@@ -91,7 +148,12 @@ public:
             return false;
         for (qsizetype i = 0; i < size(); ++i) {
             const qsizetype at = other.indexOf(m_keys.at(i));
-            if (at < 0 || other.m_values.at(at) != m_values.at(i))
+            if (at < 0)
+                return false;
+            const auto [from, to] = span(i);
+            const auto [otherFrom, otherTo] = other.span(at);
+            if (QByteArrayView(m_text).sliced(from, to - from) !=
+                QByteArrayView(other.m_text).sliced(otherFrom, otherTo - otherFrom))
                 return false;
         }
         return true;
@@ -99,55 +161,69 @@ public:
     bool operator!=(const ReportRow& other) const { return !(*this == other); }
 
 private:
+    static constexpr char End = char(0xFF); // never a byte of UTF-8
+
     static bool sameKey(const QString& a, const QString& b)
     {
         return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
     }
     qsizetype indexOf(const QString& key) const
     {
-        for (qsizetype i = 0; i < m_values.size(); ++i) {
+        for (qsizetype i = 0; i < m_size; ++i) {
             if (sameKey(m_keys.at(i), key))
                 return i;
         }
         return -1;
     }
-    // The text of field `key`, added (empty) when the row has none.
-    QString& slot(const QString& key)
+    // Where the text of field `at` lies in m_text: [first, second).
+    std::pair<qsizetype, qsizetype> span(qsizetype at) const
     {
-        const qsizetype n = m_values.size();
-        if (n == 0 && m_keys.isEmpty()) {
-            const QStringList& recent = recentKeys();
-            if (!recent.isEmpty() && sameKey(recent.constFirst(), key))
-                m_keys = recent; // shared, not copied
+        const char* const begin = m_text.constData();
+        const char* from = begin;
+        for (qsizetype i = 0; i < at; ++i)
+            from = static_cast<const char*>(std::memchr(from, End, size_t(m_text.size() - (from - begin)))) + 1;
+        const char* to = static_cast<const char*>(std::memchr(from, End, size_t(m_text.size() - (from - begin))));
+        return {from - begin, to - begin};
+    }
+    QString valueAt(qsizetype at) const
+    {
+        const auto [from, to] = span(at);
+        return QString::fromUtf8(m_text.constData() + from, to - from);
+    }
+    static void appendUtf8(QByteArray& out, QStringView text)
+    {
+        const char16_t* const chars = text.utf16();
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        while (i < n && chars[i] < 0x80)
+            ++i;
+        if (i == n) { // plain ASCII, as most report texts are
+            const qsizetype at = out.size();
+            out.resize(at + n);
+            char* to = out.data() + at;
+            for (qsizetype j = 0; j < n; ++j)
+                to[j] = char(chars[j]);
+            return;
         }
-        // The next of the names: a list's names are all different, so the
-        // row cannot have this field yet.
-        if (n < m_keys.size() && sameKey(m_keys.at(n), key)) {
-            m_values.append(QString());
-            return m_values.last();
-        }
-        const qsizetype at = indexOf(key);
-        if (at >= 0)
-            return m_values[at];
-        QStringList& recent = recentKeys();
-        // A field the shared names do not have here: names of its own.
-        if (n < m_keys.size())
-            m_keys = m_keys.mid(0, n);
-        m_keys.append(key);
-        recent = m_keys;
-        m_values.append(QString());
-        return m_values.last();
+        out.append(text.toUtf8());
+    }
+    void append(QStringView text)
+    {
+        appendUtf8(m_text, text);
+        m_text.append(End);
+        ++m_size;
     }
     // The names of the row last filled on this thread. Per thread because
-    // report rows are filled on several threads at once (ChunkedRead): each
-    // thread's rows share the names it made, with no lock around them.
+    // report rows may be filled on several threads at once: each thread's
+    // rows share the names it made, with no lock around them.
     static QStringList& recentKeys()
     {
         thread_local QStringList keys;
         return keys;
     }
 
-    QStringList m_keys;   // names of the fields; may run on past size()
-    QStringList m_values; // the texts, one per field
+    QStringList m_keys; // names of the fields; may run on past m_size
+    QByteArray m_text;  // the texts in UTF-8, each ended by End
+    qsizetype m_size = 0;
 };
 Q_DECLARE_TYPEINFO(ReportRow, Q_RELOCATABLE_TYPE);

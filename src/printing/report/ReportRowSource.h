@@ -65,6 +65,7 @@ public:
         while (m_read == Read::More && m_rowsRead < wanted) {
             const qint64 before = countRows();
             m_read = fill(m_data, int(wanted - m_rowsRead));
+            tidy();
             m_rowsRead = countRows();
             // A call that appended no row (a group without items) asks again.
             if (m_rowsRead == before && m_read == Read::More)
@@ -84,6 +85,28 @@ protected:
     virtual Read fill(ReportData& data, int rows) = 0;
 
 private:
+    // Gives back the room that rows read since the last call, and the
+    // lists of groups now closed, do not use: a million rows are held.
+    void tidy()
+    {
+        for (qsizetype i = m_tidyRows; i < m_data.rows.size(); ++i)
+            m_data.rows[i].squeeze();
+        m_tidyRows = m_data.rows.size();
+        for (qsizetype g = m_tidyGroup; g < m_data.groups.size(); ++g) {
+            ReportGroup& group = m_data.groups[g];
+            for (qsizetype r = g == m_tidyGroup ? m_tidyGroupRows : 0; r < group.rows.size(); ++r)
+                group.rows[r].squeeze();
+            if (g + 1 < m_data.groups.size()) {
+                group.rows.squeeze();
+                group.fields.squeeze();
+            }
+        }
+        if (!m_data.groups.isEmpty()) {
+            m_tidyGroup = m_data.groups.size() - 1;
+            m_tidyGroupRows = m_data.groups.last().rows.size();
+        }
+    }
+
     qint64 countRows() const
     {
         qint64 n = m_data.rows.size();
@@ -103,5 +126,8 @@ private:
     Read m_read = Read::More;
     qint64 m_rowsRead = 0;
     mutable qsizetype m_groupsCounted = 0;
+    qsizetype m_tidyRows = 0;
+    qsizetype m_tidyGroup = 0;
+    qsizetype m_tidyGroupRows = 0;
     mutable qint64 m_closedGroupRows = 0;
 };
