@@ -22,7 +22,9 @@ ReportOutcome ReportRun::present(const ReportBuild& build, bool print, QWidget* 
     else
         outcome = print ? ReportPresentation::print(document) : ReportPresentation::show(document, owner);
 
-    if (outcome.failed())
+    // A report whose rows could not all be read was reported by its builder
+    // when the read failed: once is enough.
+    if (outcome.failed() && !document.data.readFailed())
         Module1::ReportError(ErrorTrap::GenericError, outcome.error, source);
     return outcome;
 }

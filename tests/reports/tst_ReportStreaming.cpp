@@ -3,6 +3,7 @@
 #include "printing/FixedTextMeasurer.h"
 #include "printing/report/ReportPageCache.h"
 #include "printing/report/ReportPaginator.h"
+#include "printing/report/ReportPreview.h"
 #include "printing/report/ReportPrinting.h"
 #include "printing/report/ReportRowSource.h"
 #include "reports/AllChecksDepositsReport.h"
@@ -13,6 +14,7 @@
 #include "reports/TransactionListReport.h"
 #include "support/ReportFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TestWindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,12 +29,14 @@
 // never printed or saved as a shorter report.
 class tst_ReportStreaming : public QObject {
     Q_OBJECT
+    QTemporaryDir m_dir;
 private slots:
     void firstPageReadsOnlyItsRows_data();
     void firstPageReadsOnlyItsRows();
     void streamedPagesEqualReadWhole_data();
     void streamedPagesEqualReadWhole();
     void readFailureMidReportIsReportedAndNothingIsWritten();
+    void windowShowsTheFirstRowsAndAFailedReadIsNotSaved();
 };
 
 namespace {
@@ -237,6 +241,40 @@ void tst_ReportStreaming::readFailureMidReportIsReportedAndNothingIsWritten()
     // The window shows what was read and no more.
     pages.layOutAll();
     QVERIFY(pages.complete());
+    QVERIFY(prompts.verifyDone());
+}
+
+// The report window of a long report opens on its first page with only the
+// rows that page needs read, and reads on while it is idle; a read that
+// fails on the way is reported once, the window keeps what it showed, and
+// Save as PDF then fails and leaves no file.
+void tst_ReportStreaming::windowShowsTheFirstRowsAndAFailedReadIsNotSaved()
+{
+    ReportFixture fx;
+    addItems(fx, Items);
+    const ReportBuild b = CompleteAccountReport::build(fx.db(), {PrintDay}, ReportFixture::settings());
+    QVERIFY(b.ready());
+    ReportPreview window(documentOf(b));
+    QCOMPARE(window.pages().count(), 1);
+    QVERIFY(b.data.source->rowsRead() <= 3 * ReportRowSource::ReadAhead);
+    QCOMPARE(window.lblPage->text(), QStringLiteral("Page 1 of 1+"));
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(QStringLiteral("fFilter.ProShowCompleteAccountRpt Line number :10"), Vb::OK);
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("complete.pdf"));
+    prompts.expectSaveFile(FileDialogResult::chosen(path));
+    prompts.expectMsgBoxContaining(QStringLiteral("could not be saved"), Vb::OK);
+
+    sqlite3_progress_handler(fx.db().handle(), 1, interrupt, nullptr);
+    QVERIFY(TestWindow::showActive(window));
+    QTRY_VERIFY(window.pages().complete());
+    sqlite3_progress_handler(fx.db().handle(), 0, nullptr, nullptr);
+    QVERIFY(b.data.readFailed());
+    QVERIFY(window.pages().count() >= 1);
+    window.grab().save(QDir(m_dir.path()).filePath(QStringLiteral("window.png")));
+
+    QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Failed);
+    QVERIFY(!QFile::exists(path));
     QVERIFY(prompts.verifyDone());
 }
 
