@@ -16,7 +16,9 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestWindow.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -271,6 +273,7 @@ void tst_ReportStreaming::windowShowsTheFirstRowsAndAFailedReadIsNotSaved()
     sqlite3_progress_handler(fx.db().handle(), 0, nullptr, nullptr);
     QVERIFY(b.data.readFailed());
     QVERIFY(window.pages().count() >= 1);
+    QCOMPARE(window.lblPage->text(), QStringLiteral("Page 1 of %1, incomplete").arg(window.pages().count()));
     window.grab().save(QDir(m_dir.path()).filePath(QStringLiteral("window.png")));
 
     QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Failed);

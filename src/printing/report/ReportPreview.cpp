@@ -152,6 +152,10 @@ QString ReportPreview::pageText() const
     const int count = m_pages.count();
     if (count == 0)
         return tr("No pages");
+    // A report whose rows could not all be read says so: its last page is
+    // not the report's end.
+    if (m_pages.document().data.readFailed())
+        return tr("Page %1 of %2, incomplete").arg(m_current + 1).arg(count);
     return tr("Page %1 of %2%3").arg(m_current + 1).arg(count).arg(m_pages.complete() ? QString() : QStringLiteral("+"));
 }
 
