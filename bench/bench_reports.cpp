@@ -49,8 +49,8 @@
 #include "reports/ReportSettings.h"
 #include "reports/TransactionListReport.h"
 #include "support/BenchProgramFolder.h"
-#include "support/BenchTiming.h"
 #include "support/BenchRatio.h"
+#include "support/BenchTiming.h"
 
 namespace {
 
@@ -385,8 +385,8 @@ int main(int argc, char** argv)
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--window-memory"), folder.databasePath()});
-        const bool done = child.waitForFinished(3600000) && child.exitStatus() == QProcess::NormalExit &&
-                          child.exitCode() == 0;
+        const bool done =
+            child.waitForFinished(3600000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
         const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
         if (!done || words.size() < 6 || words.at(0) != "growth") {
             std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());

@@ -3,9 +3,9 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
-#include "platform/TextPool.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
+#include "platform/TextPool.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportQuerySource.h"
@@ -72,9 +72,9 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
             row.insert(s.fDate, s.dates.field(rs.utf8(2)));
             row.insert(s.fItem, checkNo.isEmpty() ? s.depositText : s.checkText + checkNo);
             row.insert(s.fPayTo, rs.text(4, s.payees));
-            row.insert(s.fStatus, rs.text(5, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0
-                                      ? s.clearedText
-                                      : s.notClearedText);
+            row.insert(s.fStatus,
+                       rs.text(5, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? s.clearedText
+                                                                                                    : s.notClearedText);
             row.insert(s.fAmount, ReportText::amount(debit.isZero() ? rs.currency(7) : debit, s.symbol));
             data.rows.append(std::move(row));
             ++s.items;
@@ -88,9 +88,9 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
             Currency allBalance;
             ErrorTrap trap(QString::fromLatin1(Source));
             const bool sums = trap.step(20, [&] {
-                Recordset rs = db.query(QStringLiteral(
-                    "SELECT coalesce(sum(CASE WHEN Status = 'C' THEN Deposit - Debit END), 0), "
-                    "coalesce(sum(Deposit - Debit), 0) FROM Trans"));
+                Recordset rs =
+                    db.query(QStringLiteral("SELECT coalesce(sum(CASE WHEN Status = 'C' THEN Deposit - Debit END), 0), "
+                                            "coalesce(sum(Deposit - Debit), 0) FROM Trans"));
                 clearedBalance = rs.currency(0);
                 allBalance = rs.currency(1);
             });

@@ -122,9 +122,10 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
             row.insert(s.fCheck, rs.text(3));
             row.insert(s.fPayTo, rs.text(4, s.payees));
             if (s.withStatus)
-                row.insert(s.fStatus, rs.text(5, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0
-                                          ? s.clearedText
-                                          : s.notClearedText);
+                row.insert(s.fStatus,
+                           rs.text(5, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0
+                               ? s.clearedText
+                               : s.notClearedText);
             row.insert(s.fAmount, ReportText::amount(amount, s.symbol));
             data.rows.append(std::move(row));
         },

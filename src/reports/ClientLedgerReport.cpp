@@ -90,7 +90,8 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
         return true;
     };
     auto captionsBefore = [&](ReportData& data) {
-        data.setCaption(QStringLiteral("PageHeader"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
+        data.setCaption(QStringLiteral("PageHeader"), QStringLiteral("lblPrintDate"),
+                        ReportText::printDate(c.printDate));
         data.setCaption(QStringLiteral("PageFooter"), QStringLiteral("lblPreparedBy"),
                         ReportText::preparedBy(settings.businessName));
     };

@@ -69,7 +69,8 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
             if (!inGroup)
                 return;
             ReportRow& fields = data.groups.last().fields;
-            fields.insert(fBalance, ReportText::signedSum(sums.any ? std::optional(sums.actual) : std::nullopt, symbol));
+            fields.insert(fBalance,
+                          ReportText::signedSum(sums.any ? std::optional(sums.actual) : std::nullopt, symbol));
             fields.insert(fCleared,
                           ReportText::signedSum(sums.anyCleared ? std::optional(sums.cleared) : std::nullopt, symbol));
         }

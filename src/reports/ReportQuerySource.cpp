@@ -16,8 +16,8 @@ std::shared_ptr<ReportQuerySource> ReportQuerySource::open(const QString& errorS
     Recordset rs;
     if (!trap.step(line, [&] { rs = query(); }))
         return nullptr;
-    auto source = std::make_shared<ReportQuerySource>(errorSource, line, std::move(rs), std::move(row),
-                                                      std::move(finish));
+    auto source =
+        std::make_shared<ReportQuerySource>(errorSource, line, std::move(rs), std::move(row), std::move(finish));
     return source;
 }
 

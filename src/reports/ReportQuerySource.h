@@ -33,8 +33,7 @@ public:
     // Runs the query as step `line` of `errorSource`. nullptr when that
     // failed: the failure was reported.
     static std::shared_ptr<ReportQuerySource> open(const QString& errorSource, int line,
-                                                   const std::function<Recordset()>& query, Row row,
-                                                   Finish finish);
+                                                   const std::function<Recordset()>& query, Row row, Finish finish);
     // Reads the first row (after the captions known before the rows are
     // set), so that a report without rows is known before its window opens.
     // False when that failed (reported).

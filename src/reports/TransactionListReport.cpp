@@ -2,8 +2,8 @@
 
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
-#include "platform/TextPool.h"
 #include "platform/Database.h"
+#include "platform/TextPool.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportQuerySource.h"

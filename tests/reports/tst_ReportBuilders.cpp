@@ -166,9 +166,9 @@ void tst_ReportBuilders::clientSummary()
     QCOMPARE(b.title, QStringLiteral("All Clients summary Report"));
     QCOMPARE(ReportFixture::rows(b, {"fileno", "fname", "dateopened", "balance", "cleared"}), rows);
     // The total is known, and set, once the last row has been read.
-    QCOMPARE(ReportFixture::captions(b), (QStringList{"Section2.lblPrintDate=03/15/2024",
-                                                      "Section3.lblPreparedBy=Prepared by : O'Brien & Partners",
-                                                      "Section5.TotalBal=" + total}));
+    QCOMPARE(ReportFixture::captions(b),
+             (QStringList{"Section2.lblPrintDate=03/15/2024", "Section3.lblPreparedBy=Prepared by : O'Brien & Partners",
+                          "Section5.TotalBal=" + total}));
 }
 
 // ---------------------------------------------------------------------------
@@ -252,11 +252,10 @@ void tst_ReportBuilders::clientLedger()
     QCOMPARE(ReportFixture::rows(detail, {"transdate", "chkno", "payto", "details", "status", "debit", "deposit",
                                           "Balance"}),
              rows);
-    QCOMPARE(ReportFixture::captions(b),
-             (QStringList{"PageHeader.lblPrintDate=03/15/2024",
-                          "PageFooter.lblPreparedBy=Prepared by : O'Brien & Partners",
-                          "ClientDetail_Footer.ClearedBalance=" + cleared,
-                          "ClientDetail_Footer.ActualBalance=" + actual}));
+    QCOMPARE(
+        ReportFixture::captions(b),
+        (QStringList{"PageHeader.lblPrintDate=03/15/2024", "PageFooter.lblPreparedBy=Prepared by : O'Brien & Partners",
+                     "ClientDetail_Footer.ClearedBalance=" + cleared, "ClientDetail_Footer.ActualBalance=" + actual}));
 }
 
 void tst_ReportBuilders::clientLedgerWithoutClient_data()
@@ -359,9 +358,10 @@ void tst_ReportBuilders::transactionList()
     const QStringList fields = credit ? QStringList{"CName", "fileno", "TransDate", "ChkNo", "PayTo", "deposit1"}
                                       : QStringList{"CName", "FileNo", "TransDate", "ChkNo", "PayTo", "debit1"};
     QCOMPARE(ReportFixture::rows(b, fields), rows);
-    QCOMPARE(ReportFixture::captions(b), (QStringList{"PageHeader.lblPrintDate=03/15/2024",
-                                                      "PageFooter.lblPreparedBy=Prepared by : O'Brien & Partners",
-                                                      "ReportFooter.Function1=" + total}));
+    QCOMPARE(
+        ReportFixture::captions(b),
+        (QStringList{"PageHeader.lblPrintDate=03/15/2024", "PageFooter.lblPreparedBy=Prepared by : O'Brien & Partners",
+                     "ReportFooter.Function1=" + total}));
 }
 
 // ---------------------------------------------------------------------------
@@ -538,8 +538,7 @@ void tst_ReportBuilders::checkList()
                           "Page_Header.lblfromdt=" + ReportText::rangeDate(criteria.fromDate),
                           "Page_Header.lbltodt=" + ReportText::rangeDate(criteria.toDate),
                           "Page_Footer.lblWebsite=Quorvale - www.quorvale.example",
-                          "Page_Footer.lblPrintDate=03/15/2024",
-                          "Report_Footer.Function1=" + total}));
+                          "Page_Footer.lblPrintDate=03/15/2024", "Report_Footer.Function1=" + total}));
 }
 
 void tst_ReportBuilders::allChecksDeposits_data()

@@ -52,24 +52,24 @@ using Builder = std::function<ReportBuild(Database&)>;
 // in 2023.
 void addItems(ReportFixture& fx, int items)
 {
-    fx.db().execute(QStringLiteral(
-        "INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, Debit, Deposit, Status) "
-        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-        "SELECT 1 + x % 3, printf('2023-%02d-%02d', 1 + x % 12, 1 + x % 28), "
-        "CASE WHEN x % 4 = 0 THEN '' ELSE x END, 'F-' || (x % 7), "
-        "CASE x % 3 WHEN 0 THEN 'Adams, Carol' WHEN 1 THEN 'O''Brien, Sean' ELSE 'de la Cruz, Ana' END, "
-        "'Payee ' || (x % 11), 'Details ' || x, CASE WHEN x % 4 = 0 THEN 0 ELSE x END, "
-        "CASE WHEN x % 4 = 0 THEN x * 3 ELSE 0 END, CASE WHEN x % 2 = 0 THEN 'C' ELSE 'NC' END FROM n")
-                        .arg(items));
+    fx.db().execute(
+        QStringLiteral(
+            "INSERT INTO Trans (ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, Debit, Deposit, Status) "
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+            "SELECT 1 + x % 3, printf('2023-%02d-%02d', 1 + x % 12, 1 + x % 28), "
+            "CASE WHEN x % 4 = 0 THEN '' ELSE x END, 'F-' || (x % 7), "
+            "CASE x % 3 WHEN 0 THEN 'Adams, Carol' WHEN 1 THEN 'O''Brien, Sean' ELSE 'de la Cruz, Ana' END, "
+            "'Payee ' || (x % 11), 'Details ' || x, CASE WHEN x % 4 = 0 THEN 0 ELSE x END, "
+            "CASE WHEN x % 4 = 0 THEN x * 3 ELSE 0 END, CASE WHEN x % 2 = 0 THEN 'C' ELSE 'NC' END FROM n")
+            .arg(items));
 }
 
 void addBuilders()
 {
     QTest::addColumn<Builder>("build");
     const ReportSettings s = ReportFixture::settings();
-    QTest::newRow("complete account") << Builder([s](Database& db) {
-        return CompleteAccountReport::build(db, {PrintDay}, s);
-    });
+    QTest::newRow("complete account") << Builder(
+        [s](Database& db) { return CompleteAccountReport::build(db, {PrintDay}, s); });
     QTest::newRow("credit list") << Builder([s](Database& db) {
         TransactionListReport::Criteria c;
         c.printDate = PrintDay;

@@ -221,11 +221,7 @@ struct ReportPaginator::Impl {
     int& pagesMade = at.pagesMade;
 
     Impl(const ReportLayout& l, const ReportData& d, const TextMeasurer& m)
-        : layout(l)
-        , given(d)
-        , data(d.read())
-        , source(d.source.get())
-        , measurer(m)
+        : layout(l), given(d), data(d.read()), source(d.source.get()), measurer(m)
     {
         grouped = layout.hasGroup();
         // The plans follow the first row's and group's fields: read until

@@ -152,8 +152,8 @@ public:
                 return false;
             const auto [from, to] = span(i);
             const auto [otherFrom, otherTo] = other.span(at);
-            if (QByteArrayView(m_text).sliced(from, to - from) !=
-                QByteArrayView(other.m_text).sliced(otherFrom, otherTo - otherFrom))
+            if (QByteArrayView(m_text).sliced(from, to - from)
+                != QByteArrayView(other.m_text).sliced(otherFrom, otherTo - otherFrom))
                 return false;
         }
         return true;
