@@ -53,7 +53,7 @@ ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, 
     };
     const auto state = std::make_shared<State>(State{settings, {}});
     const auto rows = ReportQuerySource::open(
-        QString::fromLatin1(Source), 10, [&] { return db.query(q.sql, q.params); },
+        QString::fromLatin1(Source), 10, db, q,
         [state](const Recordset& rs, ReportData& data) {
             const ReportSettings& settings = state->settings;
             const std::optional<Currency> cleared = optionalMoney(rs, 4);
@@ -83,11 +83,7 @@ ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, 
     data.setCaption(QStringLiteral("Section2"), QStringLiteral("lbltodt"), ReportText::rangeDate(c.toDate));
     data.setCaption(QStringLiteral("Section3"), QStringLiteral("lblPreparedBy"),
                     ReportText::preparedBy(settings.businessName));
-    if (!rows->start())
-        return out;
-    out.data.source = rows;
-    out.outcome = ReportBuild::Outcome::Ready;
-    return out;
+    return ReportQuerySource::ready(out, rows);
 }
 
 ReportBuild AccountReconciliationReport::build(const Criteria& criteria)

@@ -60,7 +60,7 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
     const bool complete = c.complete;
 
     const auto rows = ReportQuerySource::open(
-        QString::fromLatin1(Source), 10, [&] { return db.query(q.sql, q.params); },
+        QString::fromLatin1(Source), 10, db, q,
         [state](const Recordset& rs, ReportData& data) {
             State& s = *state;
             const QString checkNo = rs.text(3);

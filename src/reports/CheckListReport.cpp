@@ -108,7 +108,7 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
     state->withFileNo = c.kind != Kind::Cleared;
 
     const auto rows = ReportQuerySource::open(
-        source(c.kind), 10, [&] { return db.query(q.sql, q.params); },
+        source(c.kind), 10, db, q,
         [state](const Recordset& rs, ReportData& data) {
             State& s = *state;
             const Currency amount = rs.currency(6);
@@ -147,11 +147,7 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
     data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblWebsite"),
                     ReportText::webSiteLine(settings.programName, settings.webSite));
     data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
-    if (!rows->start())
-        return out;
-    out.data.source = rows;
-    out.outcome = ReportBuild::Outcome::Ready;
-    return out;
+    return ReportQuerySource::ready(out, rows);
 }
 
 ReportBuild CheckListReport::build(const Criteria& criteria)

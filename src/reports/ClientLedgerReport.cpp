@@ -105,7 +105,7 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
 
     const ReportStatement q = query(c);
     const auto rows = ReportQuerySource::open(
-        QString::fromLatin1(Source), 20, [&] { return db.query(q.sql, q.params); },
+        QString::fromLatin1(Source), 20, db, q,
         [state](const Recordset& rs, ReportData& data) {
             State& s = *state;
             const QString& symbol = s.settings.currency;
@@ -135,11 +135,7 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
         return out;
     rows->data().groups.append(group);
     captionsBefore(rows->data());
-    if (!rows->start())
-        return out;
-    out.data.source = rows;
-    out.outcome = ReportBuild::Outcome::Ready;
-    return out;
+    return ReportQuerySource::ready(out, rows);
 }
 
 ReportBuild ClientLedgerReport::build(const Criteria& criteria)

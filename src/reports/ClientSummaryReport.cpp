@@ -79,7 +79,7 @@ ReportBuild ClientSummaryReport::build(Database& db, const Criteria& c, const Re
     };
     const auto state = std::make_shared<State>(State{settings, {}});
     const auto rows = ReportQuerySource::open(
-        QString::fromLatin1(Source), 10, [&] { return db.query(q.sql, q.params); },
+        QString::fromLatin1(Source), 10, db, q,
         [state](const Recordset& rs, ReportData& data) {
             const ReportSettings& settings = state->settings;
             const std::optional<Currency> balance =
@@ -107,11 +107,7 @@ ReportBuild ClientSummaryReport::build(Database& db, const Criteria& c, const Re
     data.setCaption(QStringLiteral("Section2"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
     data.setCaption(QStringLiteral("Section3"), QStringLiteral("lblPreparedBy"),
                     ReportText::preparedBy(settings.businessName));
-    if (!rows->start())
-        return out;
-    out.data.source = rows;
-    out.outcome = ReportBuild::Outcome::Ready;
-    return out;
+    return ReportQuerySource::ready(out, rows);
 }
 
 ReportBuild ClientSummaryReport::build(const Criteria& criteria)

@@ -78,7 +78,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
     const auto state = std::make_shared<State>(settings);
 
     const auto rows = ReportQuerySource::open(
-        QString::fromLatin1(Source), 10, [&] { return db.query(q.sql, q.params); },
+        QString::fromLatin1(Source), 10, db, q,
         [state](const Recordset& rs, ReportData& data) {
             State& s = *state;
             const qint64 clientId = rs.integer(0);
@@ -151,11 +151,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
     data.setCaption(QStringLiteral("Page_Header"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
     data.setCaption(QStringLiteral("Page_Footer"), QStringLiteral("lblPreparedBy"),
                     ReportText::preparedBy(settings.businessName));
-    if (!rows->start())
-        return out;
-    out.data.source = rows;
-    out.outcome = ReportBuild::Outcome::Ready;
-    return out;
+    return ReportQuerySource::ready(out, rows);
 }
 
 ReportBuild CompleteAccountReport::build(const Criteria& criteria)

@@ -1,6 +1,7 @@
 #include "reports/ReportQuerySource.h"
 
 #include "core/ErrorTrap.h"
+#include "platform/Database.h"
 
 ReportQuerySource::ReportQuerySource(QString errorSource, int line, Recordset rs, Row row, Finish finish)
     : m_errorSource(std::move(errorSource)), m_line(line), m_rs(std::move(rs)), m_row(std::move(row)),
@@ -19,6 +20,22 @@ std::shared_ptr<ReportQuerySource> ReportQuerySource::open(const QString& errorS
     auto source =
         std::make_shared<ReportQuerySource>(errorSource, line, std::move(rs), std::move(row), std::move(finish));
     return source;
+}
+
+std::shared_ptr<ReportQuerySource> ReportQuerySource::open(const QString& errorSource, int line, Database& db,
+                                                           const ReportStatement& q, Row row, Finish finish)
+{
+    return open(
+        errorSource, line, [&] { return db.query(q.sql, q.params); }, std::move(row), std::move(finish));
+}
+
+ReportBuild ReportQuerySource::ready(ReportBuild out, const std::shared_ptr<ReportQuerySource>& source)
+{
+    if (!source->start())
+        return out;
+    out.data.source = source;
+    out.outcome = ReportBuild::Outcome::Ready;
+    return out;
 }
 
 bool ReportQuerySource::start()

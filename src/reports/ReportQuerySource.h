@@ -2,11 +2,15 @@
 
 #include "platform/Recordset.h"
 #include "printing/report/ReportRowSource.h"
+#include "reports/ReportBuild.h"
+#include "reports/ReportStatement.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+class Database;
 
 // The rows of a report read from its open query as the pages need them. The
 // builder gives what to make of each row of the query (a report row, or a
@@ -34,6 +38,12 @@ public:
     // failed: the failure was reported.
     static std::shared_ptr<ReportQuerySource> open(const QString& errorSource, int line,
                                                    const std::function<Recordset()>& query, Row row, Finish finish);
+    // The same for the statement `q` on `db`.
+    static std::shared_ptr<ReportQuerySource> open(const QString& errorSource, int line, Database& db,
+                                                   const ReportStatement& q, Row row, Finish finish);
+    // `out` made ready with the rows of `source`, once its first row is read
+    // (start()); as given (Failed) when that failed.
+    static ReportBuild ready(ReportBuild out, const std::shared_ptr<ReportQuerySource>& source);
     // Reads the first row (after the captions known before the rows are
     // set), so that a report without rows is known before its window opens.
     // False when that failed (reported).

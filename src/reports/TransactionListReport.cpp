@@ -79,7 +79,7 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
     state->amountField = credit ? QStringLiteral("deposit1") : QStringLiteral("debit1");
 
     const auto rows = ReportQuerySource::open(
-        QString::fromLatin1(Source), 10, [&] { return db.query(q.sql, q.params); },
+        QString::fromLatin1(Source), 10, db, q,
         [state](const Recordset& rs, ReportData& data) {
             State& s = *state;
             const Currency amount = rs.currency(5);
@@ -106,11 +106,7 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
     data.setCaption(QStringLiteral("PageHeader"), QStringLiteral("lblPrintDate"), ReportText::printDate(c.printDate));
     data.setCaption(QStringLiteral("PageFooter"), QStringLiteral("lblPreparedBy"),
                     ReportText::preparedBy(settings.businessName));
-    if (!rows->start())
-        return out;
-    out.data.source = rows;
-    out.outcome = ReportBuild::Outcome::Ready;
-    return out;
+    return ReportQuerySource::ready(out, rows);
 }
 
 ReportBuild TransactionListReport::build(const Criteria& criteria)
