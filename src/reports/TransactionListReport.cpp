@@ -3,7 +3,6 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
-#include "platform/TextPool.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportQuerySource.h"
@@ -63,7 +62,6 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
     struct State {
         QString symbol;
         ReportDates dates;
-        TextPool names, files, payees;
         Currency total;
         const QString nameField = QStringLiteral("CName");
         QString fileField;
@@ -86,11 +84,11 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
             s.total += amount;
             ReportRow row;
             row.reserve(6);
-            row.insert(s.nameField, rs.text(0, s.names));
-            row.insert(s.fileField, rs.text(1, s.files));
+            row.insertUtf8(s.nameField, rs.utf8(0));
+            row.insertUtf8(s.fileField, rs.utf8(1));
             row.insert(s.checkField, rs.text(2));
             row.insert(s.dateField, s.dates.field(rs.utf8(3)));
-            row.insert(s.payeeField, rs.text(4, s.payees));
+            row.insertUtf8(s.payeeField, rs.utf8(4));
             row.insert(s.amountField, ReportText::amount(amount, s.symbol));
             data.rows.append(std::move(row));
         },

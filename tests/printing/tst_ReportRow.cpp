@@ -73,6 +73,22 @@ private Q_SLOTS:
         same.insert(QStringLiteral("Amount"), QStringLiteral("$3.00"));
         QVERIFY(row != same);
     }
+
+    // Texts handed over as the database's UTF-8 read back as the same
+    // strings; bytes that are not UTF-8 never run into the next field.
+    void textsFromUtf8ReadBackWhole()
+    {
+        ReportRow row;
+        row.insertUtf8(QStringLiteral("Name"), QByteArrayView("Zo\xc3\xab M\xc3\xbcller"));
+        row.insertUtf8(QStringLiteral("Bad"), QByteArrayView("a\xff\xfe" "b"));
+        row.insert(QStringLiteral("Amount"), QStringLiteral("$5.00"));
+        QCOMPARE(row.value(QStringLiteral("Name")), QString::fromUtf8("Zo\xc3\xab M\xc3\xbcller"));
+        QCOMPARE(row.value(QStringLiteral("Bad")), QString::fromUtf8(QByteArrayView("a\xff\xfe" "b")));
+        QCOMPARE(row.value(QStringLiteral("Amount")), QStringLiteral("$5.00"));
+        QCOMPARE(row.size(), 3);
+        row.insertUtf8(QStringLiteral("Name"), QByteArrayView("Ames"));
+        QCOMPARE(pairs(row).join(u';'), QString::fromUtf8(QByteArrayView("Name=Ames;Bad=a\xff\xfe" "b;Amount=$5.00")));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ReportRow)

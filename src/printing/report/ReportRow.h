@@ -87,37 +87,10 @@ public:
     bool isEmpty() const { return m_size == 0; }
 
     // Sets the field `key` (exactly so spelt) to `text`.
-    void insert(const QString& key, QStringView text)
-    {
-        const qsizetype n = m_size;
-        if (n == 0 && m_keys.isEmpty()) {
-            const QStringList& recent = recentKeys();
-            if (!recent.isEmpty() && sameKey(recent.constFirst(), key))
-                m_keys = recent; // shared, not copied
-        }
-        // The next of the names: a list's names are all different, so the
-        // row cannot have this field yet.
-        if (n < m_keys.size() && sameKey(m_keys.at(n), key)) {
-            append(text);
-            return;
-        }
-        const qsizetype at = indexOf(key);
-        if (at >= 0) {
-            const auto [from, to] = span(at);
-            QByteArray bytes;
-            appendUtf8(bytes, text);
-            m_text.replace(from, to - from, bytes);
-            return;
-        }
-        QStringList& recent = recentKeys();
-        // A field the shared names do not have here: names of its own.
-        if (n < m_keys.size())
-            m_keys = m_keys.mid(0, n);
-        m_keys.append(key);
-        recent = m_keys;
-        append(text);
-    }
-    void insert(const QString& key, const QString& text) { insert(key, QStringView(text)); }
+    void insert(const QString& key, QStringView text) { put(key, text); }
+    void insert(const QString& key, const QString& text) { put(key, QStringView(text)); }
+    // The same from text in UTF-8, as the database hands it over.
+    void insertUtf8(const QString& key, QByteArrayView utf8) { put(key, utf8); }
     Field operator[](const QString& key) { return Field(*this, key); }
 
     const_iterator constFind(const QString& key) const
@@ -190,7 +163,47 @@ private:
         const auto [from, to] = span(at);
         return QString::fromUtf8(m_text.constData() + from, to - from);
     }
-    static void appendUtf8(QByteArray& out, QStringView text)
+    // Sets field `key` to `text` (a QStringView, or UTF-8 bytes).
+    template <class Text>
+    void put(const QString& key, Text text)
+    {
+        const qsizetype n = m_size;
+        if (n == 0 && m_keys.isEmpty()) {
+            const QStringList& recent = recentKeys();
+            if (!recent.isEmpty() && sameKey(recent.constFirst(), key))
+                m_keys = recent; // shared, not copied
+        }
+        // The next of the names: a list's names are all different, so the
+        // row cannot have this field yet.
+        if (n < m_keys.size() && sameKey(m_keys.at(n), key)) {
+            append(text);
+            return;
+        }
+        const qsizetype at = indexOf(key);
+        if (at >= 0) {
+            const auto [from, to] = span(at);
+            QByteArray bytes;
+            appendText(bytes, text);
+            m_text.replace(from, to - from, bytes);
+            return;
+        }
+        QStringList& recent = recentKeys();
+        // A field the shared names do not have here: names of its own.
+        if (n < m_keys.size())
+            m_keys = m_keys.mid(0, n);
+        m_keys.append(key);
+        recent = m_keys;
+        append(text);
+    }
+    static void appendText(QByteArray& out, QByteArrayView utf8)
+    {
+        // Bytes that are not UTF-8 may hold the end mark: made valid first.
+        if (std::memchr(utf8.data(), End, size_t(utf8.size())))
+            out.append(QString::fromUtf8(utf8).toUtf8());
+        else
+            out.append(utf8);
+    }
+    static void appendText(QByteArray& out, QStringView text)
     {
         const char16_t* const chars = text.utf16();
         const qsizetype n = text.size();
@@ -207,9 +220,10 @@ private:
         }
         out.append(text.toUtf8());
     }
-    void append(QStringView text)
+    template <class Text>
+    void append(Text text)
     {
-        appendUtf8(m_text, text);
+        appendText(m_text, text);
         m_text.append(End);
         ++m_size;
     }
