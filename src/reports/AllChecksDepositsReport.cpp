@@ -40,7 +40,7 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
     struct State {
         QString symbol;
         ReportDates dates;
-        TextPool names, payees, statuses;
+        TextPool statuses;
         const QString fName = QStringLiteral("ClientName");
         const QString fFileNo = QStringLiteral("fileno");
         const QString fDate = QStringLiteral("TransDate");
@@ -67,11 +67,11 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
             const Currency debit = rs.currency(6);
             ReportRow row;
             row.reserve(7);
-            row.insert(s.fName, rs.text(0, s.names));
-            row.insert(s.fFileNo, rs.text(1));
+            row.insertUtf8(s.fName, rs.utf8(0));
+            row.insertUtf8(s.fFileNo, rs.utf8(1));
             row.insert(s.fDate, s.dates.field(rs.utf8(2)));
             row.insert(s.fItem, checkNo.isEmpty() ? s.depositText : s.checkText + checkNo);
-            row.insert(s.fPayTo, rs.text(4, s.payees));
+            row.insertUtf8(s.fPayTo, rs.utf8(4));
             row.insert(s.fStatus,
                        rs.text(5, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? s.clearedText
                                                                                                     : s.notClearedText);

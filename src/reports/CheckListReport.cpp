@@ -90,7 +90,7 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
         bool withFileNo = false;
         Currency total;
         ReportDates dates;
-        TextPool names, payees, statuses;
+        TextPool statuses;
         const QString fName = QStringLiteral("ClientName");
         const QString fFileNo = QStringLiteral("fileno");
         const QString fDate = QStringLiteral("TransDate");
@@ -115,12 +115,12 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
             s.total += amount;
             ReportRow row;
             row.reserve(7);
-            row.insert(s.fName, rs.text(0, s.names));
+            row.insertUtf8(s.fName, rs.utf8(0));
             if (s.withFileNo)
-                row.insert(s.fFileNo, rs.text(1));
+                row.insertUtf8(s.fFileNo, rs.utf8(1));
             row.insert(s.fDate, s.dates.field(rs.utf8(2)));
             row.insert(s.fCheck, rs.text(3));
-            row.insert(s.fPayTo, rs.text(4, s.payees));
+            row.insertUtf8(s.fPayTo, rs.utf8(4));
             if (s.withStatus)
                 row.insert(s.fStatus,
                            rs.text(5, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0

@@ -43,7 +43,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
     struct State {
         QString symbol;
         ReportDates dates;
-        TextPool payees, details, statuses;
+        TextPool statuses;
         Currency clearChecks, notClearChecks, clearDeposits, notClearDeposits;
         qint64 currentClient = 0;
         bool inGroup = false;
@@ -117,8 +117,8 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
             row.reserve(7);
             row.insert(s.fTransDate, s.dates.field(rs.utf8(4)));
             row.insert(s.fChkNo, rs.text(5));
-            row.insert(s.fPayTo, rs.text(6, s.payees));
-            row.insert(s.fDetails, rs.text(7, s.details));
+            row.insertUtf8(s.fPayTo, rs.utf8(6));
+            row.insertUtf8(s.fDetails, rs.utf8(7));
             row.insert(s.fStatus, isCleared ? s.clearedText : s.notClearedText);
             row.insert(s.fDebit, ReportText::money(ReportText::Money::LedgerAmount, debit, s.symbol));
             row.insert(s.fDeposit, ReportText::money(ReportText::Money::LedgerAmount, deposit, s.symbol));
