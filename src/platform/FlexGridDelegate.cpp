@@ -63,7 +63,17 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                              const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
+    const bool coloured = index.data(Qt::ForegroundRole).canConvert<QBrush>();
+    const bool sameView = coloured && m_viewPalette.isCopyOf(option.palette);
+    if (sameView) {
+        opt.palette = m_cellPalette;
+        opt.palette.setCurrentColorGroup(option.palette.currentColorGroup());
+    }
     initStyleOption(&opt, index);
+    if (coloured && !(sameView && opt.palette.isCopyOf(m_cellPalette))) {
+        m_viewPalette = option.palette;
+        m_cellPalette = opt.palette;
+    }
     const QVariant decoration = index.data(Qt::DecorationRole);
     opt.features &= ~QStyleOptionViewItem::HasDecoration;
     opt.icon = QIcon();

@@ -20,4 +20,11 @@ public:
     // of the style's three text layouts. False (nothing drawn) for any other
     // cell, which the style draws itself.
     static bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& opt);
+
+private:
+    // The view's palette as the last coloured cell had it, and that cell's
+    // palette with its text colour set: the next cell of the same colour
+    // starts from it and sets nothing, instead of copying the whole palette.
+    mutable QPalette m_viewPalette;
+    mutable QPalette m_cellPalette;
 };
