@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-bool FlexGridDelegate::paintPlainText(QPainter* painter, const QStyleOptionViewItem& opt)
+bool FlexGridDelegate::paintPlainText(QPainter* painter, const QStyleOptionViewItem& opt, TextWidths* known)
 {
     constexpr auto Unusual = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
         | QStyleOptionViewItem::WrapText;
@@ -30,11 +30,22 @@ bool FlexGridDelegate::paintPlainText(QPainter* painter, const QStyleOptionViewI
     const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
     const QFontMetrics& fm = opt.fontMetrics;
     QString text = opt.text;
-    const QFontMetricsF exact(opt.font);
-    qreal width = exact.horizontalAdvance(text);
+    qreal width = 0;
+    if (known) {
+        if (known->font != opt.font || known->widths.size() >= 4096) {
+            known->font = opt.font;
+            known->widths.clear();
+        }
+        auto it = known->widths.constFind(text);
+        if (it == known->widths.cend())
+            it = known->widths.insert(text, QFontMetricsF(opt.font).horizontalAdvance(text));
+        width = *it;
+    } else {
+        width = QFontMetricsF(opt.font).horizontalAdvance(text);
+    }
     if (width > textRect.width()) {
         text = fm.elidedText(text, opt.textElideMode, textRect.width());
-        width = exact.horizontalAdvance(text);
+        width = QFontMetricsF(opt.font).horizontalAdvance(text);
     }
 
     painter->save();
@@ -82,7 +93,7 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QStyle* style = widget ? widget->style() : QApplication::style();
     const QPixmap picture = decoration.value<QPixmap>();
     if (picture.isNull()) {
-        if (!paintPlainText(painter, opt))
+        if (!paintPlainText(painter, opt, &m_widths))
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 // Draws a FlexGrid cell the way the grid lays out its cells: the text over
@@ -19,9 +21,17 @@ public:
     // and shortened as the style places and shortens it, in one step instead
     // of the style's three text layouts. False (nothing drawn) for any other
     // cell, which the style draws itself.
-    static bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& opt);
+    // Widths of texts already measured in one font, kept while the font
+    // stays: a text that recurs down a column (an amount, a status, a name)
+    // is measured once.
+    struct TextWidths {
+        QFont font;
+        QHash<QString, qreal> widths;
+    };
+    static bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& opt, TextWidths* known = nullptr);
 
 private:
+    mutable TextWidths m_widths;
     // The view's palette as the last coloured cell had it, and that cell's
     // palette with its text colour set: the next cell of the same colour
     // starts from it and sets nothing, instead of copying the whole palette.

@@ -13,14 +13,15 @@
 class tst_FlexGridDelegate : public QObject {
     Q_OBJECT
 
-    static QImage drawn(const QStyleOptionViewItem& opt, bool quick, bool* taken = nullptr)
+    static QImage drawn(const QStyleOptionViewItem& opt, bool quick, bool* taken = nullptr,
+                        FlexGridDelegate::TextWidths* known = nullptr)
     {
         QImage image(opt.rect.size() + QSize(8, 8), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter p(&image);
         QStyleOptionViewItem o = opt;
         o.rect.translate(4, 4);
-        const bool done = quick && FlexGridDelegate::paintPlainText(&p, o);
+        const bool done = quick && FlexGridDelegate::paintPlainText(&p, o, known);
         if (!done)
             QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &o, &p, nullptr);
         if (taken)
@@ -104,6 +105,29 @@ private slots:
                      where.height());
         }
         QCOMPARE(quick, style);
+    }
+
+    // A width kept from one cell serves the same text in the same font only:
+    // the same amount in a larger bold font is measured again, placed and
+    // shortened as the style does it, and so is the first font's again.
+    void keptWidthsFollowTheFont()
+    {
+        FlexGridDelegate::TextWidths known;
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        bold.setPointSizeF(bold.pointSizeF() * 1.5);
+        const auto right = Qt::AlignRight | Qt::AlignVCenter;
+        for (const QFont& font : {QApplication::font(), QApplication::font(), bold, QApplication::font()})
+            for (const QSize size : {QSize(140, 20), QSize(70, 20)}) {
+                QStyleOptionViewItem o = cell(QStringLiteral("12,345.67"), right, size);
+                o.font = font;
+                o.fontMetrics = QFontMetrics(font);
+                bool taken = false;
+                QCOMPARE(drawn(o, true, &taken, &known), drawn(o, false));
+                QVERIFY(taken);
+            }
+        QCOMPARE(known.font, QApplication::font());
+        QCOMPARE(known.widths.size(), 1);
     }
 
     // Cells the quick path leaves to the style: more than one line, a focus
