@@ -13,6 +13,7 @@
 #include "platform/LeaveCheck.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 #include "platform/StandardIcon.h"
 #include "platform/WaitCursor.h"
@@ -97,6 +98,7 @@ frmCheckEditor::frmCheckEditor(QWidget* parent) : frmCheckEditor(TextMeasurer::s
 frmCheckEditor::frmCheckEditor(const TextMeasurer& measurer, QWidget* parent) : QDialog(parent), m_editor(measurer)
 {
     build();
+    OneLineBox::keepAll(this);
     Form_Load();
 }
 

@@ -3,6 +3,7 @@
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 
 #include <QEvent>
@@ -46,6 +47,7 @@ frmName::frmName(QWidget* parent) : QDialog(parent)
     layout->addWidget(label);
     layout->addWidget(m_txtName);
     layout->addLayout(buttons);
+    OneLineBox::keepAll(this);
 }
 
 void frmName::cmdOk_Click()

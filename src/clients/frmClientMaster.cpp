@@ -12,6 +12,7 @@
 #include "platform/DatePicker.h"
 #include "platform/KeyPreview.h"
 #include "platform/LeaveCheck.h"
+#include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
@@ -59,6 +60,7 @@ frmClientMaster::frmClientMaster(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
     buildWindow();
+    OneLineBox::keepAll(this);
     Form_Load();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/DateText.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPreview.h"
+#include "platform/OneLineBox.h"
 #include "platform/Recordset.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
@@ -179,6 +180,7 @@ frmSearch::frmSearch(QWidget* parent) : SearchApi(parent)
 
     setFixedSize(Twips::toPixels(10140), Twips::toPixels(6675));
     Form_Load();
+    OneLineBox::keepAll(this);
 }
 
 frmSearch::~frmSearch() = default;

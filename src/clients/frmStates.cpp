@@ -6,6 +6,7 @@
 #include "core/TypingLimit.h"
 #include "platform/LeaveCheck.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
@@ -102,6 +103,7 @@ frmStates::frmStates(QWidget* parent) : StatesEditorApi(parent)
 
     setFixedSize(Twips::toPixels(5085) + shift, Twips::toPixels(1875));
     Form_Load();
+    OneLineBox::keepAll(this);
 }
 
 frmStates::~frmStates() = default;

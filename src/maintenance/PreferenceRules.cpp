@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,49 +48,6 @@ QString sizeText(double pointSize)
 QString defaultStateCaption(const QString& stateName)
 {
     return QStringLiteral("Default - ") + stateName;
-}
-
-namespace {
-
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case u'\v':
-    case u'\f':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-bool hasLineBreak(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(), isLineBreak);
-}
-
-QString oneLine(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    bool inBreak = false;
-    for (const QChar c : text) {
-        if (isLineBreak(c)) {
-            if (!inBreak)
-                out += u' ';
-            inBreak = true;
-        } else {
-            out += c;
-            inBreak = false;
-        }
-    }
-    return out;
 }
 
 } // namespace PreferenceRules

@@ -32,10 +32,5 @@ QString sizeText(double pointSize);
 // "Default - " followed by the state's name (empty when unknown).
 QString defaultStateCaption(const QString& stateName);
 
-// `text` on one line, as a setting of one line is stored (the business
-// name): each run of line breaks (CR, LF, vertical tab, form feed, the
-// Unicode line and paragraph separators) becomes one blank.
-QString oneLine(const QString& text);
-bool hasLineBreak(const QString& text);
 
 } // namespace PreferenceRules

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/FileDialogRequest.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 
@@ -152,6 +153,7 @@ frmDataMigrationTool::frmDataMigrationTool(QWidget* parent)
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmDataMigrationTool::cmdCancel_Click);
 
     setFixedSize(Twips::toPixels(11760), Twips::toPixels(7170));
+    OneLineBox::keepAll(this);
 }
 
 frmDataMigrationTool::~frmDataMigrationTool() = default;

@@ -15,6 +15,7 @@
 #include "platform/KeyPreview.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
@@ -93,6 +94,7 @@ QToolButton* pictureButton(const char* name, QStyle::StandardPixmap picture, con
 frmPreferences::frmPreferences(QWidget* parent) : PreferencesApi(parent)
 {
     buildWindow();
+    OneLineBox::keepAll(this);
     Form_Load();
 }
 
@@ -261,15 +263,6 @@ QGroupBox* frmPreferences::buildInfoFrame()
     m_chkAlphanumricZipcode->setObjectName(QStringLiteral("chkAlphanumricZipcode"));
     m_txtBusinessName = new QLineEdit;
     m_txtBusinessName->setObjectName(QStringLiteral("txtBusinessName"));
-    // The name is a setting of one line: a line break pasted into the box
-    // becomes a blank there and then.
-    connect(m_txtBusinessName, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!PreferenceRules::hasLineBreak(text))
-            return;
-        const int cursor = int(PreferenceRules::oneLine(text.left(m_txtBusinessName->cursorPosition())).size());
-        m_txtBusinessName->setText(PreferenceRules::oneLine(text));
-        m_txtBusinessName->setCursorPosition(cursor);
-    });
 
     auto* grid = new QGridLayout(m_fraInfo);
     grid->setContentsMargins(9, 14, 9, 9);
@@ -574,7 +567,7 @@ void frmPreferences::UpdateGlbVars()
         o.Currency = m_cboCurrency->currentText();
     });
     trap.step(90, [&] { o.AlphanumericZipCode = m_chkAlphanumricZipcode->isChecked(); });
-    trap.step(100, [&] { o.BusinessName = PreferenceRules::oneLine(m_txtBusinessName->text()).trimmed(); });
+    trap.step(100, [&] { o.BusinessName = OneLineBox::text(m_txtBusinessName->text()).trimmed(); });
 }
 
 void frmPreferences::cmdGetFolder_Click()

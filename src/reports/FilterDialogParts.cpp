@@ -7,6 +7,7 @@
 #include "platform/DatePicker.h"
 #include "platform/KeyPreview.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
@@ -157,6 +158,7 @@ DatePicker* addDatePicker(QWidget* parent, const QString& name, const QRect& geo
 QLineEdit* addTextBox(QWidget* parent, const QString& name, const QRect& geometry)
 {
     auto* box = new QLineEdit(parent);
+    OneLineBox::keep(box);
     box->setObjectName(name);
     box->setGeometry(geometry);
     box->installEventFilter(new SelectOnEntry(box));

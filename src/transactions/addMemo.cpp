@@ -6,6 +6,7 @@
 #include "core/FormHelpers.h"
 #include "platform/Database.h"
 #include "platform/DbTransaction.h"
+#include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
@@ -87,6 +88,7 @@ addMemo::addMemo(QWidget* parent) : MemoEditorApi(parent)
 
     setFixedSize(sizeHint().expandedTo(QSize(Twips::toPixels(4560), Twips::toPixels(3420))));
     Form_Load();
+    OneLineBox::keepAll(this);
 }
 
 addMemo::~addMemo() = default;

@@ -14,6 +14,7 @@
 #include "platform/KeyPreview.h"
 #include "platform/LeaveCheck.h"
 #include "platform/ModalRunner.h"
+#include "platform/OneLineBox.h"
 #include "platform/ProgramEnded.h"
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
@@ -65,6 +66,7 @@ QComboBox* editableList(const char* name, QWidget* parent)
 frmCheck::frmCheck(QWidget* parent) : CheckApi(parent)
 {
     buildWindow();
+    OneLineBox::keepAll(this);
     Form_Load();
 }
 

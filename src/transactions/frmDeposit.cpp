@@ -11,6 +11,7 @@
 #include "platform/DatePicker.h"
 #include "platform/KeyPreview.h"
 #include "platform/LeaveCheck.h"
+#include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
@@ -31,6 +32,7 @@
 frmDeposit::frmDeposit(QWidget* parent) : DepositApi(parent)
 {
     buildWindow();
+    OneLineBox::keepAll(this);
     Form_Load();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/DateText.h"
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
+#include "platform/OneLineBox.h"
 #include "platform/Recordset.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
@@ -83,6 +84,7 @@ frmLedgerSheet::frmLedgerSheet(QWidget* parent) : LedgerSheetApi(parent)
     makePictures();
     buildControls();
     buildToolbar();
+    OneLineBox::keepAll(this);
     setFixedSize(Twips::toPixels(DesignWidth), Twips::toPixels(DesignHeight));
     setHeadings();
     SetGridCols();

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "platform/FlexGrid.h"
+#include "platform/OneLineBox.h"
 #include "platform/Twips.h"
 #include "services/ClientMasterApi.h"
 #include "services/ReportFilterApi.h"
@@ -91,6 +92,7 @@ frmParent::frmParent(QWidget* parent)
     makePictures();
     buildControls();
     buildToolbars();
+    OneLineBox::keepAll(this);
     resize(Twips::toPixels(DesignWidth), Twips::toPixels(DesignHeight));
     Form_Resize();
     Module1::OfferWorkspaceWindow();

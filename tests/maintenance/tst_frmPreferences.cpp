@@ -156,12 +156,6 @@ void tst_frmPreferences::rules_data()
     QTest::newRow("size with unit") << "size" << "12 pt" << "12";
     QTest::newRow("size design text") << "size" << "Font Size" << "0";
     QTest::newRow("size blanks first") << "size" << "  9" << "9";
-    QTest::newRow("one line as it is") << "oneLine" << "Smith & Jones" << "Smith & Jones";
-    QTest::newRow("one line from LF") << "oneLine" << "Smith\nJones" << "Smith Jones";
-    QTest::newRow("one line from CR LF runs") << "oneLine" << "Smith\r\n\r\nJones\r\n" << "Smith Jones ";
-    QTest::newRow("one line from CR, VT, FF") << "oneLine" << "a\rb\vc\fd" << "a b c d";
-    QTest::newRow("one line from Unicode separators") << "oneLine" << "a\u2028b\u2029c\u0085d" << "a b c d";
-    QTest::newRow("one line keeps tabs") << "oneLine" << "a\tb" << "a\tb";
 }
 
 void tst_frmPreferences::rules()
@@ -172,9 +166,6 @@ void tst_frmPreferences::rules()
     if (rule == QStringLiteral("zip")) {
         const std::optional<int> length = PreferenceRules::zipLength(input);
         QCOMPARE(length ? QString::number(*length) : QStringLiteral("<none>"), output);
-    } else if (rule == QStringLiteral("oneLine")) {
-        QCOMPARE(PreferenceRules::oneLine(input), output);
-        QCOMPARE(PreferenceRules::hasLineBreak(input), input != output);
     } else {
         QCOMPARE(PreferenceRules::leadingNumber(input), output);
     }

@@ -1,0 +1,85 @@
+#include "platform/OneLineBox.h"
+
+#include <QLineEdit>
+#include <QValidator>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The box's validator: QLineEdit runs it inside every change (a key, a
+// paste, setText) before the change is signalled, so no handler of the
+// box's signals ever sees a line break.
+class OneLineValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (OneLineBox::hasLineBreak(input)) {
+            pos = int(OneLineBox::text(input.left(pos)).size());
+            input = OneLineBox::text(input);
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+QString OneLineBox::text(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool inBreak = false;
+    for (const QChar c : text) {
+        if (isLineBreak(c)) {
+            if (!inBreak)
+                out += u' ';
+            inBreak = true;
+        } else {
+            out += c;
+            inBreak = false;
+        }
+    }
+    return out;
+}
+
+bool OneLineBox::hasLineBreak(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), isLineBreak);
+}
+
+void OneLineBox::keep(QLineEdit* box)
+{
+    if (!box || dynamic_cast<const OneLineValidator*>(box->validator()))
+        return;
+    Q_ASSERT(!box->validator()); // a box of its own rules makes them one-line itself
+    box->setValidator(new OneLineValidator(box));
+    if (hasLineBreak(box->text()))
+        box->setText(text(box->text()));
+}
+
+void OneLineBox::keepAll(QWidget* window)
+{
+    if (!window)
+        return;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        keep(box);
+}

@@ -1,0 +1,89 @@
+#include <QtTest>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "platform/OneLineBox.h"
+
+// A line box holds one line: breaks that arrive by paste, by setText or by
+// insert become blanks before any signal of the box tells of the change,
+// so a handler of textEdited or textChanged never sees a break.
+class tst_OneLineBox : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void text_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("as it is") << "Smith & Jones" << "Smith & Jones";
+        QTest::newRow("LF") << "Smith\nJones" << "Smith Jones";
+        QTest::newRow("CR LF runs") << "Smith\r\n\r\nJones\r\n" << "Smith Jones ";
+        QTest::newRow("CR, VT, FF") << "a\rb\vc\fd" << "a b c d";
+        QTest::newRow("Unicode separators") << "a\u2028b\u2029c\u0085d" << "a b c d";
+        QTest::newRow("keeps tabs") << "a\tb" << "a\tb";
+        QTest::newRow("beyond U+FFFF") << QStringLiteral("\U0001D518\r\n\U0001F600") << QStringLiteral("\U0001D518 \U0001F600");
+    }
+    void text()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QCOMPARE(OneLineBox::text(input), output);
+        QCOMPARE(OneLineBox::hasLineBreak(input), input != output);
+    }
+
+    void boxNeverSignalsABreak_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("paste") << "paste";
+        QTest::newRow("setText") << "setText";
+        QTest::newRow("insert") << "insert";
+    }
+    void boxNeverSignalsABreak()
+    {
+        QFETCH(QString, how);
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        (new QVBoxLayout(&window))->addWidget(box);
+        box->setText(QStringLiteral("Pay: "));
+        OneLineBox::keepAll(&window);
+        OneLineBox::keepAll(&window); // twice is once
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QStringList seen;
+        connect(box, &QLineEdit::textChanged, this, [&](const QString& t) { seen << t; });
+        connect(box, &QLineEdit::textEdited, this, [&](const QString& t) { seen << t; });
+        const QString pasted = QStringLiteral("Acme Holdings LLC\r\nAttn: Accounts Payable\r\n100 Main Street");
+        const QString whole = QStringLiteral("Pay: Acme Holdings LLC Attn: Accounts Payable 100 Main Street");
+        box->setFocus();
+        box->end(false);
+        if (how == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keySequence(box, QKeySequence::Paste);
+        } else if (how == QLatin1String("setText")) {
+            box->setText(QStringLiteral("Pay: ") + pasted);
+        } else {
+            box->insert(pasted);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(box->text(), whole);
+        QCOMPARE(box->cursorPosition(), int(whole.size()));
+        QVERIFY(!seen.isEmpty());
+        for (const QString& t : std::as_const(seen))
+            QVERIFY2(!OneLineBox::hasLineBreak(t), qPrintable(t));
+    }
+
+    void boxFilledBeforeKeepIsMadeOneLine()
+    {
+        QLineEdit box;
+        box.setText(QStringLiteral("a\nb"));
+        OneLineBox::keep(&box);
+        QCOMPARE(box.text(), QStringLiteral("a b"));
+    }
+};
+
+QTEST_MAIN(tst_OneLineBox)
+#include "tst_OneLineBox.moc"
