@@ -1,17 +1,12 @@
 #pragma once
 
 // The program's version, fixed when it is built. The build passes the
-// project's version as QUORVALE_VERSION ("major.minor.revision"); the
-// numbers below must agree with it.
+// project's version as QUORVALE_VERSION ("major.minor.revision").
 #ifndef QUORVALE_VERSION
 #define QUORVALE_VERSION "6.1.3"
 #endif
 
 namespace AppVersion {
-
-inline constexpr int Major = 6;
-inline constexpr int Minor = 1;
-inline constexpr int Revision = 3;
 
 // Major, minor and revision joined by "." without leading zeros: the text
 // the settings keep as CURRENTVERSION and the about box and update check show.

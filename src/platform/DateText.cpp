@@ -173,9 +173,7 @@ QList<Token> tokenizeAnew(QStringView p)
 
 // A list formats and reads its dates with one pattern: the last pattern's
 // tokens are kept, so a million dates are not each split into tokens
-// afresh. Per thread because report rows are dated on several threads at
-// once (ChunkedRead) and the grid on the window's own: each keeps its last
-// pattern without a lock, and one thread's pattern never replaces another's.
+// afresh. They are kept per thread, so that they need no lock.
 QList<Token> tokenize(QStringView p)
 {
     thread_local QString lastPattern;

@@ -1,16 +1,12 @@
 #include "platform/Recordset.h"
 
-#include "platform/ChunkedRead.h"
 #include "platform/DateText.h"
-#include "platform/RowChunk.h"
 #include "platform/DbError.h"
 #include "platform/StatementCache.h"
 #include "platform/StoredValue.h"
 #include "platform/TextPool.h"
 
 #include <sqlite3.h>
-
-#include <cstring>
 
 namespace {
 
@@ -463,47 +459,6 @@ double Recordset::real(int index) const
 double Recordset::real(const QString& name) const
 {
     return real(indexOf(name));
-}
-
-void Recordset::startChunk(RowChunk& chunk) const
-{
-    chunk.m_columns = m_columns;
-    chunk.m_names = fieldNames();
-    chunk.m_sql = m_sql;
-    chunk.m_cells.reserve(size_t(ChunkedRead::ChunkRows) * size_t(m_columns));
-}
-
-void Recordset::appendTo(RowChunk& chunk) const
-{
-    checkRow();
-    for (int i = 0; i < m_columns; ++i) {
-        RowChunk::Cell c;
-        c.type = sqlite3_column_type(m_stmt, i);
-        switch (c.type) {
-        case SQLITE_INTEGER:
-            c.number = sqlite3_column_int64(m_stmt, i);
-            break;
-        case SQLITE_FLOAT: {
-            const double d = sqlite3_column_double(m_stmt, i);
-            std::memcpy(&c.number, &d, sizeof d);
-            break;
-        }
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            const auto* data = c.type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i))
-                                                     : static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
-            c.size = sqlite3_column_bytes(m_stmt, i);
-            c.number = qint64(chunk.m_bytes.size());
-            if (c.size > 0)
-                chunk.m_bytes.append(data, size_t(c.size));
-            break;
-        }
-        default:
-            break;
-        }
-        chunk.m_cells.push_back(c);
-    }
-    ++chunk.m_rows;
 }
 
 std::vector<QVariantList> Recordset::fetchAll()

@@ -14,7 +14,6 @@
 struct sqlite3_stmt;
 class StatementCache;
 class TextPool;
-class RowChunk;
 
 // A forward-only, read-only cursor over the rows of one query.
 //
@@ -110,11 +109,6 @@ public:
 
 private:
     friend class Database;
-    friend class ChunkedRead;
-    // A chunk for this query's rows: its fields and text, no rows yet.
-    void startChunk(RowChunk& chunk) const;
-    // Copies the current row to the end of `chunk`.
-    void appendTo(RowChunk& chunk) const;
     Recordset(std::shared_ptr<StatementCache> cache, const QString& sql, sqlite3_stmt* stmt);
     void step();
     void release();

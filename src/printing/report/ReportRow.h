@@ -227,9 +227,8 @@ private:
         m_text.append(End);
         ++m_size;
     }
-    // The names of the row last filled on this thread. Per thread because
-    // report rows may be filled on several threads at once: each thread's
-    // rows share the names it made, with no lock around them.
+    // The names of the row last filled on this thread. Per thread, so that
+    // they need no lock.
     static QStringList& recentKeys()
     {
         thread_local QStringList keys;
