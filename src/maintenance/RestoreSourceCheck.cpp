@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QList>
 
 #include <sqlite3.h>
@@ -196,6 +197,7 @@ QStringList problemsOf(ReadOnly& db, bool& unreadable)
 
     QStringList missingTables;
     QStringList missingColumns;
+    QStringList unfillable;
     QStringList wrong;
     for (const TableShape& table : programShape()) {
         const QString found = typeOf.value(table.name.toCaseFolded());
@@ -205,13 +207,30 @@ QStringList problemsOf(ReadOnly& db, bool& unreadable)
             continue;
         }
         QList<QStringList> columns;
-        if (!db.rows("SELECT name, type, pk FROM pragma_table_info(?)", table.name, 3, columns)) {
+        if (!db.rows("SELECT name, type, pk, \"notnull\", dflt_value FROM pragma_table_info(?)", table.name, 5,
+                     columns)) {
             wrong.append(QStringLiteral("%1 cannot be read").arg(table.name));
             continue;
         }
         QHash<QString, QStringList> byName;
         for (const QStringList& c : std::as_const(columns))
             byName.insert(c.at(0).toCaseFolded(), c);
+        // A column of the file's own that needs a value and has no default:
+        // the program's inserts leave it out, and every one of them would fail.
+        // (A whole-number key is filled by the database itself.)
+        if (!table.view) {
+            QSet<QString> ours;
+            for (const ColumnShape& column : table.columns)
+                ours.insert(column.name.toCaseFolded());
+            for (const QStringList& c : std::as_const(columns)) {
+                const bool required = c.at(3) != QLatin1String("0") && c.at(4).isEmpty();
+                const bool rowKey = c.at(2) != QLatin1String("0") && c.at(1).trimmed().compare(
+                                                                          QLatin1String("INTEGER"), Qt::CaseInsensitive)
+                                                                          == 0;
+                if (required && !rowKey && !ours.contains(c.at(0).toCaseFolded()))
+                    unfillable.append(table.name + u'.' + c.at(0));
+            }
+        }
         for (const ColumnShape& column : table.columns) {
             const QString where = table.name + u'.' + column.name;
             const auto it = byName.constFind(column.name.toCaseFolded());
@@ -239,6 +258,10 @@ QStringList problemsOf(ReadOnly& db, bool& unreadable)
         problems.append(listed(QStringLiteral("missing table"), QStringLiteral("missing tables"), missingTables));
     if (!missingColumns.isEmpty())
         problems.append(listed(QStringLiteral("missing column"), QStringLiteral("missing columns"), missingColumns));
+    if (!unfillable.isEmpty())
+        problems.append(listed(QStringLiteral("a column the program cannot fill (a value required, no default):"),
+                               QStringLiteral("columns the program cannot fill (a value required, no default):"),
+                               unfillable));
     constexpr int ShownWrong = 3;
     problems.append(wrong.mid(0, ShownWrong));
     if (wrong.size() > ShownWrong)

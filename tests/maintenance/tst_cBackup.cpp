@@ -205,6 +205,8 @@ private slots:
     void failedRestoreLeavesTheDatabaseAsItWas();
     void restorePutsTheBackupInPlaceWithoutStaleJournals();
     void restoreKeepsTheReplacedDatabaseSoItCanBeUndone();
+    void restoreTakesExtraColumnsTheProgramCanLeaveOut_data();
+    void restoreTakesExtraColumnsTheProgramCanLeaveOut();
     void restoreOverAnUnreadableDatabaseKeepsItsBytes_data();
     void restoreOverAnUnreadableDatabaseKeepsItsBytes();
     void killedCopiesLeaveNothingBehindAtTheNextCopy_data();
@@ -486,6 +488,10 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase_data()
     QTest::newRow("a column of the wrong type")
         << "TextDeposit.bak" << QByteArray("text deposit")
         << "it is not a database of this program (Trans.Deposit is TEXT(50), not an amount)";
+    QTest::newRow("an extra column that needs a value and has no default")
+        << "Newer.bak" << QByteArray("required extra")
+        << "it is not a database of this program (a column the program cannot fill (a value required, no default): "
+           "Trans.ClearedBy)";
     QTest::newRow("a key that is no key") << "NoKey.bak" << QByteArray("no key")
                                           << "(Users.UserID is not the key of its table)";
     QTest::newRow("a database of another program")
@@ -536,6 +542,12 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase()
         path = fx.otherDatabase(source);
         auto db = Database::open(path);
         Catalogue(*db).changeColumnType(QStringLiteral("Trans"), QStringLiteral("Deposit"), QStringLiteral("TEXT(50)"));
+    } else if (bytes == "required extra") {
+        // As a newer program might make it: Trans with one more column that
+        // must have a value, which this program's inserts leave out.
+        programDatabase({QStringLiteral("PRAGMA writable_schema = ON"),
+                         QStringLiteral("UPDATE sqlite_master SET sql = substr(sql, 1, length(rtrim(sql)) - 1) || "
+                                        "', ClearedBy TEXT(50) NOT NULL)' WHERE type = 'table' AND name = 'Trans'")});
     } else if (bytes == "no key") {
         programDatabase({QStringLiteral("DROP TABLE Users"), QStringLiteral("CREATE TABLE Users (UserID INTEGER, UserName TEXT(50))")});
     } else if (bytes == "foreign") {
@@ -655,6 +667,37 @@ void tst_cBackup::restorePutsTheBackupInPlaceWithoutStaleJournals()
 
 // A good backup restores; the database it replaced lies beside it under a
 // dated name, which the message names; restoring that file undoes it.
+void tst_cBackup::restoreTakesExtraColumnsTheProgramCanLeaveOut_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a required column with a default")
+        << "ALTER TABLE Trans ADD COLUMN ClearedBy TEXT(50) NOT NULL DEFAULT ''";
+    QTest::newRow("a column that may be empty") << "ALTER TABLE Client ADD COLUMN Email TEXT(100)";
+    QTest::newRow("an older book without the memo of its templates") << "ALTER TABLE Template DROP COLUMN MemoData";
+}
+
+// What the program's inserts can leave out does not keep a book from being
+// restored, and the program writes to it afterwards.
+void tst_cBackup::restoreTakesExtraColumnsTheProgramCanLeaveOut()
+{
+    QFETCH(QString, change);
+    Fixture fx;
+    const QString backup = fx.otherDatabase(QStringLiteral("Newer.bak"));
+    {
+        Raw other(backup);
+        QVERIFY2(other.exec(change), qPrintable(change));
+    }
+    QCOMPARE(RestoreSourceCheck::refusal(backup, fx.dbPath), QString());
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(QStringLiteral("Data is Restored"), Vb::OK);
+    cBackup worker;
+    QVERIFY(worker.RestoreFile(backup, fx.dbPath));
+    QVERIFY(prompts.verifyDone());
+    auto db = Database::open(fx.dbPath);
+    db->execute(QStringLiteral("INSERT INTO Trans (ClientID, Deposit) VALUES (1, 100)"));
+    QCOMPARE(clientCount(fx.dbPath), 2);
+}
+
 void tst_cBackup::restoreKeepsTheReplacedDatabaseSoItCanBeUndone()
 {
     Fixture fx;
