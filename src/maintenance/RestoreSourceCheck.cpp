@@ -124,7 +124,9 @@ public:
             m_db = nullptr;
             return;
         }
+        sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, 5000);
+        m_path = path;
     }
     ~ReadOnly() { sqlite3_close_v2(m_db); }
     ReadOnly(const ReadOnly&) = delete;
@@ -148,7 +150,7 @@ public:
             out.append(row);
             rc = SQLITE_OK;
         }
-        m_lastCode = rc;
+        m_lastCode = rc == SQLITE_DONE || rc == SQLITE_OK ? rc : sqlite3_extended_errcode(m_db);
         m_lastMessage = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(stmt);
         return rc == SQLITE_DONE;
@@ -162,6 +164,12 @@ public:
             return QStringLiteral("it is not a database");
         case SQLITE_CORRUPT:
             return QStringLiteral("it is damaged (%1)").arg(m_lastMessage);
+        case SQLITE_READONLY:
+            // A change the file needs undone first, which a file only read
+            // cannot have: what it holds is not known yet.
+            if (QFileInfo(m_path + QStringLiteral("-journal")).size() > 0 || QFileInfo::exists(m_path + QStringLiteral("-wal")))
+                return QStringLiteral("it has an unfinished change (a journal file beside it)");
+            return QStringLiteral("it cannot be read (%1)").arg(m_lastMessage);
         default:
             return QStringLiteral("it cannot be read (%1)").arg(m_lastMessage);
         }
@@ -169,6 +177,7 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    QString m_path;
     int m_lastCode = SQLITE_OK;
     QString m_lastMessage;
 };

@@ -497,6 +497,8 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase_data()
     QTest::newRow("a database of another program")
         << "Foreign.bak" << QByteArray("foreign")
         << "it is not a database of this program (missing tables Client, Trans, Users, States, Template";
+    QTest::newRow("a journal beside it") << "Crashed.bak" << QByteArray("journal")
+                                         << "it has an unfinished change (a journal file beside it)";
     QTest::newRow("damaged database") << "Damaged.bak" << QByteArray("damaged")
                                       << "it is damaged (it fails the integrity check)";
     QTest::newRow("truncated database") << "Truncated.bak" << QByteArray("truncated") << "it is damaged";
@@ -542,6 +544,10 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase()
         path = fx.otherDatabase(source);
         auto db = Database::open(path);
         Catalogue(*db).changeColumnType(QStringLiteral("Trans"), QStringLiteral("Deposit"), QStringLiteral("TEXT(50)"));
+    } else if (bytes == "journal") {
+        // A copy of a database taken in the middle of a save, with its journal.
+        path = fx.otherDatabase(source);
+        QVERIFY(crash(path));
     } else if (bytes == "required extra") {
         // As a newer program might make it: Trans with one more column that
         // must have a value, which this program's inserts leave out.
