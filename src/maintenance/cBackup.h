@@ -27,7 +27,8 @@
 // Both copies go through DatabaseFileCopy: the file written is a consistent
 // copy that passed its check, put in place in one rename, and a failure
 // leaves no partial file and is reported ("cBackup.BackupFile Error Line:",
-// "cBackup.RestoreFile Error Line:"). Partial files that killed copies left
+// "cBackup.RestoreFile Error Line:"); a disk without room for a copy is said
+// as such, naming the folder. Partial files that killed copies left
 // in the folders involved are removed first (PartialCopies). A missing
 // source is told with messages 2001 and 2002 around its path. Every box
 // bears the program's title. True when the copy was made.

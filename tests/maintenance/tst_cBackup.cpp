@@ -205,6 +205,7 @@ private slots:
     void failedRestoreLeavesTheDatabaseAsItWas();
     void restorePutsTheBackupInPlaceWithoutStaleJournals();
     void restoreKeepsTheReplacedDatabaseSoItCanBeUndone();
+    void fullDiskWhileTheReplacedDatabaseIsKeptSaysSo();
     void restoreTakesExtraColumnsTheProgramCanLeaveOut_data();
     void restoreTakesExtraColumnsTheProgramCanLeaveOut();
     void restoreOverAnUnreadableDatabaseKeepsItsBytes_data();
@@ -453,21 +454,27 @@ void tst_cBackup::failedBackupLeavesNoFileAndReportsIt()
 void tst_cBackup::fullDiskKeepsTheOldBackupAndSaysSo()
 {
     Fixture fx;
-    const QString target = fx.app.file(QStringLiteral("Ledger.bak"));
+    // The backups have a folder (a disk) of their own: it is the one that is full.
+    const QString folder = fx.app.file(QStringLiteral("Backups"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/Ledger.bak");
     QVERIFY(writeBytes(target, "the old backup"));
     QVERIFY(QFileInfo(fx.dbPath).size() > 8192);
     ScriptedPrompts prompts;
     prompts.expectMsgBox(Msg2003, Vb::Yes);
-    prompts.expectMsgBoxContaining(QStringLiteral("cBackup.BackupFile Error Line:"), Vb::OK);
+    prompts.expectMsgBoxContaining(QStringLiteral("The disk is full: there is no room for the copy in the folder '%1'.")
+                                       .arg(QDir::toNativeSeparators(folder)),
+                                   Vb::OK);
     cBackup worker;
     {
         FileSizeLimit full(8192);
         QVERIFY(full.isActive());
-        QVERIFY(!worker.BackupFile(fx.dbPath, fx.app.file(QStringLiteral("Ledger.mdb"))));
+        QVERIFY(!worker.BackupFile(fx.dbPath, folder + QStringLiteral("/Ledger.mdb")));
     }
     QVERIFY(prompts.verifyDone());
+    QVERIFY(prompts.msgBoxTexts().last().contains(QStringLiteral("cBackup.BackupFile Error Line:60")));
     QCOMPARE(bytesOf(target), QByteArray("the old backup"));
-    QVERIFY(leftovers(fx.app.folder()).isEmpty());
+    QVERIFY(leftovers(folder).isEmpty());
     QCOMPARE(integrity(fx.dbPath), QStringLiteral("ok"));
 }
 
@@ -702,6 +709,34 @@ void tst_cBackup::restoreTakesExtraColumnsTheProgramCanLeaveOut()
     auto db = Database::open(fx.dbPath);
     db->execute(QStringLiteral("INSERT INTO Trans (ClientID, Deposit) VALUES (1, 100)"));
     QCOMPARE(clientCount(fx.dbPath), 2);
+}
+
+// The backup's copy fits, the copy the restore keeps of the larger database
+// it replaces does not: the disk is said to be full, and nothing changes.
+void tst_cBackup::fullDiskWhileTheReplacedDatabaseIsKeptSaysSo()
+{
+    Fixture fx;
+    Fixture::addClients(fx.dbPath, QStringLiteral("Many"), 3000);
+    const QString backup = fx.otherDatabase(QStringLiteral("Friday.bak"));
+    const qint64 limit = QFileInfo(backup).size() + 16384;
+    QVERIFY(QFileInfo(fx.dbPath).size() > 2 * limit);
+    const QByteArray before = bytesOf(fx.dbPath);
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(QStringLiteral("The disk is full: there is no room for the copy in the folder '%1'.")
+                                       .arg(QDir::toNativeSeparators(fx.app.folder())),
+                                   Vb::OK);
+    cBackup worker;
+    {
+        FileSizeLimit full{rlim_t(limit)};
+        QVERIFY(full.isActive());
+        QVERIFY(!worker.RestoreFile(backup, fx.dbPath));
+    }
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(prompts.msgBoxTexts().last().contains(QStringLiteral("cBackup.RestoreFile Error Line:60")));
+    QCOMPARE(bytesOf(fx.dbPath), before);
+    QCOMPARE(clientCount(fx.dbPath), 3003);
+    QVERIFY(leftovers(fx.app.folder()).isEmpty());
+    QVERIFY(keptFiles(fx.app.folder()).isEmpty());
 }
 
 void tst_cBackup::restoreKeepsTheReplacedDatabaseSoItCanBeUndone()
