@@ -353,6 +353,19 @@ void DatabaseFileCopy::removeJournalFiles(const QString& path)
     }
 }
 
+bool DatabaseFileCopy::canWriteBeside(const QString& target)
+{
+    const QString probe = PartialCopies::nameBeside(target);
+    if (probe.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(probe).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    QFile::remove(probe);
+    return true;
+}
+
 void DatabaseFileCopy::copyOver(const QString& source, const QString& target)
 {
     if (FileIdentity::sameFile(source, target))

@@ -199,6 +199,7 @@ private slots:
     void failedBackupLeavesNoFileAndReportsIt_data();
     void failedBackupLeavesNoFileAndReportsIt();
     void fullDiskKeepsTheOldBackupAndSaysSo();
+    void backupIntoAFolderThatCannotBeWrittenSaysSo();
     void restoreRefusesAFileThatIsNoSoundDatabase_data();
     void restoreRefusesAFileThatIsNoSoundDatabase();
     void failedRestoreLeavesTheDatabaseAsItWas_data();
@@ -476,6 +477,22 @@ void tst_cBackup::fullDiskKeepsTheOldBackupAndSaysSo()
     QCOMPARE(bytesOf(target), QByteArray("the old backup"));
     QVERIFY(leftovers(folder).isEmpty());
     QCOMPARE(integrity(fx.dbPath), QStringLiteral("ok"));
+}
+
+// A folder the program cannot make a file in is said as such, before any
+// copy is tried, and not as a failure of a temporary file.
+void tst_cBackup::backupIntoAFolderThatCannotBeWrittenSaysSo()
+{
+    Fixture fx;
+    // No one can make a file in /proc, not even the superuser.
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(cBackup::backupFolderNotWritableText(QStringLiteral("/proc/Ledger.bak")),
+                         Vb::OKOnly | Vb::Exclamation, Vb::OK)
+        .withTitle(QStringLiteral("Quorvale"));
+    cBackup worker;
+    QVERIFY(!worker.BackupFile(fx.dbPath, QStringLiteral("/proc/Ledger.mdb")));
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/Ledger.bak")));
 }
 
 void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase_data()
