@@ -1,4 +1,4 @@
-#include "maintenance/RestoreSourceCheck.h"
+#include "core/RestoreSourceCheck.h"
 
 #include "core/DatabaseSchema.h"
 #include "platform/Catalogue.h"
@@ -7,8 +7,8 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 
 #include <sqlite3.h>
 
