@@ -117,8 +117,9 @@ bool ValidateDatabase(const QString& DbPath)
     db.reset();
     // The tables and columns the program works with, checked as a restore
     // checks the file it is given.
-    const QStringList problems = trap.value(50, [&] { return RestoreSourceCheck::schemaProblems(DbPath); },
-                                            QStringList{QStringLiteral("it cannot be read")});
+    const QStringList problems = trap.value(
+        50, [&] { return RestoreSourceCheck::schemaProblems(DbPath); },
+        QStringList{QStringLiteral("it cannot be read")});
     if (!problems.isEmpty()) {
         QString why = problems.join(QStringLiteral("; ")) + u'.';
         why[0] = why.at(0).toUpper();

@@ -167,7 +167,8 @@ public:
         case SQLITE_READONLY:
             // A change the file needs undone first, which a file only read
             // cannot have: what it holds is not known yet.
-            if (QFileInfo(m_path + QStringLiteral("-journal")).size() > 0 || QFileInfo::exists(m_path + QStringLiteral("-wal")))
+            if (QFileInfo(m_path + QStringLiteral("-journal")).size() > 0
+                || QFileInfo::exists(m_path + QStringLiteral("-wal")))
                 return QStringLiteral("it has an unfinished change (a journal file beside it)");
             return QStringLiteral("it cannot be read (%1)").arg(m_lastMessage);
         default:
@@ -233,9 +234,8 @@ QStringList problemsOf(ReadOnly& db, bool& unreadable)
                 ours.insert(column.name.toCaseFolded());
             for (const QStringList& c : std::as_const(columns)) {
                 const bool required = c.at(3) != QLatin1String("0") && c.at(4).isEmpty();
-                const bool rowKey = c.at(2) != QLatin1String("0") && c.at(1).trimmed().compare(
-                                                                          QLatin1String("INTEGER"), Qt::CaseInsensitive)
-                                                                          == 0;
+                const bool rowKey = c.at(2) != QLatin1String("0")
+                    && c.at(1).trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
                 if (required && !rowKey && !ours.contains(c.at(0).toCaseFolded()))
                     unfillable.append(table.name + u'.' + c.at(0));
             }

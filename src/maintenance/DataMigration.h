@@ -58,7 +58,7 @@ public:
         int failed = 0;      // the table that stopped the copy (missing, refused, failed): 0 or 1
         QString failedTable; // its name
         bool cancelled = false;
-        int notReached = 0;  // tables not reached after a cancel or a failure
+        int notReached = 0; // tables not reached after a cancel or a failure
     };
 
     // The record label and progress follow a table's copy at most this often.

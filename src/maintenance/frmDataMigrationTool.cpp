@@ -315,7 +315,8 @@ void frmDataMigrationTool::cmdCancel_Click()
         return;
     m_cancel = true;
     m_cmdCancel->setEnabled(false);
-    setCaption(m_lblGen, QStringLiteral("Cancelling: the migration stops after the current table, and nothing is copied."));
+    setCaption(m_lblGen,
+               QStringLiteral("Cancelling: the migration stops after the current table, and nothing is copied."));
 }
 
 bool frmDataMigrationTool::checkPaths()
@@ -444,8 +445,7 @@ void frmDataMigrationTool::cmdStartMigration_Click()
                 m_lstTables->item(i)->setCheckState(Qt::Unchecked);
         }
         SetStatusLabel(done, m_lblGen);
-        Prompts::msgBox(done, Vb::OKOnly
-                                  | (m_lastResult.landed ? Vb::Information : Vb::Exclamation));
+        Prompts::msgBox(done, Vb::OKOnly | (m_lastResult.landed ? Vb::Information : Vb::Exclamation));
         setRunning(false);
         closeConnections();
     } catch (...) {

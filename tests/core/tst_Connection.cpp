@@ -145,16 +145,17 @@ void tst_Connection::validateWithoutUsersShowsOne705()
 
 void tst_Connection::validateRefusesWhatARestoreRefuses_data()
 {
-    QTest::addColumn<QStringList>("change");   // made to a starting database
-    QTest::addColumn<QString>("named");        // in message 705
+    QTest::addColumn<QStringList>("change"); // made to a starting database
+    QTest::addColumn<QString>("named");      // in message 705
     QTest::newRow("the four names, each a table of one column")
-        << QStringList{"DROP VIEW ClientDetail1", "DROP TABLE Client", "DROP TABLE Trans", "DROP TABLE Users",
-                       "DROP TABLE States", "CREATE TABLE Client (x)", "CREATE TABLE Trans (x)",
-                       "CREATE TABLE Users (x)", "CREATE TABLE States (x)",
-                       "DROP TABLE Template", "DROP TABLE TemplateFields", "DROP TABLE Search"}
+        << QStringList{"DROP VIEW ClientDetail1", "DROP TABLE Client",         "DROP TABLE Trans",
+                       "DROP TABLE Users",        "DROP TABLE States",         "CREATE TABLE Client (x)",
+                       "CREATE TABLE Trans (x)",  "CREATE TABLE Users (x)",    "CREATE TABLE States (x)",
+                       "DROP TABLE Template",     "DROP TABLE TemplateFields", "DROP TABLE Search"}
         << "Missing tables Template, TemplateFields, Search, clientdetail1; missing columns Client.ClientID, "
            "Client.FileNo";
-    QTest::newRow("a column missing") << QStringList{"DROP INDEX idx_Trans_ClientID", "ALTER TABLE Trans DROP COLUMN Debit"}
+    QTest::newRow("a column missing") << QStringList{"DROP INDEX idx_Trans_ClientID",
+                                                     "ALTER TABLE Trans DROP COLUMN Debit"}
                                       << "Missing column Trans.Debit.";
     QTest::newRow("a column the program cannot fill")
         << QStringList{"ALTER TABLE Trans ADD COLUMN Extra TEXT NOT NULL DEFAULT 0", "PRAGMA writable_schema = ON",

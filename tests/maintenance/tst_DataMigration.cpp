@@ -8,8 +8,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
@@ -274,10 +274,10 @@ void tst_DataMigration::refusedRowLeavesTheWholeDestinationAsItWas()
                        "CREATE TABLE b (x TEXT); INSERT INTO b VALUES ('new1'); INSERT INTO b VALUES (NULL);"
                        "INSERT INTO b VALUES ('new3');"
                        "CREATE TABLE c (x TEXT); INSERT INTO c VALUES ('c1');"));
-    std::unique_ptr<Database> destination = make(
-        QStringLiteral("destination.mdb"),
-        QStringLiteral("CREATE TABLE a (x TEXT); INSERT INTO a VALUES ('olda'); CREATE TABLE b (x TEXT NOT NULL);"
-                       "INSERT INTO b VALUES ('old1'); INSERT INTO b VALUES ('old2'); CREATE TABLE c (x TEXT);"));
+    std::unique_ptr<Database> destination =
+        make(QStringLiteral("destination.mdb"),
+             QStringLiteral("CREATE TABLE a (x TEXT); INSERT INTO a VALUES ('olda'); CREATE TABLE b (x TEXT NOT NULL);"
+                            "INSERT INTO b VALUES ('old1'); INSERT INTO b VALUES ('old2'); CREATE TABLE c (x TEXT);"));
     MigrationLog log(m_dir->path());
     Recorder seen;
     DataMigration migration(*source, *destination, log, seen);
@@ -294,8 +294,9 @@ void tst_DataMigration::refusedRowLeavesTheWholeDestinationAsItWas()
     QVERIFY(!destination->inTransaction());
     QVERIFY2(seen.lines.contains(QStringLiteral("Error Occurred: Record 2 of 3: NOT NULL constraint failed: b.x")),
              qPrintable(seen.lines.join(QLatin1Char('\n'))));
-    QCOMPARE(seen.lines.last(), QStringLiteral("Data Migration stopped at table b: nothing was copied, the destination "
-                                               "keeps every row it had."));
+    QCOMPARE(seen.lines.last(),
+             QStringLiteral("Data Migration stopped at table b: nothing was copied, the destination "
+                            "keeps every row it had."));
     const QString records = QString::fromUtf8(bytesOf(m_dir->filePath(QStringLiteral("Records_LOG_101226.log"))));
     QVERIFY2(records.contains(QStringLiteral("04:35:07 AM :         Error No.: ")), qPrintable(records));
     QVERIFY(records.contains(QStringLiteral("Record 2 of 3: NOT NULL constraint failed: b.x")));
@@ -317,21 +318,25 @@ void tst_DataMigration::failureAfterTheFirstTableLeavesTheDestinationAsItWas()
     const QString sourcePath = m_dir->filePath(QStringLiteral("source.mdb"));
     const QString destinationPath = m_dir->filePath(QStringLiteral("destination.mdb"));
     make(QStringLiteral("source.mdb"),
-         QStringLiteral("CREATE TABLE Client (ClientID INTEGER PRIMARY KEY, FName TEXT);"
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
-                        "  INSERT INTO Client SELECT i, 'client ' || i FROM n;"
-                        "CREATE TABLE Trans (TransID INTEGER PRIMARY KEY, ClientID INTEGER, Memo TEXT);"
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
-                        "  INSERT INTO Trans SELECT i, i % 3000, printf('%0200d', i) FROM n;"
-                        "CREATE TABLE QueryTemp (name TEXT, qnextnumber INTEGER); INSERT INTO QueryTemp VALUES ('q', 1);"));
+         QStringLiteral(
+             "CREATE TABLE Client (ClientID INTEGER PRIMARY KEY, FName TEXT);"
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+             "  INSERT INTO Client SELECT i, 'client ' || i FROM n;"
+             "CREATE TABLE Trans (TransID INTEGER PRIMARY KEY, ClientID INTEGER, Memo TEXT);"
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+             "  INSERT INTO Trans SELECT i, i % 3000, printf('%0200d', i) FROM n;"
+             "CREATE TABLE QueryTemp (name TEXT, qnextnumber INTEGER); INSERT INTO QueryTemp VALUES ('q', 1);"));
     make(QStringLiteral("destination.mdb"),
-         QStringLiteral("CREATE TABLE client (ClientID INTEGER PRIMARY KEY, FName TEXT); CREATE INDEX idx_fname ON client (FName);"
-                        "INSERT INTO client VALUES (1, 'Old Ann'); INSERT INTO client VALUES (2, 'Old Bob');"
-                        "CREATE TABLE trans (TransID INTEGER PRIMARY KEY, ClientID INTEGER, Memo TEXT %1);"
-                        "INSERT INTO trans VALUES (7, 2, 'old deposit');"
-                        "CREATE TABLE querytemp (name TEXT, qnextnumber INTEGER);"
-                        "CREATE TABLE adminnumbers (Type TEXT, LastIssue INTEGER); INSERT INTO adminnumbers VALUES ('QueryTemp', 41);")
-             .arg(fault == QLatin1String("refused") ? QStringLiteral("CHECK (Memo <> printf('%0200d', 15000))") : QString()));
+         QStringLiteral(
+             "CREATE TABLE client (ClientID INTEGER PRIMARY KEY, FName TEXT); CREATE INDEX idx_fname ON client (FName);"
+             "INSERT INTO client VALUES (1, 'Old Ann'); INSERT INTO client VALUES (2, 'Old Bob');"
+             "CREATE TABLE trans (TransID INTEGER PRIMARY KEY, ClientID INTEGER, Memo TEXT %1);"
+             "INSERT INTO trans VALUES (7, 2, 'old deposit');"
+             "CREATE TABLE querytemp (name TEXT, qnextnumber INTEGER);"
+             "CREATE TABLE adminnumbers (Type TEXT, LastIssue INTEGER); INSERT INTO adminnumbers VALUES ('QueryTemp', "
+             "41);")
+             .arg(fault == QLatin1String("refused") ? QStringLiteral("CHECK (Memo <> printf('%0200d', 15000))")
+                                                    : QString()));
     const QByteArray before = contentHash(destinationPath);
     const qint64 sizeBefore = QFileInfo(destinationPath).size();
 

@@ -486,8 +486,9 @@ void tst_cBackup::backupIntoAFolderThatCannotBeWrittenSaysSo()
     Fixture fx;
     // No one can make a file in /proc, not even the superuser.
     ScriptedPrompts prompts;
-    prompts.expectMsgBox(cBackup::backupFolderNotWritableText(QStringLiteral("/proc/Ledger.bak")),
-                         Vb::OKOnly | Vb::Exclamation, Vb::OK)
+    prompts
+        .expectMsgBox(cBackup::backupFolderNotWritableText(QStringLiteral("/proc/Ledger.bak")),
+                      Vb::OKOnly | Vb::Exclamation, Vb::OK)
         .withTitle(QStringLiteral("Quorvale"));
     cBackup worker;
     QVERIFY(!worker.BackupFile(fx.dbPath, QStringLiteral("/proc/Ledger.mdb")));

@@ -257,8 +257,9 @@ void tst_frmDataMigrationTool::aFailedTableIsNamedAndNothingIsCopied()
     w.txtDestinationDatbasepath()->setText(destination());
     w.show();
     ScriptedPrompts prompts;
-    expectRun(prompts, QStringLiteral("Data Migration Process is completed.\nTable States could not be copied, so nothing "
-                                      "was copied: the destination keeps every row it had. The process status tells why."));
+    expectRun(prompts,
+              QStringLiteral("Data Migration Process is completed.\nTable States could not be copied, so nothing "
+                             "was copied: the destination keeps every row it had. The process status tells why."));
     w.cmdStartMigration()->click();
     QVERIFY(prompts.verifyDone());
     QCOMPARE(prompts.records().last().style, int(Vb::OKOnly | Vb::Exclamation));
@@ -284,12 +285,13 @@ void tst_frmDataMigrationTool::cancelStopsBetweenTables()
             w.cmdCancel()->click();
     });
     ScriptedPrompts prompts;
-    expectRun(prompts, QStringLiteral("It was cancelled, so nothing was copied: the destination keeps every row it had."));
+    expectRun(prompts,
+              QStringLiteral("It was cancelled, so nothing was copied: the destination keeps every row it had."));
     w.cmdStartMigration()->click();
     QVERIFY(prompts.verifyDone());
     QVERIFY(w.lastResult().cancelled);
     QCOMPARE(w.lastResult().notReached, 3);
-    QCOMPARE(w.lstTables()->item(0)->checkState(), Qt::Unchecked);   // copied, then undone
+    QCOMPARE(w.lstTables()->item(0)->checkState(), Qt::Unchecked); // copied, then undone
     QCOMPARE(w.lstTables()->item(1)->checkState(), Qt::Unchecked);
     std::unique_ptr<Database> copied = Database::open(destination());
     QCOMPARE(copied->scalar(QStringLiteral("SELECT group_concat(ClientID || ':' || FName) FROM client")).toString(),
