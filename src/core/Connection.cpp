@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
+#include "core/RestoreSourceCheck.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "platform/Catalogue.h"
@@ -103,20 +104,27 @@ bool ValidateDatabase(const QString& DbPath)
     }
 
     const QString notProper = LoadRES(705) + u'\n';
+    // Opened as the program opens it, and read once: a save a crash left
+    // unfinished is undone by SQLite here, before the file is looked at.
     std::unique_ptr<Database> db;
-    if (!trap.step(30, [&] { db = Database::open(DbPath); })) {
+    if (!trap.step(30, [&] {
+            db = Database::open(DbPath);
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        })) {
         Prompts::msgBox(notProper, Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
         return false;
     }
-    for (const QString& name : std::as_const(TableNames)) {
-        const bool found = trap.value(50, [&] {
-            const Catalogue catalogue(*db);
-            return catalogue.hasTable(name) || catalogue.hasView(name);
-        }, false);
-        if (!found) {
-            Prompts::msgBox(notProper, Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
-            return false;
-        }
+    db.reset();
+    // The tables and columns the program works with, checked as a restore
+    // checks the file it is given.
+    const QStringList problems = trap.value(
+        50, [&] { return RestoreSourceCheck::schemaProblems(DbPath); },
+        QStringList{QStringLiteral("it cannot be read")});
+    if (!problems.isEmpty()) {
+        QString why = problems.join(QStringLiteral("; ")) + u'.';
+        why[0] = why.at(0).toUpper();
+        Prompts::msgBox(notProper + why, Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
+        return false;
     }
     return true;
 }

@@ -44,12 +44,15 @@ void CloseConnection();
 // Fills TableNames.
 void PopulateTableNames();
 
-// True when `DbPath` is a database file holding every table of TableNames
-// (names compared ignoring case; a view of that name counts). Otherwise
-// false after one message: 706 (information) when there is no file at the
-// path (nothing is created), 705 and a line break (critical) when a table is
-// missing. A file that does not open as a database gives one error report
-// ("Module1.ValidateDatabase Error line:30") and then 705. Never throws.
+// True when `DbPath` is a database file the program can work on: every
+// table and column the program makes, of its kind, as a restore checks the
+// file it is given (RestoreSourceCheck::schemaProblems; names compared
+// ignoring case), which covers every table of TableNames. Otherwise false
+// after one message: 706 (information) when there is no file at the path
+// (nothing is created), 705, a line break and what is missing or wrong
+// (critical) when the file is not such a database. A file that does not open
+// as a database gives one error report ("Module1.ValidateDatabase Error
+// line:30") and then 705. Never throws.
 bool ValidateDatabase(const QString& DbPath);
 
 // Widens Client.State and States.StateId of the database at

@@ -181,27 +181,53 @@ DataMigration::Result DataMigration::MigrateTables(const QStringList& tables)
     m_observer.generalLabel(QStringLiteral("Data Migration Process is started."));
     m_log.WriteLog(QStringLiteral("Data Migration Process is started."));
     const int count = int(tables.size());
+    // Every table in one transaction, committed after the last: a failure,
+    // a cancel or a kill on the way leaves the destination as it was. It is
+    // begun once the source is attached (SQLite attaches outside a
+    // transaction) and ends before the source is detached.
+    DbTransaction tx(m_destination);
     for (int n = 1; n <= count; ++n) {
         if (m_observer.cancelRequested()) {
             result.cancelled = true;
             result.notReached = count - n + 1;
-            status(QStringLiteral("Data Migration cancelled: %1 of %2 tables were not copied.")
-                       .arg(result.notReached)
-                       .arg(count));
             break;
         }
         const QString name = tables.at(n - 1);
         const CopyOutcome outcome = copyTable(name, n, count);
-        if (outcome == CopyOutcome::Copied)
-            ++result.copied;
-        else
-            ++result.failed;
         m_observer.tableDone(n);
         const QString done = QStringLiteral("Processed Table %1 Of %2, Table Name: %3").arg(n).arg(count).arg(name);
         m_observer.tableLabel(done);
         m_log.WriteLog(done);
         m_observer.tableProgress(n, count);
         m_observer.keepResponsive();
+        if (outcome != CopyOutcome::Copied) {
+            result.failed = 1;
+            result.failedTable = name;
+            result.notReached = count - n;
+            break;
+        }
+        ++result.copied;
+    }
+    if (!result.cancelled && result.failed == 0) {
+        try {
+            tx.commit();
+            result.landed = true;
+        } catch (const DbError& e) {
+            m_log.WriteRecordsLog(
+                QStringLiteral("        Error No.: %1 , Error: %2").arg(e.number()).arg(e.description()));
+            status(QStringLiteral("Error Occurred: %1").arg(e.description()));
+        }
+    }
+    if (!result.landed) {
+        tx.rollback();
+        result.copied = 0;
+        const QString keeps = QStringLiteral("nothing was copied, the destination keeps every row it had.");
+        if (result.cancelled)
+            status(QStringLiteral("Data Migration cancelled: %1").arg(keeps));
+        else if (result.failed > 0)
+            status(QStringLiteral("Data Migration stopped at table %1: %2").arg(result.failedTable, keeps));
+        else
+            status(QStringLiteral("Data Migration could not be saved: %1").arg(keeps));
     }
     return result;
 }
@@ -223,7 +249,10 @@ DataMigration::CopyOutcome DataMigration::copyTable(const QString& sourceName, i
         return CopyOutcome::Missing;
     }
     try {
-        DbTransaction tx(m_destination);
+        // SQLite ends the transaction by itself on some failures (an I/O
+        // error): nothing more is written outside it.
+        if (!m_destination.inTransaction())
+            throw DbError(DbError::GeneralFailure, QStringLiteral("The migration's transaction was ended."));
         const int deleted = m_destination.execute(QStringLiteral("DELETE FROM ") + quoted(target));
         if (deleted > 0) {
             status(QStringLiteral("Previous %1 records deleted from table %2 in MySQL Database.")
@@ -241,14 +270,13 @@ DataMigration::CopyOutcome DataMigration::copyTable(const QString& sourceName, i
             m_observer.statusLine(none, false);
             m_observer.recordLabel(none);
             m_log.WriteLog(none);
-            tx.commit();
             return CopyOutcome::Copied;
         }
         status(QStringLiteral("Total records found in table %1: %2").arg(sourceName).arg(total));
         m_log.WriteRecordsLog(QStringLiteral("Table Name : ") + target);
         // The table's indexes are made again once its rows are in: building
         // an index over all rows at once is much quicker than growing it row
-        // by row. All of it is inside the table's transaction.
+        // by row. All of it is inside the migration's transaction.
         QStringList indexNames;
         QStringList indexes;
         {
@@ -276,7 +304,7 @@ DataMigration::CopyOutcome DataMigration::copyTable(const QString& sourceName, i
             } catch (const DbError&) {
                 // A row the destination refuses: the statement is undone and
                 // the copy row by row finds that row and names it. Without
-                // the table's transaction (a failure that ended it) nothing
+                // the migration's transaction (a failure that ended it) nothing
                 // more is tried.
                 if (sqlite3_get_autocommit(m_destination.handle()) != 0)
                     throw;
@@ -287,13 +315,11 @@ DataMigration::CopyOutcome DataMigration::copyTable(const QString& sourceName, i
         }
         for (const QString& sql : std::as_const(indexes))
             m_destination.execute(sql);
-        tx.commit();
         return CopyOutcome::Copied;
     } catch (const DbError& e) {
         m_log.WriteRecordsLog(
             QStringLiteral("        Error No.: %1 , Error: %2").arg(e.number()).arg(e.description()));
         status(QStringLiteral("Error Occurred: %1").arg(e.description()));
-        status(QStringLiteral("Table %1 was not copied: it keeps the rows it had.").arg(target));
         return CopyOutcome::Failed;
     }
 }

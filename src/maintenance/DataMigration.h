@@ -10,16 +10,20 @@ class MigrationLog;
 // Copies every listed table of one database file into the same-named table
 // of another: the data behind the data migration window, without a screen.
 //
-// For each table, in one transaction of the destination: its rows are
-// deleted, then every source row is added with one bound insert, for the
-// columns both tables have (matched without regard to case); a Null is left
-// out so that the destination's default applies. A table of the same shape
-// as its source (the same columns in the same order, no Null where the
-// destination has a default, Yes/No values 1 or 0 already) is copied by one
-// INSERT ... SELECT instead, which stores the same rows. A failure anywhere in a
-// table (a row the destination refuses, a commit that fails) rolls the whole
-// table back: it keeps the rows it had and counts as failed. A table missing
-// in the destination is not copied and counts as failed too.
+// All the tables are copied in one transaction of the destination,
+// committed after the last: the destination ends wholly as it was or wholly
+// copied. For each table its rows are deleted, then every source row is added
+// with one bound insert, for the columns both tables have (matched without
+// regard to case); a Null is left out so that the destination's default
+// applies. A table of the same shape as its source (the same columns in the
+// same order, no Null where the destination has a default, Yes/No values 1 or
+// 0 already) is copied by one INSERT ... SELECT instead, which stores the same
+// rows. The first table that cannot be copied (missing in the destination, a
+// row the destination refuses, a full disk) stops the copy, and a cancel or a
+// commit that fails ends it the same way: everything is rolled back, the
+// destination keeps every row it had, and the status says so, naming the
+// table and the row. A copy killed on the way leaves the transaction's journal
+// beside the destination, and SQLite rolls it back when the file is next opened.
 //
 // Fixed rules for named tables (lower-cased names):
 //   tblcvs.rundate           "12345" for every value that is not Null
@@ -29,7 +33,8 @@ class MigrationLog;
 // A Yes/No value arrives as the program's own Yes/No (1 or 0).
 //
 // Progress, labels, status lines and the log lines go to the Observer; the
-// observer may ask for the copy to stop, which it does between tables.
+// observer may ask for the copy to stop, which it does between tables (and
+// then nothing is copied).
 class DataMigration {
 public:
     class Observer {
@@ -48,10 +53,12 @@ public:
 
     struct Result {
         int tables = 0;      // tables listed
-        int copied = 0;      // tables copied whole
-        int failed = 0;      // tables not copied (missing, refused, failed)
+        bool landed = false; // the copy was committed: every table is the source's
+        int copied = 0;      // tables copied in a copy that landed, else 0
+        int failed = 0;      // the table that stopped the copy (missing, refused, failed): 0 or 1
+        QString failedTable; // its name
         bool cancelled = false;
-        int notReached = 0;  // tables left out by a cancel
+        int notReached = 0; // tables not reached after a cancel or a failure
     };
 
     // The record label and progress follow a table's copy at most this often.
@@ -64,7 +71,7 @@ public:
     // The source's user tables in alphabetical order (views and the
     // database's own tables are not listed).
     QStringList FillTableList();
-    // Copies `tables` in their order.
+    // Copies `tables` in their order, all or none of them.
     Result MigrateTables(const QStringList& tables);
     // The next number of the counter `xtype` in adminnumbers of the
     // destination (a missing row is added and gives 1).

@@ -41,6 +41,21 @@ void passStage(DatabaseFileCopy::Stage stage)
     throw RaisedError(DatabaseFileCopy::FileAccessError, description);
 }
 
+// Whether a failed write found the disk (or the process's share of it) full.
+bool noRoom(int systemErrno)
+{
+    return systemErrno == ENOSPC || systemErrno == EFBIG || systemErrno == EDQUOT;
+}
+
+// A copy that does not fit where it is written: named by the folder, which
+// is where the user has to make room.
+[[noreturn]] void failNoRoom(const QString& path)
+{
+    throw RaisedError(DatabaseFileCopy::DiskFullError,
+                      QStringLiteral("The disk is full: there is no room for the copy in the folder '%1'.")
+                          .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+}
+
 QString sqliteMessage(sqlite3* db, int rc)
 {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -69,6 +84,13 @@ public:
 
     sqlite3* get() const { return m_db; }
 
+    // A failure `rc` of this handle that was a full disk, said as one.
+    void failIfFull(int rc) const
+    {
+        if ((rc & 0xff) == SQLITE_FULL || (m_db && noRoom(sqlite3_system_errno(m_db))))
+            failNoRoom(m_path);
+    }
+
     void exec(const char* sql)
     {
         char* err = nullptr;
@@ -76,6 +98,7 @@ public:
         if (rc != SQLITE_OK) {
             const QString message = err ? QString::fromUtf8(err) : sqliteMessage(m_db, rc);
             sqlite3_free(err);
+            failIfFull(rc);
             fail(QStringLiteral("%1 failed on '%2' (%3).").arg(QString::fromUtf8(sql), m_path, message));
         }
     }
@@ -93,6 +116,8 @@ public:
         const QString message = sqliteMessage(m_db, rc);
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE)
+            failIfFull(rc);
+        if (rc != SQLITE_DONE)
             fail(QStringLiteral("%1 failed on '%2' (%3).").arg(QString::fromUtf8(sql), m_path, message));
         return rows;
     }
@@ -104,6 +129,7 @@ public:
             return;
         const int rc = sqlite3_close(m_db);
         if (rc != SQLITE_OK) {
+            failIfFull(rc);
             const QString message = sqliteMessage(m_db, rc);
             sqlite3_close_v2(m_db);
             m_db = nullptr;
@@ -148,6 +174,8 @@ void flushToDisk(const QString& path)
     const int rc = ::fsync(fd);
     const int saved = errno;
     ::close(fd);
+    if (rc != 0 && noRoom(saved))
+        failNoRoom(path);
     if (rc != 0)
         fail(QStringLiteral("'%1' could not be written to the disk (%2).").arg(path, systemError(saved)));
 }
@@ -197,6 +225,7 @@ void writeCopy(const QString& source, const QString& temporary, bool announce)
     const int finish = sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE || finish != SQLITE_OK) {
         const QString message = sqliteMessage(to.get(), rc == SQLITE_DONE ? finish : rc);
+        to.failIfFull(rc == SQLITE_DONE ? finish : rc);
         fail(QStringLiteral("'%1' could not be copied (%2).").arg(source, message));
     }
     from.closeOrFail();
@@ -222,17 +251,20 @@ void writeBytes(const QString& source, const QString& temporary)
     QFile to(temporary);
     if (!from.open(QIODevice::ReadOnly))
         fail(QStringLiteral("'%1' cannot be read (%2).").arg(source, from.errorString()));
-    if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Unbuffered: a write that fails says why at once.
+    if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         fail(QStringLiteral("'%1' cannot be written (%2).").arg(temporary, to.errorString()));
     QByteArray block;
     while (!(block = from.read(1 << 20)).isEmpty()) {
-        if (to.write(block) != block.size())
+        errno = 0;
+        if (to.write(block) != block.size()) {
+            if (noRoom(errno) || to.error() == QFileDevice::ResourceError)
+                failNoRoom(temporary);
             fail(QStringLiteral("'%1' cannot be written (%2).").arg(temporary, to.errorString()));
+        }
     }
     if (from.error() != QFileDevice::NoError)
         fail(QStringLiteral("'%1' cannot be read (%2).").arg(source, from.errorString()));
-    if (!to.flush())
-        fail(QStringLiteral("'%1' cannot be written (%2).").arg(temporary, to.errorString()));
     to.close();
     flushToDisk(temporary);
 }
@@ -248,7 +280,10 @@ bool keepCopy(const QString& live, const QString& keepAs)
     try {
         try {
             writeCopy(live, temporary, false);
-        } catch (const RaisedError&) {
+        } catch (const RaisedError& e) {
+            // A disk without room takes the bytes no better.
+            if (e.number() == DatabaseFileCopy::DiskFullError)
+                throw;
             removeQuietly(temporary);
             readable = false;
             writeBytes(live, temporary);
@@ -316,6 +351,19 @@ void DatabaseFileCopy::removeJournalFiles(const QString& path)
         if (!file.remove())
             fail(QStringLiteral("The journal file '%1' could not be removed (%2).").arg(companion, file.errorString()));
     }
+}
+
+bool DatabaseFileCopy::canWriteBeside(const QString& target)
+{
+    const QString probe = PartialCopies::nameBeside(target);
+    if (probe.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(probe).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    QFile::remove(probe);
+    return true;
 }
 
 void DatabaseFileCopy::copyOver(const QString& source, const QString& target)

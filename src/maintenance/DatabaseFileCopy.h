@@ -66,6 +66,13 @@ public:
     static void removeJournalFiles(const QString& path);
     static QStringList journalFiles(const QString& path);
 
-    // Error number of the failures raised here (75, "Path/File access error").
+    // Whether a file can be made beside `target` (its folder exists and can
+    // be written); the file tried is removed again.
+    static bool canWriteBeside(const QString& target);
+
+    // Error number of the failures raised here (75, "Path/File access error"),
+    // and of a copy that did not fit on its disk (61, "Disk full"), which
+    // names the folder it was written to.
     static constexpr qint32 FileAccessError = 75;
+    static constexpr qint32 DiskFullError = 61;
 };

@@ -44,8 +44,11 @@ UpdateCheck::~UpdateCheck()
 
 void UpdateCheck::CheckForUpdates()
 {
-    if (m_checking && m_internetFile && m_internetFile->isBusy())
-        return;   // the check asked for earlier still runs; it ends by its deadline
+    if (m_checking && m_internetFile && m_internetFile->isBusy()) {
+        // The check asked for earlier still runs; it ends by its deadline.
+        ErrorTrap::ignore([] { Prompts::msgBox(alreadyRunningText(), Vb::OKOnly | Vb::Information); });
+        return;
+    }
     ErrorTrap::ignore([&] {
         if (!m_internetFile) {
             m_internetFile = new Downloader(this);

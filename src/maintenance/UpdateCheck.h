@@ -27,7 +27,7 @@ class cParser;
 //                               one after the other, at most MaxAnnounced
 //
 // The program stays responsive while the file is fetched; a second request
-// while one runs is ignored. A version file is a few hundred bytes: a reply
+// while one runs starts nothing and says that a check is already running. A version file is a few hundred bytes: a reply
 // larger than VersionFileCheck::MaxBytes fails as soon as that is known and
 // is never written beyond it, and a check ends by its deadline (DeadlineMs)
 // whatever the server does; either way with a message. Failures of CheckForUpdates' own steps are
@@ -39,6 +39,10 @@ public:
     static constexpr int MaxAnnounced = 10;
     static QString checkingText() { return QStringLiteral("Checking for updates..."); }
     static QString noUpdatesText() { return QStringLiteral("No updates were found!"); }
+    static QString alreadyRunningText()
+    {
+        return QStringLiteral("A check for updates is already running. Its outcome is shown when it ends.");
+    }
     // "The check for updates failed." and what went wrong.
     static QString failedText(const QString& why);
     static QString setupNotice();

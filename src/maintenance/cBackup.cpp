@@ -4,10 +4,10 @@
 #include "core/Connection.h"
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
+#include "core/RestoreSourceCheck.h"
 #include "core/SharedConnection.h"
 #include "maintenance/BackupName.h"
 #include "maintenance/DatabaseFileCopy.h"
-#include "maintenance/RestoreSourceCheck.h"
 #include "platform/Clock.h"
 #include "platform/FileIdentity.h"
 #include "platform/InstanceLock.h"
@@ -74,6 +74,13 @@ QString cBackup::databaseNotLockedText(const QString& path)
         .arg(path);
 }
 
+QString cBackup::backupFolderNotWritableText(const QString& path)
+{
+    return QStringLiteral("The backup '%1' cannot be made: its folder cannot be written. Please choose another "
+                          "folder.")
+        .arg(path);
+}
+
 cBackup::Overwrite cBackup::askOverwrite(QString& target)
 {
     const int answer = box(Module1::LoadRES(2003), Vb::YesNoCancel | Vb::Question);
@@ -122,6 +129,10 @@ bool cBackup::BackupFile(const QString& FileName, const QString& BackupPath)
             return false;
         if (isDatabase())
             return false;
+    }
+    if (!DatabaseFileCopy::canWriteBeside(target)) {
+        trap.step(55, [&] { box(backupFolderNotWritableText(target), Vb::OKOnly | Vb::Exclamation); });
+        return false;
     }
     bool copied = false;
     {

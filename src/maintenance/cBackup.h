@@ -12,8 +12,9 @@
 // user is asked message 2003 (Yes, No, Cancel): Yes replaces it; No asks the
 // owner for another name through GetNewFileName (an empty answer ends
 // quietly, a name that exists too ends with message 2004, any other name is
-// used exactly as given); Cancel ends quietly. "Data is backed up" follows a
-// copy that was made.
+// used exactly as given); Cancel ends quietly. A folder that cannot be
+// written is said before the copy starts. "Data is backed up" follows a copy
+// that was made.
 //
 // RestoreFile(BakFileName, MDBFilePath): the file chosen is copied over the
 // database file, but only when no other running copy of the program works
@@ -27,7 +28,8 @@
 // Both copies go through DatabaseFileCopy: the file written is a consistent
 // copy that passed its check, put in place in one rename, and a failure
 // leaves no partial file and is reported ("cBackup.BackupFile Error Line:",
-// "cBackup.RestoreFile Error Line:"). Partial files that killed copies left
+// "cBackup.RestoreFile Error Line:"); a disk without room for a copy is said
+// as such, naming the folder. Partial files that killed copies left
 // in the folders involved are removed first (PartialCopies). A missing
 // source is told with messages 2001 and 2002 around its path. Every box
 // bears the program's title. True when the copy was made.
@@ -50,6 +52,8 @@ public:
     static QString databaseNotLockedText(const QString& path);
     // The refusal of a backup name that is the database file itself.
     static QString backupIsDatabaseText(const QString& path);
+    // The refusal of a backup into a folder that cannot be written.
+    static QString backupFolderNotWritableText(const QString& path);
 
 Q_SIGNALS:
     // The user declined to replace an existing file: the receiver puts the

@@ -317,7 +317,8 @@ void frmDataMigrationTool::cmdCancel_Click()
         return;
     m_cancel = true;
     m_cmdCancel->setEnabled(false);
-    setCaption(m_lblGen, QStringLiteral("Cancelling: the migration stops after the current table."));
+    setCaption(m_lblGen,
+               QStringLiteral("Cancelling: the migration stops after the current table, and nothing is copied."));
 }
 
 bool frmDataMigrationTool::checkPaths()
@@ -430,20 +431,23 @@ void frmDataMigrationTool::cmdStartMigration_Click()
         m_lastResult = migration.MigrateTables(tables);
 
         QString done = completedText();
-        if (m_lastResult.cancelled)
-            done += QStringLiteral("\nIt was cancelled: %1 of %2 tables were not reached.")
-                        .arg(m_lastResult.notReached)
-                        .arg(m_lastResult.tables);
-        if (m_lastResult.failed > 0)
-            done += QStringLiteral("\n%1 of %2 tables were not copied; the process status tells why.")
-                        .arg(m_lastResult.failed)
-                        .arg(m_lastResult.tables);
-        else if (!m_lastResult.cancelled)
+        const QString keeps = QStringLiteral("nothing was copied: the destination keeps every row it had.");
+        if (m_lastResult.landed) {
             done += QStringLiteral("\nAll %1 tables were copied.").arg(m_lastResult.tables);
+        } else {
+            if (m_lastResult.cancelled)
+                done += QStringLiteral("\nIt was cancelled, so ") + keeps;
+            else if (m_lastResult.failed > 0)
+                done += QStringLiteral("\nTable %1 could not be copied, so %2 The process status tells why.")
+                            .arg(m_lastResult.failedTable, keeps);
+            else
+                done += QStringLiteral("\nThe copy could not be saved, so %1 The process status tells why.").arg(keeps);
+            // No table was copied: none stays ticked.
+            for (int i = 0; i < m_lstTables->count(); ++i)
+                m_lstTables->item(i)->setCheckState(Qt::Unchecked);
+        }
         SetStatusLabel(done, m_lblGen);
-        Prompts::msgBox(done, Vb::OKOnly
-                                  | (m_lastResult.failed > 0 || m_lastResult.cancelled ? Vb::Exclamation
-                                                                                        : Vb::Information));
+        Prompts::msgBox(done, Vb::OKOnly | (m_lastResult.landed ? Vb::Information : Vb::Exclamation));
         setRunning(false);
         closeConnections();
     } catch (...) {

@@ -26,8 +26,11 @@ class QPushButton;
 // (the destination is tested first), and the same file named twice.
 // While a copy runs the paths and the start and browse buttons are locked;
 // Cancel stops it between tables, and closing the window asks first and then
-// stops the same way before it closes. The closing box of the run says how
-// many tables were not copied.
+// stops the same way before it closes. The copy lands whole or not at all: the
+// closing box of the run says that every table was copied, or that nothing
+// was (cancelled, or the table that could not be copied named) and the
+// destination keeps every row it had; the tables of the list are then left
+// unticked.
 class frmDataMigrationTool : public QDialog, private DataMigration::Observer {
     Q_OBJECT
 public:

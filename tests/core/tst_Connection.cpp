@@ -3,6 +3,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
+#include "core/RestoreSourceCheck.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "core/cLogger.h"
@@ -71,6 +72,8 @@ private slots:
     void validateMissingFileShowsOnly706AndCreatesNothing_data();
     void validateMissingFileShowsOnly706AndCreatesNothing();
     void validateWithoutUsersShowsOne705();
+    void validateRefusesWhatARestoreRefuses_data();
+    void validateRefusesWhatARestoreRefuses();
     void validateMatchesTableNamesIgnoringCase();
     void validateJunkFileGivesOneReportAnd705_data();
     void validateJunkFileGivesOneReportAnd705();
@@ -132,19 +135,69 @@ void tst_Connection::validateWithoutUsersShowsOne705()
                                         "CREATE TABLE Trans(TransID INTEGER PRIMARY KEY)",
                                         "CREATE TABLE States(ID INTEGER PRIMARY KEY)"});
     ScriptedPrompts prompts;
-    prompts.expectMsgBox(notProper(), Vb::OKOnly | Vb::Critical, Vb::OK).withTitle("Quorvale");
+    prompts.expectMsgBoxContaining(notProper() + "Missing tables Users, Template", Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Critical)
+        .withTitle("Quorvale");
     QVERIFY(!Module1::ValidateDatabase(path));
     QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().size(), 1);
 }
 
+void tst_Connection::validateRefusesWhatARestoreRefuses_data()
+{
+    QTest::addColumn<QStringList>("change"); // made to a starting database
+    QTest::addColumn<QString>("named");      // in message 705
+    QTest::newRow("the four names, each a table of one column")
+        << QStringList{"DROP VIEW ClientDetail1", "DROP TABLE Client",         "DROP TABLE Trans",
+                       "DROP TABLE Users",        "DROP TABLE States",         "CREATE TABLE Client (x)",
+                       "CREATE TABLE Trans (x)",  "CREATE TABLE Users (x)",    "CREATE TABLE States (x)",
+                       "DROP TABLE Template",     "DROP TABLE TemplateFields", "DROP TABLE Search"}
+        << "Missing tables Template, TemplateFields, Search, clientdetail1; missing columns Client.ClientID, "
+           "Client.FileNo";
+    QTest::newRow("a column missing") << QStringList{"DROP INDEX idx_Trans_ClientID",
+                                                     "ALTER TABLE Trans DROP COLUMN Debit"}
+                                      << "Missing column Trans.Debit.";
+    QTest::newRow("a column the program cannot fill")
+        << QStringList{"ALTER TABLE Trans ADD COLUMN Extra TEXT NOT NULL DEFAULT 0", "PRAGMA writable_schema = ON",
+                       "UPDATE sqlite_master SET sql = replace(sql, 'NOT NULL DEFAULT 0', 'NOT NULL') "
+                       "WHERE name = 'Trans'"}
+        << "A column the program cannot fill (a value required, no default): Trans.Extra.";
+}
+
+// Where a book is chosen (at start, in Preferences), it is checked as a
+// restore checks the file it is given, and the message names what is wrong.
+void tst_Connection::validateRefusesWhatARestoreRefuses()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QString, named);
+    World w;
+    const QString path = w.startingDatabase("Changed.mdb");
+    {
+        auto db = Database::open(path);
+        for (const QString& sql : change)
+            db->execute(sql);
+    }
+    QVERIFY(!RestoreSourceCheck::refusal(path, w.startingDatabase()).isEmpty());
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(notProper() + named, Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
+    QVERIFY(!Module1::ValidateDatabase(path));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().size(), 1);
+}
+
+// Table names are matched ignoring case, as SQLite itself does.
 void tst_Connection::validateMatchesTableNamesIgnoringCase()
 {
     World w;
-    const QString path = makeDatabase(w.app, "Lower.mdb",
-                                      {"CREATE TABLE client(ClientID INTEGER PRIMARY KEY)",
-                                       "CREATE TABLE TRANS(TransID INTEGER PRIMARY KEY)",
-                                       "CREATE TABLE States(ID INTEGER PRIMARY KEY)",
-                                       "CREATE VIEW users AS SELECT 1 AS UserID"});
+    const QString path = w.startingDatabase("Lower.mdb");
+    {
+        auto db = Database::open(path);
+        for (const QString& table : {QStringLiteral("Client"), QStringLiteral("Trans"), QStringLiteral("Users")}) {
+            const QString renamed = table == QLatin1String("Users") ? table.toUpper() : table.toLower();
+            db->execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_").arg(table));
+            db->execute(QStringLiteral("ALTER TABLE %1_ RENAME TO %2").arg(table, renamed));
+        }
+    }
     ScriptedPrompts prompts;
     QVERIFY(Module1::ValidateDatabase(path));
     QCOMPARE(prompts.records().size(), 0);

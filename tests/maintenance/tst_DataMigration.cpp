@@ -4,12 +4,18 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 
+#include "support/FileSizeLimit.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
 
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -53,6 +59,20 @@ QStringList dump(Database& db, const QString& table)
     return rows;
 }
 
+// Every table's statement and rows, and every index's statement, as one hash.
+QByteArray contentHash(const QString& path)
+{
+    std::unique_ptr<Database> db = Database::open(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (Recordset rs = db->query(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+         !rs.eof(); rs.next()) {
+        hash.addData(QStringLiteral("%1|%2|%3\n").arg(rs.text(0), rs.text(1), rs.text(2)).toUtf8());
+        if (rs.text(0) == QLatin1String("table"))
+            hash.addData(dump(*db, rs.text(1)).join(QLatin1Char('\n')).toUtf8());
+    }
+    return hash.result().toHex();
+}
+
 QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
@@ -71,7 +91,9 @@ private Q_SLOTS:
     void copy_data();
     void copy();
     void tablesAreListedAlphabeticallyWithoutViews();
-    void refusedRowLeavesTheWholeTableAsItWas();
+    void refusedRowLeavesTheWholeDestinationAsItWas();
+    void failureAfterTheFirstTableLeavesTheDestinationAsItWas_data();
+    void failureAfterTheFirstTableLeavesTheDestinationAsItWas();
     void counterOfANewTypeStartsAtOne();
     void destinationIndexesStandAfterTheCopy();
     void sameShapedTableKeepsIdsIndexesAndTheNextId();
@@ -244,7 +266,7 @@ void tst_DataMigration::tablesAreListedAlphabeticallyWithoutViews()
     QCOMPARE(migration.FillTableList(), (QStringList{"Alpha", "beta", "t", "zeta"}));
 }
 
-void tst_DataMigration::refusedRowLeavesTheWholeTableAsItWas()
+void tst_DataMigration::refusedRowLeavesTheWholeDestinationAsItWas()
 {
     std::unique_ptr<Database> source = make(
         QStringLiteral("source.mdb"),
@@ -252,23 +274,134 @@ void tst_DataMigration::refusedRowLeavesTheWholeTableAsItWas()
                        "CREATE TABLE b (x TEXT); INSERT INTO b VALUES ('new1'); INSERT INTO b VALUES (NULL);"
                        "INSERT INTO b VALUES ('new3');"
                        "CREATE TABLE c (x TEXT); INSERT INTO c VALUES ('c1');"));
-    std::unique_ptr<Database> destination = make(
-        QStringLiteral("destination.mdb"),
-        QStringLiteral("CREATE TABLE a (x TEXT); CREATE TABLE b (x TEXT NOT NULL); INSERT INTO b VALUES ('old1');"
-                       "INSERT INTO b VALUES ('old2'); CREATE TABLE c (x TEXT);"));
+    std::unique_ptr<Database> destination =
+        make(QStringLiteral("destination.mdb"),
+             QStringLiteral("CREATE TABLE a (x TEXT); INSERT INTO a VALUES ('olda'); CREATE TABLE b (x TEXT NOT NULL);"
+                            "INSERT INTO b VALUES ('old1'); INSERT INTO b VALUES ('old2'); CREATE TABLE c (x TEXT);"));
     MigrationLog log(m_dir->path());
     Recorder seen;
     DataMigration migration(*source, *destination, log, seen);
     const DataMigration::Result result = migration.MigrateTables(migration.FillTableList());
+    QVERIFY(!result.landed);
     QCOMPARE(result.failed, 1);
-    QCOMPARE(result.copied, 2);
-    QCOMPARE(dump(*destination, QStringLiteral("a")), QStringList{"'a1'"});
-    QCOMPARE(dump(*destination, QStringLiteral("b")), (QStringList{"'old1'", "'old2'"}));   // neither emptied nor half copied
-    QCOMPARE(dump(*destination, QStringLiteral("c")), QStringList{"'c1'"});
-    QVERIFY(seen.lines.contains(QStringLiteral("Table b was not copied: it keeps the rows it had.")));
+    QCOMPARE(result.failedTable, QStringLiteral("b"));
+    QCOMPARE(result.copied, 0);
+    QCOMPARE(result.notReached, 1);   // c
+    // Neither the table before it nor the failed one is changed.
+    QCOMPARE(dump(*destination, QStringLiteral("a")), QStringList{"'olda'"});
+    QCOMPARE(dump(*destination, QStringLiteral("b")), (QStringList{"'old1'", "'old2'"}));
+    QCOMPARE(dump(*destination, QStringLiteral("c")), QStringList{});
+    QVERIFY(!destination->inTransaction());
+    QVERIFY2(seen.lines.contains(QStringLiteral("Error Occurred: Record 2 of 3: NOT NULL constraint failed: b.x")),
+             qPrintable(seen.lines.join(QLatin1Char('\n'))));
+    QCOMPARE(seen.lines.last(),
+             QStringLiteral("Data Migration stopped at table b: nothing was copied, the destination "
+                            "keeps every row it had."));
     const QString records = QString::fromUtf8(bytesOf(m_dir->filePath(QStringLiteral("Records_LOG_101226.log"))));
     QVERIFY2(records.contains(QStringLiteral("04:35:07 AM :         Error No.: ")), qPrintable(records));
     QVERIFY(records.contains(QStringLiteral("Record 2 of 3: NOT NULL constraint failed: b.x")));
+}
+
+void tst_DataMigration::failureAfterTheFirstTableLeavesTheDestinationAsItWas_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the second table refuses a row") << "refused";
+    QTest::newRow("the disk fills") << "full disk";
+    QTest::newRow("the program is killed after the first table") << "kill";
+}
+
+// A large first table copied, then a fault: the destination's whole content
+// (tables, indexes, rows, the counter table) is what it was before.
+void tst_DataMigration::failureAfterTheFirstTableLeavesTheDestinationAsItWas()
+{
+    QFETCH(QString, fault);
+    const QString sourcePath = m_dir->filePath(QStringLiteral("source.mdb"));
+    const QString destinationPath = m_dir->filePath(QStringLiteral("destination.mdb"));
+    make(QStringLiteral("source.mdb"),
+         QStringLiteral(
+             "CREATE TABLE Client (ClientID INTEGER PRIMARY KEY, FName TEXT);"
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+             "  INSERT INTO Client SELECT i, 'client ' || i FROM n;"
+             "CREATE TABLE Trans (TransID INTEGER PRIMARY KEY, ClientID INTEGER, Memo TEXT);"
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+             "  INSERT INTO Trans SELECT i, i % 3000, printf('%0200d', i) FROM n;"
+             "CREATE TABLE QueryTemp (name TEXT, qnextnumber INTEGER); INSERT INTO QueryTemp VALUES ('q', 1);"));
+    make(QStringLiteral("destination.mdb"),
+         QStringLiteral(
+             "CREATE TABLE client (ClientID INTEGER PRIMARY KEY, FName TEXT); CREATE INDEX idx_fname ON client (FName);"
+             "INSERT INTO client VALUES (1, 'Old Ann'); INSERT INTO client VALUES (2, 'Old Bob');"
+             "CREATE TABLE trans (TransID INTEGER PRIMARY KEY, ClientID INTEGER, Memo TEXT %1);"
+             "INSERT INTO trans VALUES (7, 2, 'old deposit');"
+             "CREATE TABLE querytemp (name TEXT, qnextnumber INTEGER);"
+             "CREATE TABLE adminnumbers (Type TEXT, LastIssue INTEGER); INSERT INTO adminnumbers VALUES ('QueryTemp', "
+             "41);")
+             .arg(fault == QLatin1String("refused") ? QStringLiteral("CHECK (Memo <> printf('%0200d', 15000))")
+                                                    : QString()));
+    const QByteArray before = contentHash(destinationPath);
+    const qint64 sizeBefore = QFileInfo(destinationPath).size();
+
+    struct KillAfterFirst : Recorder {
+        bool kill = false;
+        void tableDone(int position) override
+        {
+            Recorder::tableDone(position);
+            if (kill && position == 1)
+                ::kill(::getpid(), SIGKILL);
+        }
+    };
+    auto migrate = [&](bool kill) {
+        std::unique_ptr<Database> source = Database::open(sourcePath);
+        std::unique_ptr<Database> destination = Database::open(destinationPath);
+        MigrationLog log(m_dir->path());
+        KillAfterFirst seen;
+        seen.kill = kill;
+        DataMigration migration(*source, *destination, log, seen);
+        const DataMigration::Result result = migration.MigrateTables(migration.FillTableList());
+        if (destination->inTransaction())
+            seen.lines << QStringLiteral("(the destination was left inside a transaction)");
+        return std::make_pair(result, seen.lines);
+    };
+
+    if (fault == QLatin1String("kill")) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            migrate(true);
+            ::_exit(3);   // not killed
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, qPrintable(QString::number(status)));
+    } else {
+        std::optional<FileSizeLimit> full;
+        if (fault == QLatin1String("full disk")) {
+            full.emplace(rlim_t(sizeBefore + 64 * 1024));   // the copy needs some 5 MB
+            QVERIFY(full->isActive());
+        }
+        const auto [result, lines] = migrate(false);
+        full.reset();
+        QVERIFY(!result.landed);
+        QCOMPARE(result.copied, 0);
+        if (fault == QLatin1String("refused")) {
+            QCOMPARE(result.failedTable, QStringLiteral("Trans"));
+            QVERIFY2(lines.contains(QStringLiteral("Error Occurred: Record 15000 of 20000: CHECK constraint failed: "
+                                                   "Memo <> printf('%0200d', 15000)")),
+                     qPrintable(lines.join(QLatin1Char('\n'))));
+        }
+        QVERIFY2(lines.last().endsWith(QLatin1String("nothing was copied, the destination keeps every row it had.")),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+    }
+    QCOMPARE(contentHash(destinationPath), before);
+    std::unique_ptr<Database> destination = Database::open(destinationPath);
+    QCOMPARE(destination->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    // Nothing is left to undo: a later copy lands whole.
+    destination.reset();
+    if (fault != QLatin1String("refused")) {
+        const auto [result, lines] = migrate(false);
+        QVERIFY2(result.landed, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(result.copied, 3);
+        QVERIFY(contentHash(destinationPath) != before);
+    }
 }
 
 void tst_DataMigration::counterOfANewTypeStartsAtOne()
@@ -301,9 +434,9 @@ void tst_DataMigration::destinationIndexesStandAfterTheCopy()
     Recorder seen;
     DataMigration migration(*source, *destination, log, seen);
     const DataMigration::Result result = migration.MigrateTables(migration.FillTableList());
-    QCOMPARE(result.copied, 1);
-    QCOMPARE(result.failed, 1);   // b's rows break its unique index
-    QCOMPARE(dump(*destination, QStringLiteral("a")), (QStringList{"'p'", "'q'"}));
+    QCOMPARE(result.copied, 0);
+    QCOMPARE(result.failed, 1);   // b's rows break its unique index: nothing is copied
+    QCOMPARE(dump(*destination, QStringLiteral("a")), QStringList{});
     QCOMPARE(dump(*destination, QStringLiteral("b")), QStringList{"'old'"});
     QCOMPARE(destination->scalar(QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
                                                 "WHERE type = 'index' ORDER BY name)"))
@@ -368,11 +501,13 @@ void tst_DataMigration::cancelStopsBetweenTables()
     DataMigration migration(*source, *destination, log, seen);
     const DataMigration::Result result = migration.MigrateTables(migration.FillTableList());
     QVERIFY(result.cancelled);
-    QCOMPARE(result.copied, 1);
+    QVERIFY(!result.landed);
+    QCOMPARE(result.copied, 0);
     QCOMPARE(result.notReached, 2);
-    QCOMPARE(dump(*destination, QStringLiteral("a")), QStringList{"1"});
+    QCOMPARE(dump(*destination, QStringLiteral("a")), QStringList{});   // copied, then undone
     QCOMPARE(dump(*destination, QStringLiteral("b")), QStringList{"20"});
-    QCOMPARE(seen.lines.last(), QStringLiteral("Data Migration cancelled: 2 of 3 tables were not copied."));
+    QCOMPARE(seen.lines.last(),
+             QStringLiteral("Data Migration cancelled: nothing was copied, the destination keeps every row it had."));
 }
 
 void tst_DataMigration::sameFileIsRefused()

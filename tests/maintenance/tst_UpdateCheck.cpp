@@ -257,6 +257,7 @@ void tst_UpdateCheck::statusBarSaysCheckingWhileTheFileComes()
     Module1::Options.VERSIONFILEURL = m_server.url(QStringLiteral("/slow"));
 
     ScriptedPrompts prompts;
+    prompts.expectMsgBox(UpdateCheck::alreadyRunningText(), Vb::OKOnly | Vb::Information, Vb::OK);
     prompts.expectMsgBoxContaining(QStringLiteral("The check for updates failed."), Vb::OK);
     UpdateCheck check;
     QSignalSpy events(&check, &UpdateCheckApi::FileDownloadStatus);
@@ -265,9 +266,11 @@ void tst_UpdateCheck::statusBarSaysCheckingWhileTheFileComes()
     QCOMPARE(Module1::MainWindow->statusText(), UpdateCheck::checkingText());
     QVERIFY(check.isChecking());
 
-    // The program answers events meanwhile; a second request is ignored.
+    // The program answers events meanwhile; a second request starts
+    // nothing and says that the first still runs.
     QTest::qWait(200);
     check.CheckForUpdates();
+    QCOMPARE(prompts.msgBoxTexts(), QStringList{UpdateCheck::alreadyRunningText()});
     QCOMPARE(events.size(), 0);
     QCOMPARE(Module1::MainWindow->statusText(), UpdateCheck::checkingText());
 

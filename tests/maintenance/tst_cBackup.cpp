@@ -1,11 +1,11 @@
 #include "core/AppReferences.h"
 #include "core/DatabaseSchema.h"
 #include "core/MessageCatalogue.h"
+#include "core/RestoreSourceCheck.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "maintenance/BackupName.h"
 #include "maintenance/DatabaseFileCopy.h"
-#include "maintenance/RestoreSourceCheck.h"
 #include "maintenance/cBackup.h"
 #include "platform/Catalogue.h"
 #include "platform/Database.h"
@@ -199,12 +199,16 @@ private slots:
     void failedBackupLeavesNoFileAndReportsIt_data();
     void failedBackupLeavesNoFileAndReportsIt();
     void fullDiskKeepsTheOldBackupAndSaysSo();
+    void backupIntoAFolderThatCannotBeWrittenSaysSo();
     void restoreRefusesAFileThatIsNoSoundDatabase_data();
     void restoreRefusesAFileThatIsNoSoundDatabase();
     void failedRestoreLeavesTheDatabaseAsItWas_data();
     void failedRestoreLeavesTheDatabaseAsItWas();
     void restorePutsTheBackupInPlaceWithoutStaleJournals();
     void restoreKeepsTheReplacedDatabaseSoItCanBeUndone();
+    void fullDiskWhileTheReplacedDatabaseIsKeptSaysSo();
+    void restoreTakesExtraColumnsTheProgramCanLeaveOut_data();
+    void restoreTakesExtraColumnsTheProgramCanLeaveOut();
     void restoreOverAnUnreadableDatabaseKeepsItsBytes_data();
     void restoreOverAnUnreadableDatabaseKeepsItsBytes();
     void killedCopiesLeaveNothingBehindAtTheNextCopy_data();
@@ -451,22 +455,45 @@ void tst_cBackup::failedBackupLeavesNoFileAndReportsIt()
 void tst_cBackup::fullDiskKeepsTheOldBackupAndSaysSo()
 {
     Fixture fx;
-    const QString target = fx.app.file(QStringLiteral("Ledger.bak"));
+    // The backups have a folder (a disk) of their own: it is the one that is full.
+    const QString folder = fx.app.file(QStringLiteral("Backups"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/Ledger.bak");
     QVERIFY(writeBytes(target, "the old backup"));
     QVERIFY(QFileInfo(fx.dbPath).size() > 8192);
     ScriptedPrompts prompts;
     prompts.expectMsgBox(Msg2003, Vb::Yes);
-    prompts.expectMsgBoxContaining(QStringLiteral("cBackup.BackupFile Error Line:"), Vb::OK);
+    prompts.expectMsgBoxContaining(QStringLiteral("The disk is full: there is no room for the copy in the folder '%1'.")
+                                       .arg(QDir::toNativeSeparators(folder)),
+                                   Vb::OK);
     cBackup worker;
     {
         FileSizeLimit full(8192);
         QVERIFY(full.isActive());
-        QVERIFY(!worker.BackupFile(fx.dbPath, fx.app.file(QStringLiteral("Ledger.mdb"))));
+        QVERIFY(!worker.BackupFile(fx.dbPath, folder + QStringLiteral("/Ledger.mdb")));
     }
     QVERIFY(prompts.verifyDone());
+    QVERIFY(prompts.msgBoxTexts().last().contains(QStringLiteral("cBackup.BackupFile Error Line:60")));
     QCOMPARE(bytesOf(target), QByteArray("the old backup"));
-    QVERIFY(leftovers(fx.app.folder()).isEmpty());
+    QVERIFY(leftovers(folder).isEmpty());
     QCOMPARE(integrity(fx.dbPath), QStringLiteral("ok"));
+}
+
+// A folder the program cannot make a file in is said as such, before any
+// copy is tried, and not as a failure of a temporary file.
+void tst_cBackup::backupIntoAFolderThatCannotBeWrittenSaysSo()
+{
+    Fixture fx;
+    // No one can make a file in /proc, not even the superuser.
+    ScriptedPrompts prompts;
+    prompts
+        .expectMsgBox(cBackup::backupFolderNotWritableText(QStringLiteral("/proc/Ledger.bak")),
+                      Vb::OKOnly | Vb::Exclamation, Vb::OK)
+        .withTitle(QStringLiteral("Quorvale"));
+    cBackup worker;
+    QVERIFY(!worker.BackupFile(fx.dbPath, QStringLiteral("/proc/Ledger.mdb")));
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/Ledger.bak")));
 }
 
 void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase_data()
@@ -486,11 +513,17 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase_data()
     QTest::newRow("a column of the wrong type")
         << "TextDeposit.bak" << QByteArray("text deposit")
         << "it is not a database of this program (Trans.Deposit is TEXT(50), not an amount)";
+    QTest::newRow("an extra column that needs a value and has no default")
+        << "Newer.bak" << QByteArray("required extra")
+        << "it is not a database of this program (a column the program cannot fill (a value required, no default): "
+           "Trans.ClearedBy)";
     QTest::newRow("a key that is no key") << "NoKey.bak" << QByteArray("no key")
                                           << "(Users.UserID is not the key of its table)";
     QTest::newRow("a database of another program")
         << "Foreign.bak" << QByteArray("foreign")
         << "it is not a database of this program (missing tables Client, Trans, Users, States, Template";
+    QTest::newRow("a journal beside it") << "Crashed.bak" << QByteArray("journal")
+                                         << "it has an unfinished change (a journal file beside it)";
     QTest::newRow("damaged database") << "Damaged.bak" << QByteArray("damaged")
                                       << "it is damaged (it fails the integrity check)";
     QTest::newRow("truncated database") << "Truncated.bak" << QByteArray("truncated") << "it is damaged";
@@ -536,6 +569,16 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase()
         path = fx.otherDatabase(source);
         auto db = Database::open(path);
         Catalogue(*db).changeColumnType(QStringLiteral("Trans"), QStringLiteral("Deposit"), QStringLiteral("TEXT(50)"));
+    } else if (bytes == "journal") {
+        // A copy of a database taken in the middle of a save, with its journal.
+        path = fx.otherDatabase(source);
+        QVERIFY(crash(path));
+    } else if (bytes == "required extra") {
+        // As a newer program might make it: Trans with one more column that
+        // must have a value, which this program's inserts leave out.
+        programDatabase({QStringLiteral("PRAGMA writable_schema = ON"),
+                         QStringLiteral("UPDATE sqlite_master SET sql = substr(sql, 1, length(rtrim(sql)) - 1) || "
+                                        "', ClearedBy TEXT(50) NOT NULL)' WHERE type = 'table' AND name = 'Trans'")});
     } else if (bytes == "no key") {
         programDatabase({QStringLiteral("DROP TABLE Users"), QStringLiteral("CREATE TABLE Users (UserID INTEGER, UserName TEXT(50))")});
     } else if (bytes == "foreign") {
@@ -655,6 +698,65 @@ void tst_cBackup::restorePutsTheBackupInPlaceWithoutStaleJournals()
 
 // A good backup restores; the database it replaced lies beside it under a
 // dated name, which the message names; restoring that file undoes it.
+void tst_cBackup::restoreTakesExtraColumnsTheProgramCanLeaveOut_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a required column with a default")
+        << "ALTER TABLE Trans ADD COLUMN ClearedBy TEXT(50) NOT NULL DEFAULT ''";
+    QTest::newRow("a column that may be empty") << "ALTER TABLE Client ADD COLUMN Email TEXT(100)";
+    QTest::newRow("an older book without the memo of its templates") << "ALTER TABLE Template DROP COLUMN MemoData";
+}
+
+// What the program's inserts can leave out does not keep a book from being
+// restored, and the program writes to it afterwards.
+void tst_cBackup::restoreTakesExtraColumnsTheProgramCanLeaveOut()
+{
+    QFETCH(QString, change);
+    Fixture fx;
+    const QString backup = fx.otherDatabase(QStringLiteral("Newer.bak"));
+    {
+        Raw other(backup);
+        QVERIFY2(other.exec(change), qPrintable(change));
+    }
+    QCOMPARE(RestoreSourceCheck::refusal(backup, fx.dbPath), QString());
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(QStringLiteral("Data is Restored"), Vb::OK);
+    cBackup worker;
+    QVERIFY(worker.RestoreFile(backup, fx.dbPath));
+    QVERIFY(prompts.verifyDone());
+    auto db = Database::open(fx.dbPath);
+    db->execute(QStringLiteral("INSERT INTO Trans (ClientID, Deposit) VALUES (1, 100)"));
+    QCOMPARE(clientCount(fx.dbPath), 2);
+}
+
+// The backup's copy fits, the copy the restore keeps of the larger database
+// it replaces does not: the disk is said to be full, and nothing changes.
+void tst_cBackup::fullDiskWhileTheReplacedDatabaseIsKeptSaysSo()
+{
+    Fixture fx;
+    Fixture::addClients(fx.dbPath, QStringLiteral("Many"), 3000);
+    const QString backup = fx.otherDatabase(QStringLiteral("Friday.bak"));
+    const qint64 limit = QFileInfo(backup).size() + 16384;
+    QVERIFY(QFileInfo(fx.dbPath).size() > 2 * limit);
+    const QByteArray before = bytesOf(fx.dbPath);
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(QStringLiteral("The disk is full: there is no room for the copy in the folder '%1'.")
+                                       .arg(QDir::toNativeSeparators(fx.app.folder())),
+                                   Vb::OK);
+    cBackup worker;
+    {
+        FileSizeLimit full{rlim_t(limit)};
+        QVERIFY(full.isActive());
+        QVERIFY(!worker.RestoreFile(backup, fx.dbPath));
+    }
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(prompts.msgBoxTexts().last().contains(QStringLiteral("cBackup.RestoreFile Error Line:60")));
+    QCOMPARE(bytesOf(fx.dbPath), before);
+    QCOMPARE(clientCount(fx.dbPath), 3003);
+    QVERIFY(leftovers(fx.app.folder()).isEmpty());
+    QVERIFY(keptFiles(fx.app.folder()).isEmpty());
+}
+
 void tst_cBackup::restoreKeepsTheReplacedDatabaseSoItCanBeUndone()
 {
     Fixture fx;

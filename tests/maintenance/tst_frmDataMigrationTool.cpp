@@ -50,7 +50,7 @@ private Q_SLOTS:
     void refusalsLeaveBothFilesAsTheyWere();
     void browsePutsThePathAndResetsTheDisplay();
     void runCopiesEveryTableAndSaysSo();
-    void failedTablesAreCountedInTheClosingBox();
+    void aFailedTableIsNamedAndNothingIsCopied();
     void cancelStopsBetweenTables();
     void closingDuringARunAsksFirst_data();
     void closingDuringARunAsksFirst();
@@ -242,26 +242,35 @@ void tst_frmDataMigrationTool::runCopiesEveryTableAndSaysSo()
         w.grab().save(qEnvironmentVariable("QUORVALE_SHOTS") + QStringLiteral("/frmDataMigrationTool.png"));
 }
 
-void tst_frmDataMigrationTool::failedTablesAreCountedInTheClosingBox()
+void tst_frmDataMigrationTool::aFailedTableIsNamedAndNothingIsCopied()
 {
-    // No "users" table, and states refuses a row: two tables not copied.
+    // States refuses a row (and there is no "users" table): the copy stops at
+    // States, and Client, copied before it, is undone.
     makeFiles(QStringLiteral(
         "CREATE TABLE client (ClientID INTEGER PRIMARY KEY, FName TEXT, Active BOOLEAN NOT NULL DEFAULT 0);"
+        "INSERT INTO client VALUES (9, 'Old', 1);"
         "CREATE TABLE states (ID INTEGER PRIMARY KEY, StateID TEXT CHECK (StateID <> 'IL'));"
         "INSERT INTO states VALUES (5, 'WI');"
         "CREATE TABLE trans (TransID INTEGER PRIMARY KEY, ClientID INTEGER, Debit CURRENCY);"));
     frmDataMigrationTool w;
     w.txtMDBName()->setText(source());
     w.txtDestinationDatbasepath()->setText(destination());
+    w.show();
     ScriptedPrompts prompts;
-    expectRun(prompts, QStringLiteral(
-        "Data Migration Process is completed.\n2 of 4 tables were not copied; the process status tells why."));
+    expectRun(prompts,
+              QStringLiteral("Data Migration Process is completed.\nTable States could not be copied, so nothing "
+                             "was copied: the destination keeps every row it had. The process status tells why."));
     w.cmdStartMigration()->click();
     QVERIFY(prompts.verifyDone());
     QCOMPARE(prompts.records().last().style, int(Vb::OKOnly | Vb::Exclamation));
+    QVERIFY(!w.lastResult().landed);
+    for (int i = 0; i < w.lstTables()->count(); ++i)
+        QCOMPARE(w.lstTables()->item(i)->checkState(), Qt::Unchecked);   // none was copied
+    QVERIFY(w.cmdStartMigration()->isEnabled());
     std::unique_ptr<Database> copied = Database::open(destination());
     QCOMPARE(copied->scalar(QStringLiteral("SELECT group_concat(StateID) FROM states")).toString(), QStringLiteral("WI"));
-    QCOMPARE(copied->scalar(QStringLiteral("SELECT COUNT(*) FROM client")).toInt(), 2);
+    QCOMPARE(copied->scalar(QStringLiteral("SELECT group_concat(ClientID || ':' || FName) FROM client")).toString(),
+             QStringLiteral("9:Old"));
 }
 
 void tst_frmDataMigrationTool::cancelStopsBetweenTables()
@@ -276,15 +285,18 @@ void tst_frmDataMigrationTool::cancelStopsBetweenTables()
             w.cmdCancel()->click();
     });
     ScriptedPrompts prompts;
-    expectRun(prompts, QStringLiteral("It was cancelled: 3 of 4 tables were not reached."));
+    expectRun(prompts,
+              QStringLiteral("It was cancelled, so nothing was copied: the destination keeps every row it had."));
     w.cmdStartMigration()->click();
     QVERIFY(prompts.verifyDone());
     QVERIFY(w.lastResult().cancelled);
-    QCOMPARE(w.lstTables()->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(w.lastResult().notReached, 3);
+    QCOMPARE(w.lstTables()->item(0)->checkState(), Qt::Unchecked); // copied, then undone
     QCOMPARE(w.lstTables()->item(1)->checkState(), Qt::Unchecked);
     std::unique_ptr<Database> copied = Database::open(destination());
-    QCOMPARE(copied->scalar(QStringLiteral("SELECT COUNT(*) FROM client")).toInt(), 2);   // whole
-    QCOMPARE(copied->scalar(QStringLiteral("SELECT COUNT(*) FROM states")).toInt(), 0);   // not reached
+    QCOMPARE(copied->scalar(QStringLiteral("SELECT group_concat(ClientID || ':' || FName) FROM client")).toString(),
+             QStringLiteral("9:Old"));
+    QCOMPARE(copied->scalar(QStringLiteral("SELECT COUNT(*) FROM states")).toInt(), 0);
     QVERIFY(w.cmdStartMigration()->isEnabled());
 }
 
@@ -320,7 +332,7 @@ void tst_frmDataMigrationTool::closingDuringARunAsksFirst()
     w.cmdStartMigration()->click();
     QVERIFY(prompts.verifyDone());
     QCOMPARE(w.isVisible(), !stop);
-    QCOMPARE(w.lastResult().copied, stop ? 1 : 4);
+    QCOMPARE(w.lastResult().copied, stop ? 0 : 4);
 }
 
 void tst_frmDataMigrationTool::statusListIsClearedEvery32000Lines()

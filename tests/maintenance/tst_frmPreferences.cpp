@@ -422,8 +422,14 @@ void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("style");
     QTest::newRow("missing file") << "" << QByteArray() << Msg706 << int(Vb::OKOnly | Vb::Information);
-    QTest::newRow("missing tables") << "Other.mdb" << QByteArray("tables") << Msg705 + QStringLiteral("\n")
+    QTest::newRow("missing tables") << "Other.mdb" << QByteArray("tables")
+                                    << Msg705 + QStringLiteral("\nMissing tables Trans, Users, States, Template")
                                     << int(Vb::OKOnly | Vb::Critical);
+    // The four names a book used to be known by, each a table of one column
+    // and nothing else: refused as a restore refuses it, naming what is missing.
+    QTest::newRow("hollow book") << "Hollow.mdb" << QByteArray("hollow")
+                                 << Msg705 + QStringLiteral("\nMissing tables Template, TemplateFields, Search")
+                                 << int(Vb::OKOnly | Vb::Critical);
 }
 
 void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen()
@@ -438,7 +444,12 @@ void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen()
     if (!file.isEmpty()) {
         path = fx.app.file(file);
         auto other = Database::create(path);
-        other->execute(QStringLiteral("CREATE TABLE Client (ClientID INTEGER PRIMARY KEY)"));
+        if (bytes == "hollow") {
+            for (const char* table : {"Client", "Trans", "Users", "States"})
+                other->execute(QStringLiteral("CREATE TABLE %1 (x)").arg(QLatin1String(table)));
+        } else {
+            other->execute(QStringLiteral("CREATE TABLE Client (ClientID INTEGER PRIMARY KEY)"));
+        }
     }
     frmPreferences w;
     const QByteArray afterOpening = bytesOf(fx.ini);
@@ -446,7 +457,7 @@ void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen()
     w.txtDBPath()->setText(path);
     w.cboCurrency()->setCurrentIndex(1);
     ScriptedPrompts prompts;
-    prompts.expectMsgBox(message, style, Vb::OK);
+    prompts.expectMsgBoxContaining(message, Vb::OK).withStyle(style);
     w.btnSave()->trigger();
     QVERIFY(prompts.verifyDone());
     QVERIFY(w.isVisible());

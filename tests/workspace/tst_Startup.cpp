@@ -383,7 +383,8 @@ void tst_Startup::databaseWithoutUsersAsksForAnotherFile()
     writePreferences(bad);
 
     ScriptedPrompts prompts;
-    prompts.expectMsgBox(Module1::LoadRES(705) + u'\n', Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
+    prompts.expectMsgBox(Module1::LoadRES(705) + QStringLiteral("\nMissing table Users."), Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Critical);
     prompts.expectMsgBox(QStringLiteral("Please select a valid Database !"), Vb::OK)
         .withStyle(Vb::OKOnly | Vb::Information)
         .withTitle(QStringLiteral("Quorvale"));

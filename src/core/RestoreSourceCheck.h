@@ -12,8 +12,10 @@
 // where the program's is), and it must pass SQLite's full integrity check.
 // What the program adds by itself to an older database when it opens it
 // (Template.MemoData, the memo-phrase and zip-code tables) may be missing;
-// where those tables are there, their columns are looked at too. The file is
-// only read.
+// where those tables are there, their columns are looked at too. Columns the
+// program does not make may be there, unless one needs a value and has no
+// default: the program's inserts, which leave it out, would all fail. The
+// file is only read.
 //
 //     const QString why = RestoreSourceCheck::refusal(chosen, Options.DatabasePath);
 //     if (!why.isEmpty()) ... tell the user; nothing is restored

@@ -1,4 +1,4 @@
-#include "maintenance/RestoreSourceCheck.h"
+#include "core/RestoreSourceCheck.h"
 
 #include "core/DatabaseSchema.h"
 #include "platform/Catalogue.h"
@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -123,7 +124,9 @@ public:
             m_db = nullptr;
             return;
         }
+        sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, 5000);
+        m_path = path;
     }
     ~ReadOnly() { sqlite3_close_v2(m_db); }
     ReadOnly(const ReadOnly&) = delete;
@@ -147,7 +150,7 @@ public:
             out.append(row);
             rc = SQLITE_OK;
         }
-        m_lastCode = rc;
+        m_lastCode = rc == SQLITE_DONE || rc == SQLITE_OK ? rc : sqlite3_extended_errcode(m_db);
         m_lastMessage = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(stmt);
         return rc == SQLITE_DONE;
@@ -161,6 +164,13 @@ public:
             return QStringLiteral("it is not a database");
         case SQLITE_CORRUPT:
             return QStringLiteral("it is damaged (%1)").arg(m_lastMessage);
+        case SQLITE_READONLY:
+            // A change the file needs undone first, which a file only read
+            // cannot have: what it holds is not known yet.
+            if (QFileInfo(m_path + QStringLiteral("-journal")).size() > 0
+                || QFileInfo::exists(m_path + QStringLiteral("-wal")))
+                return QStringLiteral("it has an unfinished change (a journal file beside it)");
+            return QStringLiteral("it cannot be read (%1)").arg(m_lastMessage);
         default:
             return QStringLiteral("it cannot be read (%1)").arg(m_lastMessage);
         }
@@ -168,6 +178,7 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    QString m_path;
     int m_lastCode = SQLITE_OK;
     QString m_lastMessage;
 };
@@ -196,6 +207,7 @@ QStringList problemsOf(ReadOnly& db, bool& unreadable)
 
     QStringList missingTables;
     QStringList missingColumns;
+    QStringList unfillable;
     QStringList wrong;
     for (const TableShape& table : programShape()) {
         const QString found = typeOf.value(table.name.toCaseFolded());
@@ -205,13 +217,29 @@ QStringList problemsOf(ReadOnly& db, bool& unreadable)
             continue;
         }
         QList<QStringList> columns;
-        if (!db.rows("SELECT name, type, pk FROM pragma_table_info(?)", table.name, 3, columns)) {
+        if (!db.rows("SELECT name, type, pk, \"notnull\", dflt_value FROM pragma_table_info(?)", table.name, 5,
+                     columns)) {
             wrong.append(QStringLiteral("%1 cannot be read").arg(table.name));
             continue;
         }
         QHash<QString, QStringList> byName;
         for (const QStringList& c : std::as_const(columns))
             byName.insert(c.at(0).toCaseFolded(), c);
+        // A column of the file's own that needs a value and has no default:
+        // the program's inserts leave it out, and every one of them would fail.
+        // (A whole-number key is filled by the database itself.)
+        if (!table.view) {
+            QSet<QString> ours;
+            for (const ColumnShape& column : table.columns)
+                ours.insert(column.name.toCaseFolded());
+            for (const QStringList& c : std::as_const(columns)) {
+                const bool required = c.at(3) != QLatin1String("0") && c.at(4).isEmpty();
+                const bool rowKey = c.at(2) != QLatin1String("0")
+                    && c.at(1).trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+                if (required && !rowKey && !ours.contains(c.at(0).toCaseFolded()))
+                    unfillable.append(table.name + u'.' + c.at(0));
+            }
+        }
         for (const ColumnShape& column : table.columns) {
             const QString where = table.name + u'.' + column.name;
             const auto it = byName.constFind(column.name.toCaseFolded());
@@ -239,6 +267,10 @@ QStringList problemsOf(ReadOnly& db, bool& unreadable)
         problems.append(listed(QStringLiteral("missing table"), QStringLiteral("missing tables"), missingTables));
     if (!missingColumns.isEmpty())
         problems.append(listed(QStringLiteral("missing column"), QStringLiteral("missing columns"), missingColumns));
+    if (!unfillable.isEmpty())
+        problems.append(listed(QStringLiteral("a column the program cannot fill (a value required, no default):"),
+                               QStringLiteral("columns the program cannot fill (a value required, no default):"),
+                               unfillable));
     constexpr int ShownWrong = 3;
     problems.append(wrong.mid(0, ShownWrong));
     if (wrong.size() > ShownWrong)
