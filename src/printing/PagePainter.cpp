@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
@@ -31,9 +32,26 @@ struct ShapingFont {
     double descent = 0;
     double widestCharacter = 0;
 };
-using ShapedTexts = TextsByFont<ShapingFont, QList<QGlyphRun>>;
 
-QList<QGlyphRun> shape(const ShapingFont& font, const QString& text)
+// A line of text as it is drawn: its glyph runs, and where its characters
+// that no installed face has go. Qt sets those in a stand-in without a face
+// (its "box" engine), which no output can draw as text; every output draws
+// an empty box in their place instead, the same on the screen, on paper and
+// in a PDF file.
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    QList<QRect> missing; // from the line's top-left, in twips
+};
+using ShapedTexts = TextsByFont<ShapingFont, ShapedLine>;
+
+// Whether the run's glyphs come from a face: the stand-in has no size of
+// its own (nor a family to read).
+bool hasFace(const QRawFont& raw)
+{
+    return raw.isValid() && raw.pixelSize() >= 0;
+}
+
+ShapedLine shape(const ShapingFont& font, const QString& text)
 {
     QTextLayout layout(text, font.font);
     layout.setCacheEnabled(true);
@@ -44,12 +62,26 @@ QList<QGlyphRun> shape(const ShapingFont& font, const QString& text)
         return {};
     // The runs are kept: their glyphs are held in lists of their own, so
     // that a canvas reading them shares them instead of copying them.
+    ShapedLine shaped;
     QList<QGlyphRun> runs = layout.glyphRuns();
+    shaped.runs.reserve(runs.size());
     for (QGlyphRun& run : runs) {
+        if (!hasFace(run.rawFont())) {
+            // A box a little narrower than the font's size and as high as
+            // its capitals, on the baseline, for each character.
+            const double size = font.font.pixelSize() > 0 ? font.font.pixelSize() : font.ascent;
+            const int width = qMax(1, int(std::lround(size * 0.5)));
+            const int height = qMax(1, int(std::lround(size * 0.65)));
+            for (const QPointF& at : run.positions())
+                shaped.missing.append(
+                    QRect(int(std::lround(at.x() + size * 0.1)), int(std::lround(at.y())) - height, width, height));
+            continue;
+        }
         run.setGlyphIndexes(run.glyphIndexes());
         run.setPositions(run.positions());
+        shaped.runs.append(run);
     }
-    return runs;
+    return shaped;
 }
 
 // The font the texts of a page are in, while they are in one font.
@@ -62,7 +94,19 @@ struct DrawState {
 void drawLine(PagePainter::Canvas& canvas, DrawState& state, const QPointF& topLeft, const QString& line,
               const PageText& text)
 {
-    canvas.drawGlyphs(topLeft, ShapedTexts::ofThisThread().value(*state.shapes, line, shape), text);
+    const ShapedLine& shaped = ShapedTexts::ofThisThread().value(*state.shapes, line, shape);
+    if (!shaped.runs.isEmpty())
+        canvas.drawGlyphs(topLeft, shaped.runs, text);
+    if (shaped.missing.isEmpty())
+        return;
+    const ShapingFont& font = state.shapes->data;
+    PageBox box;
+    box.penWidth = qMax(1, int(std::lround(font.font.pixelSize() / 16.0)));
+    const QPoint offset(int(std::lround(topLeft.x())), int(std::lround(topLeft.y())));
+    for (const QRect& missing : shaped.missing) {
+        box.rect = missing.translated(offset);
+        canvas.drawBox(box);
+    }
 }
 
 void drawText(PagePainter::Canvas& canvas, const PageText& text, DrawState& state)

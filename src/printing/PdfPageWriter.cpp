@@ -196,6 +196,10 @@ public:
                 continue;
             const QList<QPointF> positions = run.positions();
             const QRawFont raw = run.rawFont();
+            // A run without a face (Qt's stand-in for characters no face
+            // has) is no font to read: PagePainter draws boxes for it.
+            if (!raw.isValid() || raw.pixelSize() < 0)
+                continue;
             const RawFont& font = rawFont(raw);
             Face& face = *m_faces[size_t(font.face)];
             if (face.font.isEmbeddable()) {

@@ -10,6 +10,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
 #include "support/SyntheticReport.h"
+#include "support/TestFaces.h"
 
 #include <QFontDatabase>
 #include <QImage>
@@ -25,6 +26,8 @@ class tst_PdfPageWriter : public QObject {
     Q_OBJECT
 
 private slots:
+    void anyTextIsWrittenAsShown_data();
+    void anyTextIsWrittenAsShown();
     void textsReadBackAsQtWritesThem_data();
     void textsReadBackAsQtWritesThem();
     void pagesLookAsQtDrawsThem();
@@ -41,6 +44,9 @@ private:
 };
 
 namespace {
+
+// The faces the tests draw in, and no others.
+const bool g_faces = TestFaces::useOwn();
 
 PageFont fontOf(const QString& family, double points, bool bold = false, bool italic = false)
 {
@@ -114,17 +120,28 @@ Page samplePage(int number = 1)
     return page;
 }
 
+// A file written whole is a sound PDF file, or the write failed.
+PageOutput::Result checked(PageOutput::Result result, const QString& path)
+{
+    if (result.ok) {
+        result.error = PdfText::damage(path);
+        result.ok = result.error.isEmpty();
+    }
+    return result;
+}
+
 // The same pages through Qt's PDF engine, as a printer gets them.
 PageOutput::Result writeThroughQt(const QList<Page>& pages, const QString& path)
 {
     PageOutput::Target target;
     target.pdfPath = path;
-    return PageOutput::print(
-        [&pages](QPainter& painter, int index) {
-            PagePainter::paint(painter, pages.at(index));
-            return index + 1 < pages.size();
-        },
-        target);
+    return checked(PageOutput::print(
+                       [&pages](QPainter& painter, int index) {
+                           PagePainter::paint(painter, pages.at(index));
+                           return index + 1 < pages.size();
+                       },
+                       target),
+                   path);
 }
 
 PageOutput::Result writeDirectly(const QList<Page>& pages, const QString& path,
@@ -134,24 +151,45 @@ PageOutput::Result writeDirectly(const QList<Page>& pages, const QString& path,
     target.pdfPath = path;
     target.documentName = QStringLiteral("Sample");
     target.progress = progress;
-    return PageOutput::printPages(
-        [&pages](int index, Page& page) {
-            page = pages.at(index);
-            return index + 1 < pages.size();
-        },
-        target);
+    return checked(PageOutput::printPages(
+                       [&pages](int index, Page& page) {
+                           page = pages.at(index);
+                           return index + 1 < pages.size();
+                       },
+                       target),
+                   path);
 }
 
-QImage rendered(const QString& pdf, int dotsPerInch)
+QImage rendered(const QString& pdf, int dotsPerInch, bool colour = false)
 {
     const QString stem = pdf + QStringLiteral("-image");
+    QStringList arguments{QStringLiteral("-png"),
+                          QStringLiteral("-r"),
+                          QString::number(dotsPerInch),
+                          QStringLiteral("-singlefile"),
+                          pdf,
+                          stem};
+    if (!colour)
+        arguments.prepend(QStringLiteral("-gray"));
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-png"), QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dotsPerInch),
-                   QStringLiteral("-singlefile"), pdf, stem});
+    process.start(QStringLiteral("pdftoppm"), arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
-    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    const QImage image(stem + QStringLiteral(".png"));
+    return colour ? image.convertToFormat(QImage::Format_RGB32) : image.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The pixels of an image that are clearly coloured, neither grey nor black.
+qint64 colouredPixels(const QImage& image)
+{
+    qint64 coloured = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            coloured += colour.hsvSaturation() > 100 && colour.value() > 60 ? 1 : 0;
+        }
+    }
+    return coloured;
 }
 
 // The pages written both ways, directly and through Qt's PDF engine, into
@@ -202,12 +240,89 @@ qint64 pixelsApart(const QImage& a, const QImage& b)
     return apart;
 }
 
+// The inked pixels of `a` with no inked pixel of `b` at or next to them:
+// what one image draws and the other does not, whatever smoothing and a
+// pixel's shift make of the edges.
+qint64 inkMissing(const QImage& a, const QImage& b)
+{
+    qint64 missing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* line = a.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+            if (line[x] >= 128)
+                continue;
+            bool near = false;
+            for (int v = qMax(0, y - 1); v <= qMin(b.height() - 1, y + 1) && !near; ++v)
+                for (int u = qMax(0, x - 1); u <= qMin(b.width() - 1, x + 1) && !near; ++u)
+                    near = b.constScanLine(v)[u] < 160;
+            missing += near ? 0 : 1;
+        }
+    }
+    return missing;
+}
+
 QStringList entriesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace
+
+void tst_PdfPageWriter::anyTextIsWrittenAsShown_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<int>("face"); // the TestFaces face the text needs, or -1
+    QTest::addColumn<bool>("colour");
+    // No face has Devanagari: a box for each letter, on the screen, on
+    // paper and in the file, and the rest of the text as it is.
+    QTest::newRow("script without a face")
+        << QStringLiteral("Arial") << QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 Ltd")
+        << QStringLiteral("Ltd") << -1 << false;
+}
+
+// A text in any script and face is written as the screen shows it: the
+// same picture, its words read back, and the file sound.
+void tst_PdfPageWriter::anyTextIsWrittenAsShown()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+    QFETCH(int, face);
+    QFETCH(bool, colour);
+    if (face >= 0 && !TestFaces::has(TestFaces::Face(face)))
+        QSKIP(qPrintable(TestFaces::missing(TestFaces::Face(face))));
+    Page page;
+    page.addText(1440, 1440, text, fontOf(family, 16));
+    page.addText(textIn(QRect(1440, 2160, 4320, 400), text, fontOf(family, 10), Qt::AlignRight | Qt::AlignTop));
+    const QString stem = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const BothWays both = writtenBothWays({page}, m_dir, stem);
+    QVERIFY2(!both.mine.isNull(), qPrintable(both.ours));
+    QVERIFY2(!both.theirs.isNull(), qPrintable(both.qts));
+
+    QCOMPARE(PdfText::read(both.ours).pageText(0), readBack + QLatin1Char(' ') + readBack);
+
+    // The file looks as the screen does, and so does the printed page.
+    const QImage shown = PagePainter::render(page, 100).convertToFormat(QImage::Format_Grayscale8);
+    QCOMPARE(both.mine.size(), shown.size());
+    QVERIFY(inkOf(shown) > 300);
+    for (const QImage* image : {&both.mine, &both.theirs}) {
+        const qint64 apart = inkMissing(*image, shown) + inkMissing(shown, *image);
+        QVERIFY2(apart * 20 < inkOf(shown),
+                 qPrintable(QStringLiteral("%1: %2 of %3 inked pixels apart from the screen's")
+                                .arg(image == &both.mine ? both.ours : both.qts)
+                                .arg(apart)
+                                .arg(inkOf(shown))));
+    }
+    if (colour) {
+        const qint64 onScreen = colouredPixels(PagePainter::render(page, 100));
+        QVERIFY(onScreen > 20);
+        const qint64 inFile = colouredPixels(rendered(both.ours, 100, true));
+        QVERIFY2(inFile * 2 > onScreen,
+                 qPrintable(QStringLiteral("%1 coloured, %2 on the screen").arg(inFile).arg(onScreen)));
+    }
+}
 
 void tst_PdfPageWriter::textsReadBackAsQtWritesThem_data()
 {
@@ -437,6 +552,7 @@ void tst_PdfPageWriter::reportSavedEqualsItsPrintedPages()
     const ReportOutcome outcome = ReportPrinting::writePdf(document, saved);
     QVERIFY2(!outcome.failed(), qPrintable(outcome.error));
     QCOMPARE(outcome.pages, 3);
+    QVERIFY2(PdfText::damage(saved).isEmpty(), qPrintable(PdfText::damage(saved)));
 
     // Printed, the pages are painted through Qt's PDF engine.
     const QString printed = m_dir.filePath(QStringLiteral("printed.pdf"));
@@ -445,6 +561,7 @@ void tst_PdfPageWriter::reportSavedEqualsItsPrintedPages()
         PageOutput::ScopedRedirect redirect(printed);
         QCOMPARE(ReportPrinting::printTo(document, QStringLiteral("Front Desk")).pages, 3);
     }
+    QVERIFY2(PdfText::damage(printed).isEmpty(), qPrintable(PdfText::damage(printed)));
     const PdfText mine = PdfText::read(saved);
     const PdfText theirs = PdfText::read(printed);
     QCOMPARE(mine.pageCount(), 3);
