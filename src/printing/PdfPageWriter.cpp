@@ -36,7 +36,9 @@ struct TextFont {
 // What the content stream has set, as far as the writer relies on it.
 struct GraphicsState {
     QRgb fill = qRgb(0, 0, 0);
-    double lineWidth = 20; // a point, PDF's own start
+    // None set yet: PDF starts at one unit of the page's space, a twip
+    // here, so the first width is always written.
+    double lineWidth = -1;
     TextFont font;
 };
 

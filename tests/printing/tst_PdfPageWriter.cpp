@@ -32,6 +32,8 @@ private slots:
     void textsReadBackAsQtWritesThem();
     void pagesLookAsQtDrawsThem();
     void stylesAFaceLacksAreMadeAsQtMakesThem();
+    void linesAreAsWideAsThePageSays_data();
+    void linesAreAsWideAsThePageSays();
     void fontsAreEmbeddedOnceAFile();
     void manyPagesInOrder();
     void reportSavedEqualsItsPrintedPages();
@@ -480,6 +482,42 @@ void tst_PdfPageWriter::stylesAFaceLacksAreMadeAsQtMakesThem()
     // Each text reads once, a thickened one too.
     QCOMPARE(PdfText::read(both.ours).pageText(0),
              QStringLiteral("Upright Sample Slanted Sample Heavy Sample Heavy Slanted Sample"));
+}
+
+void tst_PdfPageWriter::linesAreAsWideAsThePageSays_data()
+{
+    QTest::addColumn<int>("width"); // twips
+    QTest::addColumn<bool>("box");
+    QTest::newRow("rule of a point") << 20 << false;
+    QTest::newRow("border of a point") << 20 << true;
+    QTest::newRow("rule of three points") << 60 << false;
+    QTest::newRow("thinnest rule") << 1 << false;
+}
+
+// The first line of a page as much as any other: as wide as the page says,
+// at 288 dots to the inch a point is four dots.
+void tst_PdfPageWriter::linesAreAsWideAsThePageSays()
+{
+    QFETCH(int, width);
+    QFETCH(bool, box);
+    Page page;
+    if (box) {
+        PageBox border;
+        border.rect = QRect(1440, 1440, 2880, 1440);
+        border.penWidth = width;
+        page.addBox(border);
+    } else {
+        page.addLine({QPoint(1440, 1440), QPoint(4320, 1440), width});
+    }
+    const QString path = m_dir.filePath(QStringLiteral("line-%1-%2.pdf").arg(width).arg(box));
+    QVERIFY(writeDirectly({page}, path).ok);
+    const QImage image = rendered(path, 288);
+    QVERIFY(!image.isNull());
+    // Down the middle to the box's middle: the rule, or the border's top.
+    int dark = 0;
+    for (int y = 0; y < 2160 / 5; ++y)
+        dark += qGray(image.pixel(2880 / 5, y)) < 128 ? 1 : 0;
+    QCOMPARE(dark, qMax(1, width / 5));
 }
 
 void tst_PdfPageWriter::fontsAreEmbeddedOnceAFile()
