@@ -37,6 +37,7 @@ private slots:
     void fontsAreEmbeddedOnceAFile();
     void manyPagesInOrder();
     void reportSavedEqualsItsPrintedPages();
+    void savingOverALinkWritesItsTargetAndKeepsItsMode();
     void cancelledWriteLeavesNoFile();
     void failedWriteLeavesNoFileAndSaysSo_data();
     void failedWriteLeavesNoFileAndSaysSo();
@@ -616,6 +617,42 @@ void tst_PdfPageWriter::reportSavedEqualsItsPrintedPages()
     }
     QVERIFY(mine.find(QStringLiteral("O'Brien,"), 2));
     QVERIFY(mine.find(QStringLiteral("Zo\u00eb"), 2));
+}
+
+void tst_PdfPageWriter::savingOverALinkWritesItsTargetAndKeepsItsMode()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("kept")));
+    const QString target = folder.filePath(QStringLiteral("kept/real.pdf"));
+    const QString link = folder.filePath(QStringLiteral("link.pdf"));
+    {
+        QFile before(target);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write("earlier");
+    }
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(target, mode));
+    QVERIFY(QFile::link(QStringLiteral("kept/real.pdf"), link));
+
+    const PageOutput::Result result = writeDirectly({samplePage()}, link);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.writtenTo, link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    QCOMPARE(PdfText::read(target).pageCount(), 1);
+    QCOMPARE(QFile::permissions(target) & 0x7077, mode);
+    QCOMPARE(entriesIn(folder.path()), QStringList{QStringLiteral("link.pdf")});
+    QCOMPARE(entriesIn(folder.filePath(QStringLiteral("kept"))), QStringList{QStringLiteral("real.pdf")});
+
+    // A file of its own keeps its mode too.
+    const QString plain = folder.filePath(QStringLiteral("plain.pdf"));
+    {
+        QFile before(plain);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::setPermissions(plain, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(writeDirectly({samplePage()}, plain).ok);
+    QCOMPARE(QFile::permissions(plain) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void tst_PdfPageWriter::cancelledWriteLeavesNoFile()
