@@ -119,6 +119,7 @@ public:
             if (!face->font.isEmbeddable())
                 continue;
             const QByteArray name = face->font.baseFont();
+            face->object = newObject();
             const int cidFont = newObject();
             const int descriptor = newObject();
             const int program = newObject();
@@ -270,6 +271,8 @@ public:
 
 private:
     // A face the file's texts are set in, and the name its pages know it by.
+    // Only a face embedded is an object of the file, numbered as the file's
+    // fonts are written at its end.
     struct Face {
         explicit Face(const QRawFont& raw) : font(raw) {}
         PdfEmbeddedFont font;
@@ -304,7 +307,6 @@ private:
         if (index < 0) {
             auto face = std::make_unique<Face>(raw);
             face->index = int(m_faces.size());
-            face->object = newObject();
             face->resource = "/F" + QByteArray::number(qsizetype(m_faces.size()));
             m_faces.push_back(std::move(face));
             m_faceKeys.append(key);
