@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -188,6 +189,22 @@ void drawText(PagePainter::Canvas& canvas, const PageText& text, DrawState& stat
         canvas.unclip();
 }
 
+// Whether a face draws its glyphs as pictures in colour (bitmaps or layers
+// of colour): a painter scaled from twips draws those as nothing, so the
+// canvas paints them as images. Known once per face and thread.
+bool isColourFace(const QRawFont& raw)
+{
+    thread_local QHash<QString, bool> faces;
+    const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName();
+    const auto found = faces.constFind(key);
+    if (found != faces.constEnd())
+        return *found;
+    const bool colour =
+        !raw.fontTable("CBDT").isEmpty() || !raw.fontTable("sbix").isEmpty() || !raw.fontTable("COLR").isEmpty();
+    faces.insert(key, colour);
+    return colour;
+}
+
 // A canvas on a painter whose unit is the twip. It holds what the painter
 // was set to last, so that a run of texts in one font and colour, or of
 // lines of one width, sets them once (each change of state is written into
@@ -208,8 +225,44 @@ public:
             m_pen = Pen::Text;
             m_color = text.color;
         }
-        for (const QGlyphRun& run : runs)
-            m_painter.drawGlyphRun(origin, run);
+        for (const QGlyphRun& run : runs) {
+            if (isColourFace(run.rawFont()))
+                drawColourGlyphs(origin, run);
+            else
+                m_painter.drawGlyphRun(origin, run);
+        }
+    }
+
+    // Each glyph drawn into an image at the device's resolution, and the
+    // image put in the glyph's place.
+    void drawColourGlyphs(const QPointF& origin, const QGlyphRun& run)
+    {
+        const QTransform& transform = m_painter.deviceTransform();
+        const double scale = std::hypot(transform.m11(), transform.m12());
+        QRawFont raw = run.rawFont();
+        if (scale <= 0 || raw.pixelSize() <= 0)
+            return;
+        raw.setPixelSize(qMax(1.0, raw.pixelSize() * scale));
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QRectF box = raw.boundingRect(glyphs.at(i));
+            if (box.width() < 1 || box.height() < 1)
+                continue;
+            QImage image(int(std::ceil(box.width())), int(std::ceil(box.height())),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                QGlyphRun one;
+                one.setRawFont(raw);
+                one.setGlyphIndexes({glyphs.at(i)});
+                one.setPositions({QPointF(-box.left(), -box.top())});
+                painter.drawGlyphRun(QPointF(0, 0), one);
+            }
+            const QPointF at = origin + positions.at(i) + box.topLeft() / scale;
+            m_painter.drawImage(QRectF(at, image.size() / scale), image);
+        }
     }
 
     void clip(const QRect& rect) override

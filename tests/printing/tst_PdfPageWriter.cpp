@@ -283,6 +283,19 @@ void tst_PdfPageWriter::anyTextIsWrittenAsShown_data()
     QTest::newRow("script without a face")
         << QStringLiteral("Arial") << QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 Ltd")
         << QStringLiteral("Ltd") << -1 << false;
+    // A face of CFF outlines (Noto Sans CJK): embedded as it is.
+    QTest::newRow("CFF face") << TestFaces::family(TestFaces::Cjk) << QStringLiteral("\u738b\u5c0f\u660e Wang")
+                              << QStringLiteral("\u738b\u5c0f\u660e Wang") << int(TestFaces::Cjk) << false;
+    // Letters the face asked for lacks, set in a second face.
+    QTest::newRow("fallback run") << QStringLiteral("Arial") << QStringLiteral("Zhang \u5f20\u4f1f Law")
+                                  << QStringLiteral("Zhang \u5f20\u4f1f Law") << int(TestFaces::Cjk) << false;
+    // Mathematical Fraktur, beyond U+FFFF: each letter two UTF-16 units.
+    const QString fraktur = QString::fromUtf8("\xf0\x9d\x94\x98\xf0\x9d\x94\xab\xf0\x9d\x94\xa6\xf0\x9d\x94"
+                                              "\xa0\xf0\x9d\x94\xac\xf0\x9d\x94\xa1\xf0\x9d\x94\xa2 Fraktur");
+    QTest::newRow("beyond U+FFFF") << QStringLiteral("Arial") << fraktur << fraktur << int(TestFaces::Fraktur) << false;
+    // A colour emoji (a briefcase) no other face has.
+    const QString emoji = QString::fromUtf8("Law \xf0\x9f\x92\xbc Office");
+    QTest::newRow("colour emoji") << QStringLiteral("Arial") << emoji << emoji << int(TestFaces::Emoji) << true;
 }
 
 // A text in any script and face is written as the screen shows it: the
@@ -305,6 +318,8 @@ void tst_PdfPageWriter::anyTextIsWrittenAsShown()
     QVERIFY2(!both.theirs.isNull(), qPrintable(both.qts));
 
     QCOMPARE(PdfText::read(both.ours).pageText(0), readBack + QLatin1Char(' ') + readBack);
+    // Fonts cut down to the glyphs used, a CJK face of thousands too.
+    QVERIFY2(QFileInfo(both.ours).size() < 200 * 1024, qPrintable(QString::number(QFileInfo(both.ours).size())));
 
     // The file looks as the screen does, and so does the printed page.
     const QImage shown = PagePainter::render(page, 100).convertToFormat(QImage::Format_Grayscale8);
