@@ -131,7 +131,12 @@ PageOutput::Result writePages(const QString& writing, const PageOutput::MakePage
 // at all.
 PageOutput::Result writePdf(const QString& path, const std::function<PageOutput::Result(const QString&)>& write)
 {
-    const QFileInfo target(path);
+    // A symbolic link is written through: its target gets the file, in its
+    // own folder, and the link stays a link.
+    QString file = path;
+    for (int hops = 0; hops < 40 && QFileInfo(file).isSymLink(); ++hops)
+        file = QFileInfo(file).symLinkTarget();
+    const QFileInfo target(file);
     QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
     // A folder that takes no file of its own takes none by the name either:
     // the output then fails as it starts, as it would have.
@@ -146,12 +151,18 @@ PageOutput::Result writePdf(const QString& path, const std::function<PageOutput:
         result.writtenTo = path;
         return result;
     }
-    // The file gets the permissions a file made by name would have.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(part.fileName()).constData(), 0666 & ~mask);
+    // The file keeps the permissions of the file it replaces, or gets those
+    // a file made by name would have.
+    struct stat before {};
+    if (::stat(QFile::encodeName(file).constData(), &before) == 0) {
+        ::chmod(QFile::encodeName(part.fileName()).constData(), before.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(QFile::encodeName(part.fileName()).constData(), 0666 & ~mask);
+    }
     if (result.ok
-        && ::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        && ::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(file).constData()) != 0) {
         result.ok = false;
         result.error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
     }

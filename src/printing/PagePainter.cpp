@@ -6,7 +6,9 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
@@ -31,9 +33,26 @@ struct ShapingFont {
     double descent = 0;
     double widestCharacter = 0;
 };
-using ShapedTexts = TextsByFont<ShapingFont, QList<QGlyphRun>>;
 
-QList<QGlyphRun> shape(const ShapingFont& font, const QString& text)
+// A line of text as it is drawn: its glyph runs, and where its characters
+// that no installed face has go. Qt sets those in a stand-in without a face
+// (its "box" engine), which no output can draw as text; every output draws
+// an empty box in their place instead, the same on the screen, on paper and
+// in a PDF file.
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    QList<QRect> missing; // from the line's top-left, in twips
+};
+using ShapedTexts = TextsByFont<ShapingFont, ShapedLine>;
+
+// Whether the run's glyphs come from a face: the stand-in has no size of
+// its own (nor a family to read).
+bool hasFace(const QRawFont& raw)
+{
+    return raw.isValid() && raw.pixelSize() >= 0;
+}
+
+ShapedLine shape(const ShapingFont& font, const QString& text)
 {
     QTextLayout layout(text, font.font);
     layout.setCacheEnabled(true);
@@ -44,12 +63,26 @@ QList<QGlyphRun> shape(const ShapingFont& font, const QString& text)
         return {};
     // The runs are kept: their glyphs are held in lists of their own, so
     // that a canvas reading them shares them instead of copying them.
+    ShapedLine shaped;
     QList<QGlyphRun> runs = layout.glyphRuns();
+    shaped.runs.reserve(runs.size());
     for (QGlyphRun& run : runs) {
+        if (!hasFace(run.rawFont())) {
+            // A box a little narrower than the font's size and as high as
+            // its capitals, on the baseline, for each character.
+            const double size = font.font.pixelSize() > 0 ? font.font.pixelSize() : font.ascent;
+            const int width = qMax(1, int(std::lround(size * 0.5)));
+            const int height = qMax(1, int(std::lround(size * 0.65)));
+            for (const QPointF& at : run.positions())
+                shaped.missing.append(
+                    QRect(int(std::lround(at.x() + size * 0.1)), int(std::lround(at.y())) - height, width, height));
+            continue;
+        }
         run.setGlyphIndexes(run.glyphIndexes());
         run.setPositions(run.positions());
+        shaped.runs.append(run);
     }
-    return runs;
+    return shaped;
 }
 
 // The font the texts of a page are in, while they are in one font.
@@ -62,7 +95,19 @@ struct DrawState {
 void drawLine(PagePainter::Canvas& canvas, DrawState& state, const QPointF& topLeft, const QString& line,
               const PageText& text)
 {
-    canvas.drawGlyphs(topLeft, ShapedTexts::ofThisThread().value(*state.shapes, line, shape), text);
+    const ShapedLine& shaped = ShapedTexts::ofThisThread().value(*state.shapes, line, shape);
+    if (!shaped.runs.isEmpty())
+        canvas.drawGlyphs(topLeft, shaped.runs, text);
+    if (shaped.missing.isEmpty())
+        return;
+    const ShapingFont& font = state.shapes->data;
+    PageBox box;
+    box.penWidth = qMax(1, int(std::lround(font.font.pixelSize() / 16.0)));
+    const QPoint offset(int(std::lround(topLeft.x())), int(std::lround(topLeft.y())));
+    for (const QRect& missing : shaped.missing) {
+        box.rect = missing.translated(offset);
+        canvas.drawBox(box);
+    }
 }
 
 void drawText(PagePainter::Canvas& canvas, const PageText& text, DrawState& state)
@@ -144,6 +189,22 @@ void drawText(PagePainter::Canvas& canvas, const PageText& text, DrawState& stat
         canvas.unclip();
 }
 
+// Whether a face draws its glyphs as pictures in colour (bitmaps or layers
+// of colour): a painter scaled from twips draws those as nothing, so the
+// canvas paints them as images. Known once per face and thread.
+bool isColourFace(const QRawFont& raw)
+{
+    thread_local QHash<QString, bool> faces;
+    const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName();
+    const auto found = faces.constFind(key);
+    if (found != faces.constEnd())
+        return *found;
+    const bool colour =
+        !raw.fontTable("CBDT").isEmpty() || !raw.fontTable("sbix").isEmpty() || !raw.fontTable("COLR").isEmpty();
+    faces.insert(key, colour);
+    return colour;
+}
+
 // A canvas on a painter whose unit is the twip. It holds what the painter
 // was set to last, so that a run of texts in one font and colour, or of
 // lines of one width, sets them once (each change of state is written into
@@ -164,8 +225,44 @@ public:
             m_pen = Pen::Text;
             m_color = text.color;
         }
-        for (const QGlyphRun& run : runs)
-            m_painter.drawGlyphRun(origin, run);
+        for (const QGlyphRun& run : runs) {
+            if (isColourFace(run.rawFont()))
+                drawColourGlyphs(origin, run);
+            else
+                m_painter.drawGlyphRun(origin, run);
+        }
+    }
+
+    // Each glyph drawn into an image at the device's resolution, and the
+    // image put in the glyph's place.
+    void drawColourGlyphs(const QPointF& origin, const QGlyphRun& run)
+    {
+        const QTransform& transform = m_painter.deviceTransform();
+        const double scale = std::hypot(transform.m11(), transform.m12());
+        QRawFont raw = run.rawFont();
+        if (scale <= 0 || raw.pixelSize() <= 0)
+            return;
+        raw.setPixelSize(qMax(1.0, raw.pixelSize() * scale));
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QRectF box = raw.boundingRect(glyphs.at(i));
+            if (box.width() < 1 || box.height() < 1)
+                continue;
+            QImage image(int(std::ceil(box.width())), int(std::ceil(box.height())),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                QGlyphRun one;
+                one.setRawFont(raw);
+                one.setGlyphIndexes({glyphs.at(i)});
+                one.setPositions({QPointF(-box.left(), -box.top())});
+                painter.drawGlyphRun(QPointF(0, 0), one);
+            }
+            const QPointF at = origin + positions.at(i) + box.topLeft() / scale;
+            m_painter.drawImage(QRectF(at, image.size() / scale), image);
+        }
     }
 
     void clip(const QRect& rect) override

@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QHash>
 
+#include <hb-subset.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,9 +92,234 @@ QString ligatureText(char16_t code)
     }
 }
 
-bool isControl(char16_t code)
+bool isControl(char32_t code)
 {
     return code < 0x20 || (code >= 0x7f && code < 0xa0);
+}
+
+// A character a glyph is drawn for second: a control character, or a
+// radical or compatibility form that the face draws as the ideograph it
+// stands for.
+bool isSecondary(char32_t code)
+{
+    return isControl(code) || (code >= 0x2E80 && code <= 0x2FDF) || (code >= 0xF900 && code <= 0xFAFF)
+        || (code >= 0x2F800 && code <= 0x2FA1F);
+}
+
+quint8 u8(const QByteArray& data, qsizetype at)
+{
+    return at >= 0 && at < data.size() ? quint8(data.at(at)) : 0;
+}
+
+// An sfnt file of `tables` (sorted here by tag), `version` its first word.
+QByteArray sfntOf(QList<QPair<QByteArray, QByteArray>> tables, quint32 version)
+{
+    std::sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QByteArray out;
+    const quint32 count = quint32(tables.size());
+    quint32 power = 1;
+    quint32 log = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log;
+    }
+    put32(out, version);
+    put16(out, count);
+    put16(out, power * 16);
+    put16(out, log);
+    put16(out, count * 16 - power * 16);
+    quint32 offset = 12 + 16 * count;
+    for (const auto& [tag, table] : tables) {
+        out.append(tag.leftJustified(4, ' ', true));
+        put32(out, checksum(table));
+        put32(out, offset);
+        put32(out, quint32(table.size()));
+        offset += (quint32(table.size()) + 3) & ~3u;
+    }
+    for (const auto& table : tables) {
+        out.append(table.second);
+        while (out.size() % 4)
+            out.append('\0');
+    }
+    return out;
+}
+
+// What each glyph stands for, from the face's character map: the lowest
+// character drawn with it, a printable one before a control character.
+// False where the face has no map of Unicode this reads.
+bool readCharacterMap(const QByteArray& cmap, std::vector<char32_t>& text)
+{
+    const auto take = [&text](char32_t code, quint32 glyph) {
+        if (glyph == 0 || glyph >= text.size())
+            return;
+        char32_t& known = text[glyph];
+        if (known == 0 || (isSecondary(known) && !isSecondary(code)))
+            known = code;
+    };
+    // The fullest subtable: of all of Unicode (format 12), or of its first
+    // plane (format 4).
+    qsizetype full = -1;
+    qsizetype basic = -1;
+    const int tables = u16(cmap, 2);
+    for (int i = 0; i < tables; ++i) {
+        const quint16 platform = u16(cmap, 4 + i * 8);
+        const quint16 encoding = u16(cmap, 6 + i * 8);
+        const qsizetype at = qsizetype(u32(cmap, 8 + i * 8));
+        const bool unicode = platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10));
+        if (!unicode || at <= 0 || at >= cmap.size())
+            continue;
+        if (u16(cmap, at) == 12 && full < 0)
+            full = at;
+        else if (u16(cmap, at) == 4 && basic < 0)
+            basic = at;
+    }
+    if (full >= 0) {
+        const quint32 groups = u32(cmap, full + 12);
+        for (quint32 g = 0; g < groups && full + 16 + qsizetype(g + 1) * 12 <= cmap.size(); ++g) {
+            const qsizetype at = full + 16 + qsizetype(g) * 12;
+            const quint32 first = u32(cmap, at);
+            const quint32 last = qMin(u32(cmap, at + 4), quint32(0x10FFFF));
+            const quint32 glyph = u32(cmap, at + 8);
+            for (quint32 code = first; code <= last && code >= first; ++code)
+                take(char32_t(code), glyph + (code - first));
+        }
+        return true;
+    }
+    if (basic < 0)
+        return false;
+    const int segments = u16(cmap, basic + 6) / 2;
+    const qsizetype ends = basic + 14;
+    const qsizetype starts = ends + segments * 2 + 2;
+    const qsizetype deltas = starts + segments * 2;
+    const qsizetype ranges = deltas + segments * 2;
+    for (int i = 0; i < segments; ++i) {
+        const quint32 end = u16(cmap, ends + i * 2);
+        const quint32 start = u16(cmap, starts + i * 2);
+        const quint16 delta = u16(cmap, deltas + i * 2);
+        const quint16 range = u16(cmap, ranges + i * 2);
+        for (quint32 code = start; code <= end && code < 0xFFFF; ++code) {
+            quint32 glyph = 0;
+            if (range == 0) {
+                glyph = (code + delta) & 0xFFFF;
+            } else {
+                const qsizetype at = ranges + i * 2 + range + qsizetype(code - start) * 2;
+                glyph = u16(cmap, at);
+                if (glyph != 0)
+                    glyph = (glyph + delta) & 0xFFFF;
+            }
+            if (code < 0xD800 || code > 0xDFFF)
+                take(char32_t(code), glyph);
+        }
+    }
+    return true;
+}
+
+// Skips a CFF INDEX at `at`; the offset of its data and the offsets of its
+// entries in `entries` (count + 1 of them, from the data's start).
+qsizetype cffIndex(const QByteArray& cff, qsizetype at, std::vector<quint32>* entries = nullptr)
+{
+    const quint16 count = u16(cff, at);
+    if (count == 0)
+        return at + 2;
+    const int size = u8(cff, at + 2);
+    if (size < 1 || size > 4)
+        return cff.size();
+    const auto offset = [&](int i) {
+        quint32 value = 0;
+        for (int b = 0; b < size; ++b)
+            value = (value << 8) | u8(cff, at + 3 + qsizetype(i) * size + b);
+        return value;
+    };
+    const qsizetype data = at + 3 + qsizetype(count + 1) * size - 1;
+    if (entries) {
+        entries->clear();
+        for (int i = 0; i <= count; ++i)
+            entries->push_back(offset(i));
+    }
+    return data + offset(count);
+}
+
+// The CID of each glyph of a CID-keyed CFF table; empty where the CIDs are
+// the glyph ids themselves (or the font is not CID-keyed).
+std::vector<quint16> cidsOf(const QByteArray& cff, int glyphCount)
+{
+    if (cff.size() < 4 || glyphCount <= 1)
+        return {};
+    const qsizetype names = u8(cff, 2);
+    const qsizetype topIndex = cffIndex(cff, names);
+    std::vector<quint32> entries;
+    cffIndex(cff, topIndex, &entries);
+    if (entries.size() < 2)
+        return {};
+    const quint16 count = u16(cff, topIndex);
+    const int size = u8(cff, topIndex + 2);
+    const qsizetype data = topIndex + 3 + qsizetype(count + 1) * size - 1;
+    qsizetype at = data + entries[0];
+    const qsizetype end = qMin(qsizetype(data + entries[1]), cff.size());
+    // The Top DICT: operands, then their operator.
+    bool cidKeyed = false;
+    qint64 charset = 0;
+    std::vector<qint64> operands;
+    while (at < end) {
+        const int b0 = u8(cff, at);
+        if (b0 <= 21) {
+            const int op = b0 == 12 ? 1200 + u8(cff, at + 1) : b0;
+            at += b0 == 12 ? 2 : 1;
+            if (op == 1230)
+                cidKeyed = true;
+            else if (op == 15 && !operands.empty())
+                charset = operands.back();
+            operands.clear();
+        } else if (b0 == 28) {
+            operands.push_back(s16(cff, at + 1));
+            at += 3;
+        } else if (b0 == 29) {
+            operands.push_back(qint32(u32(cff, at + 1)));
+            at += 5;
+        } else if (b0 == 30) {
+            ++at;
+            while (at < end && (u8(cff, at) & 0x0f) != 0x0f && (u8(cff, at) & 0xf0) != 0xf0)
+                ++at;
+            ++at;
+            operands.push_back(0);
+        } else if (b0 >= 32 && b0 <= 246) {
+            operands.push_back(b0 - 139);
+            ++at;
+        } else if (b0 >= 247 && b0 <= 250) {
+            operands.push_back((b0 - 247) * 256 + u8(cff, at + 1) + 108);
+            at += 2;
+        } else if (b0 >= 251 && b0 <= 254) {
+            operands.push_back(-(b0 - 251) * 256 - u8(cff, at + 1) - 108);
+            at += 2;
+        } else {
+            ++at;
+        }
+    }
+    if (!cidKeyed || charset <= 2 || charset >= cff.size())
+        return {};
+    std::vector<quint16> cids(size_t(glyphCount), 0);
+    qsizetype p = qsizetype(charset);
+    const int format = u8(cff, p++);
+    int glyph = 1;
+    while (glyph < glyphCount && p < cff.size()) {
+        if (format == 0) {
+            cids[size_t(glyph++)] = u16(cff, p);
+            p += 2;
+        } else if (format == 1 || format == 2) {
+            const quint16 first = u16(cff, p);
+            const int left = format == 1 ? u8(cff, p + 2) : u16(cff, p + 2);
+            p += format == 1 ? 3 : 4;
+            for (int i = 0; i <= left && glyph < glyphCount; ++i)
+                cids[size_t(glyph++)] = quint16(first + i);
+        } else {
+            return {};
+        }
+    }
+    for (int g = 0; g < glyphCount; ++g) {
+        if (cids[size_t(g)] != g)
+            return cids;
+    }
+    return {};
 }
 
 } // namespace
@@ -100,6 +327,12 @@ bool isControl(char16_t code)
 struct PdfEmbeddedFont::Face {
     QByteArray name;
     bool embeddable = false;
+    bool colour = false;
+    // CFF outlines: the face as an OpenType file of its outlines and
+    // metrics, for the subsetter, and the CID of each glyph where those
+    // are not the glyph ids.
+    QByteArray cffFont;
+    std::vector<quint16> cids;
     int unitsPerEm = 1000;
     int glyphCount = 0;
     bool longOffsets = false;
@@ -108,7 +341,7 @@ struct PdfEmbeddedFont::Face {
     QByteArray glyf;
     QByteArray loca;
     std::vector<int> widths;    // thousandths of the font size
-    std::vector<char16_t> text; // per glyph: the lowest character drawn with it (0: none)
+    std::vector<char32_t> text; // per glyph: the lowest character drawn with it (0: none)
     QByteArray descriptor;
     bool bold = false;
     bool italic = false;
@@ -139,10 +372,29 @@ std::shared_ptr<const PdfEmbeddedFont::Face> readFace(const QRawFont& font)
     face->unitsPerEm = qMax(16, int(u16(head, 18)));
     face->glyphCount = u16(maxp, 4);
     face->longOffsets = s16(head, 50) == 1;
-    face->embeddable = head.size() >= 54 && hhea.size() >= 36 && maxp.size() >= 6 && !hmtx.isEmpty()
-        && !face->glyf.isEmpty()
+    const bool hasMetrics = head.size() >= 54 && hhea.size() >= 36 && maxp.size() >= 6 && !hmtx.isEmpty();
+    face->colour =
+        !font.fontTable("CBDT").isEmpty() || !font.fontTable("sbix").isEmpty() || !font.fontTable("COLR").isEmpty();
+    face->embeddable = hasMetrics && !face->colour && !face->glyf.isEmpty()
         && face->loca.size() >= (qsizetype(face->glyphCount) + 1) * (face->longOffsets ? 4 : 2);
-    if (!face->embeddable)
+    if (hasMetrics && !face->colour && !face->embeddable) {
+        const QByteArray cff = font.fontTable("CFF ");
+        if (!cff.isEmpty()) {
+            face->cids = cidsOf(cff, face->glyphCount);
+            QList<QPair<QByteArray, QByteArray>> tables{{"CFF ", cff}, {"hhea", hhea}, {"hmtx", hmtx}, {"maxp", maxp}};
+            QByteArray header = head;
+            set32(header, 8, 0);
+            tables.append({"head", header});
+            const QByteArray os2 = font.fontTable("OS/2");
+            if (!os2.isEmpty())
+                tables.append({"OS/2", os2});
+            face->glyf.clear();
+            face->loca.clear();
+            face->cffFont = sfntOf(tables, 0x4F54544F); // 'OTTO'
+            face->embeddable = true;
+        }
+    }
+    if (!face->embeddable && !face->colour)
         face->glyphCount = 0;
 
     // Widths from the horizontal metrics: the glyphs after the last one
@@ -157,9 +409,10 @@ std::shared_ptr<const PdfEmbeddedFont::Face> readFace(const QRawFont& font)
     }
 
     // What each glyph stands for: the lowest character the face draws with
-    // it, a printable one before a control character.
+    // it, a printable one before a control character. From the face's map;
+    // a face of another map (symbols) is asked character by character.
     face->text.resize(size_t(face->glyphCount), 0);
-    if (face->glyphCount > 0) {
+    if (face->glyphCount > 0 && !readCharacterMap(font.fontTable("cmap"), face->text)) {
         QList<QChar> characters;
         characters.reserve(0x10000 - 0x800);
         for (int code = 0; code < 0x10000; ++code) {
@@ -171,11 +424,11 @@ std::shared_ptr<const PdfEmbeddedFont::Face> readFace(const QRawFont& font)
         if (font.glyphIndexesForChars(characters.constData(), int(characters.size()), glyphs.data(), &count)) {
             for (int i = 0; i < count && i < characters.size(); ++i) {
                 const quint32 glyph = glyphs[size_t(i)];
-                const char16_t code = characters.at(i).unicode();
+                const char32_t code = characters.at(i).unicode();
                 if (glyph == 0 || glyph >= face->text.size())
                     continue;
-                char16_t& known = face->text[glyph];
-                if (known == 0 || (isControl(known) && !isControl(code)))
+                char32_t& known = face->text[glyph];
+                if (known == 0 || (isSecondary(known) && !isSecondary(code)))
                     known = code;
             }
         }
@@ -212,7 +465,7 @@ std::shared_ptr<const PdfEmbeddedFont::Face> readFace(const QRawFont& font)
 
     // The tables a CID font's program needs, beside the outlines; the
     // names of the glyphs are left out of 'post'.
-    if (face->embeddable) {
+    if (face->embeddable && face->cffFont.isEmpty()) {
         for (const char* tag : {"cvt ", "fpgm", "head", "hhea", "hmtx", "maxp", "OS/2", "post", "prep"}) {
             QByteArray table = font.fontTable(tag);
             if (table.isEmpty())
@@ -275,6 +528,31 @@ bool PdfEmbeddedFont::isEmbeddable() const
     return m_face->embeddable;
 }
 
+bool PdfEmbeddedFont::isCff() const
+{
+    return !m_face->cffFont.isEmpty();
+}
+
+bool PdfEmbeddedFont::isColour() const
+{
+    return m_face->colour;
+}
+
+quint32 PdfEmbeddedFont::code(quint32 glyph) const
+{
+    return glyph < m_face->cids.size() ? m_face->cids[glyph] : glyph;
+}
+
+QString PdfEmbeddedFont::textOf(quint32 glyph) const
+{
+    if (glyph >= m_face->text.size() || m_face->text[glyph] == 0)
+        return {};
+    const char32_t code = m_face->text[glyph];
+    if (code >= 0xFB00 && code <= 0xFB06)
+        return ligatureText(char16_t(code));
+    return QString::fromUcs4(&code, 1);
+}
+
 int PdfEmbeddedFont::width(quint32 glyph) const
 {
     return glyph < m_face->widths.size() ? m_face->widths[glyph] : 0;
@@ -303,6 +581,34 @@ QByteArray PdfEmbeddedFont::program() const
     const Face& face = *m_face;
     if (!face.embeddable)
         return {};
+    if (!face.cffFont.isEmpty()) {
+        // HarfBuzz cuts the CFF outlines down to the glyphs used (and the
+        // subroutines they call), each glyph keeping its id.
+        hb_blob_t* blob = hb_blob_create(face.cffFont.constData(), unsigned(face.cffFont.size()),
+                                         HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        hb_face_t* source = hb_face_create(blob, 0);
+        hb_blob_destroy(blob);
+        QByteArray out;
+        if (hb_subset_input_t* input = hb_subset_input_create_or_fail()) {
+            hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+            for (size_t glyph = 0; glyph < m_used.size(); ++glyph) {
+                if (m_used[glyph])
+                    hb_set_add(glyphs, hb_codepoint_t(glyph));
+            }
+            hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+            if (hb_face_t* subset = hb_subset_or_fail(source, input)) {
+                hb_blob_t* result = hb_face_reference_blob(subset);
+                unsigned length = 0;
+                const char* data = hb_blob_get_data(result, &length);
+                out = QByteArray(data, qsizetype(length));
+                hb_blob_destroy(result);
+                hb_face_destroy(subset);
+            }
+            hb_subset_input_destroy(input);
+        }
+        hb_face_destroy(source);
+        return out;
+    }
     // The glyphs used and the glyphs the composite ones among them are
     // made of.
     std::vector<bool> kept = m_used;
@@ -362,58 +668,33 @@ QByteArray PdfEmbeddedFont::program() const
     QList<QPair<QByteArray, QByteArray>> tables = face.tables;
     tables.append({QByteArray("glyf"), glyf});
     tables.append({QByteArray("loca"), loca});
-    std::sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-
-    QByteArray out;
-    const quint32 count = quint32(tables.size());
-    quint32 power = 1;
-    quint32 log = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++log;
-    }
-    put32(out, 0x00010000);
-    put16(out, count);
-    put16(out, power * 16);
-    put16(out, log);
-    put16(out, count * 16 - power * 16);
-    quint32 offset = 12 + 16 * count;
-    for (const auto& [tag, table] : tables) {
-        out.append(tag.leftJustified(4, ' ', true));
-        put32(out, checksum(table));
-        put32(out, offset);
-        put32(out, quint32(table.size()));
-        offset += (quint32(table.size()) + 3) & ~3u;
-    }
-    for (const auto& table : tables) {
-        out.append(table.second);
-        while (out.size() % 4)
-            out.append('\0');
-    }
-    return out;
+    return sfntOf(tables, 0x00010000);
 }
 
 QByteArray PdfEmbeddedFont::widths() const
 {
-    // Runs of glyph ids in a row share one entry: first [w1 w2 ...].
-    QByteArray out = "[";
-    size_t glyph = 0;
-    while (glyph < m_used.size()) {
-        if (!m_used[glyph]) {
-            ++glyph;
-            continue;
-        }
-        out += QByteArray::number(qulonglong(glyph)) + " [";
-        bool first = true;
-        while (glyph < m_used.size() && m_used[glyph]) {
-            if (!first)
-                out += ' ';
-            out += QByteArray::number(m_face->widths[glyph]);
-            first = false;
-            ++glyph;
-        }
-        out += "] ";
+    // The codes used in order; codes in a row share one entry:
+    // first [w1 w2 ...].
+    std::vector<QPair<quint32, int>> used;
+    for (size_t glyph = 0; glyph < m_used.size(); ++glyph) {
+        if (m_used[glyph])
+            used.push_back({code(quint32(glyph)), m_face->widths[glyph]});
     }
+    if (!m_face->cids.empty())
+        std::sort(used.begin(), used.end());
+    QByteArray out = "[";
+    for (size_t i = 0; i < used.size(); ++i) {
+        if (i == 0 || used[i].first != used[i - 1].first + 1) {
+            if (i > 0)
+                out += "] ";
+            out += QByteArray::number(used[i].first) + " [";
+        } else {
+            out += ' ';
+        }
+        out += QByteArray::number(used[i].second);
+    }
+    if (!used.empty())
+        out += "] ";
     out += ']';
     return out;
 }
@@ -428,24 +709,43 @@ QByteArray PdfEmbeddedFont::toUnicode() const
     QList<QPair<quint32, QString>> mapped;
     for (size_t glyph = 0; glyph < m_used.size(); ++glyph) {
         if (m_used[glyph] && m_face->text[glyph] != 0)
-            mapped.append({quint32(glyph), ligatureText(m_face->text[glyph])});
+            mapped.append({code(quint32(glyph)), textOf(quint32(glyph))});
     }
+    if (!m_face->cids.empty())
+        std::sort(mapped.begin(), mapped.end());
+    return toUnicodeOf(mapped, 2);
+}
+
+QByteArray PdfEmbeddedFont::toUnicodeOf(const QList<QPair<quint32, QString>>& texts, int bytes)
+{
+    const auto code = [bytes](QByteArray& out, quint32 value) {
+        if (bytes == 1) {
+            static const char digits[] = "0123456789ABCDEF";
+            out.append(digits[(value >> 4) & 0xf]);
+            out.append(digits[value & 0xf]);
+        } else {
+            appendHex16(out, value);
+        }
+    };
     QByteArray out = "/CIDInit /ProcSet findresource begin\n"
                      "12 dict begin\n"
                      "begincmap\n"
                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                      "/CMapName /Adobe-Identity-UCS def\n"
                      "/CMapType 2 def\n"
-                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    // At most a hundred entries to a block.
-    for (qsizetype block = 0; block < mapped.size(); block += 100) {
-        const qsizetype end = qMin(mapped.size(), block + 100);
+                     "1 begincodespacerange\n";
+    out += bytes == 1 ? "<00> <FF>\n" : "<0000> <FFFF>\n";
+    out += "endcodespacerange\n";
+    // At most a hundred entries to a block; the text in UTF-16, a
+    // character beyond U+FFFF as its two surrogates.
+    for (qsizetype block = 0; block < texts.size(); block += 100) {
+        const qsizetype end = qMin(texts.size(), block + 100);
         out += QByteArray::number(end - block) + " beginbfchar\n";
         for (qsizetype i = block; i < end; ++i) {
             out += '<';
-            appendHex16(out, mapped.at(i).first);
+            code(out, texts.at(i).first);
             out += "> <";
-            for (const QChar c : mapped.at(i).second)
+            for (const QChar c : texts.at(i).second)
                 appendHex16(out, c.unicode());
             out += ">\n";
         }

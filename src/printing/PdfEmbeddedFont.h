@@ -7,17 +7,18 @@
 #include <memory>
 #include <vector>
 
-// One TrueType face as a PDF file embeds it: a CID-keyed font whose
-// character codes are the face's own glyph ids (Identity-H, two bytes a
-// glyph), so that the glyphs a text was shaped into are written as they
-// are. The file carries the face's program cut down to the glyphs it uses
-// (the others are left empty, so ids stay as they are), their widths, and
-// what text each glyph stands for, so that the file's text can be found,
-// copied and read back.
+// One face as a PDF file embeds it: a CID-keyed font whose character codes
+// are the face's own glyph ids (Identity-H, two bytes a glyph; for a face of
+// CID-keyed CFF outlines, the glyph's CID), so that the glyphs a text was
+// shaped into are written as they are. The file carries the face's program
+// cut down to the glyphs it uses (the others are left empty, so ids stay as
+// they are): a TrueType program, or for CFF outlines an OpenType one made
+// by HarfBuzz's subsetter. With it go their widths and what text each glyph
+// stands for, so that the file's text can be found, copied and read back.
 //
 //     PdfEmbeddedFont font(run.rawFont());
 //     if (!font.isEmbeddable()) ... draw the glyphs some other way ...
-//     font.use(glyph); ... font.width(glyph) ...
+//     font.use(glyph); ... font.code(glyph), font.width(glyph) ...
 //     ... at the end: font.program(), font.widths(), font.toUnicode() ...
 //
 // What is read from a face (its tables, widths, the text of each glyph) is
@@ -29,9 +30,15 @@ public:
     PdfEmbeddedFont(const PdfEmbeddedFont&) = delete;
     PdfEmbeddedFont& operator=(const PdfEmbeddedFont&) = delete;
 
-    // The face has the TrueType outlines a CID font embeds ('glyf' and
-    // 'loca'); a face of other outlines (CFF) has not.
+    // The face has outlines a CID font embeds: TrueType ('glyf' and
+    // 'loca') or CFF.
     bool isEmbeddable() const;
+    // Its outlines are CFF: the program is OpenType (a CIDFontType0 font
+    // whose FontFile3 is /OpenType), otherwise TrueType (CIDFontType2).
+    bool isCff() const;
+    // The face's glyphs are pictures in colour (bitmaps or colour layers),
+    // which no outline font holds.
+    bool isColour() const;
 
     // Whether the face itself is bold, or italic (or oblique): where it is
     // not, and a bold or italic text is set in it, the glyphs are made so
@@ -49,16 +56,20 @@ public:
         if (glyph < m_used.size())
             m_used[glyph] = true;
     }
+    // The character code the file's text gives `glyph`.
+    quint32 code(quint32 glyph) const;
     // The advance of `glyph` in thousandths of the font size, as the file's
     // width array gives it.
     int width(quint32 glyph) const;
     int glyphCount() const { return int(m_used.size()); }
+    // The text `glyph` stands for (empty: none known).
+    QString textOf(quint32 glyph) const;
 
     // The face's PostScript-style name, with the tag that marks a subset
     // ("ABCDEF+LiberationSans-Bold").
     QByteArray baseFont() const;
-    // The TrueType program with the glyphs used (and those they are made
-    // of); empty when the face cannot be embedded.
+    // The program with the glyphs used (and those they are made of);
+    // empty when the face cannot be embedded or could not be cut down.
     QByteArray program() const;
     // The CID font's /W array: the widths of the glyphs used.
     QByteArray widths() const;
@@ -67,6 +78,8 @@ public:
     QByteArray descriptorEntries() const;
     // The /ToUnicode CMap: each glyph used to the text it stands for.
     QByteArray toUnicode() const;
+    // A /ToUnicode CMap of codes `bytes` long to their texts.
+    static QByteArray toUnicodeOf(const QList<QPair<quint32, QString>>& texts, int bytes);
 
     struct Face;
 

@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QGlyphRun>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
 
@@ -26,6 +29,9 @@ constexpr qsizetype FlushAt = 1 << 20;
 // the glyph to its place.
 constexpr double Slack = 0.25;
 
+// A glyph in colour is kept as a picture this many pixels to the em.
+constexpr int ColourPixels = 128;
+
 // A font as text is set in it: a face and a size (in twips).
 struct TextFont {
     int face = -1;
@@ -36,7 +42,9 @@ struct TextFont {
 // What the content stream has set, as far as the writer relies on it.
 struct GraphicsState {
     QRgb fill = qRgb(0, 0, 0);
-    double lineWidth = 20; // a point, PDF's own start
+    // None set yet: PDF starts at one unit of the page's space, a twip
+    // here, so the first width is always written.
+    double lineWidth = -1;
     TextFont font;
 };
 
@@ -58,7 +66,8 @@ public:
         m_catalog = newObject();
         m_tree = newObject();
         m_resources = newObject();
-        m_out.append("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+        // 1.6: a CFF face is embedded as the OpenType font it is.
+        m_out.append("%PDF-1.6\n%\xe2\xe3\xcf\xd3\n");
         if (deflateInit(&m_zlib, Z_DEFAULT_COMPRESSION) == Z_OK)
             m_zlibReady = true;
         else
@@ -114,9 +123,22 @@ public:
             return false;
         QByteArray fonts;
         for (const auto& face : m_faces) {
+            if (face->font.isColour()) {
+                for (ColourPart& part : face->colourParts) {
+                    if (!writeColourFont(*face, part))
+                        return false;
+                    fonts += part.resource + ' ' + QByteArray::number(part.object) + " 0 R ";
+                }
+                continue;
+            }
             if (!face->font.isEmbeddable())
                 continue;
+            const QByteArray file = face->font.program();
+            if (file.isEmpty())
+                return fail(QStringLiteral("A font could not be embedded."));
+            const bool cff = face->font.isCff();
             const QByteArray name = face->font.baseFont();
+            face->object = newObject();
             const int cidFont = newObject();
             const int descriptor = newObject();
             const int program = newObject();
@@ -126,15 +148,15 @@ public:
                 + QByteArray::number(cidFont) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode)
                 + " 0 R >>\nendobj\n";
             beginObject(cidFont);
-            m_out += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
-                + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-                + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 0 /W " + face->font.widths()
-                + " >>\nendobj\n";
+            m_out += "<< /Type /Font /Subtype " + QByteArray(cff ? "/CIDFontType0" : "/CIDFontType2") + " /BaseFont /"
+                + name + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+                + QByteArray::number(descriptor) + " 0 R" + QByteArray(cff ? "" : " /CIDToGIDMap /Identity")
+                + " /DW 0 /W " + face->font.widths() + " >>\nendobj\n";
             beginObject(descriptor);
             m_out += "<< /Type /FontDescriptor /FontName /" + name + ' ' + face->font.descriptorEntries()
-                + " /FontFile2 " + QByteArray::number(program) + " 0 R >>\nendobj\n";
-            const QByteArray file = face->font.program();
-            if (!stream(program, file, " /Length1 " + QByteArray::number(file.size())))
+                + (cff ? " /FontFile3 " : " /FontFile2 ") + QByteArray::number(program) + " 0 R >>\nendobj\n";
+            if (!stream(program, file,
+                        cff ? QByteArray(" /Subtype /OpenType") : " /Length1 " + QByteArray::number(file.size())))
                 return false;
             if (!stream(toUnicode, face->font.toUnicode(), QByteArray()))
                 return false;
@@ -143,7 +165,7 @@ public:
                 return false;
         }
         beginObject(m_resources);
-        m_out += "<< /ProcSet [/PDF /Text] /Font << " + fonts + ">> >>\nendobj\n";
+        m_out += "<< /ProcSet [/PDF /Text /ImageC] /Font << " + fonts + ">> >>\nendobj\n";
 
         beginObject(m_tree);
         m_out += "<< /Type /Pages /Count " + QByteArray::number(qsizetype(m_pages.size())) + " /Kids [";
@@ -196,6 +218,10 @@ public:
                 continue;
             const QList<QPointF> positions = run.positions();
             const QRawFont raw = run.rawFont();
+            // A run without a face (Qt's stand-in for characters no face
+            // has) is no font to read: PagePainter draws boxes for it.
+            if (!raw.isValid() || raw.pixelSize() < 0)
+                continue;
             const RawFont& font = rawFont(raw);
             Face& face = *m_faces[size_t(font.face)];
             if (face.font.isEmbeddable()) {
@@ -208,6 +234,8 @@ public:
                               -0.5 * font.lineThickness);
                     m_content += "EMC\n";
                 }
+            } else if (face.font.isColour()) {
+                setColourGlyphs(face, raw, origin, glyphs, positions);
             } else {
                 fillGlyphs(raw, origin, glyphs, positions, text.color);
             }
@@ -264,12 +292,25 @@ public:
 
 private:
     // A face the file's texts are set in, and the name its pages know it by.
-    struct Face {
-        explicit Face(const QRawFont& raw) : font(raw) {}
-        PdfEmbeddedFont font;
+    // Only a face embedded is an object of the file, numbered as the file's
+    // fonts are written at its end.
+    // A face in colour is written as fonts of pictures (Type 3), each of
+    // up to 256 glyphs a byte apiece, made as they are first drawn.
+    struct ColourPart {
         int index = 0;
         int object = 0;
         QByteArray resource;
+        std::vector<quint32> glyphs; // by code
+    };
+    struct Face {
+        explicit Face(const QRawFont& raw) : font(raw), raw(raw) {}
+        PdfEmbeddedFont font;
+        QRawFont raw;
+        int index = 0;
+        int object = 0;
+        QByteArray resource;
+        std::vector<ColourPart> colourParts;
+        QHash<quint32, QPair<int, int>> colourCodes; // glyph: part, code
     };
 
     // A font of glyph runs: a face at a size, and what Qt makes of a face
@@ -298,8 +339,7 @@ private:
         if (index < 0) {
             auto face = std::make_unique<Face>(raw);
             face->index = int(m_faces.size());
-            face->object = newObject();
-            face->resource = "/F" + QByteArray::number(qsizetype(m_faces.size()));
+            face->resource = "/F" + QByteArray::number(m_fontCount++);
             m_faces.push_back(std::move(face));
             m_faceKeys.append(key);
             index = int(m_faces.size()) - 1;
@@ -362,13 +402,153 @@ private:
                     penX -= move / toThousandths;
                 }
             }
-            glyphByte(char((glyph >> 8) & 0xff));
-            glyphByte(char(glyph & 0xff));
+            const quint32 code = face.font.code(glyph);
+            glyphByte(char((code >> 8) & 0xff));
+            glyphByte(char(code & 0xff));
             face.font.use(glyph);
             penX += face.font.width(glyph) / toThousandths;
         }
         if (inString)
             m_content += ")] TJ\n";
+    }
+
+    // Glyphs in colour, as text in fonts of their pictures: they read back
+    // as the text they stand for.
+    void setColourGlyphs(Face& face, const QRawFont& raw, const QPointF& origin, const QList<quint32>& glyphs,
+                         const QList<QPointF>& positions)
+    {
+        const double size = raw.pixelSize();
+        if (size <= 0)
+            return;
+        beginText();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const quint32 glyph = glyphs.at(i);
+            auto found = face.colourCodes.constFind(glyph);
+            if (found == face.colourCodes.constEnd()) {
+                if (face.colourParts.empty() || face.colourParts.back().glyphs.size() >= 256) {
+                    ColourPart part;
+                    part.index = m_fontCount++;
+                    part.resource = "/F" + QByteArray::number(part.index);
+                    face.colourParts.push_back(part);
+                }
+                ColourPart& part = face.colourParts.back();
+                found = face.colourCodes.insert(glyph, {int(face.colourParts.size()) - 1, int(part.glyphs.size())});
+                part.glyphs.push_back(glyph);
+            }
+            const ColourPart& part = face.colourParts[size_t(found->first)];
+            const TextFont font{-1 - part.index, size};
+            if (!(m_state.font == font)) {
+                m_content += part.resource.constData();
+                m_content += ' ';
+                number(size, 2);
+                m_content += "Tf\n";
+                m_state.font = font;
+            }
+            const QPointF at = origin + positions.at(i);
+            m_content += "1 0 0 -1 ";
+            number(at.x(), 2);
+            number(at.y(), 2);
+            m_content += "Tm (";
+            glyphByte(char(found->second));
+            m_content += ") Tj\n";
+        }
+    }
+
+    // One font of pictures: each glyph drawn in colour into an image, which
+    // its procedure paints in the glyph's box.
+    bool writeColourFont(Face& face, ColourPart& part)
+    {
+        QRawFont big = face.raw;
+        big.setPixelSize(ColourPixels);
+        const double toThousandths = 1000.0 / ColourPixels;
+        part.object = newObject();
+        const int toUnicode = newObject();
+        QByteArray procedures;
+        QByteArray images;
+        QByteArray widths;
+        QByteArray names;
+        QList<QPair<quint32, QString>> texts;
+        QRectF bounds;
+        for (size_t code = 0; code < part.glyphs.size(); ++code) {
+            const quint32 glyph = part.glyphs[code];
+            const QByteArray name = "g" + QByteArray::number(qulonglong(code));
+            const int width = face.font.width(glyph);
+            widths += QByteArray::number(width) + ' ';
+            names += '/' + name + ' ';
+            const QString text = face.font.textOf(glyph);
+            if (!text.isEmpty())
+                texts.append({quint32(code), text});
+            QByteArray procedure = QByteArray::number(width) + " 0 d0\n";
+            const QRectF box = big.boundingRect(glyph);
+            if (box.width() >= 1 && box.height() >= 1) {
+                QImage image(int(std::ceil(box.width())), int(std::ceil(box.height())),
+                             QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                {
+                    QPainter painter(&image);
+                    QGlyphRun run;
+                    run.setRawFont(big);
+                    run.setGlyphIndexes({glyph});
+                    run.setPositions({QPointF(-box.left(), -box.top())});
+                    painter.drawGlyphRun(QPointF(0, 0), run);
+                }
+                const int picture = newObject();
+                if (!writeImage(picture, image))
+                    return false;
+                images += "/I" + QByteArray::number(qulonglong(code)) + ' ' + QByteArray::number(picture) + " 0 R ";
+                // Glyph space: thousandths of the size, upwards.
+                const QRectF at(box.left() * toThousandths, -box.bottom() * toThousandths,
+                                image.width() * toThousandths, image.height() * toThousandths);
+                bounds = bounds.united(at);
+                procedure += "q " + QByteArray::number(at.width(), 'f', 2) + " 0 0 "
+                    + QByteArray::number(at.height(), 'f', 2) + ' ' + QByteArray::number(at.left(), 'f', 2) + ' '
+                    + QByteArray::number(at.top(), 'f', 2) + " cm /I" + QByteArray::number(qulonglong(code))
+                    + " Do Q\n";
+            }
+            const int object = newObject();
+            if (!stream(object, procedure, QByteArray()))
+                return false;
+            procedures += '/' + name + ' ' + QByteArray::number(object) + " 0 R ";
+            if (!flushIfFull())
+                return false;
+        }
+        beginObject(part.object);
+        m_out += "<< /Type /Font /Subtype /Type3 /FontBBox [" + QByteArray::number(std::floor(bounds.left())) + ' '
+            + QByteArray::number(std::floor(bounds.top())) + ' ' + QByteArray::number(std::ceil(bounds.right())) + ' '
+            + QByteArray::number(std::ceil(bounds.bottom())) + "] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << "
+            + procedures + ">> /Encoding << /Type /Encoding /Differences [0 " + names + "] >> /FirstChar 0 /LastChar "
+            + QByteArray::number(qsizetype(part.glyphs.size()) - 1) + " /Widths [" + widths
+            + "] /Resources << /XObject << " + images + ">> >> /ToUnicode " + QByteArray::number(toUnicode)
+            + " 0 R >>\nendobj\n";
+        return stream(toUnicode, PdfEmbeddedFont::toUnicodeOf(texts, 1), QByteArray()) && flushIfFull();
+    }
+
+    // An image of colour and coverage: its colours, and its coverage as
+    // the soft mask it is painted through.
+    bool writeImage(int object, const QImage& picture)
+    {
+        const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+        QByteArray colours;
+        QByteArray alpha;
+        colours.reserve(qsizetype(image.width()) * image.height() * 3);
+        alpha.reserve(qsizetype(image.width()) * image.height());
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                colours.append(char(qRed(line[x])));
+                colours.append(char(qGreen(line[x])));
+                colours.append(char(qBlue(line[x])));
+                alpha.append(char(qAlpha(line[x])));
+            }
+        }
+        const QByteArray size =
+            " /Width " + QByteArray::number(image.width()) + " /Height " + QByteArray::number(image.height());
+        const int mask = newObject();
+        return stream(object, colours,
+                      " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask "
+                          + QByteArray::number(mask) + " 0 R")
+            && stream(mask, alpha,
+                      " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray /BitsPerComponent 8");
     }
 
     // Glyphs of a face that cannot be embedded, filled as outlines.
@@ -626,6 +806,7 @@ private:
     int m_resources = 0;
 
     std::vector<std::unique_ptr<Face>> m_faces;
+    int m_fontCount = 0; // the fonts the pages name, /F0 on
     QStringList m_faceKeys;
     std::vector<RawFont> m_raws;
     int m_lastRaw = -1;

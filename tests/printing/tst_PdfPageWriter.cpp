@@ -10,6 +10,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
 #include "support/SyntheticReport.h"
+#include "support/TestFaces.h"
 
 #include <QFontDatabase>
 #include <QImage>
@@ -25,13 +26,18 @@ class tst_PdfPageWriter : public QObject {
     Q_OBJECT
 
 private slots:
+    void anyTextIsWrittenAsShown_data();
+    void anyTextIsWrittenAsShown();
     void textsReadBackAsQtWritesThem_data();
     void textsReadBackAsQtWritesThem();
     void pagesLookAsQtDrawsThem();
     void stylesAFaceLacksAreMadeAsQtMakesThem();
+    void linesAreAsWideAsThePageSays_data();
+    void linesAreAsWideAsThePageSays();
     void fontsAreEmbeddedOnceAFile();
     void manyPagesInOrder();
     void reportSavedEqualsItsPrintedPages();
+    void savingOverALinkWritesItsTargetAndKeepsItsMode();
     void cancelledWriteLeavesNoFile();
     void failedWriteLeavesNoFileAndSaysSo_data();
     void failedWriteLeavesNoFileAndSaysSo();
@@ -41,6 +47,9 @@ private:
 };
 
 namespace {
+
+// The faces the tests draw in, and no others.
+const bool g_faces = TestFaces::useOwn();
 
 PageFont fontOf(const QString& family, double points, bool bold = false, bool italic = false)
 {
@@ -114,17 +123,28 @@ Page samplePage(int number = 1)
     return page;
 }
 
+// A file written whole is a sound PDF file, or the write failed.
+PageOutput::Result checked(PageOutput::Result result, const QString& path)
+{
+    if (result.ok) {
+        result.error = PdfText::damage(path);
+        result.ok = result.error.isEmpty();
+    }
+    return result;
+}
+
 // The same pages through Qt's PDF engine, as a printer gets them.
 PageOutput::Result writeThroughQt(const QList<Page>& pages, const QString& path)
 {
     PageOutput::Target target;
     target.pdfPath = path;
-    return PageOutput::print(
-        [&pages](QPainter& painter, int index) {
-            PagePainter::paint(painter, pages.at(index));
-            return index + 1 < pages.size();
-        },
-        target);
+    return checked(PageOutput::print(
+                       [&pages](QPainter& painter, int index) {
+                           PagePainter::paint(painter, pages.at(index));
+                           return index + 1 < pages.size();
+                       },
+                       target),
+                   path);
 }
 
 PageOutput::Result writeDirectly(const QList<Page>& pages, const QString& path,
@@ -134,24 +154,45 @@ PageOutput::Result writeDirectly(const QList<Page>& pages, const QString& path,
     target.pdfPath = path;
     target.documentName = QStringLiteral("Sample");
     target.progress = progress;
-    return PageOutput::printPages(
-        [&pages](int index, Page& page) {
-            page = pages.at(index);
-            return index + 1 < pages.size();
-        },
-        target);
+    return checked(PageOutput::printPages(
+                       [&pages](int index, Page& page) {
+                           page = pages.at(index);
+                           return index + 1 < pages.size();
+                       },
+                       target),
+                   path);
 }
 
-QImage rendered(const QString& pdf, int dotsPerInch)
+QImage rendered(const QString& pdf, int dotsPerInch, bool colour = false)
 {
     const QString stem = pdf + QStringLiteral("-image");
+    QStringList arguments{QStringLiteral("-png"),
+                          QStringLiteral("-r"),
+                          QString::number(dotsPerInch),
+                          QStringLiteral("-singlefile"),
+                          pdf,
+                          stem};
+    if (!colour)
+        arguments.prepend(QStringLiteral("-gray"));
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-png"), QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dotsPerInch),
-                   QStringLiteral("-singlefile"), pdf, stem});
+    process.start(QStringLiteral("pdftoppm"), arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
-    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    const QImage image(stem + QStringLiteral(".png"));
+    return colour ? image.convertToFormat(QImage::Format_RGB32) : image.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The pixels of an image that are clearly coloured, neither grey nor black.
+qint64 colouredPixels(const QImage& image)
+{
+    qint64 coloured = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            coloured += colour.hsvSaturation() > 100 && colour.value() > 60 ? 1 : 0;
+        }
+    }
+    return coloured;
 }
 
 // The pages written both ways, directly and through Qt's PDF engine, into
@@ -202,12 +243,104 @@ qint64 pixelsApart(const QImage& a, const QImage& b)
     return apart;
 }
 
+// The inked pixels of `a` with no inked pixel of `b` at or next to them:
+// what one image draws and the other does not, whatever smoothing and a
+// pixel's shift make of the edges.
+qint64 inkMissing(const QImage& a, const QImage& b)
+{
+    qint64 missing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* line = a.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+            if (line[x] >= 128)
+                continue;
+            bool near = false;
+            for (int v = qMax(0, y - 1); v <= qMin(b.height() - 1, y + 1) && !near; ++v)
+                for (int u = qMax(0, x - 1); u <= qMin(b.width() - 1, x + 1) && !near; ++u)
+                    near = b.constScanLine(v)[u] < 160;
+            missing += near ? 0 : 1;
+        }
+    }
+    return missing;
+}
+
 QStringList entriesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace
+
+void tst_PdfPageWriter::anyTextIsWrittenAsShown_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<int>("face"); // the TestFaces face the text needs, or -1
+    QTest::addColumn<bool>("colour");
+    // No face has Devanagari: a box for each letter, on the screen, on
+    // paper and in the file, and the rest of the text as it is.
+    QTest::newRow("script without a face")
+        << QStringLiteral("Arial") << QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 Ltd")
+        << QStringLiteral("Ltd") << -1 << false;
+    // A face of CFF outlines (Noto Sans CJK): embedded as it is.
+    QTest::newRow("CFF face") << TestFaces::family(TestFaces::Cjk) << QStringLiteral("\u738b\u5c0f\u660e Wang")
+                              << QStringLiteral("\u738b\u5c0f\u660e Wang") << int(TestFaces::Cjk) << false;
+    // Letters the face asked for lacks, set in a second face.
+    QTest::newRow("fallback run") << QStringLiteral("Arial") << QStringLiteral("Zhang \u5f20\u4f1f Law")
+                                  << QStringLiteral("Zhang \u5f20\u4f1f Law") << int(TestFaces::Cjk) << false;
+    // Mathematical Fraktur, beyond U+FFFF: each letter two UTF-16 units.
+    const QString fraktur = QString::fromUtf8("\xf0\x9d\x94\x98\xf0\x9d\x94\xab\xf0\x9d\x94\xa6\xf0\x9d\x94"
+                                              "\xa0\xf0\x9d\x94\xac\xf0\x9d\x94\xa1\xf0\x9d\x94\xa2 Fraktur");
+    QTest::newRow("beyond U+FFFF") << QStringLiteral("Arial") << fraktur << fraktur << int(TestFaces::Fraktur) << false;
+    // A colour emoji (a briefcase) no other face has.
+    const QString emoji = QString::fromUtf8("Law \xf0\x9f\x92\xbc Office");
+    QTest::newRow("colour emoji") << QStringLiteral("Arial") << emoji << emoji << int(TestFaces::Emoji) << true;
+}
+
+// A text in any script and face is written as the screen shows it: the
+// same picture, its words read back, and the file sound.
+void tst_PdfPageWriter::anyTextIsWrittenAsShown()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+    QFETCH(int, face);
+    QFETCH(bool, colour);
+    if (face >= 0 && !TestFaces::has(TestFaces::Face(face)))
+        QSKIP(qPrintable(TestFaces::missing(TestFaces::Face(face))));
+    Page page;
+    page.addText(1440, 1440, text, fontOf(family, 16));
+    page.addText(textIn(QRect(1440, 2160, 4320, 400), text, fontOf(family, 10), Qt::AlignRight | Qt::AlignTop));
+    const QString stem = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const BothWays both = writtenBothWays({page}, m_dir, stem);
+    QVERIFY2(!both.mine.isNull(), qPrintable(both.ours));
+    QVERIFY2(!both.theirs.isNull(), qPrintable(both.qts));
+
+    QCOMPARE(PdfText::read(both.ours).pageText(0), readBack + QLatin1Char(' ') + readBack);
+    // Fonts cut down to the glyphs used, a CJK face of thousands too.
+    QVERIFY2(QFileInfo(both.ours).size() < 200 * 1024, qPrintable(QString::number(QFileInfo(both.ours).size())));
+
+    // The file looks as the screen does, and so does the printed page.
+    const QImage shown = PagePainter::render(page, 100).convertToFormat(QImage::Format_Grayscale8);
+    QCOMPARE(both.mine.size(), shown.size());
+    QVERIFY(inkOf(shown) > 300);
+    for (const QImage* image : {&both.mine, &both.theirs}) {
+        const qint64 apart = inkMissing(*image, shown) + inkMissing(shown, *image);
+        QVERIFY2(apart * 20 < inkOf(shown),
+                 qPrintable(QStringLiteral("%1: %2 of %3 inked pixels apart from the screen's")
+                                .arg(image == &both.mine ? both.ours : both.qts)
+                                .arg(apart)
+                                .arg(inkOf(shown))));
+    }
+    if (colour) {
+        const qint64 onScreen = colouredPixels(PagePainter::render(page, 100));
+        QVERIFY(onScreen > 20);
+        const qint64 inFile = colouredPixels(rendered(both.ours, 100, true));
+        QVERIFY2(inFile * 2 > onScreen,
+                 qPrintable(QStringLiteral("%1 coloured, %2 on the screen").arg(inFile).arg(onScreen)));
+    }
+}
 
 void tst_PdfPageWriter::textsReadBackAsQtWritesThem_data()
 {
@@ -367,6 +500,42 @@ void tst_PdfPageWriter::stylesAFaceLacksAreMadeAsQtMakesThem()
              QStringLiteral("Upright Sample Slanted Sample Heavy Sample Heavy Slanted Sample"));
 }
 
+void tst_PdfPageWriter::linesAreAsWideAsThePageSays_data()
+{
+    QTest::addColumn<int>("width"); // twips
+    QTest::addColumn<bool>("box");
+    QTest::newRow("rule of a point") << 20 << false;
+    QTest::newRow("border of a point") << 20 << true;
+    QTest::newRow("rule of three points") << 60 << false;
+    QTest::newRow("thinnest rule") << 1 << false;
+}
+
+// The first line of a page as much as any other: as wide as the page says,
+// at 288 dots to the inch a point is four dots.
+void tst_PdfPageWriter::linesAreAsWideAsThePageSays()
+{
+    QFETCH(int, width);
+    QFETCH(bool, box);
+    Page page;
+    if (box) {
+        PageBox border;
+        border.rect = QRect(1440, 1440, 2880, 1440);
+        border.penWidth = width;
+        page.addBox(border);
+    } else {
+        page.addLine({QPoint(1440, 1440), QPoint(4320, 1440), width});
+    }
+    const QString path = m_dir.filePath(QStringLiteral("line-%1-%2.pdf").arg(width).arg(box));
+    QVERIFY(writeDirectly({page}, path).ok);
+    const QImage image = rendered(path, 288);
+    QVERIFY(!image.isNull());
+    // Down the middle to the box's middle: the rule, or the border's top.
+    int dark = 0;
+    for (int y = 0; y < 2160 / 5; ++y)
+        dark += qGray(image.pixel(2880 / 5, y)) < 128 ? 1 : 0;
+    QCOMPARE(dark, qMax(1, width / 5));
+}
+
 void tst_PdfPageWriter::fontsAreEmbeddedOnceAFile()
 {
     QList<Page> pages;
@@ -437,6 +606,7 @@ void tst_PdfPageWriter::reportSavedEqualsItsPrintedPages()
     const ReportOutcome outcome = ReportPrinting::writePdf(document, saved);
     QVERIFY2(!outcome.failed(), qPrintable(outcome.error));
     QCOMPARE(outcome.pages, 3);
+    QVERIFY2(PdfText::damage(saved).isEmpty(), qPrintable(PdfText::damage(saved)));
 
     // Printed, the pages are painted through Qt's PDF engine.
     const QString printed = m_dir.filePath(QStringLiteral("printed.pdf"));
@@ -445,6 +615,7 @@ void tst_PdfPageWriter::reportSavedEqualsItsPrintedPages()
         PageOutput::ScopedRedirect redirect(printed);
         QCOMPARE(ReportPrinting::printTo(document, QStringLiteral("Front Desk")).pages, 3);
     }
+    QVERIFY2(PdfText::damage(printed).isEmpty(), qPrintable(PdfText::damage(printed)));
     const PdfText mine = PdfText::read(saved);
     const PdfText theirs = PdfText::read(printed);
     QCOMPARE(mine.pageCount(), 3);
@@ -461,6 +632,42 @@ void tst_PdfPageWriter::reportSavedEqualsItsPrintedPages()
     }
     QVERIFY(mine.find(QStringLiteral("O'Brien,"), 2));
     QVERIFY(mine.find(QStringLiteral("Zo\u00eb"), 2));
+}
+
+void tst_PdfPageWriter::savingOverALinkWritesItsTargetAndKeepsItsMode()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("kept")));
+    const QString target = folder.filePath(QStringLiteral("kept/real.pdf"));
+    const QString link = folder.filePath(QStringLiteral("link.pdf"));
+    {
+        QFile before(target);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write("earlier");
+    }
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(target, mode));
+    QVERIFY(QFile::link(QStringLiteral("kept/real.pdf"), link));
+
+    const PageOutput::Result result = writeDirectly({samplePage()}, link);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.writtenTo, link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    QCOMPARE(PdfText::read(target).pageCount(), 1);
+    QCOMPARE(QFile::permissions(target) & 0x7077, mode);
+    QCOMPARE(entriesIn(folder.path()), QStringList{QStringLiteral("link.pdf")});
+    QCOMPARE(entriesIn(folder.filePath(QStringLiteral("kept"))), QStringList{QStringLiteral("real.pdf")});
+
+    // A file of its own keeps its mode too.
+    const QString plain = folder.filePath(QStringLiteral("plain.pdf"));
+    {
+        QFile before(plain);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::setPermissions(plain, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(writeDirectly({samplePage()}, plain).ok);
+    QCOMPARE(QFile::permissions(plain) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void tst_PdfPageWriter::cancelledWriteLeavesNoFile()

@@ -13,6 +13,7 @@
 #include "support/RecordingReportPresenter.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SyntheticReport.h"
+#include "support/TestFaces.h"
 #include "support/TestWindow.h"
 
 #include <QAction>
@@ -30,6 +31,9 @@
 Q_DECLARE_METATYPE(PrintDialogResult)
 
 namespace {
+
+// The faces the tests draw in, and no others.
+const bool g_faces = TestFaces::useOwn();
 
 constexpr double PointsPerTwip = 1.0 / 20.0;
 
@@ -117,6 +121,7 @@ private slots:
     void reportThatCannotBeLaidOutIsAFailure();
     void windowShowsPagesWithNavigationAndZoom();
     void windowSavesAsPdfAndPrints();
+    void windowSavesNamesOfEveryScript();
     void windowShowsTheFirstPageBeforeLayingOutTheRest();
     void windowPrintsThePagesTheDialogAskedFor_data();
     void windowPrintsThePagesTheDialogAskedFor();
@@ -314,6 +319,47 @@ void tst_ReportPreview::windowSavesAsPdfAndPrints()
     QCOMPARE(PageOutput::records().size(), 2);
     QCOMPARE(PageOutput::records().at(1).target.printerName, "Front Desk");
     QCOMPARE(PageOutput::records().at(1).pages, 2);
+    QVERIFY(prompts.verifyDone());
+}
+
+// Names as clients bring them: Chinese (in a face of CFF outlines), Hindi
+// (in no face here), Fraktur beyond U+FFFF and an emoji in colour. The
+// window shows them and saves them, and every name shown reads back.
+void tst_ReportPreview::windowSavesNamesOfEveryScript()
+{
+    for (const TestFaces::Face face : {TestFaces::Cjk, TestFaces::Emoji, TestFaces::Fraktur}) {
+        if (!TestFaces::has(face))
+            QSKIP(qPrintable(TestFaces::missing(face)));
+    }
+    const QStringList names{
+        QStringLiteral("\u738b\u5c0f\u660e Wang"),
+        QString::fromUtf8("\xf0\x9d\x94\x98\xf0\x9d\x94\xab\xf0\x9d\x94\xa6 Fraktur"),
+        QString::fromUtf8("Law \xf0\x9f\x92\xbc Office"),
+    };
+    const QString hindi = QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 Ltd");
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportData data = SyntheticReport::rows(2);
+    for (const QString& name : names + QStringList{hindi})
+        data.rows.append({{"Name", name}, {"Amount", "$05.00"}});
+    const QString path = m_dir.filePath("scripts.pdf");
+    ScriptedPrompts prompts;
+    prompts.expectSaveFile(FileDialogResult::chosen(path));
+
+    ReportPreview window(documentOf(layout, data));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    keepPicture(window, "scripts.png");
+    QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Printed);
+    QVERIFY(window.isVisible());
+    QVERIFY2(PdfText::damage(path).isEmpty(), qPrintable(PdfText::damage(path)));
+    const PdfText pdf = PdfText::read(path);
+    QCOMPARE(pdf.pageCount(), 1);
+    const QString text = pdf.pageText(0);
+    for (const QString& name : names)
+        QVERIFY2(text.contains(name), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral(" Ltd ")), qPrintable(text));
+    QVERIFY(QFileInfo(path).size() < 1024 * 1024);
     QVERIFY(prompts.verifyDone());
 }
 

@@ -69,6 +69,20 @@ PdfText PdfText::read(const QString& path)
     return result;
 }
 
+QString PdfText::damage(const QString& path)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("qpdf --check %1 did not run: %2").arg(path, process.errorString());
+    const QString said = QString::fromLocal8Bit(process.readAll());
+    if (process.exitCode() != 0 || said.contains(QLatin1String("WARNING"), Qt::CaseInsensitive)
+        || !said.contains(QLatin1String("No syntax or stream encoding errors found")))
+        return QStringLiteral("qpdf --check %1 (exit %2):\n%3").arg(path).arg(process.exitCode()).arg(said);
+    return {};
+}
+
 QString PdfText::pageText(int page) const
 {
     QStringList texts;

@@ -27,6 +27,10 @@ public:
     // An empty result (pageCount() == 0, error() says why) when the tools
     // fail or the file is not a PDF.
     static PdfText read(const QString& path);
+    // What is wrong with the file as `qpdf --check` finds it (an error or
+    // a warning); empty when it is a sound PDF file.
+    //     QVERIFY2(PdfText::damage(path).isEmpty(), qPrintable(PdfText::damage(path)));
+    static QString damage(const QString& path);
 
     int pageCount() const { return m_pageCount; }
     QSizeF pageSize() const { return m_pageSize; }   // points, of the first page
