@@ -510,7 +510,7 @@ bool frmCheckEditor::txtInputs_Validate(int index)
     showLayout();
     if (message == 0)
         return true;
-    trap.step(20, [&] { Prompts::msgBox(Module1::LoadRES(message), Vb::OKOnly | Vb::Exclamation); });
+    trap.step(20, [&] { Prompts::msgBox(LayoutEditing::message(message), Vb::OKOnly | Vb::Exclamation); });
     return false;
 }
 

@@ -118,11 +118,11 @@ private slots:
         QTest::newRow("valid left") << 0 << "1200" << 0 << QList<float>{1200, 1920, 800, 2805};
         QTest::newRow("valid top, blanks around") << 1 << " 2000 " << 0 << QList<float>{660, 2000, 800, 2805};
         QTest::newRow("left = outer width") << 0 << "7530" << 0 << QList<float>{7530, 1920, 800, 2805};
-        QTest::newRow("left beyond the sheet") << 0 << "90000" << 4008 << unchanged;
-        QTest::newRow("left 1e30") << 0 << "1e30" << 4008 << unchanged;
+        QTest::newRow("left beyond the sheet") << 0 << "90000" << int(LayoutEditing::StartsBeyondEdge) << unchanged;
+        QTest::newRow("left 1e30") << 0 << "1e30" << int(LayoutEditing::StartsBeyondEdge) << unchanged;
         QTest::newRow("top = outer height") << 1 << "9750" << 0 << QList<float>{660, 9750, 800, 2805};
-        QTest::newRow("top beyond the sheet") << 1 << "9751" << 4007 << unchanged;
-        QTest::newRow("top 1e30") << 1 << "1e30" << 4007 << unchanged;
+        QTest::newRow("top beyond the sheet") << 1 << "9751" << int(LayoutEditing::StartsBelowFoot) << unchanged;
+        QTest::newRow("top 1e30") << 1 << "1e30" << int(LayoutEditing::StartsBelowFoot) << unchanged;
         QTest::newRow("top 1e39") << 1 << "1e39" << 4005 << unchanged;
     }
 

@@ -219,6 +219,10 @@ private slots:
         QTest::newRow("4006 height") << 2 << "-1" << "Value can not be less than 0!" << unchanged;
         QTest::newRow("4007") << 2 << "9751" << "Item Height can not be Bigger than the Check Height!" << unchanged;
         QTest::newRow("4008") << 3 << "7531" << "Item width can not be longer than the Check width!" << unchanged;
+        QTest::newRow("left beyond the edge") << 0 << "7531"
+                                              << "Item Left can not be beyond the right edge of the Check sheet: the "
+                                                 "item would start beyond the check's edge!"
+                                              << unchanged;
         QTest::newRow("valid top") << 1 << "2100" << "" << QList<float>{660, 2100, 800, 2805};
         QTest::newRow("full height") << 2 << "9750" << "" << QList<float>{660, 1920, 9750, 2805};
     }
@@ -259,8 +263,10 @@ private slots:
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        const QString wide = QStringLiteral("Item width can not be longer than the Check width!");
-        const QString high = QStringLiteral("Item Height can not be Bigger than the Check Height!");
+        const QString wide = QStringLiteral("Item Left can not be beyond the right edge of the Check sheet: the item "
+                                            "would start beyond the check's edge!");
+        const QString high = QStringLiteral("Item Top can not be below the foot of the Check sheet: the item would "
+                                            "start beyond the check's edge!");
         QTest::newRow("left 3e9") << 0 << "3e9" << wide;
         QTest::newRow("left 1e30") << 0 << "1e30" << wide;
         QTest::newRow("top 3e9") << 1 << "3e9" << high;
