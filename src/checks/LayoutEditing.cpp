@@ -126,8 +126,10 @@ int LayoutEditing::validateBox(int index)
         return 0;
     const int refusal = refusalOf(index, boxValue(m_boxes.at(index)));
     if (refusal != 0) {
-        // The refused text stays in its box to be corrected, but it is never
-        // applied, whichever box is left next.
+        // The refused text is never applied, whichever box is left next: the
+        // box shows again the value that stands, so what it shows is what a
+        // save stores even when the focus could not be kept in it.
+        m_boxes[index] = boxText(m_accepted.at(index));
         m_red.at(index) = true;
         return refusal;
     }

@@ -74,8 +74,9 @@ public:
 
     // The focus leaves box `index`: checks its text and, when it passes,
     // applies the four boxes to the chosen item. Gives 0 when the text was
-    // accepted, else the refusal (the box turns red and keeps the focus;
-    // nothing changes on the layout). The checks: a number (4005), not below 0 (4006), Height
+    // accepted, else the refusal (the box turns red, shows again the value
+    // it last showed or passed with, and keeps the focus; nothing changes on
+    // the layout). The checks: a number (4005), not below 0 (4006), Height
     // not beyond the picture's outer height (4007) and width not beyond its
     // outer width (4008), Top not below its foot (StartsBelowFoot) and Left
     // not beyond its right edge (StartsBeyondEdge).

@@ -250,6 +250,8 @@ private slots:
         if (!message.isEmpty()) {
             QCOMPARE(QApplication::focusWidget(), w->txtInputs(box));
             QVERIFY(isRed(w->txtInputs(box)));
+            // The box shows again the value that stands.
+            QCOMPARE(w->txtInputs(box)->text(), LayoutEditing::boxText(memo.at(box)));
             QTest::keyClick(w->txtInputs(box), Qt::Key_Backspace);
             QVERIFY(!isRed(w->txtInputs(box)));
         }
@@ -326,7 +328,7 @@ private slots:
         typeAndLeave(w, 2, QStringLiteral("99999"));
         QVERIFY(prompts.verifyDone());
         QCOMPARE(QApplication::focusWidget(), w.txtInputs(2));
-        QCOMPARE(w.txtInputs(2)->text(), QStringLiteral("99999"));
+        QCOMPARE(w.txtInputs(2)->text(), QStringLiteral("800")); // what a save stores
 
         prompts.expectMsgBox(QStringLiteral("Do you want to save this Template?"), Vb::YesNoCancel | Vb::Question,
                              Vb::Cancel);
