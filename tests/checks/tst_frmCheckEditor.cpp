@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "checks/CheckSheet.h"
 #include "checks/SpinnerButtons.h"
 #include "checks/TemplateStore.h"
 #include "checks/frmCheckEditor.h"
@@ -354,13 +355,17 @@ private slots:
             700.0);
     }
 
-    // The picture shows each text as the page would: shrunk to its label's
-    // width, and a label whose text would not print says so.
+    // The picture shows each text as the page prints it: in the print face,
+    // as much smaller as the picture is, whole when the page prints it whole
+    // (80 characters print whole: the picture cut them when it measured
+    // them in its own bold font), cut only when the page cannot print it,
+    // and a label whose text would not print says so.
     void labelsSayWhatWillNotPrint_data()
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("prints");
         QTest::newRow("payee of 60 characters") << 60 << true;
+        QTest::newRow("payee of 80 characters") << 80 << true;
         QTest::newRow("payee of 255 characters") << 255 << false;
     }
 
@@ -380,12 +385,14 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QApplication::processEvents();
+        const CheckSheet sheet = w.editor().sheet();
         for (int copy = 1; copy <= 3; ++copy) {
             QLabel* label = w.lblItem(copy, 2);
-            QVERIFY(label->font().pointSizeF() < 8.25);
-            QVERIFY(label->font().pointSizeF() >= 6);
+            QCOMPARE(label->font().family(), PageFont::faceFor(CheckEditor::printFont().family));
+            QVERIFY(label->font().pointSizeF() < CheckEditor::printFont().pointSize);
             QVERIFY(QFontMetricsF(label->font()).horizontalAdvance(label->text()) <= label->width());
             QCOMPARE(label->text() == payee, prints);
+            QCOMPARE(sheet.problemsOf(copy, 2).isEmpty(), prints);
             QCOMPARE(label->autoFillBackground(), !prints);
             QCOMPARE(label->toolTip().contains(QStringLiteral("The Pay To is too long for its place")), !prints);
             // The others print as they are.
