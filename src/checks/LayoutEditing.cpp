@@ -1,6 +1,7 @@
 #include "checks/LayoutEditing.h"
 
 #include "checks/CheckLayout.h"
+#include "core/MessageCatalogue.h"
 
 #include <QLocale>
 
@@ -99,10 +100,24 @@ int LayoutEditing::refusalOf(int index, const std::optional<float>& value) const
     // A top below the sheet's foot or a left beyond its right edge is no
     // place on the page either.
     if ((index == HeightBox || index == TopBox) && *value > float(m_layout.pictureOuterHeight()))
-        return TooHigh;
+        return index == TopBox ? StartsBelowFoot : TooHigh;
     if ((index == WidthBox || index == LeftBox) && *value > float(m_layout.pictureOuterWidth()))
-        return TooWide;
+        return index == LeftBox ? StartsBeyondEdge : TooWide;
     return 0;
+}
+
+QString LayoutEditing::message(int refusal)
+{
+    switch (refusal) {
+    case StartsBelowFoot:
+        return QStringLiteral("Item Top can not be below the foot of the Check sheet: the item would start beyond "
+                              "the check's edge!");
+    case StartsBeyondEdge:
+        return QStringLiteral("Item Left can not be beyond the right edge of the Check sheet: the item would start "
+                              "beyond the check's edge!");
+    default:
+        return Module1::LoadRES(refusal);
+    }
 }
 
 int LayoutEditing::validateBox(int index)
@@ -111,8 +126,10 @@ int LayoutEditing::validateBox(int index)
         return 0;
     const int refusal = refusalOf(index, boxValue(m_boxes.at(index)));
     if (refusal != 0) {
-        // The refused text stays in its box to be corrected, but it is never
-        // applied, whichever box is left next.
+        // The refused text is never applied, whichever box is left next: the
+        // box shows again the value that stands, so what it shows is what a
+        // save stores even when the focus could not be kept in it.
+        m_boxes[index] = boxText(m_accepted.at(index));
         m_red.at(index) = true;
         return refusal;
     }

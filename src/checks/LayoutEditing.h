@@ -28,6 +28,13 @@ public:
     static constexpr int BelowZero = 4006;
     static constexpr int TooHigh = 4007;
     static constexpr int TooWide = 4008;
+    // A Top below the sheet's foot, a Left beyond its right edge: no message
+    // of the catalogue says that (see message()).
+    static constexpr int StartsBelowFoot = -4007;
+    static constexpr int StartsBeyondEdge = -4008;
+
+    // The message that refuses a box's text with `refusal`.
+    static QString message(int refusal);
 
     // `boxes` are the texts of the four coordinate boxes (Left, Top, Height,
     // width), kept by the owner and written here.
@@ -67,11 +74,12 @@ public:
 
     // The focus leaves box `index`: checks its text and, when it passes,
     // applies the four boxes to the chosen item. Gives 0 when the text was
-    // accepted, else the number of the message to show (the box turns red
-    // and keeps the focus; nothing changes on the layout). The checks: a
-    // number (4005), not below 0 (4006), Top and Height not beyond the
-    // picture's outer height (4007), Left and width not beyond its outer
-    // width (4008).
+    // accepted, else the refusal (the box turns red, shows again the value
+    // it last showed or passed with, and keeps the focus; nothing changes on
+    // the layout). The checks: a number (4005), not below 0 (4006), Height
+    // not beyond the picture's outer height (4007) and width not beyond its
+    // outer width (4008), Top not below its foot (StartsBelowFoot) and Left
+    // not beyond its right edge (StartsBeyondEdge).
     int validateBox(int index);
     // The four boxes applied to the chosen item's check label and its stubs
     // by the follow rule; nothing when no item is chosen. A box whose text

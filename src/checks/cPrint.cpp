@@ -171,6 +171,16 @@ bool cPrint::PrintOnPrinter()
         return false;
     }
     ++m_pagesPrinted;
+    // A stopped printer keeps the check in its queue: printed, once the
+    // printer is started.
+    if (result.held) {
+        trap.step(40, [&] {
+            Prompts::msgBox(QStringLiteral("The printer \"%1\" is stopped: the check waits in its queue and prints "
+                                           "when the printer is started.")
+                                .arg(target.printerName),
+                            Vb::OKOnly | Vb::Information);
+        });
+    }
     return true;
 }
 

@@ -22,7 +22,10 @@
 // name). Nothing chosen: the default printer. A chosen printer that is not
 // installed is said, and the user is asked before the check goes to the
 // default printer; with no printer at all the user is told the check was
-// not printed.
+// not printed. A printer that does not take the job (not accepting jobs,
+// gone) leaves the check not printed, said and logged; a stopped printer
+// keeps it in its queue, and the user is told it prints when the printer
+// is started.
 class cPrint : public PrintEngineApi {
     Q_OBJECT
 public:

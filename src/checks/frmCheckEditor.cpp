@@ -1,5 +1,6 @@
 #include "checks/frmCheckEditor.h"
 
+#include "checks/CheckComposition.h"
 #include "checks/CheckSheet.h"
 #include "checks/SpinnerButtons.h"
 #include "checks/TemplateStore.h"
@@ -49,38 +50,44 @@ QString labelText(const QString& caption)
     return text;
 }
 
-// The labels' font on the picture, and the smallest it shrinks to.
+// The labels' font before a layout is shown.
 constexpr double LabelPoints = 8.25;
 
-// Shows `caption` in `control` by the rule of the printed page: the font
-// shrinks to fit the label's width down to the readable floor; a text that
-// fits even then no longer is cut short with an ellipsis, never run over its
-// neighbours.
-void showFitted(QLabel* control, const QString& caption)
+// Shows `caption` in `control` as the page prints it: in the print font, at
+// the size the page prints it in (`pagePoints`), made as much smaller as the
+// picture is smaller than the paper (`paperPerLayout` paper twips to a twip
+// of the picture). A text the page prints whole is shown whole (a screen
+// face a little wider than the page's shrinks it a little more); one too
+// long for its place even at the page's smallest size (`cut`) is cut short
+// with an ellipsis, never run over its neighbours.
+void showAsPrinted(QLabel* control, const QString& caption, const PageFont& printFont, double pagePoints,
+                   double paperPerLayout, bool cut)
 {
     const QStringList lines = labelText(caption).split(QLatin1Char('\n'));
-    QFont font = control->font();
-    auto widthAt = [&](double points) {
-        font.setPointSizeF(points);
+    QFont font(PageFont::faceFor(printFont.family));
+    font.setFamilies({PageFont::faceFor(printFont.family), printFont.family});
+    const double pixels = pagePoints * 20.0 / paperPerLayout / frmCheckEditor::TwipsPerPixel;
+    font.setPointSizeF(std::max(1.0, pixels * 72.0 / std::max(1, control->logicalDpiY())));
+    if (cut) {
+        control->setFont(font);
+        const QFontMetrics metrics(font);
+        QStringList shortened;
+        for (const QString& line : lines)
+            shortened.append(metrics.elidedText(line, Qt::ElideRight, control->width()));
+        control->setText(shortened.join(QLatin1Char('\n')));
+        return;
+    }
+    for (int step = 0; step < 8; ++step) {
         const QFontMetricsF metrics(font);
         double widest = 0;
         for (const QString& line : lines)
             widest = std::max(widest, metrics.horizontalAdvance(line));
-        return widest;
-    };
-    const std::optional<double> size =
-        CheckSheet::fittedPointSize(LabelPoints, CheckSheet::ReadableFloorPoints, control->width(), widthAt);
-    font.setPointSizeF(size.value_or(CheckSheet::ReadableFloorPoints));
-    control->setFont(font);
-    if (size) {
-        control->setText(lines.join(QLatin1Char('\n')));
-        return;
+        if (widest <= control->width() || font.pointSizeF() <= 1)
+            break;
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * control->width() / widest * 0.98));
     }
-    const QFontMetrics metrics(font);
-    QStringList cut;
-    for (const QString& line : lines)
-        cut.append(metrics.elidedText(line, Qt::ElideRight, control->width()));
-    control->setText(cut.join(QLatin1Char('\n')));
+    control->setFont(font);
+    control->setText(lines.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -372,8 +379,12 @@ void frmCheckEditor::showLayout()
 {
     const CheckLayout& layout = m_editor.layout();
     const LayoutEditing& editing = m_editor.editing();
-    // The labels whose text would not print say so before Print is pressed.
+    // The labels whose text would not print say so before Print is pressed,
+    // and each text shows as the page prints it.
     const CheckSheet sheet = m_editor.sheet();
+    const PageFont printFont = CheckEditor::printFont();
+    const double paperPerLayout =
+        CheckComposition::PaperWidthInches / CheckComposition::LayoutInches(layout.pictureOuterWidth());
     for (int copy = 1; copy <= CheckLayout::Copies; ++copy) {
         for (int element = 1; element <= CheckLayout::ItemLabels; ++element) {
             QLabel* control = m_labels[copy - 1][element];
@@ -384,7 +395,18 @@ void frmCheckEditor::showLayout()
             const CheckLabel& l = layout.label(copy, element);
             control->setGeometry(PictureBorder + pixels(l.Left), PictureBorder + pixels(l.Top),
                                  std::max(1, pixels(l.Width)), std::max(1, pixels(l.Height)));
-            showFitted(control, l.Caption);
+            double pagePoints = printFont.pointSize;
+            bool cut = false;
+            for (const CheckSheet::Problem& problem : sheet.problems())
+                cut = cut
+                    || (problem.fault == CheckSheet::Fault::TooLong && problem.copy == copy
+                        && problem.element == element);
+            if (cut)
+                pagePoints = std::min<double>(CheckSheet::ReadableFloorPoints, printFont.pointSize);
+            for (const CheckSheet::Text& text : sheet.texts())
+                if (text.copy == copy && text.element == element)
+                    pagePoints = text.pointSize;
+            showAsPrinted(control, l.Caption, printFont, pagePoints, paperPerLayout, cut);
             control->setAlignment((l.RightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
             const QStringList problems = sheet.problemsOf(copy, element);
             QString tip;
@@ -512,7 +534,7 @@ bool frmCheckEditor::txtInputs_Validate(int index)
     showLayout();
     if (message == 0)
         return true;
-    trap.step(20, [&] { Prompts::msgBox(Module1::LoadRES(message), Vb::OKOnly | Vb::Exclamation); });
+    trap.step(20, [&] { Prompts::msgBox(LayoutEditing::message(message), Vb::OKOnly | Vb::Exclamation); });
     return false;
 }
 

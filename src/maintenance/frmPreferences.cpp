@@ -425,6 +425,13 @@ void frmPreferences::Form_Load()
         const int named = o.CurrentPrinterName.isEmpty() ? -1 : m_cmbPrinters->findText(o.CurrentPrinterName);
         if (named >= 0) {
             m_cmbPrinters->setCurrentIndex(named);
+        } else if (!o.CurrentPrinterName.isEmpty()) {
+            // A named printer that is gone shows as missing, never as the
+            // printer now at its old place in the list; Save keeps it unless
+            // another one is picked (checks then ask before printing).
+            m_cmbPrinters->addItem(QStringLiteral("%1 (not installed)").arg(o.CurrentPrinterName),
+                                   o.CurrentPrinterName);
+            m_cmbPrinters->setCurrentIndex(m_cmbPrinters->count() - 1);
         } else if (m_cmbPrinters->count() > 0 && m_cmbPrinters->itemText(0) != QStringLiteral("NA")) {
             if (o.CurrentPrinter < -1 || o.CurrentPrinter >= m_cmbPrinters->count())
                 throw RaisedError(InvalidValueError, QStringLiteral("Invalid property value"));
@@ -553,6 +560,9 @@ void frmPreferences::UpdateGlbVars()
         o.CheckPrintFontSize = PreferenceRules::leadingNumber(m_lblSize->text());
     });
     trap.step(70, [&] {
+        // The missing printer still shown: the stored choice stays.
+        if (m_cmbPrinters->currentData().isValid())
+            return;
         if (m_cmbPrinters->count() > 0) {
             o.CurrentPrinter = m_cmbPrinters->currentIndex();
             o.CurrentPrinterName =

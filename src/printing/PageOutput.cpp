@@ -6,6 +6,7 @@
 #include "printing/PagePainter.h"
 #include "printing/PdfPageWriter.h"
 #include "printing/PrintDialogResult.h"
+#include "printing/PrintJob.h"
 #include "printing/Printers.h"
 
 #include <QDir>
@@ -189,6 +190,41 @@ PageOutput::Result writePdf(const QString& path, const PageOutput::PaintPage& pa
     });
 }
 
+// The job options the print system gets with a printer's pages, as Qt's
+// print support gives them: the page's paper, the copies and how they are
+// collated, the sides, and the print system's own options of the print
+// dialog after them.
+QList<PrintJob::Option> jobOptions(QPrinter& printer)
+{
+    QList<PrintJob::Option> options;
+    options.append(PrintJob::Option{"media", printer.pageLayout().pageSize().key().toUtf8()});
+    const int copies = printer.copyCount();
+    if (copies > 1)
+        options.append(PrintJob::Option{"copies", QByteArray::number(copies)});
+    if (copies > 1 && printer.collateCopies())
+        options.append(PrintJob::Option{"Collate", "True"});
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        options.append(PrintJob::Option{"sides", "one-sided"});
+        break;
+    case QPrinter::DuplexAuto:
+    case QPrinter::DuplexLongSide:
+        options.append(PrintJob::Option{"sides", "two-sided-long-edge"});
+        break;
+    case QPrinter::DuplexShortSide:
+        options.append(PrintJob::Option{"sides", "two-sided-short-edge"});
+        break;
+    }
+    const QStringList own = printer.printEngine()
+        ? printer.printEngine()
+              ->property(QPrintEngine::PrintEnginePropertyKey(PageOutput::PrintSystemOptionsKey))
+              .toStringList()
+        : QStringList();
+    for (qsizetype i = 0; i + 1 < own.size(); i += 2)
+        options.append(PrintJob::Option{own.at(i).toUtf8(), own.at(i + 1).toUtf8()});
+    return options;
+}
+
 } // namespace
 
 PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& target)
@@ -235,10 +271,32 @@ PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& targe
         printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(PrintSystemOptionsKey),
                                            asked.printerOptions);
     printer.setDocName(asked.documentName);
+    // The printer's pages go to a file of their own, painted as for the
+    // printer (its page and printable area), and are handed to the print
+    // system here: whether it took the job is then known.
+    QTemporaryFile job(QDir(QDir::tempPath()).filePath(QStringLiteral("quorvale-job-XXXXXX.job")));
+    if (!job.open()) {
+        Result result = failed(QStringLiteral("The print job could not be written to the folder \"%1\".")
+                                   .arg(QDir::toNativeSeparators(QDir::tempPath())));
+        result.writtenTo = asked.printerName;
+        return result;
+    }
+    job.close();
+    printer.setOutputFileName(job.fileName());
     Result result = paintPages(printer, paint, false, asked.progress);
     if (!result.ok && result.pages == 0)
         result.error = QStringLiteral("The printer \"%1\" could not be started.").arg(asked.printerName);
     result.writtenTo = asked.printerName;
+    if (!result.ok)
+        return result;
+    const PrintJob::Outcome sent =
+        PrintJob::submit(asked.printerName, job.fileName(), asked.documentName, jobOptions(printer));
+    if (!sent.taken()) {
+        result.ok = false;
+        result.error = QStringLiteral("The printer \"%1\" did not take the job: %2").arg(asked.printerName, sent.error);
+        return result;
+    }
+    result.held = sent.held;
     return result;
 }
 

@@ -31,6 +31,12 @@ struct PrintDialogResult;
 // output. The printer name and copies usually come from PrintDialog;
 // the printer must be one of Printers::names().
 //
+// A printer's pages are handed to the print system as one job once they are
+// all painted (PrintJob), so the result says whether it took them: a
+// printer that does not accept jobs is a failure (ok false, error the print
+// system's reason), and a stopped printer that keeps the job until it is
+// started gives ok with held.
+//
 // Tests never reach a printer: they set the printers and send every
 // printer's output to a PDF file,
 //
@@ -89,6 +95,9 @@ public:
         int pages = 0;          // pages painted
         QString writtenTo;      // the printer's name, or the PDF file's path
         bool cancelled = false; // stopped through Target::progress; nothing was written
+        // The printer took the job but is stopped: it prints when the
+        // printer is started.
+        bool held = false;
     };
 
     // One document printed while a redirect was installed.

@@ -15,6 +15,11 @@ ReportOutcome ReportRun::present(const ReportBuild& build, bool print, QWidget* 
     document.layout = ReportLayoutCatalogue::find(build.layout);
     document.data = build.data;
     document.title = build.title;
+    // A print from the report's window that fails is said there and logged
+    // here, as a printer error.
+    document.printFailed = [source](const QString& error) {
+        Module1::ReportError(482, QStringLiteral("Printer error: ") + error, source);
+    };
 
     ReportOutcome outcome;
     if (!document.layout)

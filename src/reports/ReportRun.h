@@ -12,7 +12,8 @@ class QWidget;
 // layout the build names. A build that is not ready has been dealt with by
 // its builder, so nothing more happens. A layout that cannot be found, or a
 // report that cannot be shown or printed, is reported once under `source`
-// (a cancelled print dialog is not a failure and says nothing).
+// (a cancelled print dialog is not a failure and says nothing); a print from
+// the report's window that fails is said there and logged under `source`.
 //
 //     ReportRun::present(ClientSummaryReport::build(criteria), false, this,
 //                        "cFilter.showReport Error Line:");

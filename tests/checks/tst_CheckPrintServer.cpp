@@ -4,17 +4,27 @@
 #include <optional>
 
 #include "checks/CheckEditor.h"
+#include "checks/CheckLayout.h"
+#include "checks/TemplateStore.h"
 #include "checks/cPrint.h"
+#include "checks/frmTemplate.h"
+#include "core/AppReferences.h"
 #include "core/CheckData.h"
 #include "core/Settings.h"
-#include "services/CheckPrint.h"
+#include "core/cLogger.h"
 #include "platform/Currency.h"
+#include "platform/Database.h"
 #include "printing/PageOutput.h"
 #include "printing/Printers.h"
+#include "services/CheckPrint.h"
 #include "support/LoggedTestApp.h"
 #include "support/PdfText.h"
 #include "support/PrivatePrintServer.h"
 #include "support/ScriptedPrompts.h"
+#include "support/StartingDatabase.h"
+
+#include <QListWidget>
+#include <QPushButton>
 
 // A check printed through the real print path: Qt's print support hands the
 // page to a print server of the test's own, whose queue writes the job to a
@@ -162,6 +172,77 @@ private slots:
         QCOMPARE(PrivatePrintServer::queueOf(elsewhere), m_server.queueName());
         QCOMPARE(m_server.jobFiles().size(), jobs + 1);
         QVERIFY(m_server.removeQueue(before));
+    }
+
+    // A queue that refuses jobs: the check is not printed, the template
+    // list says so and why, logs it and stays open. A stopped queue takes the
+    // check and keeps it: said once, the list closes, and the check prints
+    // when the queue is started.
+    void aQueueThatRefusesOrHoldsTheCheckSaysSo()
+    {
+        StartingDatabase::openShared(m_app->file(QStringLiteral("Quorvale.mdb")));
+        CheckLayout layout;
+        layout.CreateItemLabels(CheckLayout::ItemLabels);
+        layout.SetDefaultCoordinates();
+        TemplateStore::insertLayout(Module1::Db(), QStringLiteral("Office"), layout);
+        auto* engine = static_cast<cPrint*>(Module1::CheckPrintEngine());
+        engine->Init();
+        const QString queue = m_server.queueName();
+        Module1::Options.CurrentPrinter = int(engine->PrintersInstalled().indexOf(queue));
+        Module1::Options.CurrentPrinterName = queue;
+        const PageOutput::ScopedRealPrinters realPrinters;
+        const int jobs = int(m_server.jobFiles().size());
+
+        QVERIFY2(m_server.refuseJobs(queue), qPrintable(m_server.error()));
+        {
+            ScriptedPrompts prompts;
+            prompts.expectMsgBoxContaining(
+                QStringLiteral("The check was not printed on \"%1\": The printer \"%1\" did not take the job: ")
+                    .arg(queue),
+                Vb::OK);
+            frmTemplate list;
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            list.lstTemplates()->setCurrentRow(0);
+            QTest::mouseClick(list.cmdPrint(), Qt::LeftButton);
+            QVERIFY(prompts.verifyDone());
+            QVERIFY2(prompts.msgBoxTexts().constFirst().contains(QStringLiteral("not accepting jobs")),
+                     qPrintable(prompts.msgBoxTexts().constFirst()));
+            QVERIFY(list.isVisible());
+            QCOMPARE(engine->pagesPrinted(), 0);
+            QFile log(Module1::ErrorLogger->filePath());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            const QString logged = QString::fromUtf8(log.readAll());
+            QVERIFY2(logged.contains(QStringLiteral("Error : 482 - Printer error: The printer \"%1\" did not take "
+                                                    "the job: ")
+                                         .arg(queue)),
+                     qPrintable(logged));
+        }
+        QCOMPARE(m_server.waitForJob(1500), QString());
+
+        QVERIFY2(m_server.refuseJobs(queue, false), qPrintable(m_server.error()));
+        QVERIFY2(m_server.stopQueue(queue), qPrintable(m_server.error()));
+        {
+            ScriptedPrompts prompts;
+            prompts.expectMsgBox(QStringLiteral("The printer \"%1\" is stopped: the check waits in its queue and "
+                                                "prints when the printer is started.")
+                                     .arg(queue),
+                                 Vb::OKOnly | Vb::Information, Vb::OK);
+            frmTemplate list;
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            list.lstTemplates()->setCurrentRow(0);
+            QTest::mouseClick(list.cmdPrint(), Qt::LeftButton);
+            QVERIFY(prompts.verifyDone());
+            QVERIFY(!list.isVisible());
+            QCOMPARE(engine->pagesPrinted(), 1);
+        }
+        QCOMPARE(m_server.waitForJob(1500), QString());
+        QVERIFY2(m_server.stopQueue(queue, false), qPrintable(m_server.error()));
+        const QString job = m_server.waitForJob(30000);
+        QVERIFY2(!job.isEmpty(), qPrintable(m_server.errorLog().right(3000)));
+        QCOMPARE(m_server.jobFiles().size(), jobs + 1);
+        QVERIFY(PdfText::read(job).find(QStringLiteral("O'Brien")));
     }
 };
 

@@ -118,11 +118,11 @@ private slots:
         QTest::newRow("valid left") << 0 << "1200" << 0 << QList<float>{1200, 1920, 800, 2805};
         QTest::newRow("valid top, blanks around") << 1 << " 2000 " << 0 << QList<float>{660, 2000, 800, 2805};
         QTest::newRow("left = outer width") << 0 << "7530" << 0 << QList<float>{7530, 1920, 800, 2805};
-        QTest::newRow("left beyond the sheet") << 0 << "90000" << 4008 << unchanged;
-        QTest::newRow("left 1e30") << 0 << "1e30" << 4008 << unchanged;
+        QTest::newRow("left beyond the sheet") << 0 << "90000" << int(LayoutEditing::StartsBeyondEdge) << unchanged;
+        QTest::newRow("left 1e30") << 0 << "1e30" << int(LayoutEditing::StartsBeyondEdge) << unchanged;
         QTest::newRow("top = outer height") << 1 << "9750" << 0 << QList<float>{660, 9750, 800, 2805};
-        QTest::newRow("top beyond the sheet") << 1 << "9751" << 4007 << unchanged;
-        QTest::newRow("top 1e30") << 1 << "1e30" << 4007 << unchanged;
+        QTest::newRow("top beyond the sheet") << 1 << "9751" << int(LayoutEditing::StartsBelowFoot) << unchanged;
+        QTest::newRow("top 1e30") << 1 << "1e30" << int(LayoutEditing::StartsBelowFoot) << unchanged;
         QTest::newRow("top 1e39") << 1 << "1e39" << 4005 << unchanged;
     }
 
@@ -140,8 +140,10 @@ private slots:
         QCOMPARE(e.editing.boxRed(box), message != 0);
         QCOMPARE(e.place(1, 5), check);
         if (message != 0) {
-            // A refusal changes nothing on any copy; a change of text turns the box black.
+            // A refusal changes nothing on any copy, and the box shows again
+            // the value that stands; a change of text turns the box black.
             QCOMPARE(e.place(2, 5), stub1);
+            QCOMPARE(e.boxes.at(box), LayoutEditing::boxText(check.at(box)));
             e.editing.boxChanged(box);
             QVERIFY(!e.editing.boxRed(box));
         } else {
@@ -151,8 +153,8 @@ private slots:
         }
     }
 
-    // A refused text stays in its box but is never applied, whichever box
-    // is left or stepped next.
+    // A refused text is never applied, whichever box is left or stepped
+    // next: its box shows the value that stands.
     void refusedTextIsNeverApplied_data()
     {
         QTest::addColumn<int>("refused");
@@ -180,7 +182,7 @@ private slots:
         QList<float> expected{660, 1920, 800, 2805};
         expected[other] = 700;
         QCOMPARE(e.place(1, 5), expected);
-        QCOMPARE(e.boxes.at(refused), text); // still there to be corrected
+        QCOMPARE(e.boxes.at(refused), LayoutEditing::boxText(QList<float>{660, 1920, 800, 2805}.at(refused)));
         // A step of the spinner in a third box.
         const int third = refused == 2 ? 3 : 2;
         e.editing.focusBox(third);

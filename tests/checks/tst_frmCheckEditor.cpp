@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "checks/CheckSheet.h"
 #include "checks/SpinnerButtons.h"
 #include "checks/TemplateStore.h"
 #include "checks/frmCheckEditor.h"
@@ -219,6 +220,10 @@ private slots:
         QTest::newRow("4006 height") << 2 << "-1" << "Value can not be less than 0!" << unchanged;
         QTest::newRow("4007") << 2 << "9751" << "Item Height can not be Bigger than the Check Height!" << unchanged;
         QTest::newRow("4008") << 3 << "7531" << "Item width can not be longer than the Check width!" << unchanged;
+        QTest::newRow("left beyond the edge") << 0 << "7531"
+                                              << "Item Left can not be beyond the right edge of the Check sheet: the "
+                                                 "item would start beyond the check's edge!"
+                                              << unchanged;
         QTest::newRow("valid top") << 1 << "2100" << "" << QList<float>{660, 2100, 800, 2805};
         QTest::newRow("full height") << 2 << "9750" << "" << QList<float>{660, 1920, 9750, 2805};
     }
@@ -246,6 +251,8 @@ private slots:
         if (!message.isEmpty()) {
             QCOMPARE(QApplication::focusWidget(), w->txtInputs(box));
             QVERIFY(isRed(w->txtInputs(box)));
+            // The box shows again the value that stands.
+            QCOMPARE(w->txtInputs(box)->text(), LayoutEditing::boxText(memo.at(box)));
             QTest::keyClick(w->txtInputs(box), Qt::Key_Backspace);
             QVERIFY(!isRed(w->txtInputs(box)));
         }
@@ -259,8 +266,10 @@ private slots:
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        const QString wide = QStringLiteral("Item width can not be longer than the Check width!");
-        const QString high = QStringLiteral("Item Height can not be Bigger than the Check Height!");
+        const QString wide = QStringLiteral("Item Left can not be beyond the right edge of the Check sheet: the item "
+                                            "would start beyond the check's edge!");
+        const QString high = QStringLiteral("Item Top can not be below the foot of the Check sheet: the item would "
+                                            "start beyond the check's edge!");
         QTest::newRow("left 3e9") << 0 << "3e9" << wide;
         QTest::newRow("left 1e30") << 0 << "1e30" << wide;
         QTest::newRow("top 3e9") << 1 << "3e9" << high;
@@ -320,7 +329,7 @@ private slots:
         typeAndLeave(w, 2, QStringLiteral("99999"));
         QVERIFY(prompts.verifyDone());
         QCOMPARE(QApplication::focusWidget(), w.txtInputs(2));
-        QCOMPARE(w.txtInputs(2)->text(), QStringLiteral("99999"));
+        QCOMPARE(w.txtInputs(2)->text(), QStringLiteral("800")); // what a save stores
 
         prompts.expectMsgBox(QStringLiteral("Do you want to save this Template?"), Vb::YesNoCancel | Vb::Question,
                              Vb::Cancel);
@@ -346,13 +355,17 @@ private slots:
             700.0);
     }
 
-    // The picture shows each text as the page would: shrunk to its label's
-    // width, and a label whose text would not print says so.
+    // The picture shows each text as the page prints it: in the print face,
+    // as much smaller as the picture is, whole when the page prints it whole
+    // (80 characters print whole: the picture cut them when it measured
+    // them in its own bold font), cut only when the page cannot print it,
+    // and a label whose text would not print says so.
     void labelsSayWhatWillNotPrint_data()
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("prints");
         QTest::newRow("payee of 60 characters") << 60 << true;
+        QTest::newRow("payee of 80 characters") << 80 << true;
         QTest::newRow("payee of 255 characters") << 255 << false;
     }
 
@@ -372,12 +385,14 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QApplication::processEvents();
+        const CheckSheet sheet = w.editor().sheet();
         for (int copy = 1; copy <= 3; ++copy) {
             QLabel* label = w.lblItem(copy, 2);
-            QVERIFY(label->font().pointSizeF() < 8.25);
-            QVERIFY(label->font().pointSizeF() >= 6);
+            QCOMPARE(label->font().family(), PageFont::faceFor(CheckEditor::printFont().family));
+            QVERIFY(label->font().pointSizeF() < CheckEditor::printFont().pointSize);
             QVERIFY(QFontMetricsF(label->font()).horizontalAdvance(label->text()) <= label->width());
             QCOMPARE(label->text() == payee, prints);
+            QCOMPARE(sheet.problemsOf(copy, 2).isEmpty(), prints);
             QCOMPARE(label->autoFillBackground(), !prints);
             QCOMPARE(label->toolTip().contains(QStringLiteral("The Pay To is too long for its place")), !prints);
             // The others print as they are.

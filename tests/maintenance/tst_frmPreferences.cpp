@@ -128,6 +128,8 @@ private slots:
     void setAsDefaultTakesEffectInMemory();
     void printerListAndStoredIndex_data();
     void printerListAndStoredIndex();
+    void missingNamedPrinterIsShownAndKept_data();
+    void missingNamedPrinterIsShownAndKept();
     void statesAreAddedAndEditedInTheEditor();
     void stateInUseIsNotDeleted();
     void emptyStatesTable();
@@ -573,6 +575,40 @@ void tst_frmPreferences::printerListAndStoredIndex()
     QVERIFY(prompts.verifyDone());
     QCOMPARE(w.cmbPrinters()->count(), std::max<int>(1, printers.size()));
     QCOMPARE(w.cmbPrinters()->currentText(), selected);
+}
+
+// The printer named for checks is gone and the stored index points at
+// another printer: the list shows the named one as missing, and Save keeps
+// it unless another printer is picked.
+void tst_frmPreferences::missingNamedPrinterIsShownAndKept_data()
+{
+    QTest::addColumn<QString>("pick");  // "": nothing picked
+    QTest::addColumn<QString>("lines"); // the printer lines after Save
+    QTest::newRow("nothing picked") << ""
+                                    << "CurrentPrinter=1|CurrentPrinterName=Post Room";
+    QTest::newRow("another picked") << "Front Desk"
+                                    << "CurrentPrinter=0|CurrentPrinterName=Front Desk";
+}
+
+void tst_frmPreferences::missingNamedPrinterIsShownAndKept()
+{
+    QFETCH(QString, pick);
+    QFETCH(QString, lines);
+    Fixture fx("CurrentPrinter=1\r\nCurrentPrinterName=Post Room\r\n");
+    ScriptedPrompts prompts;
+    frmPreferences w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.cmbPrinters()->currentText(), QStringLiteral("Post Room (not installed)"));
+    QCOMPARE(w.cmbPrinters()->count(), 3);
+    if (!pick.isEmpty())
+        w.cmbPrinters()->setCurrentIndex(w.cmbPrinters()->findText(pick));
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QVERIFY(prompts.verifyDone());
+    const QStringList saved = linesOf(fx.ini);
+    for (const QString& line : lines.split(u'|'))
+        QVERIFY2(saved.contains(line), qPrintable(saved.join(u'\n')));
+    QCOMPARE(saved.filter(QStringLiteral("CurrentPrinter")).size(), 2);
 }
 
 void tst_frmPreferences::statesAreAddedAndEditedInTheEditor()

@@ -5,9 +5,11 @@
 #include "printing/Printers.h"
 #include "printing/QtPrintDialogBackend.h"
 #include "printing/report/ReportDocument.h"
+#include "printing/report/ReportPreview.h"
 #include "printing/report/ReportPrinting.h"
 #include "support/PdfText.h"
 #include "support/PrivatePrintServer.h"
+#include "support/ScriptedPrompts.h"
 #include "support/SyntheticReport.h"
 
 #include <QCheckBox>
@@ -158,6 +160,61 @@ private slots:
         QVERIFY(outcome.failed());
         QCOMPARE(outcome.error, QStringLiteral("The report has 5 pages; page 7 cannot be printed."));
         QCOMPARE(m_server.waitForJob(1500), QString());
+    }
+
+    // Printed from its window to a queue that refuses jobs, the report is
+    // not printed: the window says so and why, tells it to be logged and
+    // stays open. A stopped queue keeps the report: said once, and it prints
+    // when the queue is started.
+    void aQueueThatRefusesOrHoldsTheReportSaysSo()
+    {
+        const QString queue = m_server.queueName();
+        const PageOutput::ScopedRealPrinters realPrinters;
+        QStringList logged;
+        ReportDocument refused = document();
+        refused.printFailed = [&logged](const QString& error) { logged.append(error); };
+        ReportPreview window(refused);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QVERIFY2(m_server.refuseJobs(queue), qPrintable(m_server.error()));
+        {
+            ScriptedPrompts prompts;
+            prompts.expectPrintDialog(PrintDialogResult::chosen(queue));
+            prompts.expectMsgBoxContaining(
+                QStringLiteral("The report could not be printed: The printer \"%1\" did not take the job: ").arg(queue),
+                Vb::OK);
+            QVERIFY(window.printReport().failed());
+            QVERIFY(prompts.verifyDone());
+            QVERIFY2(prompts.msgBoxTexts().constFirst().contains(QStringLiteral("not accepting jobs")),
+                     qPrintable(prompts.msgBoxTexts().constFirst()));
+        }
+        QVERIFY(window.isVisible());
+        QCOMPARE(logged.size(), 1);
+        QVERIFY(logged.at(0).startsWith(QStringLiteral("The printer \"%1\" did not take the job: ").arg(queue)));
+        QCOMPARE(m_server.waitForJob(1500), QString());
+
+        QVERIFY2(m_server.refuseJobs(queue, false), qPrintable(m_server.error()));
+        QVERIFY2(m_server.stopQueue(queue), qPrintable(m_server.error()));
+        {
+            ScriptedPrompts prompts;
+            prompts.expectPrintDialog(PrintDialogResult::chosen(queue));
+            prompts.expectMsgBox(QStringLiteral("The printer \"%1\" is stopped: the report waits in its queue and "
+                                                "prints when the printer is started.")
+                                     .arg(queue),
+                                 Vb::OKOnly | Vb::Information, Vb::OK);
+            const ReportOutcome outcome = window.printReport();
+            QCOMPARE(outcome.kind, ReportOutcome::Kind::Printed);
+            QVERIFY(outcome.held);
+            QVERIFY(prompts.verifyDone());
+        }
+        QVERIFY(window.isVisible());
+        QCOMPARE(logged.size(), 1);
+        QCOMPARE(m_server.waitForJob(1500), QString());
+        QVERIFY2(m_server.stopQueue(queue, false), qPrintable(m_server.error()));
+        const QString job = m_server.waitForJob(30000);
+        QVERIFY2(!job.isEmpty(), qPrintable(m_server.errorLog().right(3000)));
+        QCOMPARE(PdfText::read(job).pageCount(), 5);
     }
 };
 

@@ -251,25 +251,40 @@ QString PrivatePrintServer::queueOf(const QString& jobFile)
 
 bool PrivatePrintServer::admin(const QStringList& arguments)
 {
+    return command(QStringLiteral("lpadmin"), arguments);
+}
+
+bool PrivatePrintServer::command(const QString& program, const QStringList& arguments)
+{
     if (!isRunning())
         return false;
-    QProcess lpadmin;
+    QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), socketPath());
-    lpadmin.setProcessEnvironment(env);
-    lpadmin.setProcessChannelMode(QProcess::MergedChannels);
-    lpadmin.start(QStringLiteral("lpadmin"), arguments);
-    if (!lpadmin.waitForFinished(15000)) {
-        lpadmin.kill();
-        lpadmin.waitForFinished(2000);
-        m_error = QStringLiteral("lpadmin %1 did not finish").arg(arguments.join(u' '));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(program, arguments);
+    if (!run.waitForFinished(15000)) {
+        run.kill();
+        run.waitForFinished(2000);
+        m_error = QStringLiteral("%1 %2 did not finish").arg(program, arguments.join(u' '));
         return false;
     }
-    if (lpadmin.exitStatus() != QProcess::NormalExit || lpadmin.exitCode() != 0) {
-        m_error = QStringLiteral("lpadmin %1: %2").arg(arguments.join(u' '), QString::fromLocal8Bit(lpadmin.readAll()));
+    if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+        m_error = QStringLiteral("%1 %2: %3").arg(program, arguments.join(u' '), QString::fromLocal8Bit(run.readAll()));
         return false;
     }
     return true;
+}
+
+bool PrivatePrintServer::refuseJobs(const QString& name, bool refuse)
+{
+    return command(refuse ? QStringLiteral("cupsreject") : QStringLiteral("cupsaccept"), {name});
+}
+
+bool PrivatePrintServer::stopQueue(const QString& name, bool stop)
+{
+    return command(stop ? QStringLiteral("cupsdisable") : QStringLiteral("cupsenable"), {name});
 }
 
 bool PrivatePrintServer::addQueue(const QString& name)

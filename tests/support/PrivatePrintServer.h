@@ -53,6 +53,11 @@ public:
     bool addQueue(const QString& name);
     bool removeQueue(const QString& name);
     bool setDefaultQueue(const QString& name);
+    // A queue that refuses new jobs (cupsreject) or takes them again
+    // (cupsaccept); one stopped (cupsdisable) takes jobs and keeps them until
+    // it is started again (cupsenable). True when the server did it.
+    bool refuseJobs(const QString& name, bool refuse = true);
+    bool stopQueue(const QString& name, bool stop = true);
 
     // What the queue was told with the job `jobFile`: the number of copies
     // and the job's options ("Collate=True media=Letter ..."), in that order.
@@ -67,6 +72,7 @@ private:
     bool start();
     bool writeFile(const QString& path, const QByteArray& content, int mode);
     bool admin(const QStringList& arguments);
+    bool command(const QString& program, const QStringList& arguments);
 
     QTemporaryDir m_dir;
     QString m_queue;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class ReportLayout;
 
 // One report ready to show or print: the layout that prints it (kept for the
@@ -13,4 +15,7 @@ struct ReportDocument {
     const ReportLayout* layout = nullptr;
     ReportData data;
     QString title;
+    // Told why, when printing from the report's window failed (after the
+    // window said so): the error log.
+    std::function<void(const QString& error)> printFailed;
 };

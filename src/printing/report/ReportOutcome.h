@@ -11,6 +11,7 @@ struct ReportOutcome {
     QString error;       // why, when it failed
     int pages = 0;       // pages printed or written
     QString writtenTo;   // the printer's name, or the PDF file's path
+    bool held = false;   // printed on a stopped printer: it prints when the printer is started
 
     bool failed() const { return kind == Kind::Failed; }
 

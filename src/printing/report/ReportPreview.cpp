@@ -330,8 +330,14 @@ ReportOutcome ReportPreview::printReport()
     const ReportOutcome outcome = ReportPrinting::printWithDialog(m_pages.document(), m_pages.count(),
                                                                   showProgress(tr("Printing page %1 of %2")));
     endProgress();
-    if (outcome.failed())
+    if (outcome.failed()) {
         Prompts::msgBox(tr("The report could not be printed: %1").arg(outcome.error), Vb::Critical);
+        // Logged too, unless it is the rows that could not be read: that
+        // was reported when it happened.
+        if (m_pages.document().printFailed && !m_pages.document().data.readFailed())
+            m_pages.document().printFailed(outcome.error);
+    }
+    ReportPrinting::tellHeld(outcome);
     return outcome;
 }
 

@@ -49,7 +49,9 @@ public:
     void zoomOut();
 
     // The toolbar's Print: the print dialog, then the printer; a failure is
-    // shown in a message box. Returns how it went.
+    // shown in a message box and told to the document's printFailed, and a
+    // report a stopped printer holds is said. The window stays open. Returns
+    // how it went.
     ReportOutcome printReport();
     // The toolbar's Save as PDF: asks for the file, writes every page.
     ReportOutcome saveAsPdf();

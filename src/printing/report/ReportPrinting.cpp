@@ -1,5 +1,7 @@
 #include "printing/report/ReportPrinting.h"
 
+#include "platform/MsgBoxStyle.h"
+#include "platform/Prompts.h"
 #include "printing/PageOutput.h"
 #include "printing/PagePainter.h"
 #include "printing/PrintDialog.h"
@@ -84,7 +86,9 @@ ReportOutcome output(const ReportDocument& document, PageOutput::Target target, 
         return ReportOutcome::cancelled();
     if (!result.ok)
         return ReportOutcome::failure(result.error);
-    return ReportOutcome::printed(result.pages, result.writtenTo);
+    ReportOutcome printed = ReportOutcome::printed(result.pages, result.writtenTo);
+    printed.held = result.held;
+    return printed;
 }
 
 } // namespace
@@ -120,6 +124,16 @@ ReportOutcome ReportPrinting::printAsAnswered(const ReportDocument& document, co
     }
     choice.reverse = answer.reverse;
     return output(document, target, TextMeasurer::standard(), choice, progress, pageCount);
+}
+
+void ReportPrinting::tellHeld(const ReportOutcome& outcome)
+{
+    if (outcome.kind != ReportOutcome::Kind::Printed || !outcome.held)
+        return;
+    Prompts::msgBox(QStringLiteral("The printer \"%1\" is stopped: the report waits in its queue and prints when "
+                                   "the printer is started.")
+                        .arg(outcome.writtenTo),
+                    Vb::OKOnly | Vb::Information);
 }
 
 ReportOutcome ReportPrinting::printTo(const ReportDocument& document, const QString& printerName, int copies)

@@ -30,6 +30,9 @@ ReportOutcome printWithDialog(const ReportDocument& document, int pageCount = 0,
 // a failure.
 ReportOutcome printAsAnswered(const ReportDocument& document, const PrintDialogResult& answer,
                               const Progress& progress = {}, int pageCount = 0);
+// Says that a report printed on a stopped printer waits in its queue and
+// prints when the printer is started; nothing for any other outcome.
+void tellHeld(const ReportOutcome& outcome);
 // Every page to `printerName` (empty: the default printer), `copies` times.
 ReportOutcome printTo(const ReportDocument& document, const QString& printerName, int copies = 1);
 // Every page into the PDF file `path`; `pageCount`, when known, is told to

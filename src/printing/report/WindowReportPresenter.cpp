@@ -16,5 +16,7 @@ ReportOutcome WindowReportPresenter::show(const ReportDocument& document, QWidge
 
 ReportOutcome WindowReportPresenter::print(const ReportDocument& document)
 {
-    return ReportPrinting::printWithDialog(document);
+    const ReportOutcome outcome = ReportPrinting::printWithDialog(document);
+    ReportPrinting::tellHeld(outcome);
+    return outcome;
 }
