@@ -1,8 +1,12 @@
 // Per-client actual and cleared balances over a large trust account, read
 // through the data layer, beside the same SQL read through SQLite's C API
-// directly, timed alike: both in this process, on a connection opened for
-// the run, in pairs (alternating which goes first), median of the runs. The
-// sqlite3 command-line tool is timed too, as a whole process, for reference.
+// directly on a plain connection, timed alike: both in this process, on a
+// connection opened for the run, in pairs (alternating which goes first),
+// median of the runs. The ratio is taken on the processor time each side
+// spends (this thread's, the system's work for it included), which other
+// programs busy on the machine do not change; the times by the clock are
+// shown beside it. The sqlite3 command-line tool is timed too, as a whole
+// process, for reference.
 //
 //   bench_balances [clients] [transactions] [file]   (default 10000 1000000)
 //
@@ -25,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -105,6 +110,14 @@ double msSince(const QElapsedTimer& t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// This thread's processor time, in milliseconds.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -146,20 +159,23 @@ int main(int argc, char* argv[])
     if (!tool.isEmpty())
         throughCommandLine(tool, path, sql); // warm the file cache for both
 
-    std::vector<double> layer;
-    std::vector<double> capi;
+    std::vector<double> layer, layerCpu;
+    std::vector<double> capi, capiCpu;
     std::vector<double> cli;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
         // Pairs, alternating which goes first.
         for (int k = 0; k < 2; ++k) {
             t.restart();
+            const double cpu = threadCpuMs();
             if ((r + k) % 2 == 0) {
                 throughDataLayer(path);
                 layer.push_back(msSince(t));
+                layerCpu.push_back(threadCpuMs() - cpu);
             } else {
                 throughCApi(path);
                 capi.push_back(msSince(t));
+                capiCpu.push_back(threadCpuMs() - cpu);
             }
         }
         if (!tool.isEmpty()) {
@@ -172,11 +188,17 @@ int main(int argc, char* argv[])
 
     const double layerMs = BenchTiming::medianOf(layer);
     const double capiMs = BenchTiming::medianOf(capi);
-    std::printf("  data layer (open, query, read every row as money): median %.1f ms of %d runs\n", layerMs, rounds);
-    std::printf("  C API (open, prepare, step, read every value): median %.1f ms of %d runs\n", capiMs, rounds);
+    const double layerCpuMs = BenchTiming::medianOf(layerCpu);
+    const double capiCpuMs = BenchTiming::medianOf(capiCpu);
+    std::printf("  data layer (open, query, read every row as money): median %.1f ms of processor time, %.1f ms by the "
+                "clock, of %d runs\n",
+                layerCpuMs, layerMs, rounds);
+    std::printf("  C API (open, prepare, step, read every value): median %.1f ms of processor time, %.1f ms by the "
+                "clock, of %d runs\n",
+                capiCpuMs, capiMs, rounds);
     if (!cli.empty())
         std::printf("  sqlite3 command-line tool, whole process (reference only): median %.1f ms\n", BenchTiming::medianOf(cli));
-    const double ratio = layerMs / capiMs;
+    const double ratio = layerCpuMs / capiCpuMs;
     BenchRatio::line(QStringLiteral("per-client balances data layer vs C API"), ratio, 1.2);
     return BenchRatio::exitCode();
 }

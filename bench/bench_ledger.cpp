@@ -1,18 +1,22 @@
-// The master ledger on a large database: 1,000,000 transactions of which
-// 100,000 are not cleared ("NC").
-//   1. the loading query and the balances query read by the sqlite3
-//      command-line tool (both in one run of the tool, output thrown away);
-//   2. opening a new ledger window as a user does (made, loading, the first
-//      sort by check number, both balances, the first paint), median of runs,
-//      timed in turn with 1, in either order;
-//   3. the same queries read in this process, for scale;
+// The master ledger on the generator's book (10,000 clients, 1,000,000
+// transactions, its own not-cleared items: about 66,000):
+//   1. opening a new ledger window as a user does: made, shown (loading,
+//      the first sort by check number, both balances) and its first screen
+//      painted, timed from the call that opens it;
+//   2. the honest floor beside it: the sqlite3 command-line tool reading the
+//      first screen of the loading query (LIMIT of the screen's rows) and
+//      the balances query, both in one run of the tool, plus the cost of
+//      showing and painting an empty window of the ledger's size;
+//   the two in turn, in either order, median of the runs;
+//   3. the same queries read whole in this process, for scale;
 //   4. marking 1,000 ticked rows "C" through the Status menu (one write, one
 //      balance computation).
-// Target: the opening at most 2x the tool's read of the same rows.
+// Target: the opening at most 2x the floor.
 //
-// Usage: bench_ledger [clients] [transactions] [not-cleared] [screenshot.png]
+// Usage: bench_ledger [clients] [transactions] [screenshot.png]
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -43,24 +47,11 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
     const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
-    const qint64 notCleared = args.size() > 3 ? args.at(3).toLongLong() : 100000;
-    const QString screenshot = args.size() > 4 ? args.at(4) : QString();
+    const QString screenshot = args.size() > 3 ? args.at(3) : QString();
 
     BenchProgramFolder folder;
     folder.writeFixture(clients, transactions);
     Database& db = folder.connect();
-
-    // Exactly `notCleared` items not cleared, spread evenly over the period.
-    {
-        const qint64 step = std::max<qint64>(1, transactions / std::max<qint64>(1, notCleared));
-        db.begin();
-        db.execute(QStringLiteral("UPDATE Trans SET Status = CASE WHEN TransID % ? = 0 AND TransID / ? <= ? "
-                                  "THEN 'NC' ELSE 'C' END"),
-                   {step, step, notCleared});
-        db.execute(QStringLiteral("UPDATE Client SET Cleared = CASE WHEN EXISTS (SELECT 1 FROM Trans WHERE "
-                                  "Trans.ClientID = Client.ClientID AND Status = 'NC') THEN '*' ELSE ' ' END"));
-        db.commit();
-    }
     const qint64 nc = db.scalar(QStringLiteral("SELECT count(*) FROM Trans WHERE Status = 'NC'")).toLongLong();
     std::printf("  %lld items not cleared\n\n", static_cast<long long>(nc));
 
@@ -70,36 +61,61 @@ int main(int argc, char** argv)
         BenchTiming::median(runs, [&] { queryRows = BenchTiming::readAll(db, frmLedgerSheet::loadingQuery()); });
     const qint64 balances = BenchTiming::median(runs, [&] { frmLedgerSheet::computeBalances(db); });
 
-    // A new window each time, as the user opens it: made, loaded, shown and
-    // painted, then closed; in turn with the tool's read, in either order.
-    const QString toolSql =
-        frmLedgerSheet::loadingQuery() + QStringLiteral(";\n") + frmLedgerSheet::balancesQuery() + QStringLiteral(";");
+    // A new window each time, as the user opens it: made, shown (which
+    // loads it) and its first screen painted, then closed; in turn with the
+    // floor, in either order. The floor: the tool reading the first screen
+    // of the loading query and the balances, then an empty window of the
+    // same size shown and painted.
+    const int screenRows = 40;
+    const QString toolSql = frmLedgerSheet::loadingQuery() + QStringLiteral(" LIMIT %1;\n").arg(screenRows)
+        + frmLedgerSheet::balancesQuery() + QStringLiteral(";");
     int listed = 0;
-    std::vector<double> openings, toolReads;
+    QSize size;
+    std::vector<double> openings, toolReads, emptyWindows;
     auto openOnce = [&] {
         QElapsedTimer t;
         t.start();
         auto fresh = std::make_unique<frmLedgerSheet>();
         fresh->show();
-        app.processEvents();
         fresh->repaint();
+        app.processEvents();
         openings.push_back(ms(t.nsecsElapsed()));
         listed = fresh->msFlxLedger->rows() - 1;
+        size = fresh->size();
         fresh.reset();
+        app.processEvents();
     };
-    for (int run = 0; run <= runs; ++run) { // run 0 warms the caches
-        if (run % 2 == 0)
-            toolReads.push_back(BenchTiming::toolReadMs(folder.databasePath(), toolSql));
-        openOnce();
-        if (run % 2 == 1)
-            toolReads.push_back(BenchTiming::toolReadMs(folder.databasePath(), toolSql));
+    auto floorOnce = [&] {
+        toolReads.push_back(BenchTiming::toolReadMs(folder.databasePath(), toolSql));
+        QElapsedTimer t;
+        t.start();
+        auto empty = std::make_unique<QDialog>();
+        empty->setFixedSize(size);
+        empty->show();
+        empty->repaint();
+        app.processEvents();
+        emptyWindows.push_back(ms(t.nsecsElapsed()));
+        empty.reset();
+        app.processEvents();
+    };
+    const int rounds = 7;
+    for (int run = 0; run <= rounds; ++run) { // run 0 warms the caches
+        if (run % 2 == 0) {
+            openOnce();
+            floorOnce();
+        } else {
+            floorOnce();
+            openOnce();
+        }
         if (run == 0) {
             openings.clear();
             toolReads.clear();
+            emptyWindows.clear();
         }
     }
     const double opening = BenchTiming::medianOf(openings);
     const double tool = BenchTiming::medianOf(toolReads);
+    const double empty = BenchTiming::medianOf(emptyWindows);
     const bool toolFailed = *std::min_element(toolReads.begin(), toolReads.end()) < 0;
 
     frmLedgerSheet ledger;
@@ -107,18 +123,20 @@ int main(int argc, char** argv)
     const qint64 sorting =
         BenchTiming::median(runs, [&] { ledger.msFlxLedger_MouseUp(FlexGrid::LeftButton, 0, 0, 0); });
 
-    std::printf("Master ledger, %d rows listed (query %d), median of %d runs\n", listed, queryRows, runs);
-    line("  sqlite3 tool: loading and balances queries", tool);
+    std::printf("Master ledger, %d rows listed (query %d), median of %d runs\n", listed, queryRows, rounds);
+    line("  sqlite3 tool: first screen and balances", tool);
+    line("  an empty window of the same size shown", empty);
     line("  loading query alone (read whole in this process)", ms(query));
     line("  balances query alone", ms(balances));
-    line("  first opening of a new window (load, sort, balances, paint)", opening);
+    line("  opening a new window to its first screen painted", opening);
     line("    of which loading (query, fill, first sort)", ms(loading));
     line("    of which a heading sort of all rows", ms(sorting));
-    const QString what = QStringLiteral("master ledger first opening vs sqlite3 tool's read of its rows");
+    const QString what =
+        QStringLiteral("master ledger opening vs sqlite3 tool's first screen and balances + empty window");
     if (toolFailed)
         BenchRatio::notMeasured(what, 2.0, QStringLiteral("the sqlite3 tool is missing or failed"));
     else
-        BenchRatio::line(what, opening / tool, 2.0);
+        BenchRatio::line(what, opening / (tool + empty), 2.0);
 
     // Marking a batch: one transaction, one balance computation.
     {

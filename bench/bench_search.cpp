@@ -16,16 +16,20 @@
 //   - both again with the first screen's cells in hand, nothing painted,
 //     beside SQLite's first rows alone: the grid's part without any painting
 //     (Show All in several pairs a run, each pair in turn in either order);
-//   - a Client Name heading click in a new window of the whole list: the rows
-//     sorted by name and the first screen painted (and in hand), beside the
-//     query with ORDER BY cName read (and drawn) the same bare way, SQLite's
-//     first screen before the click in one run and after it in the next;
+//   - a Client Name heading click in a new window of the whole list (the
+//     mouse pressed and released over the heading, as the user does): the
+//     rows sorted by name and the first screen painted (and in hand), beside
+//     the query with ORDER BY cName LIMIT of the screen's rows read (and
+//     drawn) the same bare way, SQLite's first screen before the click in
+//     one run and after it in the next;
+//   Every first screen SQLite reads is limited to the screen's rows (LIMIT),
+//   so that SQLite too keeps only those rows of a sort.
 //   - peak growth of the program's own memory, in a fresh process of its own (this program started
 //     again on the same file), from before Show All to the whole list known,
 //     scrolled to its end and sorted by name and by date, and what stays
 //     after the window closes.
 //
-//   bench_search [clients] [transactions] [runs]   (default 10000 1000000 5)
+//   bench_search [clients] [transactions] [runs]   (default 10000 1000000 9)
 //   bench_search --memory <database>               (the memory run alone)
 
 #include "support/BenchProgramFolder.h"
@@ -43,6 +47,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -232,6 +237,25 @@ void firstScreenInHand(FlexGrid& g)
 constexpr int NameColumn = 2;
 constexpr int DateColumn = 3;
 
+// The mouse pressed and released over the heading of a grid column, as the
+// user clicks it; the grid must then say it is sorted on that column.
+void clickHeading(FlexGrid& g, int col)
+{
+    QHeaderView* header = g.horizontalHeader();
+    const int section = col - g.fixedCols();
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+    QWidget* target = header->viewport();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    }
+    if (g.tag().section(QLatin1Char(','), 0, 0).toInt() != col) {
+        std::fprintf(stderr, "the click on heading %d did not sort (tag \"%s\")\n", col, qPrintable(g.tag()));
+        std::exit(1);
+    }
+}
+
 // A search window of the search's size, shown, searching transactions.
 std::unique_ptr<frmSearch> searchWindow()
 {
@@ -260,9 +284,7 @@ std::unique_ptr<frmSearch> wholeListShown()
 // book, Show All, the whole list known and scrolled to its end, sorted by
 // name and by date; prints "memory <before> <peak growth> <after close>
 // <resident peak growth>" in MB. The memory is the process's own (anonymous)
-// memory, sampled while it works: pages of the database file read through
-// its memory map are the system's file cache, not the program's, and are
-// shown apart (in the resident figure).
+// memory, sampled while it works; the resident figure is shown beside it.
 int memoryRun(const QString& database)
 {
     BenchProgramFolder folder;
@@ -317,7 +339,7 @@ int main(int argc, char* argv[])
         return memoryRun(args.at(2));
     const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
     const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
-    const int runs = args.size() > 3 ? args.at(3).toInt() : 5;
+    const int runs = args.size() > 3 ? args.at(3).toInt() : 9;
 
     BenchProgramFolder folder;
     const FixtureGenerator::Summary made = folder.writeFixture(clients, transactions);
@@ -346,7 +368,9 @@ int main(int argc, char* argv[])
 
     Database& db = folder.connect();
     const QByteArray plain = QByteArray(SearchSql);
-    const QByteArray sorted = plain + " ORDER BY TransDate";
+    const QByteArray screen = " LIMIT " + QByteArray::number(ScreenRows);
+    const QByteArray firstScreen = plain + screen;
+    const QByteArray sorted = plain + " ORDER BY TransDate" + screen;
     sqliteFirstScreen(db, plain);   // warm the file cache for both
 
     // The search's query as the grid's feed takes it.
@@ -354,7 +378,7 @@ int main(int argc, char* argv[])
         QStringLiteral("Trans"),
         QString::fromLatin1(SearchSql).section(QLatin1String(" From Trans"), 0, 0).mid(7).split(QStringLiteral(", ")),
         QString(), {}, QStringLiteral("Trans.rowid")};
-    const QByteArray byName = plain + " ORDER BY cName";
+    const QByteArray byName = plain + " ORDER BY cName" + screen;
     std::vector<double> showAll, bareShow, bareSort, sqliteShow, sortClick, sqliteSort, inHand, sortInHand;
     std::vector<double> nameClick, nameInHand, bareName, sqliteName;
     double full = 0;
@@ -378,11 +402,11 @@ int main(int argc, char* argv[])
             // the grid and its query are at hand, as SQLite's text is.
             FlexGrid bare;
             if (pair % 2 == 0) {
-                sqliteShow.push_back(sqliteFirstScreen(db, plain));
+                sqliteShow.push_back(sqliteFirstScreen(db, firstScreen));
                 inHandOnce(bare, searchQuery);
             } else {
                 inHandOnce(bare, searchQuery);
-                sqliteShow.push_back(sqliteFirstScreen(db, plain));
+                sqliteShow.push_back(sqliteFirstScreen(db, firstScreen));
             }
         }
 
@@ -401,7 +425,7 @@ int main(int argc, char* argv[])
         const int across = g.horizontalScrollBar()->maximum();
         {
             BareWindow bare(*w, g);
-            bareShow.push_back(bare.firstScreen(db, plain, listed, across));
+            bareShow.push_back(bare.firstScreen(db, firstScreen, listed, across));
             bare.scrollToEnd(listed);
             emptyPageCache(db);
             bareSort.push_back(bare.firstScreen(db, sorted, listed, across));
@@ -448,13 +472,11 @@ int main(int argc, char* argv[])
                 bare.firstScreen(db, byName, n.verticalScrollBar()->maximum(), n.horizontalScrollBar()->maximum()));
         }
         w->activateWindow();
-        n.setCol(NameColumn);
         auto sqliteByName = [&] { sqliteName.push_back(sqliteFirstScreen(db, byName)); };
         if (run % 2 == 0)
             sqliteByName();
         t.restart();
-        Module1::SortByHeading(n, Module1::HeadingSortKind::Text, Module1::Options.DateFormat);
-        n.setTopRow(1);
+        clickHeading(n, NameColumn);
         firstScreenInHand(n);
         nameInHand.push_back(double(t.nsecsElapsed()) / 1e6);
         paint(n);
@@ -487,15 +509,16 @@ int main(int argc, char* argv[])
     if (peak >= 0)
         std::printf("  memory, in a fresh process: %.1f MB of its own before; peak growth %.1f MB (all rows known, end "
                     "shown, sorted by name and by date); %.1f MB more than before once the window is closed; "
-                    "resident peak growth with the file's mapped pages %.1f MB\n",
+                    "resident peak growth, the database's page cache included, %.1f MB\n",
                     before, peak, afterClose, residentPeak);
     ratioLine("search first screen painted vs bare window over SQLite", show / bare, 2.0);
     ratioLine("search grid's first screen in hand (no paint) vs SQLite first screen", BenchTiming::medianOf(inHand) / sqlShow, 2.0);
     ratioLine("search heading sort painted vs bare window over SQLite ORDER BY", sort / bareSorted, 2.0);
     ratioLine("search heading sort's first screen in hand (no paint) vs SQLite ORDER BY", BenchTiming::medianOf(sortInHand) / sqlSort,
               2.0);
-    ratioLine("search name heading sort painted vs bare window over SQLite ORDER BY cName", name / bareNamed, 2.0);
-    ratioLine("search name heading sort's first screen in hand (no paint) vs SQLite ORDER BY cName",
+    ratioLine("search name heading click painted vs bare window over SQLite ORDER BY cName LIMIT", name / bareNamed,
+              2.0);
+    ratioLine("search name heading click's first screen in hand (no paint) vs SQLite ORDER BY cName LIMIT",
               BenchTiming::medianOf(nameInHand) / sqlName, 2.0);
     if (peak >= 0)
         ratioLine("search peak memory growth in a fresh process / 100 MB", peak / 100.0, 1.0);

@@ -109,8 +109,8 @@ int main(int argc, char** argv)
     // --- 3. opening the workspace ------------------------------------------------------
     {
         // Both sides start from a connection just opened, as the program opens
-        // its own at start-up: Database::open, the program's pragmas and memory
-        // map, an empty page cache and no statement prepared yet (the file
+        // its own at start-up: Database::open, the program's pragmas, an
+        // empty page cache and no statement prepared yet (the file
         // itself stays in the system's cache for both). The connection is
         // opened before either clock starts.
         //  - the program: the window made and loaded (its queries, the grids

@@ -9,9 +9,13 @@
 #include "platform/Database.h"
 #include "platform/InstanceLock.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
 
 BenchProgramFolder::BenchProgramFolder()
 {
@@ -26,9 +30,34 @@ BenchProgramFolder::BenchProgramFolder()
 
 FixtureGenerator::Summary BenchProgramFolder::writeFixture(int clients, qint64 transactions)
 {
+    // The generator gives the same book for the same sizes: one written
+    // before into the folder QUORVALE_BENCH_BOOKS is copied instead.
+    const QString books = qEnvironmentVariable("QUORVALE_BENCH_BOOKS");
+    const QString kept = books.isEmpty()
+        ? QString()
+        : QDir(books).filePath(QStringLiteral("book-%1-%2.mdb").arg(clients).arg(transactions));
+    if (!kept.isEmpty() && QFileInfo::exists(kept)) {
+        std::printf("Copying the book of %d clients and %lld transactions from %s...\n", clients,
+                    static_cast<long long>(transactions), qPrintable(kept));
+        std::fflush(stdout);
+        QElapsedTimer t;
+        t.start();
+        if (!QFile::copy(kept, dbPath_)) {
+            std::fprintf(stderr, "could not copy %s\n", qPrintable(kept));
+            std::exit(1);
+        }
+        FixtureGenerator::Summary s;
+        s.clients = clients;
+        s.transactions = transactions;
+        s.seconds = double(t.nsecsElapsed()) / 1e9;
+        return s;
+    }
     std::printf("Writing %d clients and %lld transactions...\n", clients, static_cast<long long>(transactions));
     std::fflush(stdout);
-    return FixtureGenerator::create(dbPath_, clients, transactions);
+    const FixtureGenerator::Summary s = FixtureGenerator::create(dbPath_, clients, transactions);
+    if (!kept.isEmpty() && QDir().mkpath(books))
+        QFile::copy(dbPath_, kept);
+    return s;
 }
 
 Database& BenchProgramFolder::connect()

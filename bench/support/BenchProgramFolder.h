@@ -18,7 +18,11 @@ public:
 
     QString databasePath() const { return dbPath_; }
 
-    // Announces and writes the fixture database.
+    // Announces and writes the fixture database. With QUORVALE_BENCH_BOOKS
+    // naming a folder, the book of these sizes kept there is copied instead
+    // (written there first when missing): the same book, without writing it
+    // again for every run. Only the sizes and the time of the summary are
+    // then filled in.
     FixtureGenerator::Summary writeFixture(int clients, qint64 transactions);
 
     // Works on a database written already (by another process) instead of

@@ -208,8 +208,41 @@ QString rowNumberText(int n)
 } // namespace
 
 // The SQL functions of one feed: the shown text of a cell, its number and
-// its date, for the ORDER BY of a sort.
+// its date, for the ORDER BY of a sort; and the reading of its ids from the
+// event loop.
 struct QueryGridFeedFunctions {
+    // The ids still to read, read from the event loop a chunk at a time.
+    // The steps of one chain of reads run in a context object of their own
+    // under the feed's: a new chain (a sort) ends the one before it, whose
+    // pending step is then never run.
+    // How long the reading of a whole sorted order waits after the ids of
+    // its first screen, so that the screen is painted first.
+    static constexpr int AfterScreenMs = 30;
+
+    static void start(QueryGridFeed& feed, int delayMs)
+    {
+        if (feed.complete())
+            return;
+        const QString name = QStringLiteral("reading");
+        delete feed.m_context->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+        auto* chain = new QObject(feed.m_context.get());
+        chain->setObjectName(name);
+        step(feed, chain, delayMs);
+    }
+
+    static void step(QueryGridFeed& feed, QObject* chain, int delayMs)
+    {
+        QTimer::singleShot(delayMs, chain, [&feed, chain] {
+            feed.readIds(QueryGridFeed::Chunk);
+            if (feed.m_model)
+                feed.m_model->feedGrew();
+            if (feed.complete())
+                chain->deleteLater();
+            else
+                step(feed, chain, 0);
+        });
+    }
+
     static QString shown(QueryGridFeed& feed, int col, sqlite3_value* value)
     {
         if (col == 0)
@@ -552,14 +585,7 @@ void QueryGridFeed::changedLater()
 
 void QueryGridFeed::scheduleMore()
 {
-    if (complete())
-        return;
-    QTimer::singleShot(0, m_context.get(), [this] {
-        readIds(Chunk);
-        if (m_model)
-            m_model->feedGrew();
-        scheduleMore();
-    });
+    QueryGridFeedFunctions::start(*this, 0);
 }
 
 void QueryGridFeed::ensureIds(size_t upTo)
@@ -595,8 +621,12 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
 {
     if (col < 0 || col > fieldCount())
         return false;
-    readAllIds();
-    const size_t count = m_ids.size();
+    // While the ids of a sorted list are still being read, their count is
+    // known already: a new sort need not read the old order to its end.
+    const bool partial = m_numbered && m_expected != 0 && !complete();
+    if (!partial)
+        readAllIds();
+    const size_t count = partial ? m_expected : m_ids.size();
     if (m_sorts.empty() && !m_numbered) {
         // The row numbers stay with their rows: each row keeps its place in
         // the query's own order. When that order is the ids' own (the whole
@@ -628,7 +658,8 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
     m_sorts.insert(m_sorts.begin(), SortKey{col, code, byDate});
     m_firstRows.clear();
     try {
-        const QString first = firstRowsSql(orderClause(true));
+        const QString order = orderClause(true);
+        const QString first = firstRowsSql(order);
         if (count > static_cast<size_t>(FirstChunk) && inOrderAtOnce(first)) {
             // The first rows in the new order with their cells, as when the
             // list opened; the ids of the rest follow from the event loop.
@@ -643,12 +674,40 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
             scheduleMore();
             return true;
         }
+        if (count > static_cast<size_t>(FirstChunk)) {
+            // The database sorts the whole result for this order, but the
+            // first screen needs only its first rows: their ids come from
+            // the same order limited to them, which the database finds in
+            // one pass keeping no more rows than that, and their cells are
+            // read by id as the grid asks for them. The whole order is read
+            // from the event loop once the screen is shown, or at once when
+            // rows past the first are asked for.
+            Recordset rs = m_db.query(selectSql(m_query.table + QStringLiteral(".rowid"), order)
+                                          + QStringLiteral(" LIMIT %1").arg(FirstChunk),
+                                      m_query.params);
+            m_keys.reset();
+            m_ids.clear();
+            m_recheck = m_recheckEnd = 0;
+            for (; !rs.eof(); rs.next())
+                m_ids.push_back(rs.integer(0));
+            m_idsToOpen = m_ids.size() == static_cast<size_t>(FirstChunk);
+            m_expected = m_idsToOpen ? count : 0;
+            if (m_ids.size() != count && !m_idsToOpen)
+                changedLater();
+            QueryGridFeedFunctions::start(*this, QueryGridFeedFunctions::AfterScreenMs);
+            return true;
+        }
         openIds(false);
     } catch (const DbError& e) {
         m_keys.reset();
         reportOnce(e.number(), e.description(), e.context());
         m_sorts = before;
         m_ids = (shown.empty() && count > 0) ? m_numberedIds : std::move(shown);
+        if (partial) {
+            // The rest of the order before is read again, from the rows shown.
+            m_idsToOpen = true;
+            m_expected = count;
+        }
         return false;
     }
     // The first rows now, the rest as they are needed or from the event

@@ -5,45 +5,16 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 
 #include <sqlite3.h>
 
 #include <limits>
-#include <sys/vfs.h>
 
 namespace {
 
 constexpr int DefaultBusyTimeoutMs = 5000;
-
-// How much of a database file its reads may see through a memory map.
-constexpr qint64 MemoryMapBytes = qint64(256) << 20;
-
-// Whether the folder lies on a disk of this machine. A network or user-space
-// file system is not one: there, a lost connection under a memory map would
-// end the program instead of failing a read.
-bool onLocalDisk(const QString& folder)
-{
-    struct statfs fs {};
-    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
-        return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x6969UL:     // NFS
-    case 0x517BUL:     // SMB
-    case 0xFF534D42UL: // CIFS
-    case 0xFE534D42UL: // SMB2
-    case 0x65735546UL: // FUSE
-    case 0x5346414FUL: // AFS
-    case 0x00C36400UL: // Ceph
-    case 0x01021997UL: // 9P
-    case 0x73757245UL: // Coda
-        return false;
-    default:
-        return true;
-    }
-}
 
 QString sqliteMessage(sqlite3* db)
 {
@@ -173,14 +144,12 @@ std::unique_ptr<Database> Database::openWith(const QString& path, int flags)
     // journal is deleted, so a commit cannot come back as rolled back.
     sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
-    // Reads of a large book through a memory map of the file instead of a
-    // system call per page: a month's reconciliation or the complete
-    // account's sort looks up rows all over the file. Writes still go
-    // through the journal as before. Only for a file on a local disk.
-    if (onLocalDisk(QFileInfo(path).absolutePath())) {
-        const QByteArray mmap = "PRAGMA mmap_size = " + QByteArray::number(MemoryMapBytes);
-        sqlite3_exec(db, mmap.constData(), nullptr, nullptr, nullptr);
-    }
+    // Pages are read into the connection's own cache, never through a
+    // memory map of the file: a map makes every first read of a page a
+    // fault (a scan of a large book costs about twice the time), and a file
+    // shortened by another program under a mapped read ends the program,
+    // where a read fails with an error the caller reports.
+    sqlite3_exec(db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
 
     if (sqlite3_db_readonly(db, "main") == 1) {
         sqlite3_close_v2(db);

@@ -12,8 +12,10 @@
 #include "platform/OneLineBox.h"
 #include "platform/Recordset.h"
 #include "platform/StandardIcon.h"
+#include "platform/TextPool.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "transactions/LedgerSheetRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -38,6 +41,11 @@ namespace {
 // could not be run at all).
 const char* const Headings[frmLedgerSheet::ColumnCount] = {
     "TransID", "Date", "Chk No", "File No", "Client Name", "C/NC", "Debit", "Credit", "ClientID"};
+
+static_assert(LedgerSheetRows::Columns == frmLedgerSheet::ColumnCount);
+static_assert(LedgerSheetRows::DateColumn == frmLedgerSheet::ColDate);
+static_assert(LedgerSheetRows::DebitColumn == frmLedgerSheet::ColDebit);
+static_assert(LedgerSheetRows::CreditColumn == frmLedgerSheet::ColCredit);
 
 const int ColumnWidths[frmLedgerSheet::ColumnCount] = {0, 1400, 1000, 2000, 2680, 700, 1300, 1300, 0};
 
@@ -354,38 +362,42 @@ bool frmLedgerSheet::PopulateFlexGrid(FlexGrid& grid, Recordset& rs)
     }
 
     grid.setTag(QString::fromLatin1(Module1::FillingTag));
-    const QColor red = FlexGrid::fromOleColor(255);
+    // Every item is read now into a compact row; the grid makes its cells
+    // only for the rows it shows (LedgerSheetRows).
     DateTexts dates(Module1::Options.DateFormat);
-    int r = 1;
+    // File numbers, names, statuses and client ids recur down their columns.
+    TextPool pools[ColumnCount];
+    std::vector<LedgerSheetRows::Item> items;
     int failures = 0;
     qint32 firstNumber = 0;
     QString firstDescription;
     trap.step(70, [&] {
-        for (; !rs.eof(); rs.next(), ++r) {
-            if (r >= grid.rows())
-                grid.setRows(std::max(r + 1, std::min(grid.rows() * 2, grid.rows() + 65536)));
+        for (; !rs.eof(); rs.next()) {
+            LedgerSheetRows::Item& item = items.emplace_back();
             bool archived = false;
             if (activeField >= 0 && !rs.isNull(activeField))
                 archived = !rs.boolean(activeField);
-            bool anyValue = false;
             for (int j = 0; j < shown; ++j) {
                 try {
                     if (rs.isNull(j))
                         continue;
-                    anyValue = true;
+                    item.anyValue = true;
                     if (j == ColDebit || j == ColCredit) {
-                        grid.setTextMatrix(r, j, moneyText(rs, j));
+                        item.text[j] = moneyText(rs, j);
                         continue;
                     }
                     if (j == ColDate) {
                         const QString stored = rs.text(j);
-                        grid.setTextMatrix(r, j, dates.shown(stored));
-                        grid.setCellKeyAt(r, j, stored.left(10));
+                        item.text[j] = dates.shown(stored);
+                        item.dateKey = stored.left(10);
+                    } else if (j == ColFileNo || j == ColClientName || j == ColStatus || j == ColClientID) {
+                        const QByteArrayView bytes = rs.storedUtf8(j);
+                        item.text[j] = bytes.isNull() ? rs.text(j) : pools[j].text(bytes);
                     } else {
-                        grid.setTextMatrix(r, j, rs.text(j));
+                        item.text[j] = rs.text(j);
                     }
                     if (archived)
-                        grid.setCellForeColorAt(r, j, red);
+                        item.red |= 1u << j;
                 } catch (...) {
                     // The value is shown as stored; the row is never left out.
                     const auto [number, description] = ErrorTrap::describe(std::current_exception());
@@ -393,13 +405,11 @@ bool frmLedgerSheet::PopulateFlexGrid(FlexGrid& grid, Recordset& rs)
                         firstNumber = number;
                         firstDescription = description;
                     }
-                    ErrorTrap::ignore([&] { grid.setTextMatrix(r, j, rs.text(j)); });
+                    ErrorTrap::ignore([&] { item.text[j] = rs.text(j); });
                     if (archived)
-                        grid.setCellForeColorAt(r, j, red);
+                        item.red |= 1u << j;
                 }
             }
-            if (anyValue)
-                grid.setCellPictureAt(r, ColDate, m_unchecked);
         }
     });
     trap.step(75, [&] {
@@ -409,12 +419,19 @@ bool frmLedgerSheet::PopulateFlexGrid(FlexGrid& grid, Recordset& rs)
                                      : firstDescription);
     });
     trap.step(80, [&] {
-        grid.setRows(r);
-        m_listedRows = r - 1;
+        m_listedRows = static_cast<int>(items.size());
+        if (!items.empty())
+            grid.setFeed(std::make_unique<LedgerSheetRows>(std::move(items), m_unchecked, m_checked,
+                                                           Module1::Options.DateFormat));
         grid.setTag(QString());
     });
     grid.setRedraw(redrawBefore);
     return true;
+}
+
+LedgerSheetRows* frmLedgerSheet::listedRows() const
+{
+    return dynamic_cast<LedgerSheetRows*>(msFlxLedger->gridModel()->feed());
 }
 
 void frmLedgerSheet::SetGridCols()
@@ -510,6 +527,8 @@ bool frmLedgerSheet::isTicked(int row) const
 {
     if (row < msFlxLedger->fixedRows() || row >= msFlxLedger->rows())
         return false;
+    if (const LedgerSheetRows* rows = listedRows())
+        return rows->item(row - msFlxLedger->fixedRows()).ticked;
     return msFlxLedger->cellPictureAt(row, ColDate).cacheKey() == m_checked.cacheKey();
 }
 
@@ -517,7 +536,24 @@ void frmLedgerSheet::setTicked(int row, bool ticked)
 {
     if (row < msFlxLedger->fixedRows() || row >= msFlxLedger->rows())
         return;
+    // The tick lives with its row; the cell shown follows at once.
+    if (LedgerSheetRows* rows = listedRows())
+        rows->setTicked(row - msFlxLedger->fixedRows(), ticked);
     msFlxLedger->setCellPictureAt(row, ColDate, ticked ? m_checked : m_unchecked);
+}
+
+QString frmLedgerSheet::cellText(int row, int col) const
+{
+    if (const LedgerSheetRows* rows = listedRows(); rows && row >= msFlxLedger->fixedRows())
+        return rows->item(row - msFlxLedger->fixedRows()).text[col];
+    return msFlxLedger->textMatrix(row, col);
+}
+
+void frmLedgerSheet::setCellText(int row, int col, const QString& text)
+{
+    if (LedgerSheetRows* rows = listedRows(); rows && row >= msFlxLedger->fixedRows())
+        rows->setText(row - msFlxLedger->fixedRows(), col, text);
+    msFlxLedger->setTextMatrix(row, col, text);
 }
 
 // ------------------------------------------------------------- keys, close ----

@@ -11,6 +11,7 @@
 
 class Database;
 class FlexGrid;
+class LedgerSheetRows;
 class QAction;
 class QCloseEvent;
 class QComboBox;
@@ -179,6 +180,11 @@ private:
     void buildControls();
     void buildToolbar();
     bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs);
+    // The rows listed behind the grid, or none (nothing listed).
+    LedgerSheetRows* listedRows() const;
+    // A listed cell's text, and writing it (kept with its row).
+    QString cellText(int row, int col) const;
+    void setCellText(int row, int col, const QString& text);
     void SetGridCols();
     void setHeadings();
     void hideSortArrows();

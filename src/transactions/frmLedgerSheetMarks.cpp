@@ -78,7 +78,7 @@ void frmLedgerSheet::msFlxLedger_Click()
     bool listedRow = true;
     stepWithLineInDescription(source, QString(), 10, [&] {
         const int row = grid.row();
-        listedRow = row >= grid.fixedRows() && !grid.textMatrix(row, ColTransID).isEmpty();
+        listedRow = row >= grid.fixedRows() && !cellText(row, ColTransID).isEmpty();
     });
     if (!listedRow) {
         CboClear->hide();
@@ -119,13 +119,13 @@ void frmLedgerSheet::CboClear_Click()
         return;
     // The grid shows the new status only once the write has landed.
     const bool written = trap.step(30, [&] {
-        const qint64 transId = idOf(grid.textMatrix(row, ColTransID), "TransID");
-        const qint64 clientId = idOf(grid.textMatrix(row, ColClientID), "ClientID");
+        const qint64 transId = idOf(cellText(row, ColTransID), "TransID");
+        const qint64 clientId = idOf(cellText(row, ColClientID), "ClientID");
         writeMarks(Module1::Db(), status, {transId}, {clientId});
     });
     if (!written)
         return;
-    trap.step(10, [&] { grid.setTextMatrix(row, col, status); });
+    trap.step(10, [&] { setCellText(row, col, status); });
     trap.step(40, [&] { pCalculateTotal(); });
 }
 
@@ -154,8 +154,8 @@ void frmLedgerSheet::updateStatus(const QString& Status)
                 if (!isTicked(i))
                     continue;
                 rows.push_back(i);
-                transIds.push_back(idOf(grid.textMatrix(i, ColTransID), "TransID"));
-                clientIds.push_back(idOf(grid.textMatrix(i, ColClientID), "ClientID"));
+                transIds.push_back(idOf(cellText(i, ColTransID), "TransID"));
+                clientIds.push_back(idOf(cellText(i, ColClientID), "ClientID"));
             }
         }))
         return;
@@ -167,7 +167,7 @@ void frmLedgerSheet::updateStatus(const QString& Status)
         return;
     trap.step(30, [&] {
         for (int i : rows)
-            grid.setTextMatrix(i, ColStatus, Status);
+            setCellText(i, ColStatus, Status);
     });
     // Once for the whole batch.
     trap.step(40, [&] { pCalculateTotal(); });

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void noRowsLeavesTheHeadingsOverOneBlankRow();
     void aDateWrittenBetweenSortsIsSortedByItsDay();
     void aWriteBeforeTheRestIsReadShowsTheRowsAsTheyAreNow();
+    void aNameSortShowsItsFirstRowsBeforeTheWholeOrder_data();
+    void aNameSortShowsItsFirstRowsBeforeTheWholeOrder();
 };
 
 void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid_data()
@@ -261,6 +263,56 @@ void tst_QueryGridFeed::aWriteBeforeTheRestIsReadShowsTheRowsAsTheyAreNow()
     Recordset rs = fx.db().query(QStringLiteral("SELECT %1 FROM Trans ORDER BY Trans.rowid").arg(Columns.join(", ")));
     QVERIFY(Module1::PopulateFlexGrid(held, rs, false, true, QPixmap(), QStringLiteral("MM/dd/yyyy")));
     QCOMPARE(cells(fed), cells(held));
+}
+
+void tst_QueryGridFeed::aNameSortShowsItsFirstRowsBeforeTheWholeOrder_data()
+{
+    // Sort codes given in turn to the name column.
+    QTest::addColumn<QList<int>>("codes");
+    QTest::newRow("case-sensitive text, then descending") << QList<int>{7, 8, 7};
+    QTest::newRow("text without case, then descending") << QList<int>{5, 6};
+    QTest::newRow("generic, then descending") << QList<int>{1, 2};
+}
+
+void tst_QueryGridFeed::aNameSortShowsItsFirstRowsBeforeTheWholeOrder()
+{
+    // The first screen of a sort the database must make over every row
+    // comes from the first rows alone; scrolling on reads the whole order.
+    // Either way the rows stand as the grid's own sort puts them.
+    QFETCH(QList<int>, codes);
+    StartingDatabase fx;
+    fill(fx.db(), QueryGridFeed::FirstChunk * 6);
+    const QStringList names = {QStringLiteral("王伟"),     QStringLiteral("李娜"),     QStringLiteral("Zoë"),
+                               QStringLiteral("zoe"),      QStringLiteral("o'brien"),  QStringLiteral("O'BRIEN"),
+                               QStringLiteral("Ängström"), QStringLiteral("angstrom"), QString()};
+    for (int i = 0; i < names.size(); ++i)
+        fx.db().execute(QStringLiteral("UPDATE Trans SET CName = ? WHERE rowid % ? = ?"),
+                        {names.at(i).isNull() ? QVariant() : QVariant(names.at(i)), names.size() + 3, i});
+    FlexGrid held;
+    Recordset rs = fx.db().query(QStringLiteral("SELECT %1 FROM Trans ORDER BY Trans.rowid").arg(Columns.join(", ")));
+    QVERIFY(Module1::PopulateFlexGrid(held, rs, false, true, QPixmap(), QStringLiteral("MM/dd/yyyy")));
+    FlexGrid fed;
+    auto feed = transFeed(fx.db());
+    QueryGridFeed* f = feed.get();
+    QVERIFY(Module1::ShowQueryInGrid(fed, std::move(feed)));
+    QTRY_VERIFY(f->complete());
+    for (int code : codes) {
+        for (FlexGrid* g : {&held, &fed}) {
+            g->setCol(2);
+            g->setSort(code);
+        }
+        // Only the first rows' ids are known: the screen shows them.
+        QVERIFY(!f->complete());
+        QCOMPARE(fed.rows(), held.rows());
+        for (int r = 1; r <= QueryGridFeed::FirstChunk; ++r)
+            for (int c = 0; c < held.cols(); ++c)
+                QCOMPARE(fed.textMatrix(r, c), held.textMatrix(r, c));
+        QVERIFY(!f->complete());
+        // Scrolled through to the end.
+        QCOMPARE(cells(fed), cells(held));
+        QTRY_VERIFY(f->complete());
+        QCOMPARE(cells(fed), cells(held));
+    }
 }
 
 QTEST_MAIN(tst_QueryGridFeed)

@@ -578,13 +578,14 @@ private Q_SLOTS:
         QCOMPARE(count(*b, QStringLiteral("T")), 1);
     }
 
-    // A file on a local disk is read through a memory map; what a second
-    // connection writes is read by the first all the same.
-    void localFileIsReadThroughAMemoryMap()
+    // Reads go through the connection's own cache, never a memory map of
+    // the file: what a second connection writes, even when it shrinks the
+    // file, is read by the first all the same.
+    void aFileShrunkByAnotherConnectionIsReadAsItNowIs()
     {
         const QString path = freshPath();
         auto a = Database::create(path);
-        QVERIFY(a->scalar(QStringLiteral("PRAGMA mmap_size")).toLongLong() >= 64LL << 20);
+        QCOMPARE(a->scalar(QStringLiteral("PRAGMA mmap_size")).toLongLong(), 0LL);
         a->execute(QStringLiteral("CREATE TABLE T (x TEXT)"));
         {
             DbTransaction tx(*a);
@@ -595,10 +596,45 @@ private Q_SLOTS:
         auto b = Database::open(path);
         QCOMPARE(count(*b, QStringLiteral("T")), 2000);
         b->execute(QStringLiteral("DELETE FROM T WHERE rowid > 10"));
-        b->execute(QStringLiteral("VACUUM")); // the file shrinks under a's map
+        b->execute(QStringLiteral("VACUUM")); // the file shrinks under a
         QCOMPARE(count(*a, QStringLiteral("T")), 10);
         a->execute(QStringLiteral("INSERT INTO T VALUES ('z')"));
         QCOMPARE(count(*b, QStringLiteral("T")), 11);
+    }
+
+    // Another program cuts the book short while a list is being read from
+    // it: the rows past the cut are not read as if they were there (the
+    // read fails, or reads what the file now holds), and the program goes
+    // on; with the file mapped into memory it would be killed (SIGBUS).
+    void aBookCutShortDuringAReadNeverEndsTheProgram()
+    {
+        const QString path = freshPath();
+        const QString row(300, QLatin1Char('q'));
+        const int rows = 20000;
+        {
+            auto db = Database::create(path);
+            db->execute(QStringLiteral("CREATE TABLE T (x TEXT)"));
+            DbTransaction tx(*db);
+            for (int i = 0; i < rows; ++i)
+                db->execute(QStringLiteral("INSERT INTO T VALUES (?)"), {row});
+            tx.commit();
+        }
+        auto reader = Database::open(path);
+        int read = 0;
+        int whole = 0;
+        try {
+            Recordset rs = reader->query(QStringLiteral("SELECT x FROM T"));
+            for (; !rs.eof(); rs.next()) {
+                if (++read == 10)
+                    QVERIFY(QFile::resize(path, QFileInfo(path).size() / 4));
+                if (rs.text(0) == row)
+                    ++whole;
+            }
+        } catch (const DbError&) {
+        }
+        QVERIFY(read >= 10);
+        QVERIFY2(whole < rows, "the rows past the cut were read as if they were still there");
+        QCOMPARE(reader->scalar(QStringLiteral("SELECT 7")).toInt(), 7);
     }
 
     // Every connection syncs its commits fully (EXTRA: the folder too, once

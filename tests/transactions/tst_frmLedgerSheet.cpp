@@ -8,6 +8,7 @@
 
 #include "TransactionFixture.h"
 #include "platform/FlexGrid.h"
+#include "platform/FlexGridModel.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
 #include "services/LedgerWindow.h"
@@ -416,6 +417,72 @@ private slots:
         l.mnuStatusNC->trigger();
         QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans WHERE Status = 'C'")), qint64(0));
         QCOMPARE(l.txtTolalDeposit->text(), QStringLiteral("0.00"));
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
+    // A ledger far longer than the rows the grid keeps at hand: ticks,
+    // statuses and a sort stay with their rows while the grid reads its
+    // rows again, and the balances are the database's own sums.
+    void aLongLedgerKeepsTicksAndStatusesWithTheirRows()
+    {
+        World w;
+        ScriptedPrompts prompts;
+        const qint64 a = w.client(QStringLiteral("O'Brien, Pat"), QStringLiteral("F-1"));
+        const qint64 b = w.client(QStringLiteral("Archived, Al"), QStringLiteral("F-2"), false);
+        const int items = FlexGridModel::FeedBlockRows * FlexGridModel::FeedBlocksHeld * 2 + 7;
+        w.fx.db().begin();
+        for (int i = 1; i <= items; ++i)
+            w.item(i % 5 == 0 ? b : a, QDate(2024, 1, 1).addDays(i % 300), QString::number(items - i),
+                   QStringLiteral("F-%1").arg(i % 5 == 0 ? 2 : 1),
+                   QStringLiteral("%1.%2").arg(i % 2 ? -i : i).arg(i % 100, 2, 10, QLatin1Char('0')));
+        w.fx.db().commit();
+        L l;
+        QVERIFY(TransactionFixture::showActive(l));
+        FlexGrid& g = *l.msFlxLedger;
+        QCOMPARE(g.rows(), items + 1);
+        // Sorted by check number: the last item written comes first.
+        QCOMPARE(g.textMatrix(1, L::ColChkNo), QStringLiteral("0"));
+        QCOMPARE(g.textMatrix(items, L::ColChkNo), QString::number(items - 1));
+        QVERIFY(isRed(l, items, L::ColClientName) == (g.textMatrix(items, L::ColFileNo) == QLatin1String("F-2")));
+
+        // Rows ticked all over the list, then every row read (the grid
+        // keeps only some of them at hand), then the ticked ones marked.
+        QList<qint64> ticked;
+        for (int r = 3; r <= items; r += 997) {
+            l.setTicked(r, true);
+            ticked << g.textMatrix(r, L::ColTransID).toLongLong();
+        }
+        for (int r = 1; r <= items; ++r)
+            QVERIFY(!g.textMatrix(r, L::ColDate).isEmpty());
+        for (int r = 1; r <= items; ++r)
+            QCOMPARE(l.isTicked(r), ticked.contains(g.textMatrix(r, L::ColTransID).toLongLong()));
+        l.mnuStatusC->trigger();
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans WHERE Status = 'C'")), qint64(ticked.size()));
+        for (qint64 id : ticked)
+            QCOMPARE(w.status(id), QStringLiteral("C"));
+
+        // Sorted by client name and back by check number: each row keeps
+        // its tick and its status, shown as written.
+        clickHeading(l, QStringLiteral("Client Name"));
+        clickHeading(l, QStringLiteral("Chk No"));
+        QCOMPARE(g.textMatrix(1, L::ColChkNo), QStringLiteral("0"));
+        int seen = 0;
+        for (int r = 1; r <= items; ++r) {
+            const qint64 id = g.textMatrix(r, L::ColTransID).toLongLong();
+            QCOMPARE(l.isTicked(r), ticked.contains(id));
+            QCOMPARE(g.cellPictureAt(r, L::ColDate).cacheKey(),
+                     (ticked.contains(id) ? l.checkedPicture() : l.uncheckedPicture()).cacheKey());
+            QCOMPARE(g.textMatrix(r, L::ColStatus), ticked.contains(id) ? QStringLiteral("C") : QStringLiteral("NC"));
+            seen += ticked.contains(id);
+        }
+        QCOMPARE(seen, ticked.size());
+        const Currency cleared = *Currency::parse(
+            w.fx.db()
+                .scalar(QStringLiteral("SELECT printf('%.2f', (Sum(Deposit) - Sum(Debit)) / 10000.0) FROM Trans "
+                                       "WHERE Status = 'C' AND ClientID = ?"),
+                        {a})
+                .toString());
+        QCOMPARE(l.txtTolalDeposit->text(), L::balanceText(cleared));
         QCOMPARE(prompts.records().size(), 0);
     }
 
