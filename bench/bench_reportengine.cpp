@@ -1,5 +1,18 @@
-// The report engine on a long list: 8,000 rows (about 130 pages) laid out
-// and written to a PDF file, beside
+// The report engine as the user meets it, then on its own.
+//
+// First, Save as PDF of the complete account on the generator's book (by
+// default 10,000 clients and 1,000,000 items), as the user does it: the
+// account reports dialog's call opens the report window, its first page is
+// painted, Save as PDF is clicked and the file named; timed from the click to
+// the file written (the pages counted, then each laid out and written, the
+// progress shown). Its floor: texttopdf, the PDF filter of the print system,
+// given the same pages as text (each page's texts on its lines at their
+// columns, a form feed between pages), run on its own in the same rounds.
+// Target: the save within 4x of texttopdf, by the processor time each takes
+// (the time by the clock is printed beside it).
+//
+// Then the engine alone on a long list: 8,000 rows (about 130 pages) laid
+// out and written to a PDF file, beside
 //   (a) the floor: the same rows drawn with bare QPainter calls at fixed
 //       places into the same kind of PDF file, no layout logic at all, and
 //   (b) an HTML table of the same rows printed through QTextDocument, and
@@ -11,32 +24,51 @@
 // minimal writer, and at least 20x faster than the HTML table (engine /
 // HTML at most 0.05).
 //
-// Usage: bench_reportengine [rows] [big rows] [runs]   (default 8000 100000 3)
+// Usage: bench_reportengine [rows] [big rows] [runs] [clients] [items] [book] [save rounds]
+//        (default 8000 100000 3 10000 1000000, a new book, 3 rounds; book: a
+//        database file to use, written there first when it is missing; 0
+//        items leaves out the save)
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <sys/resource.h>
 
 #include "platform/HeapSettings.h"
+#include "platform/ModalRunner.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/PromptBackend.h"
+#include "platform/Prompts.h"
 #include "printing/PageOutput.h"
 #include "printing/report/ReportDocument.h"
 #include "printing/report/ReportLayout.h"
 #include "printing/report/ReportPageCache.h"
+#include "printing/report/ReportPageView.h"
 #include "printing/report/ReportPaginator.h"
+#include "printing/report/ReportPreview.h"
 #include "printing/report/ReportPrinting.h"
-#include "support/BenchTiming.h"
+#include "reports/CompleteAccountReport.h"
+#include "reports/ReportRun.h"
+#include "support/BenchProgramFolder.h"
 #include "support/BenchRatio.h"
+#include "support/BenchTiming.h"
 
 namespace {
 
@@ -406,6 +438,242 @@ private:
     QList<qsizetype> m_offsets;
 };
 
+// Answers the report window's file dialog with one path; a message box is
+// printed and answered OK (a failure would show here).
+class SavingPrompts : public PromptBackend {
+public:
+    explicit SavingPrompts(QString path) : m_path(std::move(path)), m_previous(Prompts::setBackend(this)) {}
+    ~SavingPrompts() override { Prompts::setBackend(m_previous); }
+
+    int msgBox(const QString& text, int, const QString&) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return Vb::OK;
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    FileDialogResult openFile(const FileDialogRequest&) override { return FileDialogResult::cancel(); }
+    FileDialogResult saveFile(const FileDialogRequest&) override { return FileDialogResult::chosen(m_path); }
+    std::optional<FontChoice> chooseFont(const std::optional<FontChoice>&, const QString&) override { return {}; }
+    bool openWithDesktop(const QString&) override { return false; }
+    bool startProgram(const QString&, const QStringList&) override { return false; }
+    void endProgramNow(int exitCode) override { std::exit(exitCode); }
+
+private:
+    QString m_path;
+    PromptBackend* m_previous;
+};
+
+// Runs the event loop until `widget` has been painted (at most a minute).
+bool painted(QWidget* widget)
+{
+    struct Probe : QObject {
+        QWidget* widget = nullptr;
+        bool seen = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == widget && event->type() == QEvent::Paint)
+                seen = true;
+            return false;
+        }
+    } probe;
+    probe.widget = widget;
+    widget->installEventFilter(&probe);
+    widget->update();
+    QElapsedTimer limit;
+    limit.start();
+    while (!probe.seen && limit.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    widget->removeEventFilter(&probe);
+    QCoreApplication::processEvents();
+    return probe.seen;
+}
+
+// The pages' texts as a text file for texttopdf: on each page, the texts
+// that share a line (the same top, or a wrapped text's later lines) in the
+// order of their places across, each at its column or a space after the one
+// before; a form feed after each page but the last. Tells the most lines
+// and columns a page has, for the filter's lines and characters per inch.
+QByteArray pagesAsText(ReportPageCache& pages, int* mostLines, int* mostColumns)
+{
+    QByteArray out;
+    const TextMeasurer& measurer = TextMeasurer::standard();
+    *mostLines = 0;
+    *mostColumns = 0;
+    for (int i = 0;; ++i) {
+        const Page* page = pages.page(i);
+        if (!page)
+            break;
+        std::map<int, std::vector<std::pair<int, QString>>> lines; // top -> (left, text)
+        for (const PageItem& item : page->items()) {
+            const auto* text = std::get_if<PageText>(&item);
+            if (!text)
+                continue;
+            const double height = measurer.lineHeight(text->font);
+            int n = 0;
+            for (const QString& line : text->text.split(QLatin1Char('\n')))
+                lines[text->rect.top() + int(n++ * height)].push_back({text->rect.left(), line});
+        }
+        if (i > 0)
+            out += '\f';
+        // Columns of a tenth of an inch across the page's width.
+        for (auto& [top, texts] : lines) {
+            std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            QString line;
+            for (const auto& [left, text] : texts) {
+                const int column = left / 144;
+                if (line.size() < column)
+                    line += QString(column - line.size(), QLatin1Char(' '));
+                else if (!line.isEmpty())
+                    line += QLatin1Char(' ');
+                line += text;
+            }
+            *mostColumns = std::max(*mostColumns, int(line.size()));
+            out += line.toUtf8();
+            out += '\n';
+        }
+        *mostLines = std::max(*mostLines, int(lines.size()));
+    }
+    return out;
+}
+
+// The processor time (user and system) of this process or of its children
+// that have ended, in milliseconds: on a machine that others use as well,
+// the work done, apart from the time spent waiting for a processor.
+double cpuMsOf(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3)
+        + (double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
+
+// One run of texttopdf on `text`, its PDF written to `pdf`: milliseconds
+// from its start to its end, or a negative number when it failed. `pages`
+// gets the pages the PDF has.
+double textToPdfMs(const QString& filter, const QString& text, const QString& options, const QString& pdf, int* pages,
+                   double* cpuMs)
+{
+    const double cpuBefore = cpuMsOf(RUSAGE_CHILDREN);
+    QProcess p;
+    p.setStandardOutputFile(pdf);
+    QElapsedTimer t;
+    t.start();
+    p.start(
+        filter,
+        {QStringLiteral("1"), QStringLiteral("bench"), QStringLiteral("bench"), QStringLiteral("1"), options, text});
+    if (!p.waitForFinished(3600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "texttopdf failed: %s\n", p.readAllStandardError().constData());
+        return -1;
+    }
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    *cpuMs = cpuMsOf(RUSAGE_CHILDREN) - cpuBefore;
+    QFile file(pdf);
+    if (file.open(QIODevice::ReadOnly))
+        *pages = int(file.readAll().count("/Type/Page\n") + 0);
+    return ms;
+}
+
+// Save as PDF of the complete account through its report window, against
+// texttopdf on the same pages, `rounds` times in turn.
+void saveAsPdfThroughTheWindow(int clients, qint64 items, const QString& kept, int rounds)
+{
+    const QString filter = QStringLiteral("/usr/lib/cups/filter/texttopdf");
+    if (!QFileInfo(filter).isExecutable()) {
+        BenchRatio::notMeasured(
+            QStringLiteral("complete account, Save as PDF through the window / texttopdf, processor time"), 4,
+            QStringLiteral("texttopdf (cups-filters) is not installed"));
+        return;
+    }
+    BenchProgramFolder folder;
+    if (!kept.isEmpty() && QFile::exists(kept)) {
+        std::printf("Using the book in %s\n", qPrintable(kept));
+        folder.useDatabase(kept);
+    } else {
+        folder.writeFixture(clients, items);
+        if (!kept.isEmpty() && QFile::copy(folder.databasePath(), kept))
+            std::printf("Kept a copy of the book in %s\n", qPrintable(kept));
+    }
+    folder.connect();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("complete.pdf"));
+    const QString text = dir.filePath(QStringLiteral("complete.txt"));
+    const QString textPdf = dir.filePath(QStringLiteral("texttopdf.pdf"));
+
+    std::vector<qint64> saves;
+    std::vector<double> filters, ratios, saveCpus, filterCpus, cpuRatios;
+    int pages = 0, filterPages = 0;
+    qint64 fileBytes = 0;
+    QString options;
+    for (int round = 0; round < rounds; ++round) {
+        qint64 saved = 0;
+        double saveCpu = 0;
+        ModalRunner::ScopedHandler handler([&](QDialog& window) {
+            auto* preview = qobject_cast<ReportPreview*>(&window);
+            if (!preview || !painted(preview->pageView))
+                return;
+            SavingPrompts answer(pdf);
+            QElapsedTimer timer;
+            const double cpuBefore = cpuMsOf(RUSAGE_SELF);
+            timer.start();
+            const ReportOutcome outcome = preview->saveAsPdf();
+            if (outcome.kind == ReportOutcome::Kind::Printed) {
+                saved = timer.nsecsElapsed();
+                saveCpu = cpuMsOf(RUSAGE_SELF) - cpuBefore;
+            }
+            pages = preview->pages().count();
+            fileBytes = QFileInfo(pdf).size();
+            // The text of the same pages, once.
+            if (options.isEmpty()) {
+                int lines = 0, columns = 0;
+                QFile out(text);
+                if (out.open(QIODevice::WriteOnly))
+                    out.write(pagesAsText(preview->pages(), &lines, &columns));
+                // Page margins of half an inch all round: 10 by 7.5 inches.
+                options = QStringLiteral("lpi=%1 cpi=%2 page-top=36 page-bottom=36 page-left=36 page-right=36")
+                              .arg(std::max(6, int(std::ceil(lines / 10.0))))
+                              .arg(std::max(10, int(std::ceil(columns / 7.5))));
+            }
+            window.accept();
+        });
+        CompleteAccountReport::Criteria c;
+        c.printDate = QDate(2025, 7, 1);
+        ReportRun::present(CompleteAccountReport::build(c), false, nullptr, QStringLiteral("bench_reportengine"));
+        double filterCpu = 0;
+        const double filterMs =
+            options.isEmpty() ? -1 : textToPdfMs(filter, text, options, textPdf, &filterPages, &filterCpu);
+        if (saved <= 0 || filterMs <= 0) {
+            BenchRatio::notMeasured(
+                QStringLiteral("complete account, Save as PDF through the window / texttopdf, processor time"), 4,
+                QStringLiteral("the save or texttopdf failed"));
+            folder.close();
+            return;
+        }
+        saves.push_back(saved);
+        filters.push_back(filterMs);
+        ratios.push_back(BenchTiming::ms(saved) / filterMs);
+        saveCpus.push_back(saveCpu);
+        filterCpus.push_back(filterCpu);
+        cpuRatios.push_back(saveCpu / std::max(1.0, filterCpu));
+        std::printf("  round %d: Save as PDF %.0f ms (processor %.0f ms), texttopdf %.0f ms (processor %.0f ms)\n",
+                    round + 1, BenchTiming::ms(saved), saveCpu, filterMs, filterCpu);
+        std::fflush(stdout);
+    }
+    folder.close();
+    const double save = BenchTiming::ms(BenchTiming::medianOf(saves));
+    std::printf("complete account, %d pages: Save as PDF through the window %.0f ms (%.2f ms a page, %.1f MB),\n"
+                "  processor time %.0f ms; texttopdf on the same pages as text (%d pages, %s) %.0f ms,\n"
+                "  processor time %.0f ms; processor time ratio %.2f\n\n",
+                pages, save, save / std::max(1, pages), double(fileBytes) / 1048576.0, BenchTiming::medianOf(saveCpus),
+                filterPages, qPrintable(options), BenchTiming::medianOf(filters), BenchTiming::medianOf(filterCpus),
+                BenchTiming::medianOf(cpuRatios));
+    // Both sides keep a processor busy: on a machine that others share, the
+    // target is read on their processor times, the time from the click to
+    // the file beside it.
+    std::printf("  Save as PDF / texttopdf by the clock, median of the rounds: %.2f\n", BenchTiming::medianOf(ratios));
+    BenchRatio::line(QStringLiteral("complete account, Save as PDF through the window / texttopdf, processor time"),
+                     BenchTiming::medianOf(cpuRatios), 4.0);
+}
+
 double peakMegabytes()
 {
     rusage usage{};
@@ -418,11 +686,20 @@ double peakMegabytes()
 int main(int argc, char* argv[])
 {
     HeapSettings::keepFreedBuffers(); // as the program's main() does
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 8000;
     const int bigRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
     const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 3;
+    const int clients = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 10000;
+    const qint64 items = argc > 5 ? QString::fromLocal8Bit(argv[5]).toLongLong() : 1000000;
+    const QString kept = argc > 6 ? QString::fromLocal8Bit(argv[6]) : QString();
+    const int rounds = argc > 7 ? std::max(1, QString::fromLocal8Bit(argv[7]).toInt()) : 3;
     QTemporaryDir dir;
+
+    if (items > 0)
+        saveAsPdfThroughTheWindow(clients, items, kept, rounds);
 
     const ReportLayout layout = listLayout();
     ReportDocument document;

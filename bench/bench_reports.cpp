@@ -4,40 +4,48 @@
 // same connection, the query read whole into memory as text (every field of
 // every row), the stricter of the two. Each is the median of several runs;
 // the tool and the builder run in turn, and their ratio is the median of the
-// rounds' ratios.
+// rounds' ratios. Builders hand their first rows over and read the rest as
+// the pages need them: a builder's time here is its run and the reading of
+// every row.
 // The plan of each main query is printed, so that a full read of Trans or a
 // sort of its rows shows.
-// Then what the user waits for: the report window's first page (the builder
-// and the first page laid out) beside the tool's first row of the query.
-// Builders hand their first rows over and read the rest as the pages need
-// them: a builder's time here is its run and the reading of every row.
-// The first page is timed from the builder's start to the first page laid
-// out as the report window lays it out.
-// Last, in a process of its own: the growth of the process's own memory
-// (RssAnon: the database file is mapped, and its pages are not the
-// report's) while the report window of the complete account is paged to
-// its end and back to its first page.
+// Then what the user waits for: the report window as the report dialog's OK
+// opens it (the builder on the program's connection, then ReportRun), timed
+// from that call to the window shown with its first page painted, beside the
+// floor: the rows the window had read by then, through the C API on a plain
+// connection just opened (prepared, bound, stepped, every field handed over
+// as text), plus an empty window of the same size made, shown and painted.
+// Last, in a process of its own that opens the database as the program does:
+// the complete account's report window shown, paged to its end and back to
+// its first page, and the process's peak resident memory, the mapped
+// database file and the program itself included.
 // Target: every builder within 1.5x of its query, by either measure, every
-// first page within 1.5x of the tool's first row, and the window's growth
-// under 300 MB.
+// first page within 1.5x of its floor, and the window's peak under 300 MB.
+// The windows are shown on the offscreen platform unless QT_QPA_PLATFORM
+// names another.
 //
-// Usage: bench_reports [clients] [transactions] [runs] [only cases whose name holds this]
+// Usage: bench_reports [clients] [transactions] [runs] [only cases whose name holds this] [book]
+//        (book: a database file to use, written there first when it is missing)
 //        bench_reports --window-memory <database>   (the last step, run by the first)
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <vector>
 
 #include "platform/Database.h"
-#include "printing/report/ReportPageCache.h"
+#include "platform/ModalRunner.h"
+#include "printing/report/ReportPageView.h"
+#include "printing/report/ReportPreview.h"
 #include "printing/report/ReportRowSource.h"
 #include "reports/AccountReconciliationReport.h"
 #include "reports/AllChecksDepositsReport.h"
@@ -45,7 +53,7 @@
 #include "reports/ClientLedgerReport.h"
 #include "reports/ClientSummaryReport.h"
 #include "reports/CompleteAccountReport.h"
-#include "reports/ReportLayoutCatalogue.h"
+#include "reports/ReportRun.h"
 #include "reports/ReportSettings.h"
 #include "reports/TransactionListReport.h"
 #include "support/BenchProgramFolder.h"
@@ -57,7 +65,10 @@ namespace {
 struct Case {
     const char* what;
     ReportStatement query;
+    // The builder on the benchmark's connection, and as the report dialog's
+    // OK calls it (on the program's shared connection, with its settings).
     std::function<ReportBuild()> build;
+    std::function<ReportBuild()> open;
 };
 
 int itemsOf(const ReportBuild& b)
@@ -122,92 +133,209 @@ bool throughCommandLine(const QString& tool, const QString& path, const QString&
     return true;
 }
 
-// The time the command-line tool takes to hand over the first row of `sql`
-// (started, first line read, stopped); 0 when it failed.
-qint64 firstRowThroughCommandLine(const QString& tool, const QString& path, const QString& sql)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess p;
-    p.start(tool, {QStringLiteral("-batch"), QStringLiteral("-readonly"), path, sql});
-    while (p.bytesAvailable() == 0 || !p.canReadLine()) {
-        if (!p.waitForReadyRead(600000))
-            break;
+// Sends a widget's first paint on and notes when it is done: the time from
+// `timer`'s start to the end of that paint, in nanoseconds (0 until then).
+class FirstPaint : public QObject {
+public:
+    // `done` runs right after that paint.
+    FirstPaint(QWidget* widget, const QElapsedTimer& timer, std::function<void()> done = {})
+        : m_widget(widget), m_timer(timer), m_done(std::move(done))
+    {
+        widget->installEventFilter(this);
     }
-    const qint64 ns = timer.nsecsElapsed();
-    const bool got = p.canReadLine();
-    p.kill();
-    p.waitForFinished();
-    return got ? ns : 0;
-}
+    qint64 doneAt() const { return m_doneAt; }
+    // Runs the event loop until the widget has been painted, for at most a
+    // minute; false when it never was.
+    bool wait()
+    {
+        QElapsedTimer limit;
+        limit.start();
+        while (m_doneAt == 0 && limit.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return m_doneAt != 0;
+    }
 
-// The time until the report window could show the report's first page:
-// the builder's run (the query and its first rows) and the first page laid
-// out, reading the rows it needs, as the window does before it shows.
-qint64 firstPageShown(const std::function<ReportBuild()>& build)
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_widget || event->type() != QEvent::Paint || m_inside || m_doneAt != 0)
+            return false;
+        // The paint itself, then the time: what runs after the page is on
+        // the screen is not part of opening the window.
+        m_inside = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_inside = false;
+        m_doneAt = m_timer.nsecsElapsed();
+        if (m_done)
+            m_done();
+        return true;
+    }
+
+private:
+    QWidget* m_widget;
+    const QElapsedTimer& m_timer;
+    std::function<void()> m_done;
+    qint64 m_doneAt = 0;
+    bool m_inside = false;
+};
+
+// The floor of a report's data: a plain connection opened read-only on the
+// file (no settings of the program), the builder's statement prepared and
+// bound, and the first `rows` rows stepped through, every field of each
+// handed over as text. Nanoseconds, or 0 when the statement failed.
+qint64 firstRowsThroughCApi(const QString& path, const ReportStatement& q, qint64 rows)
 {
     QElapsedTimer timer;
     timer.start();
-    const ReportBuild built = build();
-    ReportDocument document;
-    document.layout = ReportLayoutCatalogue::find(built.layout);
-    document.data = built.data;
-    document.title = built.title;
-    ReportPageCache pages(std::move(document));
-    const Page* first = pages.page(0);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return 0;
+    }
+    const QByteArray sql = q.sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK;
+    for (int i = 0; ok && i < q.params.size(); ++i) {
+        const QVariant& v = q.params.at(i);
+        if (v.isNull()) {
+            sqlite3_bind_null(stmt, i + 1);
+        } else if (v.metaType().id() == QMetaType::QDate) {
+            const QByteArray day = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+            sqlite3_bind_text(stmt, i + 1, day.constData(), int(day.size()), SQLITE_TRANSIENT);
+        } else if (v.metaType().id() == QMetaType::QString) {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+        }
+    }
+    qint64 read = 0;
+    qint64 bytes = 0;
+    while (ok && read < rows && sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            sqlite3_column_text(stmt, c);
+            bytes += sqlite3_column_bytes(stmt, c);
+        }
+        ++read;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
     const qint64 ns = timer.nsecsElapsed();
-    return first ? ns : 0;
+    return ok && read > 0 && bytes >= 0 ? ns : 0;
 }
 
-// This process's anonymous memory (heap, not the mapped database), in KB.
-qint64 rssAnonKb()
+// The floor of a window: an empty dialog of the report window's size
+// (maximised), made, shown and painted once. Nanoseconds.
+qint64 emptyWindowShown()
+{
+    QElapsedTimer timer;
+    timer.start();
+    QDialog window;
+    window.setWindowFlags(window.windowFlags() | Qt::WindowMinMaxButtonsHint);
+    window.resize(1000, 800);
+    window.setWindowState(Qt::WindowMaximized);
+    FirstPaint painted(&window, timer);
+    window.show();
+    const bool ok = painted.wait();
+    window.hide();
+    return ok ? painted.doneAt() : 0;
+}
+
+// What the user waits for: from the call the report dialog's OK makes (the
+// builder, then ReportRun::present) to the report window shown with its
+// first page painted. The window is closed at once. Nanoseconds, or 0 when
+// no window came; `rowsRead` gets the rows the report had read by then.
+qint64 windowFirstPage(const Case& c, qint64* rowsRead = nullptr)
+{
+    QElapsedTimer timer;
+    qint64 shown = 0;
+    ModalRunner::ScopedHandler handler([&](QDialog& window) {
+        auto* page = window.findChild<QWidget*>(QStringLiteral("pageView"));
+        if (!page)
+            return;
+        // The rows read when the page is on the screen: the window reads on
+        // while it is idle.
+        FirstPaint painted(page, timer, [&] {
+            auto* preview = qobject_cast<ReportPreview*>(&window);
+            const ReportRowSource* source = preview ? preview->pages().document().data.source.get() : nullptr;
+            if (rowsRead)
+                *rowsRead = source ? source->rowsRead() : 0;
+        });
+        if (painted.wait())
+            shown = painted.doneAt();
+        window.accept();
+    });
+    timer.start();
+    const ReportOutcome outcome = ReportRun::present(c.open(), false, nullptr, QStringLiteral("bench_reports"));
+    return outcome.failed() ? 0 : shown;
+}
+
+// This process's memory from /proc/self/status, in KB: "VmHWM" (the peak of
+// its resident memory), "VmRSS", "RssFile" (mapped files, the database
+// among them)...
+qint64 statusKb(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray key = QByteArray(field) + ':';
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
 }
 
-// The child's part: the complete account's report window, paged to its
-// end and back, in a fresh process. Prints "growth <KB> pages <n> rows <n>".
+// The child's part: the complete account opened in its report window as the
+// account reports dialog opens it, on the program's connection to the
+// database, shown, paged to its end (Ctrl+End) and back to its first page
+// (Ctrl+Home), each painted. Prints "peak <KB> file <KB> pages <n> rows <n>":
+// the process's peak resident memory, the mapped files in it at the end.
 int windowMemory(const QString& path)
 {
-    // The database alone: the parent holds the program's folder and its
-    // one-instance lock.
-    const std::unique_ptr<Database> opened = Database::open(path);
-    if (!opened)
-        return 1;
-    Database& db = *opened;
-    const ReportSettings settings = ReportSettings::current();
-    const qint64 before = rssAnonKb();
+    BenchProgramFolder folder;
+    folder.useDatabase(path);
+    folder.connect();
     qint64 pagesLaidOut = 0;
     qint64 rows = 0;
-    qint64 peak = before;
+    qint64 file = 0;
+    bool failed = true;
     {
-        const ReportBuild built = CompleteAccountReport::build(db, {QDate(2025, 7, 1)}, settings);
-        ReportDocument document;
-        document.layout = ReportLayoutCatalogue::find(built.layout);
-        document.data = built.data;
-        document.title = built.title;
-        ReportPageCache pages(std::move(document));
-        for (int i = 0; pages.page(i); ++i) {
-            if (i % 1000 == 0)
-                peak = std::max(peak, rssAnonKb());
-        }
-        for (int i = pages.count() - 1; i >= 0; i -= 97)
-            pages.page(i);
-        pages.page(0);
-        peak = std::max(peak, rssAnonKb());
-        pagesLaidOut = pages.count();
-        rows = built.data.source ? built.data.source->rowsRead() : 0;
-        if (built.data.readFailed())
-            return 1;
+        ModalRunner::ScopedHandler handler([&](QDialog& window) {
+            auto* preview = qobject_cast<ReportPreview*>(&window);
+            if (!preview)
+                return;
+            QElapsedTimer clock;
+            auto paintedPage = [&] {
+                FirstPaint painted(preview->pageView, clock);
+                preview->pageView->update();
+                return painted.wait();
+            };
+            clock.start();
+            if (!paintedPage())
+                return;
+            preview->actLast->trigger();
+            if (!paintedPage())
+                return;
+            preview->actFirst->trigger();
+            if (!paintedPage())
+                return;
+            pagesLaidOut = preview->pages().count();
+            const ReportRowSource* source = preview->pages().document().data.source.get();
+            rows = source ? source->rowsRead() : 0;
+            failed = preview->pages().document().data.readFailed() || preview->currentPage() != 0;
+            file = statusKb("RssFile");
+            window.accept();
+        });
+        CompleteAccountReport::Criteria c;
+        c.printDate = QDate(2025, 7, 1);
+        ReportRun::present(CompleteAccountReport::build(c), false, nullptr, QStringLiteral("bench_reports"));
     }
-    std::printf("growth %lld pages %lld rows %lld\n", (long long)(peak - before), (long long)pagesLaidOut,
+    const qint64 peak = statusKb("VmHWM");
+    folder.close();
+    if (failed)
+        return 1;
+    std::printf("peak %lld file %lld pages %lld rows %lld\n", (long long)peak, (long long)file, (long long)pagesLaidOut,
                 (long long)rows);
     return 0;
 }
@@ -216,7 +344,9 @@ int windowMemory(const QString& path)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() > 2 && args.at(1) == QLatin1String("--window-memory"))
         return windowMemory(args.at(2));
@@ -224,9 +354,17 @@ int main(int argc, char** argv)
     const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
     const int runs = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 5;
     const QString only = args.size() > 4 ? args.at(4) : QString();
+    const QString kept = args.size() > 5 ? args.at(5) : QString();
 
     BenchProgramFolder folder;
-    folder.writeFixture(clients, transactions);
+    if (!kept.isEmpty() && QFile::exists(kept)) {
+        std::printf("Using the book in %s\n", qPrintable(kept));
+        folder.useDatabase(kept);
+    } else {
+        folder.writeFixture(clients, transactions);
+        if (!kept.isEmpty() && QFile::copy(folder.databasePath(), kept))
+            std::printf("Kept a copy of the book in %s\n", qPrintable(kept));
+    }
     Database& db = folder.connect();
     const ReportSettings settings = ReportSettings::current();
 
@@ -242,20 +380,23 @@ int main(int argc, char** argv)
         ClientSummaryReport::Criteria c;
         c.printDate = printDay;
         cases.push_back({"clients summary, every client", ClientSummaryReport::query(c),
-                         [&, c] { return ClientSummaryReport::build(db, c, settings); }});
+                         [&, c] { return ClientSummaryReport::build(db, c, settings); },
+                         [c] { return ClientSummaryReport::build(c); }});
     }
     {
         ClientLedgerReport::Criteria c;
         c.clientId = ledgerClient;
         c.printDate = printDay;
         cases.push_back({"client ledger, the busiest client", ClientLedgerReport::query(c),
-                         [&, c] { return ClientLedgerReport::build(db, c, settings); }});
+                         [&, c] { return ClientLedgerReport::build(db, c, settings); },
+                         [c] { return ClientLedgerReport::build(c); }});
     }
     {
         TransactionListReport::Criteria c;
         c.printDate = printDay;
         cases.push_back({"credit list, every item", TransactionListReport::query(c),
-                         [&, c] { return TransactionListReport::build(db, c, settings); }});
+                         [&, c] { return TransactionListReport::build(db, c, settings); },
+                         [c] { return TransactionListReport::build(c); }});
         TransactionListReport::Criteria d;
         d.kind = TransactionListReport::Kind::Debit;
         d.transDateFilter = true;
@@ -263,37 +404,45 @@ int main(int argc, char** argv)
         d.toDate = monthTo;
         d.printDate = printDay;
         cases.push_back({"debit list, one month", TransactionListReport::query(d),
-                         [&, d] { return TransactionListReport::build(db, d, settings); }});
+                         [&, d] { return TransactionListReport::build(db, d, settings); },
+                         [d] { return TransactionListReport::build(d); }});
     }
     {
         const AccountReconciliationReport::Criteria month{monthFrom, monthTo};
         cases.push_back({"account reconciliation, one month", AccountReconciliationReport::query(month),
-                         [&, month] { return AccountReconciliationReport::build(db, month, settings); }});
+                         [&, month] { return AccountReconciliationReport::build(db, month, settings); },
+                         [month] { return AccountReconciliationReport::build(month); }});
         const AccountReconciliationReport::Criteria year{yearFrom, yearTo};
         cases.push_back({"account reconciliation, one year", AccountReconciliationReport::query(year),
-                         [&, year] { return AccountReconciliationReport::build(db, year, settings); }});
+                         [&, year] { return AccountReconciliationReport::build(db, year, settings); },
+                         [year] { return AccountReconciliationReport::build(year); }});
     }
     {
         const CompleteAccountReport::Criteria c{printDay};
         cases.push_back({"complete account, every item", CompleteAccountReport::query(),
-                         [&, c] { return CompleteAccountReport::build(db, c, settings); }});
+                         [&, c] { return CompleteAccountReport::build(db, c, settings); },
+                         [c] { return CompleteAccountReport::build(c); }});
     }
     {
         const CheckListReport::Criteria cleared{CheckListReport::Kind::Cleared, monthFrom, monthTo, printDay,
                                                 ItemOrder::ClientName};
         cases.push_back({"cleared checks, one month by name", CheckListReport::query(cleared),
-                         [&, cleared] { return CheckListReport::build(db, cleared, settings); }});
+                         [&, cleared] { return CheckListReport::build(db, cleared, settings); },
+                         [cleared] { return CheckListReport::build(cleared); }});
         const CheckListReport::Criteria all{CheckListReport::Kind::All, yearFrom, yearTo, printDay, ItemOrder::Date};
         cases.push_back({"all checks, one year by date", CheckListReport::query(all),
-                         [&, all] { return CheckListReport::build(db, all, settings); }});
+                         [&, all] { return CheckListReport::build(db, all, settings); },
+                         [all] { return CheckListReport::build(all); }});
     }
     {
         const AllChecksDepositsReport::Criteria month{monthFrom, monthTo, printDay, ItemOrder::Date, false};
         cases.push_back({"checks and deposits, one month by date", AllChecksDepositsReport::query(month),
-                         [&, month] { return AllChecksDepositsReport::build(db, month, settings); }});
+                         [&, month] { return AllChecksDepositsReport::build(db, month, settings); },
+                         [month] { return AllChecksDepositsReport::build(month); }});
         const AllChecksDepositsReport::Criteria complete{monthFrom, monthTo, printDay, ItemOrder::ClientName, true};
         cases.push_back({"checks and deposits, complete by name", AllChecksDepositsReport::query(complete),
-                         [&, complete] { return AllChecksDepositsReport::build(db, complete, settings); }});
+                         [&, complete] { return AllChecksDepositsReport::build(db, complete, settings); },
+                         [complete] { return AllChecksDepositsReport::build(complete); }});
     }
 
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -360,50 +509,77 @@ int main(int argc, char** argv)
         const double ratio = query > 0 ? double(build) / double(query) : 0;
         BenchRatio::line(QStringLiteral("%1, builder / in-process read").arg(QString::fromUtf8(c.what)),
                             ratio, 1.5);
-        // What the user waits for: the report window's first page, beside
-        // the tool's first row of the same query, in turn each round.
-        if (!tool.isEmpty()) {
-            std::vector<qint64> firstRows, firstPages;
-            std::vector<double> firstRatios;
-            for (int i = 0; i < std::min(n, 5); ++i) {
-                firstRows.push_back(firstRowThroughCommandLine(tool, folder.databasePath(), sql));
-                firstPages.push_back(firstPageShown(c.build));
-                firstRatios.push_back(double(firstPages.back()) / double(std::max<qint64>(1, firstRows.back())));
+
+        // What the user waits for: from the dialog's OK to the report
+        // window shown with its first page painted, beside the floor: the
+        // rows the window had read by then, through the C API on a plain
+        // connection just opened, plus an empty window of the same size
+        // shown and painted. In turn each round, the order changing.
+        qint64 pageRows = 0;
+        windowFirstPage(c, &pageRows); // the rows page 1 takes, and the fonts loaded
+        std::vector<qint64> floorReads, emptyWindows, windows;
+        std::vector<double> windowRatios;
+        for (int i = 0; i < std::min(n, 7); ++i) {
+            qint64 read = 0, empty = 0, window = 0;
+            if (i % 2 == 0) {
+                read = firstRowsThroughCApi(folder.databasePath(), c.query, std::max<qint64>(1, pageRows));
+                empty = emptyWindowShown();
+                window = windowFirstPage(c);
+            } else {
+                window = windowFirstPage(c);
+                empty = emptyWindowShown();
+                read = firstRowsThroughCApi(folder.databasePath(), c.query, std::max<qint64>(1, pageRows));
             }
-            std::printf("    first row, sqlite3 tool  %10.1f ms\n    first page shown         %10.1f ms\n",
-                        BenchTiming::ms(BenchTiming::medianOf(firstRows)),
-                        BenchTiming::ms(BenchTiming::medianOf(firstPages)));
-            BenchRatio::line(QStringLiteral("%1, first page / sqlite3 tool's first row").arg(QString::fromUtf8(c.what)),
-                BenchTiming::medianOf(firstRatios), 1.5);
+            if (read <= 0 || empty <= 0 || window <= 0)
+                continue;
+            floorReads.push_back(read);
+            emptyWindows.push_back(empty);
+            windows.push_back(window);
+            windowRatios.push_back(double(window) / double(read + empty));
+        }
+        const QString firstPage =
+            QStringLiteral("%1, first page in the report window / floor").arg(QString::fromUtf8(c.what));
+        if (windowRatios.empty()) {
+            BenchRatio::notMeasured(firstPage, 1.5, QStringLiteral("the window or the floor failed"));
+        } else {
+            std::printf("    first %lld rows, C API      %10.1f ms\n    empty window shown       %10.1f ms\n"
+                        "    report window, page 1    %10.1f ms\n",
+                        (long long)pageRows, BenchTiming::ms(BenchTiming::medianOf(floorReads)),
+                        BenchTiming::ms(BenchTiming::medianOf(emptyWindows)),
+                        BenchTiming::ms(BenchTiming::medianOf(windows)));
+            BenchRatio::line(firstPage, BenchTiming::medianOf(windowRatios), 1.5);
         }
         std::fflush(stdout);
     }
 
     // The report window's memory, in a process of its own: this one's heap
-    // holds what the runs above freed, which the window would reuse.
+    // holds what the runs above freed, which the window would reuse. The
+    // program's connection here is closed first: the other process opens
+    // the book as the program does, and one program at a time may.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("\npeak memory %.0f MB\n", double(usage.ru_maxrss) / 1024.0);
+    folder.close();
     if (only.isEmpty() || QStringLiteral("window memory").contains(only)) {
         QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--window-memory"), folder.databasePath()});
         const bool done =
             child.waitForFinished(3600000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
         const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
-        if (!done || words.size() < 6 || words.at(0) != "growth") {
-            std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
-            BenchRatio::notMeasured(QStringLiteral("complete account's report window, memory growth in MB"), 300,
-                                    QStringLiteral("the measuring process failed"));
+        const QString what =
+            QStringLiteral("complete account's report window paged to its end and back, peak RSS in MB");
+        if (!done || words.size() < 8 || words.at(0) != "peak") {
+            BenchRatio::notMeasured(what, 300, QStringLiteral("the measuring process failed"));
         } else {
             const double mb = words.at(1).toDouble() / 1024.0;
             std::printf("\n  complete account's report window paged to its end and back: %s pages, %s rows read,\n"
-                        "    RssAnon growth %.0f MB\n",
-                        words.at(3).constData(), words.at(5).constData(), mb);
-            BenchRatio::line(QStringLiteral("complete account's report window, memory growth in MB"), mb, 300);
+                        "    peak resident memory %.0f MB, of which mapped files %.0f MB at the end\n",
+                        words.at(5).constData(), words.at(7).constData(), mb, words.at(3).toDouble() / 1024.0);
+            BenchRatio::line(what, mb, 300);
         }
     }
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("\npeak memory %.0f MB\n", double(usage.ru_maxrss) / 1024.0);
-    folder.close();
     return BenchRatio::exitCode();
 }

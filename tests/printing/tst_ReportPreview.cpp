@@ -123,6 +123,7 @@ private slots:
     void windowSavesAsPdfAndPrints();
     void windowSavesNamesOfEveryScript();
     void windowShowsTheFirstPageBeforeLayingOutTheRest();
+    void windowPaintsItsFirstPageBeforeLayingOutMore();
     void windowPrintsThePagesTheDialogAskedFor_data();
     void windowPrintsThePagesTheDialogAskedFor();
     void longReportIsPagedZoomedAndSavedAfterItsLayout();
@@ -430,6 +431,35 @@ void tst_ReportPreview::windowPrintsThePagesTheDialogAskedFor()
     QCOMPARE(pdf.pageCount(), firstRows.size());
     for (int page = 0; page < firstRows.size(); ++page)
         QVERIFY2(pdf.find(firstRows.at(page), page), qPrintable(pdf.pageText(page)));
+}
+
+void tst_ReportPreview::windowPaintsItsFirstPageBeforeLayingOutMore()
+{
+    // The user waits for the first page on the screen, not for the pages
+    // after it: the window lays out no more pages before that page is
+    // painted, and the rest after it.
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportPreview window(documentOf(layout, SyntheticReport::rows(5000)));
+    int laidOutWhenPainted = -1;
+    struct FirstPaint : QObject {
+        ReportPreview* window = nullptr;
+        int* laidOut = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == window->pageView && event->type() == QEvent::Paint && *laidOut < 0)
+                *laidOut = window->pages().count();
+            return false;
+        }
+    } firstPaint;
+    firstPaint.window = &window;
+    firstPaint.laidOut = &laidOutWhenPainted;
+    window.pageView->installEventFilter(&firstPaint);
+    QVERIFY(TestWindow::showActive(window));
+    QTRY_VERIFY(laidOutWhenPainted >= 0);
+    QCOMPARE(laidOutWhenPainted, 1);
+    QTRY_VERIFY(window.pages().complete());
+    QCOMPARE(window.pages().count(), 132);
+    QCOMPARE(window.lblPage->text(), "Page 1 of 132");
 }
 
 void tst_ReportPreview::longReportIsPagedZoomedAndSavedAfterItsLayout()

@@ -108,6 +108,7 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const Tex
     pageView->setPages(&m_pages);
     scroll->setWidget(pageView);
     scroll->viewport()->installEventFilter(this);
+    pageView->installEventFilter(this);
     layout->addWidget(scroll, 1);
 
     connect(actFirst, &QAction::triggered, this, &ReportPreview::firstPage);
@@ -246,6 +247,13 @@ double ReportPreview::percentOf(Zoom zoom)
 
 bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
+    // The rest of the pages are laid out once the first one is on the
+    // screen (the idle turns start again after this paint).
+    if (watched == pageView && event->type() == QEvent::Paint && !m_pagePainted) {
+        m_pagePainted = true;
+        if (!m_pages.complete())
+            m_idle->start();
+    }
     // The fitting zooms follow the room the page has.
     if (watched == scroll->viewport() && event->type() == QEvent::Resize && (m_zoom == FitWidth || m_zoom == WholePage))
         applyZoom();
@@ -267,6 +275,12 @@ void ReportPreview::updateControls()
 
 void ReportPreview::layOutInBackground()
 {
+    // A window on the screen shows its page before it lays out the ones
+    // after it: the user waits for that page, not for the rest.
+    if (isVisible() && !m_pagePainted) {
+        m_idle->stop();
+        return;
+    }
     m_pages.layOutMore(PagesPerTurn);
     if (m_pages.complete())
         m_idle->stop();

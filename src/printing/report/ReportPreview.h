@@ -94,4 +94,5 @@ private:
     int m_current = 0;
     Zoom m_zoom = FitWidth;
     QTimer* m_idle = nullptr;
+    bool m_pagePainted = false; // the page view has been painted once
 };
