@@ -3,6 +3,7 @@
 #include "checks/CheckLayout.h"
 #include "core/CheckData.h"
 #include "platform/DateText.h"
+#include "platform/OneLineBox.h"
 #include "printing/TextMeasurer.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ void CheckComposition::UpdateLabels(CheckLayout& layout, const CheckData& check,
     for (int copy = 1; copy <= CheckLayout::Copies; ++copy) {
         const int run = copy == 3 ? StubDashCount(dashes) : dashes;
         layout.label(copy, CheckLayout::DateLabel).Caption = date;
-        layout.label(copy, CheckLayout::PayeeLabel).Caption = check.OrderOf;
+        layout.label(copy, CheckLayout::PayeeLabel).Caption = OneLineBox::text(check.OrderOf);
         layout.label(copy, CheckLayout::WordsLabel).Caption = words + QString(run, QLatin1Char('-'));
         CheckLabel& amountLabel = layout.label(copy, CheckLayout::AmountLabel);
         amountLabel.Caption = amount;

@@ -2,8 +2,10 @@
 
 #include "checks/CheckComposition.h"
 #include "checks/CheckLayout.h"
+#include "platform/OneLineBox.h"
 #include "printing/TextMeasurer.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -143,16 +145,22 @@ CheckSheet CheckSheet::compose(const CheckLayout& layout, const TextMeasurer& me
         if (element != CheckLayout::MemoLabel) {
             for (int copy = 1; copy <= CheckLayout::Copies; ++copy) {
                 const CheckLabel& label = layout.label(copy, element);
+                // A one-line item prints on one line, whatever its text
+                // holds (a payee stored with line breaks by an older book):
+                // it is measured and printed as it shows, breaks as blanks.
+                const QString text = OneLineBox::text(label.Caption);
                 QList<Line> lines;
-                if (!label.Caption.trimmed().isEmpty())
-                    lines.append(Line{label.Caption, label.Top});
+                if (!text.trimmed().isEmpty())
+                    lines.append(Line{text, label.Top});
                 sheet.m_texts += place(copy, element, lines, element == CheckLayout::WordsLabel);
             }
             continue;
         }
         // The memo: copy 1's lines on every copy, line by line; a blank line
         // prints nothing but keeps its place.
-        const QStringList memo = layout.label(1, element).Caption.split(CrLf);
+        // Any break starts a line, so no line holds another.
+        const QStringList memo =
+            layout.label(1, element).Caption.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
         const double pitch = CheckComposition::MemoLinePitch(measurer, measureFont, printFont, factorY);
         QList<QList<Text>> byCopy;
         for (int copy = 1; copy <= CheckLayout::Copies; ++copy) {

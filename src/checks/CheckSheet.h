@@ -24,7 +24,8 @@ class TextMeasurer;
 // first gives up hyphens of its tail. A text that fits nowhere, lies off the
 // page or runs into another printed text, and a label with a text but no
 // place in the layout, make the page refused. Blank texts print nothing and
-// need no place.
+// need no place. A one-line item's text prints on one line, each run of
+// line breaks in it a blank; every break of the memo starts a line.
 class CheckSheet {
 public:
     // The smallest size a text is printed in.

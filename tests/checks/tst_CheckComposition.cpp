@@ -2,6 +2,7 @@
 
 #include "checks/CheckComposition.h"
 #include "checks/CheckLayout.h"
+#include "checks/CheckSheet.h"
 #include "core/CheckData.h"
 #include "platform/Currency.h"
 #include "printing/FixedTextMeasurer.h"
@@ -95,6 +96,74 @@ private slots:
                 QCOMPARE(layout.label(copy, CheckLayout::WordsLabel).Caption,
                          words + QString(copy == 3 ? stubDashes : dashes, QLatin1Char('-')));
             }
+        }
+    }
+
+    // Texts with line breaks (a payee stored by an older book before line
+    // boxes kept one line): a one-line item prints on one line, breaks as
+    // blanks, one line high, never over the item below it; every break of
+    // the memo starts a line of its own.
+    void lineBreaksNeverAddLines_data()
+    {
+        QTest::addColumn<int>("element");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("printed"); // the texts of copy 1, top down
+        QTest::newRow("payee over three lines") << int(CheckLayout::PayeeLabel) << "A\r\nB\r\nC"
+                                                << QStringList{"A B C"};
+        QTest::newRow("payee, a name and address block")
+            << int(CheckLayout::PayeeLabel)
+            << "Acme Holdings LLC\r\nAttn: Accounts Payable\r\n100 Main Street, Springfield"
+            << QStringList{"Acme Holdings LLC Attn: Accounts Payable 100 Main Street, Springfield"};
+        QTest::newRow("payee, lone line feeds and a trailing break") << int(CheckLayout::PayeeLabel) << "A\nB\rC\r\n"
+                                                                     << QStringList{"A B C "};
+        QTest::newRow("memo, every break a line") << int(CheckLayout::MemoLabel) << "Retainer\nFile 17\rRef\r\nEnd"
+                                                  << QStringList{"Retainer", "File 17", "Ref", "End"};
+    }
+
+    void lineBreaksNeverAddLines()
+    {
+        QFETCH(int, element);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, printed);
+        CheckLayout layout;
+        layout.CreateItemLabels(5);
+        layout.SetDefaultCoordinates();
+        CheckData check;
+        check.ChkDate = QDate(2024, 3, 5);
+        check.OrderOf = element == CheckLayout::PayeeLabel ? caption : QStringLiteral("John O'Brien");
+        check.Amount = *Currency::parse(u"87.56");
+        check.AmountInWords = QStringLiteral("Eighty-Seven And 56/100");
+        check.Memo = element == CheckLayout::MemoLabel ? caption : QString();
+        const FixedTextMeasurer measurer;
+        PageFont editor;
+        editor.pointSize = 8.25;
+        PageFont print;
+        print.family = QStringLiteral("Verdana");
+        print.pointSize = 8;
+        CheckComposition::UpdateLabels(layout, check, measurer, editor);
+        if (element == CheckLayout::PayeeLabel) {
+            // The picture shows what prints; a caption that still holds
+            // breaks (written by other code) prints the same.
+            QCOMPARE(layout.label(1, element).Caption, printed.constFirst());
+            layout.label(2, element).Caption = caption;
+        }
+
+        const CheckSheet sheet = CheckSheet::compose(layout, measurer, editor, print);
+        QVERIFY2(sheet.printable(), qPrintable(sheet.refusal(QStringLiteral("Office"))));
+        for (int copy = 1; copy <= 3; ++copy) {
+            QStringList texts;
+            for (const CheckSheet::Text& text : sheet.texts()) {
+                QVERIFY(!text.text.contains(QLatin1Char('\r')) && !text.text.contains(QLatin1Char('\n')));
+                if (text.copy == copy && text.element == element) {
+                    texts.append(text.text);
+                    QCOMPARE(text.paper.height(), measurer.lineHeight([&] {
+                        PageFont at = print;
+                        at.pointSize = text.pointSize;
+                        return at;
+                    }()));
+                }
+            }
+            QCOMPARE(texts, printed);
         }
     }
 

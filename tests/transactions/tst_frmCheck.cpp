@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,6 +296,34 @@ private slots:
         QCOMPARE(rs.currency("Debit"), Currency::fromInt(1500));
         QCOMPARE(rs.currency("Deposit"), Currency());
         QCOMPARE(rs.text("Status"), QStringLiteral("NC"));
+        QVERIFY(prompts.verifyDone());
+    }
+
+    // A name and address block pasted into Pay to shows and is saved on
+    // one line, each line break a blank: it can never print over the item
+    // below it.
+    void payeePastedOverLinesIsSavedOnOneLine()
+    {
+        World w;
+        ScriptedPrompts prompts;
+        frmCheck dlg;
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
+        TransactionFixture::fillCheck(dlg, QStringLiteral("1001"), QStringLiteral("87.56"), QString(), QString());
+        QLineEdit* payTo = dlg.cmbPayTo()->lineEdit();
+        QVERIFY(payTo);
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("Acme Holdings LLC\r\nAttn: Accounts Payable\r\n100 Main Street, Springfield"));
+        payTo->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(payTo, Qt::Key_V, Qt::ControlModifier);
+        const QString oneLine = QStringLiteral("Acme Holdings LLC Attn: Accounts Payable 100 Main Street, Springfield");
+        QCOMPARE(payTo->text(), oneLine);
+        dlg.button(QStringLiteral("Save"))->trigger();
+        QVERIFY(dlg.IsSaved());
+        Recordset rs =
+            w.fx.db().query(QStringLiteral("SELECT PayTo FROM Trans WHERE TransID = ?"), {qint64(dlg.TransID())});
+        QVERIFY(!rs.eof());
+        QCOMPARE(rs.text("PayTo"), oneLine);
         QVERIFY(prompts.verifyDone());
     }
 
