@@ -2,6 +2,8 @@
 
 #include "services/PrintEngineApi.h"
 
+#include <utility>
+
 namespace Module1 {
 
 namespace {
@@ -27,6 +29,16 @@ void SetCheckPrint(std::unique_ptr<PrintEngineApi> engine)
 void ReleaseCheckPrint()
 {
     checkPrintSlot().reset();
+}
+
+ScopedCheckPrint::ScopedCheckPrint(std::unique_ptr<PrintEngineApi> engine)
+    : m_before(std::exchange(checkPrintSlot(), std::move(engine)))
+{
+}
+
+ScopedCheckPrint::~ScopedCheckPrint()
+{
+    checkPrintSlot() = std::move(m_before);
 }
 
 } // namespace Module1

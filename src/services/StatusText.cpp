@@ -22,6 +22,16 @@ void SetStatusBar(PanelStatusBar* bar)
     statusBar() = bar;
 }
 
+ScopedStatusBar::ScopedStatusBar(PanelStatusBar* bar) : m_before(statusBar())
+{
+    statusBar() = bar;
+}
+
+ScopedStatusBar::~ScopedStatusBar()
+{
+    statusBar() = m_before;
+}
+
 void ShowStatusText(const QString& text)
 {
     PanelStatusBar* bar = statusBar().data();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 class PanelStatusBar;
@@ -16,5 +17,19 @@ void SetStatusBar(PanelStatusBar* bar);
 // Writes `text` into panel 1 and draws it at once, so that it shows while
 // the work that follows keeps the event loop busy.
 void ShowStatusText(const QString& text);
+
+// Hands in `bar` for its lifetime, then puts back the bar there was before
+// (if that one is still there):
+//     Module1::ScopedStatusBar status(&bar);
+class ScopedStatusBar {
+public:
+    explicit ScopedStatusBar(PanelStatusBar* bar);
+    ~ScopedStatusBar();
+    ScopedStatusBar(const ScopedStatusBar&) = delete;
+    ScopedStatusBar& operator=(const ScopedStatusBar&) = delete;
+
+private:
+    QPointer<PanelStatusBar> m_before;
+};
 
 } // namespace Module1

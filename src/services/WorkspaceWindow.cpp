@@ -28,4 +28,15 @@ void SetWorkspaceWindowAccess(const WorkspaceWindowAccess& access)
     installed() = access;
 }
 
+ScopedWorkspaceWindowAccess::ScopedWorkspaceWindowAccess(const WorkspaceWindowAccess& access)
+    : m_before(installed())
+{
+    installed() = access;
+}
+
+ScopedWorkspaceWindowAccess::~ScopedWorkspaceWindowAccess()
+{
+    installed() = m_before;
+}
+
 } // namespace Module1

@@ -41,4 +41,18 @@ struct WorkspaceWindowAccess {
 };
 void SetWorkspaceWindowAccess(const WorkspaceWindowAccess& access);
 
+// Hands in `access` for its lifetime, then puts back the access there was
+// before:
+//     Module1::ScopedWorkspaceWindowAccess workspace({&openFake, &closeFake});
+class ScopedWorkspaceWindowAccess {
+public:
+    explicit ScopedWorkspaceWindowAccess(const WorkspaceWindowAccess& access);
+    ~ScopedWorkspaceWindowAccess();
+    ScopedWorkspaceWindowAccess(const ScopedWorkspaceWindowAccess&) = delete;
+    ScopedWorkspaceWindowAccess& operator=(const ScopedWorkspaceWindowAccess&) = delete;
+
+private:
+    WorkspaceWindowAccess m_before;
+};
+
 } // namespace Module1

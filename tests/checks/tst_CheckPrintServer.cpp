@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 #include "checks/CheckEditor.h"
 #include "checks/cPrint.h"
@@ -24,6 +25,7 @@ class tst_CheckPrintServer : public QObject {
 
     PrivatePrintServer& m_server;
     std::unique_ptr<LoggedTestApp> m_app;
+    std::optional<Module1::ScopedCheckPrint> m_checkPrint;
 
 public:
     explicit tst_CheckPrintServer(PrivatePrintServer& server) : m_server(server) {}
@@ -35,14 +37,14 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("no private print server: ") + m_server.error()));
         m_app = std::make_unique<LoggedTestApp>();
         Module1::Options = Settings();
-        Module1::SetCheckPrint(std::make_unique<cPrint>());
+        m_checkPrint.emplace(std::make_unique<cPrint>());
         QVERIFY(Module1::StoreCheckData(QStringLiteral("1001"), QDate(2024, 3, 5), QStringLiteral("John O'Brien"),
                                         *Currency::parse(u"1234.5"), QString()));
     }
 
     void cleanup()
     {
-        Module1::ReleaseCheckPrint();
+        m_checkPrint.reset();
         m_app.reset();
     }
 

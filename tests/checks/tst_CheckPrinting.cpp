@@ -67,6 +67,7 @@ class tst_CheckPrinting : public QObject {
     std::unique_ptr<LoggedTestApp> m_app;
     cPrint* m_engine = nullptr;
     std::optional<Printers::ScopedFake> m_printers; // each test's own
+    std::optional<Module1::ScopedCheckPrint> m_checkPrint;
 
     void fillSampleCheck()
     {
@@ -108,14 +109,14 @@ private slots:
         m_printers.emplace(QStringList{"Front Desk"});
         auto engine = std::make_unique<cPrint>();
         m_engine = engine.get();
-        Module1::SetCheckPrint(std::move(engine));
+        m_checkPrint.emplace(std::move(engine));
         m_engine->Init();
         fillSampleCheck();
     }
 
     void cleanup()
     {
-        Module1::ReleaseCheckPrint();
+        m_checkPrint.reset();
         m_printers.reset();
         m_app.reset();
     }
@@ -211,7 +212,7 @@ private slots:
         ScriptedPrompts prompts;
         auto noting = std::make_unique<StatusNotingEngine>();
         StatusNotingEngine* engine = noting.get();
-        Module1::SetCheckPrint(std::move(noting));
+        const Module1::ScopedCheckPrint noted(std::move(noting));
         engine->Init();
         auto main = std::make_unique<mdiMain>();
         Module1::MainWindow = main.get();

@@ -43,6 +43,7 @@ class tst_CheckSaveAndPrint : public QObject, protected WorkspaceFixture {
     // Where a test's check goes, for that test.
     std::optional<PageOutput::ScopedRealPrinters> m_realPrinters;
     std::optional<PageOutput::ScopedRedirect> m_redirect;
+    std::optional<Module1::ScopedCheckPrint> m_checkPrint;
 
 public:
     explicit tst_CheckSaveAndPrint(PrivatePrintServer& server) : m_server(server) {}
@@ -152,12 +153,12 @@ private slots:
         registerTransactionWindows();
         registerCheckWindows();
         openWorkspace();
-        Module1::SetCheckPrint(ServiceWindows::createPrintEngine());
+        m_checkPrint.emplace(ServiceWindows::createPrintEngine());
     }
 
     void cleanup()
     {
-        Module1::ReleaseCheckPrint();
+        m_checkPrint.reset();
         m_realPrinters.reset();
         m_redirect.reset();
         tearDownWorkspace();

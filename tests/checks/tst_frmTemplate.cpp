@@ -331,7 +331,7 @@ private slots:
         threeLayouts();
         db().execute(QStringLiteral("DELETE FROM TemplateFields WHERE TemplateID = ?"), {b});
         Printers::ScopedFake printers({"Front Desk"});
-        Module1::SetCheckPrint(std::make_unique<cPrint>());
+        const Module1::ScopedCheckPrint engine(std::make_unique<cPrint>());
         Module1::CheckPrintEngine()->Init();
         QVERIFY(Module1::StoreCheckData(QStringLiteral("7"), QDate(2024, 3, 5), QStringLiteral("Pat O'Brien"),
                                         *Currency::parse(u"12.34"), QString()));
@@ -355,14 +355,13 @@ private slots:
             QVERIFY(!w.isVisible());
         }
         QCOMPARE(PageOutput::records().size(), 1);
-        Module1::ReleaseCheckPrint();
     }
 
     void printPrintsWithTheCurrentLayoutAndCloses()
     {
         threeLayouts();
         Printers::ScopedFake printers({"Front Desk"});
-        Module1::SetCheckPrint(std::make_unique<cPrint>());
+        const Module1::ScopedCheckPrint engine(std::make_unique<cPrint>());
         Module1::CheckPrintEngine()->Init();
         QVERIFY(Module1::StoreCheckData(QStringLiteral("7"), QDate(2024, 3, 5), QStringLiteral("Pat O'Brien"),
                                         *Currency::parse(u"12.34"), QString()));

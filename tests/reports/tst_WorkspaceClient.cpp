@@ -3,6 +3,8 @@
 #include "reports/WorkspaceClient.h"
 #include "services/WorkspaceWindow.h"
 
+#include <optional>
+
 namespace {
 
 // A workspace as the reports see it.
@@ -43,19 +45,25 @@ private slots:
     {
         g_open = nullptr;
         g_closed = 0;
-        Module1::SetWorkspaceWindowAccess({&openFake, &closeFake});
+        m_access.emplace(Module1::WorkspaceWindowAccess{&openFake, &closeFake});
     }
-    void cleanup() { Module1::SetWorkspaceWindowAccess({}); }
+    void cleanup() { m_access.reset(); }
 
     void withoutAWorkspaceThereIsNoClient()
     {
-        Module1::SetWorkspaceWindowAccess({});
-        QCOMPARE(Module1::WorkspaceWindow(), nullptr);
-        QCOMPARE(WorkspaceClient::currentClientId(), qint64(0));
-        QCOMPARE(WorkspaceClient::clientType(), QStringLiteral("All"));
-        Module1::CloseWorkspaceWindow(); // nothing to close
+        FakeWorkspace workspace;
+        g_open = &workspace;
+        {
+            const Module1::ScopedWorkspaceWindowAccess none({});
+            QCOMPARE(Module1::WorkspaceWindow(), nullptr);
+            QCOMPARE(WorkspaceClient::currentClientId(), qint64(0));
+            QCOMPARE(WorkspaceClient::clientType(), QStringLiteral("All"));
+            Module1::CloseWorkspaceWindow(); // nothing to close
+            QCOMPARE(g_closed, 0);
+        }
+        QCOMPARE(Module1::WorkspaceWindow(), &workspace); // the access before is back
 
-        Module1::SetWorkspaceWindowAccess({&openFake, &closeFake});
+        g_open = nullptr;
         QCOMPARE(WorkspaceClient::currentClientId(), qint64(0));
         QCOMPARE(WorkspaceClient::clientType(), QStringLiteral("All"));
     }
@@ -98,6 +106,9 @@ private slots:
         QCOMPARE(Module1::WorkspaceWindow(), nullptr);
         QCOMPARE(WorkspaceClient::currentClientId(), qint64(0));
     }
+
+private:
+    std::optional<Module1::ScopedWorkspaceWindowAccess> m_access;
 };
 
 QTEST_MAIN(tst_WorkspaceClient)
