@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+#include "platform/HeapSettings.h"
 #include "printing/PageOutput.h"
 #include "printing/report/ReportDocument.h"
 #include "printing/report/ReportLayout.h"
@@ -416,6 +417,7 @@ double peakMegabytes()
 
 int main(int argc, char* argv[])
 {
+    HeapSettings::keepFreedBuffers(); // as the program's main() does
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 8000;
     const int bigRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;

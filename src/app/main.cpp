@@ -2,6 +2,7 @@
 #include "clients/ClientWindows.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "platform/AppIcon.h"
+#include "platform/HeapSettings.h"
 #include "platform/IdleInput.h"
 #include "reports/ReportWindows.h"
 #include "transactions/TransactionWindows.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char* argv[])
 {
+    HeapSettings::keepFreedBuffers();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvale"));
     QApplication::setOrganizationName(QStringLiteral("Quorvale"));

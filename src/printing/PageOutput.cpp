@@ -19,9 +19,6 @@
 
 #include <cmath>
 #include <cstdio>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <optional>
 #include <sys/stat.h>
 
@@ -181,28 +178,10 @@ PageOutput::Result writePdf(const QString& path, const PageOutput::PaintPage& pa
     });
 }
 
-// Writing a page into a PDF or a print job takes and frees buffers of a
-// page's size, many times a page. With the heap's default thresholds each
-// of them is mapped from the system and given back, or the heap's top is
-// trimmed, again and again: a long report took three times as long. The heap
-// keeps up to 64 MB it freed, and takes blocks below 32 MB from itself.
-void keepFreedBuffers()
-{
-#ifdef __GLIBC__
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    Q_UNUSED(kept);
-#endif
-}
-
 } // namespace
 
 PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& target)
 {
-    keepFreedBuffers();
     Target asked = target;
     if (asked.copies < 1)
         asked.copies = 1;
@@ -264,7 +243,6 @@ PageOutput::Result PageOutput::printPages(const MakePage& make, const Target& ta
             },
             target);
     }
-    keepFreedBuffers();
     Target asked = target;
     asked.copies = qMax(1, asked.copies);
     Result result = writePdf(asked.pdfPath, [&](const QString& writing) {
