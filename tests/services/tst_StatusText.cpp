@@ -45,6 +45,7 @@ private slots:
     void theBarBeforeComesBack()
     {
         auto first = std::make_unique<PanelStatusBar>();
+        const QString firstBefore = first->panelText(1);
         {
             const Module1::ScopedStatusBar firstHandedIn(first.get());
             {
@@ -52,10 +53,10 @@ private slots:
                 const Module1::ScopedStatusBar secondHandedIn(&second);
                 Module1::ShowStatusText(QStringLiteral("Printing Check..."));
                 QCOMPARE(second.panelText(1), QStringLiteral("Printing Check..."));
-                QCOMPARE(first->panelText(1), QString());
+                QCOMPARE(first->panelText(1), firstBefore);
             }
-            Module1::ShowStatusText(QStringLiteral("Ready"));
-            QCOMPARE(first->panelText(1), QStringLiteral("Ready"));
+            Module1::ShowStatusText(QStringLiteral("Checking for updates..."));
+            QCOMPARE(first->panelText(1), QStringLiteral("Checking for updates..."));
             {
                 PanelStatusBar third;
                 const Module1::ScopedStatusBar thirdHandedIn(&third);
