@@ -281,6 +281,8 @@ void tst_frmPreferences::saveWritesWhatTheControlsHold_data()
     QTest::newRow("zip length") << "txtStatelength" << "7" << "ZipLength=7" << false;
     QTest::newRow("zip length, half to even") << "txtStatelength" << "6.5" << "ZipLength=6" << false;
     QTest::newRow("default zip, blanks dropped") << "txtZipcode" << " 02134 " << "DefaultZipCode=02134" << false;
+    QTest::newRow("default zip over lines") << "txtZipcode" << "a\nb" << "DefaultZipCode=a b" << false;
+    QTest::newRow("zip length over lines") << "txtStatelength" << "7\r\n" << "ZipLength=7" << false;
     QTest::newRow("alphanumeric zip") << "chkAlphanumricZipcode" << "on" << "AlphanumericZipCode=True" << false;
     QTest::newRow("business name") << "txtBusinessName" << "  Smith, Jones & O'Brien \\ Partners \u00A3 \u20AC  "
                                    << "BusinessName=Smith, Jones & O'Brien \\ Partners \u00A3 \u20AC" << false;
