@@ -308,7 +308,8 @@ private slots:
         ScriptedPrompts prompts;
         frmCheck dlg;
         QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
-        TransactionFixture::fillCheck(dlg, QStringLiteral("1001"), QStringLiteral("87.56"), QString(), QString());
+        TransactionFixture::fillCheck(dlg, QStringLiteral("1001"), QStringLiteral("87.56"), QString(),
+                                         QStringLiteral("Settlement"));
         QLineEdit* payTo = dlg.cmbPayTo()->lineEdit();
         QVERIFY(payTo);
         QGuiApplication::clipboard()->setText(
