@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QToolBar>
@@ -34,7 +35,7 @@ frmFilterAccRec::frmFilterAccRec(QWidget* parent) : FilterAccRecApi(parent)
     setUpWindow(*this, QStringLiteral("frmFilterAccRec"), 4425, 1995);
 
     tlbClient = addToolbar(*this, twips(120, 0, 4035, 570), [this](const QString& key) { tlbClient_ButtonClick(key); });
-    addBand(*this, twips(120, 660, 4275, 75));
+    m_band = addBand(*this, twips(120, 660, 4275, 75));
     m_fraClient = addFrame(*this, QStringLiteral("fraClient"), twips(120, 720, 4275, 1155));
 
     const QDate today = Clock::today();
@@ -103,6 +104,7 @@ void frmFilterAccRec::setAccndLedgerReportType(long AccndLedgerReportType)
             const int more = need - m_fraClient->width();
             m_chkAllRpt->resize(m_chkAllRpt->sizeHint().width(), m_chkAllRpt->height());
             m_fraClient->resize(need, m_fraClient->height());
+            m_band->resize(m_band->width() + more, m_band->height());
             setFixedWidth(width() + more);
         }
     }

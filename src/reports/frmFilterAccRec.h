@@ -6,6 +6,7 @@
 #include <memory>
 
 class DatePicker;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QToolBar;
@@ -50,6 +51,7 @@ private:
     void showReport();
 
     std::unique_ptr<cFilter> m_filter;
+    QFrame* m_band = nullptr;
     QGroupBox* m_fraClient = nullptr;
     QComboBox* m_cmbClientStatus = nullptr;
     QCheckBox* m_chkAllRpt = nullptr;

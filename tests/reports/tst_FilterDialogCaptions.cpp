@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
@@ -26,6 +27,8 @@ private slots:
     void cleanup();
     void captionsShowWholeAndOverlapNothing_data();
     void captionsShowWholeAndOverlapNothing();
+    void bandUnderTheToolbarIsAsWideAsTheFrame_data();
+    void bandUnderTheToolbarIsAsWideAsTheFrame();
 
 private:
     std::optional<Clock::ScopedFake> m_clock;
@@ -96,6 +99,39 @@ void tst_FilterDialogCaptions::captionsShowWholeAndOverlapNothing()
                          qPrintable(name + " covers " + other->objectName()));
         }
     }
+}
+
+void tst_FilterDialogCaptions::bandUnderTheToolbarIsAsWideAsTheFrame_data()
+{
+    captionsShowWholeAndOverlapNothing_data();
+}
+
+// The sunken band under the toolbar runs over the whole width of the frame
+// below it, also where a dialog was made wider for a long caption.
+void tst_FilterDialogCaptions::bandUnderTheToolbarIsAsWideAsTheFrame()
+{
+    QFETCH(QString, which);
+    QFETCH(int, type);
+    ReportFixture fx;
+    std::unique_ptr<QDialog> d = openFilterDialog(which, type);
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+
+    auto* band = d->findChild<QFrame*>(QStringLiteral("Picture1"));
+    QVERIFY(band);
+    QGroupBox* frame = nullptr;
+    for (QGroupBox* box : d->findChildren<QGroupBox*>()) {
+        if (box->parentWidget() == d.get())
+            frame = box;
+    }
+    QVERIFY(frame);
+    const int slack = Twips::toPixels(120);
+    const QString where = QString("band %1..%2, frame %3..%4, dialog %5 wide")
+                              .arg(band->x()).arg(band->geometry().right())
+                              .arg(frame->x()).arg(frame->geometry().right()).arg(d->width());
+    QVERIFY2(d->rect().contains(band->geometry()), qPrintable(where));
+    QVERIFY2(qAbs(band->x() - frame->x()) <= slack, qPrintable(where));
+    QVERIFY2(qAbs(band->geometry().right() - frame->geometry().right()) <= slack, qPrintable(where));
 }
 
 QTEST_MAIN(tst_FilterDialogCaptions)
