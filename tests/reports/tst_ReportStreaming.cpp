@@ -249,7 +249,7 @@ void tst_ReportStreaming::readFailureMidReportIsReportedAndNothingIsWritten()
 // The report window of a long report opens on its first page with only the
 // rows that page needs read, and reads on while it is idle; a read that
 // fails on the way is reported once, the window keeps what it showed, and
-// Save as PDF then fails and leaves no file.
+// Print and Save as PDF are then disabled: nothing is asked, no file made.
 void tst_ReportStreaming::windowShowsTheFirstRowsAndAFailedReadIsNotSaved()
 {
     ReportFixture fx;
@@ -263,9 +263,6 @@ void tst_ReportStreaming::windowShowsTheFirstRowsAndAFailedReadIsNotSaved()
 
     ScriptedPrompts prompts;
     prompts.expectMsgBoxContaining(QStringLiteral("fFilter.ProShowCompleteAccountRpt Line number :10"), Vb::OK);
-    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("complete.pdf"));
-    prompts.expectSaveFile(FileDialogResult::chosen(path));
-    prompts.expectMsgBoxContaining(QStringLiteral("could not be saved"), Vb::OK);
 
     sqlite3_progress_handler(fx.db().handle(), 1, interrupt, nullptr);
     QVERIFY(TestWindow::showActive(window));
@@ -276,8 +273,13 @@ void tst_ReportStreaming::windowShowsTheFirstRowsAndAFailedReadIsNotSaved()
     QCOMPARE(window.lblPage->text(), QStringLiteral("Page 1 of %1, incomplete").arg(window.pages().count()));
     window.grab().save(QDir(m_dir.path()).filePath(QStringLiteral("window.png")));
 
+    QVERIFY(!window.actPrint->isEnabled());
+    QVERIFY(!window.actSavePdf->isEnabled());
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    window.actSavePdf->trigger();
     QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Failed);
-    QVERIFY(!QFile::exists(path));
+    QCOMPARE(window.printReport().kind, ReportOutcome::Kind::Failed);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("window.png")});
     QVERIFY(prompts.verifyDone());
 }
 

@@ -269,8 +269,11 @@ void ReportPreview::updateControls()
     const bool more = m_current + 1 < m_pages.count() || !m_pages.complete();
     actNext->setEnabled(more);
     actLast->setEnabled(more);
-    actPrint->setEnabled(hasPages);
-    actSavePdf->setEnabled(hasPages);
+    // A report whose rows could not all be read is shown as far as it goes,
+    // and neither printed nor saved: on paper it would pass for the whole.
+    const bool whole = !m_pages.document().data.readFailed();
+    actPrint->setEnabled(hasPages && whole);
+    actSavePdf->setEnabled(hasPages && whole);
 }
 
 void ReportPreview::layOutInBackground()
@@ -338,6 +341,8 @@ void ReportPreview::endProgress()
 
 ReportOutcome ReportPreview::printReport()
 {
+    if (m_pages.document().data.readFailed())
+        return ReportPrinting::unreadReport();
     // The dialog offers the pages the report has.
     if (!countPages())
         return ReportOutcome::cancelled();
@@ -357,6 +362,9 @@ ReportOutcome ReportPreview::printReport()
 
 ReportOutcome ReportPreview::saveAsPdf()
 {
+    // Nothing is asked for a report that cannot be saved whole.
+    if (m_pages.document().data.readFailed())
+        return ReportPrinting::unreadReport();
     FileDialogRequest request;
     request.title = tr("Save as PDF");
     request.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf|");

@@ -55,6 +55,9 @@ public:
     ReportOutcome printReport();
     // The toolbar's Save as PDF: asks for the file, writes every page.
     ReportOutcome saveAsPdf();
+    // Both are disabled, and fail without asking anything, once the report's
+    // rows could not all be read (its page count says "incomplete").
+
 
     QToolBar* toolBar = nullptr;
     QAction* actFirst = nullptr;

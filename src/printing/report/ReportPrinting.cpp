@@ -34,7 +34,7 @@ ReportOutcome output(const ReportDocument& document, PageOutput::Target target, 
     if (!document.layout)
         return ReportOutcome::failure(QStringLiteral("The report has no layout."));
     if (document.data.readFailed())
-        return ReportOutcome::failure(unreadRows());
+        return ReportPrinting::unreadReport();
     ReportPaginator paginator(*document.layout, document.data, measurer);
     if (!paginator.error().isEmpty())
         return ReportOutcome::failure(paginator.error());
@@ -43,7 +43,7 @@ ReportOutcome output(const ReportDocument& document, PageOutput::Target target, 
     while (paginator.pagesMade() + 1 < choice.first && !paginator.atEnd())
         paginator.nextPage();
     if (document.data.readFailed())
-        return ReportOutcome::failure(unreadRows());
+        return ReportPrinting::unreadReport();
     if (paginator.atEnd())
         return ReportOutcome::failure(QStringLiteral("The report has %1 pages; page %2 cannot be printed.")
                                           .arg(paginator.pagesMade())
@@ -81,7 +81,7 @@ ReportOutcome output(const ReportDocument& document, PageOutput::Target target, 
         },
         target);
     if (document.data.readFailed())
-        return ReportOutcome::failure(unreadRows());
+        return ReportPrinting::unreadReport();
     if (result.cancelled)
         return ReportOutcome::cancelled();
     if (!result.ok)
@@ -93,13 +93,18 @@ ReportOutcome output(const ReportDocument& document, PageOutput::Target target, 
 
 } // namespace
 
+ReportOutcome ReportPrinting::unreadReport()
+{
+    return ReportOutcome::failure(unreadRows());
+}
+
 ReportOutcome ReportPrinting::printWithDialog(const ReportDocument& document, int pageCount, const Progress& progress)
 {
     // A report that cannot be laid out fails before the dialog asks anything.
     if (!document.layout)
         return ReportOutcome::failure(QStringLiteral("The report has no layout."));
     if (document.data.readFailed())
-        return ReportOutcome::failure(unreadRows());
+        return ReportPrinting::unreadReport();
     const QString problem = document.layout->problemWith(document.data);
     if (!problem.isEmpty())
         return ReportOutcome::failure(problem);

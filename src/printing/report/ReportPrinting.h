@@ -33,6 +33,10 @@ ReportOutcome printAsAnswered(const ReportDocument& document, const PrintDialogR
 // Says that a report printed on a stopped printer waits in its queue and
 // prints when the printer is started; nothing for any other outcome.
 void tellHeld(const ReportOutcome& outcome);
+// What printing or saving a report whose rows could not all be read comes
+// to: a failure that says so (the read failure itself was reported when it
+// happened).
+ReportOutcome unreadReport();
 // Every page to `printerName` (empty: the default printer), `copies` times.
 ReportOutcome printTo(const ReportDocument& document, const QString& printerName, int copies = 1);
 // Every page into the PDF file `path`; `pageCount`, when known, is told to
