@@ -30,6 +30,13 @@ std::unique_ptr<QPrintDialog> QtPrintDialogBackend::buildDialog(const PrintDialo
     dialog->setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     if (request.pageCount > 0)
         dialog->setMinMax(1, request.pageCount);
+    // The print system's free page list ("Pages: 1,3-5") is not offered: it
+    // refuses what is typed into it here, and the range from one page to
+    // another is what the program sends.
+    for (const char* name : {"pagesRadioButton", "pagesLineEdit"}) {
+        if (auto* control = dialog->findChild<QWidget*>(QLatin1String(name)))
+            control->hide();
+    }
     return dialog;
 }
 

@@ -358,6 +358,11 @@ void tst_PageOutput::productionPrintDialogIsPreset()
     QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintCollateCopies));
     QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintShowPageSize));
     QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintToFile));
+    // Not the print system's free page list, which it does not honour.
+    for (const char* name : {"pagesRadioButton", "pagesLineEdit"}) {
+        const auto* control = dialog->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(!control || control->isHidden(), name);
+    }
     QVERIFY(!dialog->isVisible());
 }
 

@@ -66,8 +66,11 @@ private:
             qWarning("the print dialog has not the controls looked for");
             return PrintDialogResult::cancel();
         }
-        // It offers a range up to the report's last page, and collation.
-        m_offered = range->isEnabled() && !collateBox->isHidden() && fromBox->maximum() == 5 && toBox->maximum() == 5;
+        // It offers a range up to the report's last page, and collation;
+        // not the print system's free page list.
+        auto* pagesList = dialog->findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+        m_offered = range->isEnabled() && !collateBox->isHidden() && fromBox->maximum() == 5 && toBox->maximum() == 5
+            && (!pagesList || !pagesList->isVisible());
         range->setChecked(true);
         fromBox->setValue(from);
         toBox->setValue(to);
