@@ -97,7 +97,7 @@ void drawLine(PagePainter::Canvas& canvas, DrawState& state, const QPointF& topL
 {
     const ShapedLine& shaped = ShapedTexts::ofThisThread().value(*state.shapes, line, shape);
     if (!shaped.runs.isEmpty())
-        canvas.drawGlyphs(topLeft, shaped.runs, text);
+        canvas.drawGlyphs(topLeft, shaped.runs, text, line);
     if (shaped.missing.isEmpty())
         return;
     const ShapingFont& font = state.shapes->data;
@@ -213,7 +213,8 @@ class PainterCanvas : public PagePainter::Canvas {
 public:
     explicit PainterCanvas(QPainter& painter) : m_painter(painter) {}
 
-    void drawGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const PageText& text) override
+    void drawGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const PageText& text,
+                    const QString&) override
     {
         if (!m_fontSet || !(m_font == text.font)) {
             m_painter.setFont(text.font.toQFont());

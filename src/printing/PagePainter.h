@@ -20,9 +20,10 @@ namespace PagePainter {
 class Canvas {
 public:
     virtual ~Canvas() = default;
-    // One line of `text`, shaped into `runs`, whose positions are from
-    // `origin` (the line's top-left).
-    virtual void drawGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const PageText& text) = 0;
+    // One line of `text`, `line`, shaped into `runs`, whose positions are
+    // from `origin` (the line's top-left).
+    virtual void drawGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const PageText& text,
+                            const QString& line) = 0;
     // Until the matching unclip(), nothing is drawn outside `rect`.
     virtual void clip(const QRect& rect) = 0;
     virtual void unclip() = 0;

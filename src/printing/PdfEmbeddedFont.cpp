@@ -543,6 +543,17 @@ quint32 PdfEmbeddedFont::code(quint32 glyph) const
     return glyph < m_face->cids.size() ? m_face->cids[glyph] : glyph;
 }
 
+bool PdfEmbeddedFont::hasText(quint32 glyph) const
+{
+    if (glyph >= m_face->text.size())
+        return false;
+    // A face may reach a glyph made for a sequence (a flag, say) through a
+    // character of a private use area too: that is not the text it shows.
+    const char32_t code = m_face->text[glyph];
+    const bool privateUse = (code >= 0xE000 && code <= 0xF8FF) || code >= 0xF0000;
+    return code != 0 && !privateUse;
+}
+
 QString PdfEmbeddedFont::textOf(quint32 glyph) const
 {
     if (glyph >= m_face->text.size() || m_face->text[glyph] == 0)

@@ -64,6 +64,9 @@ public:
     int glyphCount() const { return int(m_used.size()); }
     // The text `glyph` stands for (empty: none known).
     QString textOf(quint32 glyph) const;
+    // Whether `glyph` stands for a character of its own (none of a private
+    // use area).
+    bool hasText(quint32 glyph) const;
 
     // The face's PostScript-style name, with the tag that marks a subset
     // ("ABCDEF+LiberationSans-Bold").

@@ -210,8 +210,20 @@ public:
 
     // The canvas: what PagePainter draws.
 
-    void drawGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const PageText& text) override
+    void drawGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const PageText& text,
+                    const QString& line) override
     {
+        // A line with a glyph that stands for no character of its own (a
+        // ligature or conjunct the face maps no character to, an emoji
+        // sequence drawn as one picture, a face drawn as outlines) is marked
+        // with the text it shows, so that it reads back as that text.
+        const bool marked = !readsBack(runs);
+        if (marked) {
+            endText();
+            m_content += "/Span << /ActualText ";
+            m_content += textString(line);
+            m_content += " >> BDC\n";
+        }
         for (const QGlyphRun& run : runs) {
             const QList<quint32> glyphs = run.glyphIndexes();
             if (glyphs.isEmpty())
@@ -229,10 +241,12 @@ public:
                 // Bold made from a face that is not: drawn again a little to
                 // the left, as Qt does, and read once.
                 if (font.madeBold) {
-                    m_content += "/Span << /ActualText () >> BDC\n";
+                    if (!marked)
+                        m_content += "/Span << /ActualText () >> BDC\n";
                     setGlyphs(face, font, raw.pixelSize(), origin, glyphs, positions, text.color,
                               -0.5 * font.lineThickness);
-                    m_content += "EMC\n";
+                    if (!marked)
+                        m_content += "EMC\n";
                 }
             } else if (face.font.isColour()) {
                 setColourGlyphs(face, raw, origin, glyphs, positions);
@@ -241,6 +255,10 @@ public:
             }
             if (run.underline() || run.strikeOut() || run.overline())
                 decorate(run, raw, origin, positions, text.color);
+        }
+        if (marked) {
+            endText();
+            m_content += "EMC\n";
         }
     }
 
@@ -322,6 +340,25 @@ private:
         bool madeItalic = false;
         double lineThickness = 0;
     };
+
+    // Whether every glyph of the runs reads back through its font's map of
+    // glyphs to text.
+    bool readsBack(const QList<QGlyphRun>& runs)
+    {
+        for (const QGlyphRun& run : runs) {
+            const QRawFont raw = run.rawFont();
+            if (!raw.isValid() || raw.pixelSize() < 0)
+                continue;
+            const PdfEmbeddedFont& font = m_faces[size_t(rawFont(raw).face)]->font;
+            if (!font.isEmbeddable() && !font.isColour())
+                return false;
+            for (const quint32 glyph : run.glyphIndexes()) {
+                if (!font.hasText(glyph))
+                    return false;
+            }
+        }
+        return true;
+    }
 
     const RawFont& rawFont(const QRawFont& raw)
     {

@@ -296,6 +296,14 @@ void tst_PdfPageWriter::anyTextIsWrittenAsShown_data()
     // A colour emoji (a briefcase) no other face has.
     const QString emoji = QString::fromUtf8("Law \xf0\x9f\x92\xbc Office");
     QTest::newRow("colour emoji") << QStringLiteral("Arial") << emoji << emoji << int(TestFaces::Emoji) << true;
+    // Sequences the face draws in pictures that stand for no single
+    // character: a woman of a skin tone (one picture) joined to scales by a
+    // zero-width joiner, and a flag.
+    const QString judge = QString::fromUtf8("Judge \xf0\x9f\x91\xa9\xf0\x9f\x8f\xbd\xe2\x80\x8d\xe2\x9a\x96"
+                                            "\xef\xb8\x8f Smith");
+    QTest::newRow("emoji sequence") << QStringLiteral("Arial") << judge << judge << int(TestFaces::Emoji) << true;
+    const QString flag = QString::fromUtf8("Berlin \xf0\x9f\x87\xa9\xf0\x9f\x87\xaa Office");
+    QTest::newRow("flag") << QStringLiteral("Arial") << flag << flag << int(TestFaces::Emoji) << true;
 }
 
 // A text in any script and face is written as the screen shows it: the
@@ -320,6 +328,13 @@ void tst_PdfPageWriter::anyTextIsWrittenAsShown()
     QCOMPARE(PdfText::read(both.ours).pageText(0), readBack + QLatin1Char(' ') + readBack);
     // Fonts cut down to the glyphs used, a CJK face of thousands too.
     QVERIFY2(QFileInfo(both.ours).size() < 200 * 1024, qPrintable(QString::number(QFileInfo(both.ours).size())));
+
+    // Pictures to look at: the screen's and the file's.
+    const QString grabs = qEnvironmentVariable("QUORVALE_GRAB_DIR");
+    if (!grabs.isEmpty()) {
+        PagePainter::render(page, 100).save(QDir(grabs).filePath(stem + QStringLiteral("-screen.png")));
+        QFile::copy(both.ours, QDir(grabs).filePath(stem + QStringLiteral(".pdf")));
+    }
 
     // The file looks as the screen does, and so does the printed page.
     const QImage shown = PagePainter::render(page, 100).convertToFormat(QImage::Format_Grayscale8);
