@@ -8,7 +8,6 @@
 #include "printing/PageOutput.h"
 #include "printing/Printers.h"
 #include "platform/Prompts.h"
-#include "printing/PagePainter.h"
 
 #include <cmath>
 
@@ -160,7 +159,7 @@ bool cPrint::PrintOnPrinter()
         });
         return false;
     }
-    const PageOutput::Result result = PagePainter::print({m_page}, target);
+    const PageOutput::Result result = PageOutput::printPages({m_page}, target);
     if (!result.ok) {
         trap.report(20, 482, QStringLiteral("Printer error: ") + result.error);
         trap.step(30, [&] {

@@ -322,6 +322,17 @@ PageOutput::Result PageOutput::printPages(const MakePage& make, const Target& ta
     return result;
 }
 
+PageOutput::Result PageOutput::printPages(const QList<Page>& pages, const Target& target)
+{
+    return printPages(
+        [&pages](int pageIndex, Page& page) {
+            if (pageIndex < pages.size())
+                page = pages.at(pageIndex);
+            return pageIndex + 1 < pages.size();
+        },
+        target);
+}
+
 PageOutput::Target PageOutput::targetFor(const PrintDialogResult& answer)
 {
     Target target;

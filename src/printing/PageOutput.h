@@ -114,6 +114,8 @@ public:
     // a printer, or the PDF file a redirect puts in its place, gets them
     // painted by PagePainter as print() paints.
     static Result printPages(const MakePage& make, const Target& target);
+    // The same for pages already made; no pages prints one blank page.
+    static Result printPages(const QList<Page>& pages, const Target& target);
 
     // A font of `pointSize` points for the twips painter.
     static QFont pageFont(const QString& family, double pointSize);

@@ -358,14 +358,3 @@ QImage PagePainter::render(const Page& page, double dotsPerInch)
     painter.end();
     return image;
 }
-
-PageOutput::Result PagePainter::print(const QList<Page>& pages, const PageOutput::Target& target)
-{
-    return PageOutput::printPages(
-        [&pages](int pageIndex, Page& page) {
-            if (pageIndex < pages.size())
-                page = pages.at(pageIndex);
-            return pageIndex + 1 < pages.size();
-        },
-        target);
-}

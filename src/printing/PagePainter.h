@@ -1,7 +1,6 @@
 #pragma once
 
 #include "printing/Page.h"
-#include "printing/PageOutput.h"
 
 #include <QImage>
 #include <QList>
@@ -40,9 +39,5 @@ void paint(QPainter& painter, const Page& page);
 
 // The page as a white image, `dotsPerInch` pixels to the inch.
 QImage render(const Page& page, double dotsPerInch = 96);
-
-// Prints `pages` through PageOutput (a printer, or a PDF file when
-// target.pdfPath is set). No pages prints one blank page.
-PageOutput::Result print(const QList<Page>& pages, const PageOutput::Target& target);
 
 } // namespace PagePainter

@@ -72,7 +72,7 @@ void tst_PagePainter::pdfHasTextsWhereThePagePutsThem()
     page.addText(wrapped);
     page.addLine({QPoint(1440, 7200), QPoint(10800, 7200), 20});
 
-    const PageOutput::Result result = PagePainter::print({page}, {QString(), path, 1, "page"});
+    const PageOutput::Result result = PageOutput::printPages({page}, {QString(), path, 1, "page"});
     QVERIFY2(result.ok, qPrintable(result.error));
 
     const PdfText pdf = PdfText::read(path);
@@ -110,7 +110,7 @@ void tst_PagePainter::pagesPrintInOrder()
         page.addText(720, 720, QStringLiteral("Page%1").arg(i), PageFont());
         pages << page;
     }
-    QVERIFY(PagePainter::print(pages, {QString(), path, 1, "three"}).ok);
+    QVERIFY(PageOutput::printPages(pages, {QString(), path, 1, "three"}).ok);
     const PdfText pdf = PdfText::read(path);
     QCOMPARE(pdf.pageCount(), 3);
     for (int i = 0; i < 3; ++i)
