@@ -30,6 +30,22 @@
 // page to a print server of the test's own, whose queue writes the job to a
 // file. The job must carry the same texts at the same places as the PDF the
 // same check gives.
+namespace {
+
+// The template list shown, its first layout picked and Print clicked, as a
+// user prints a check.
+bool printFirstLayout(frmTemplate& list)
+{
+    list.show();
+    if (!QTest::qWaitForWindowExposed(&list))
+        return false;
+    list.lstTemplates()->setCurrentRow(0);
+    QTest::mouseClick(list.cmdPrint(), Qt::LeftButton);
+    return true;
+}
+
+} // namespace
+
 class tst_CheckPrintServer : public QObject {
     Q_OBJECT
 
@@ -201,10 +217,7 @@ private slots:
                     .arg(queue),
                 Vb::OK);
             frmTemplate list;
-            list.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&list));
-            list.lstTemplates()->setCurrentRow(0);
-            QTest::mouseClick(list.cmdPrint(), Qt::LeftButton);
+            QVERIFY(printFirstLayout(list));
             QVERIFY(prompts.verifyDone());
             QVERIFY2(prompts.msgBoxTexts().constFirst().contains(QStringLiteral("not accepting jobs")),
                      qPrintable(prompts.msgBoxTexts().constFirst()));
@@ -229,10 +242,7 @@ private slots:
                                      .arg(queue),
                                  Vb::OKOnly | Vb::Information, Vb::OK);
             frmTemplate list;
-            list.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&list));
-            list.lstTemplates()->setCurrentRow(0);
-            QTest::mouseClick(list.cmdPrint(), Qt::LeftButton);
+            QVERIFY(printFirstLayout(list));
             QVERIFY(prompts.verifyDone());
             QVERIFY(!list.isVisible());
             QCOMPARE(engine->pagesPrinted(), 1);
