@@ -19,16 +19,15 @@
 
 // The report filter dialogs as the menu opens them, at their fixed size:
 // every caption of a label or tick box is shown whole, inside its frame,
-// and covers no other control.
+// and covers no other control, and the band under the toolbar is as wide as
+// the frame.
 class tst_FilterDialogCaptions : public QObject {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
-    void captionsShowWholeAndOverlapNothing_data();
-    void captionsShowWholeAndOverlapNothing();
-    void bandUnderTheToolbarIsAsWideAsTheFrame_data();
-    void bandUnderTheToolbarIsAsWideAsTheFrame();
+    void captionsShowWholeAndTheBandRunsAcross_data();
+    void captionsShowWholeAndTheBandRunsAcross();
 
 private:
     std::optional<Clock::ScopedFake> m_clock;
@@ -53,7 +52,7 @@ void tst_FilterDialogCaptions::cleanup()
     m_clock.reset();
 }
 
-void tst_FilterDialogCaptions::captionsShowWholeAndOverlapNothing_data()
+void tst_FilterDialogCaptions::captionsShowWholeAndTheBandRunsAcross_data()
 {
     QTest::addColumn<QString>("which");
     QTest::addColumn<int>("type");
@@ -66,7 +65,7 @@ void tst_FilterDialogCaptions::captionsShowWholeAndOverlapNothing_data()
         QTest::newRow(qPrintable(QString("check list %1").arg(t))) << "frmFilterCheck" << t;
 }
 
-void tst_FilterDialogCaptions::captionsShowWholeAndOverlapNothing()
+void tst_FilterDialogCaptions::captionsShowWholeAndTheBandRunsAcross()
 {
     QFETCH(QString, which);
     QFETCH(int, type);
@@ -99,24 +98,9 @@ void tst_FilterDialogCaptions::captionsShowWholeAndOverlapNothing()
                          qPrintable(name + " covers " + other->objectName()));
         }
     }
-}
 
-void tst_FilterDialogCaptions::bandUnderTheToolbarIsAsWideAsTheFrame_data()
-{
-    captionsShowWholeAndOverlapNothing_data();
-}
-
-// The sunken band under the toolbar runs over the whole width of the frame
-// below it, also where a dialog was made wider for a long caption.
-void tst_FilterDialogCaptions::bandUnderTheToolbarIsAsWideAsTheFrame()
-{
-    QFETCH(QString, which);
-    QFETCH(int, type);
-    ReportFixture fx;
-    std::unique_ptr<QDialog> d = openFilterDialog(which, type);
-    d->show();
-    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
-
+    // The sunken band under the toolbar runs over the whole width of the
+    // frame below it, also where a dialog was made wider for a long caption.
     auto* band = d->findChild<QFrame*>(QStringLiteral("Picture1"));
     QVERIFY(band);
     QGroupBox* frame = nullptr;
