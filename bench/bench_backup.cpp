@@ -7,6 +7,7 @@
 //
 //   bench_backup [clients] [transactions] [pairs]   (default 10000 1000000 5)
 
+#include "platform/HeapSettings.h"
 #include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
 #include "support/FixtureGenerator.h"
@@ -47,6 +48,7 @@ void warm(const QString& path)
 
 int main(int argc, char** argv)
 {
+    HeapSettings::keepFreedBuffers(); // as the program's main() does
     QCoreApplication app(argc, argv);
     const int clients = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     const qint64 transactions = argc > 2 ? std::max(1LL, atoll(argv[2])) : 1000000;

@@ -13,6 +13,7 @@
 // Without a file the fixture is written to a temporary folder and removed
 // afterwards; a file given (which must not exist yet) is kept.
 
+#include "platform/HeapSettings.h"
 #include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
 #include "support/FixtureGenerator.h"
@@ -122,6 +123,7 @@ double threadCpuMs()
 
 int main(int argc, char* argv[])
 {
+    HeapSettings::keepFreedBuffers(); // as the program's main() does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;

@@ -21,6 +21,7 @@
 #include "platform/Database.h"
 #include "platform/DbTransaction.h"
 #include "platform/FlexGrid.h"
+#include "platform/HeapSettings.h"
 #include "platform/Recordset.h"
 #include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                       : qgetenv("QT_QPA_PLATFORM"));
+    HeapSettings::keepFreedBuffers(); // as the program's main() does
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));

@@ -12,6 +12,7 @@
 //
 //   bench_migration [clients] [transactions] [runs]   (default 10000 1000000 3)
 
+#include "platform/HeapSettings.h"
 #include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
 #include "support/FixtureGenerator.h"
@@ -58,6 +59,7 @@ qint64 count(const QString& path, const QString& table)
 
 int main(int argc, char** argv)
 {
+    HeapSettings::keepFreedBuffers(); // as the program's main() does
     QCoreApplication app(argc, argv);
     const int clients = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     const qint64 transactions = argc > 2 ? std::max(1LL, atoll(argv[2])) : 1000000;

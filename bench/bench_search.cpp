@@ -32,6 +32,7 @@
 //   bench_search [clients] [transactions] [runs]   (default 10000 1000000 9)
 //   bench_search --memory <database>               (the memory run alone)
 
+#include "platform/HeapSettings.h"
 #include "support/BenchProgramFolder.h"
 #include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
@@ -333,6 +334,7 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    HeapSettings::keepFreedBuffers(); // as the program's main() does
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() > 2 && args.at(1) == QLatin1String("--memory"))

@@ -9,6 +9,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/SchemaUpkeep.h"
 #include "platform/Database.h"
+#include "platform/HeapSettings.h"
 #include "support/BenchRatio.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 
 int main(int argc, char** argv)
 {
+    HeapSettings::keepFreedBuffers(); // as the program's main() does
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid()) {
