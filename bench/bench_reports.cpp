@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "platform/Database.h"
+#include "platform/HeapSettings.h"
 #include "platform/ModalRunner.h"
 #include "printing/report/ReportPageView.h"
 #include "printing/report/ReportPreview.h"
@@ -346,6 +347,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    HeapSettings::keepFreedBuffers(); // as the program's main() does
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() > 2 && args.at(1) == QLatin1String("--window-memory"))

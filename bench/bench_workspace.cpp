@@ -25,6 +25,7 @@
 #include "core/SharedConnection.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "platform/HeapSettings.h"
 #include "platform/Recordset.h"
 #include "support/BenchProgramFolder.h"
 #include "support/BenchRatio.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    HeapSettings::keepFreedBuffers(); // as the program's main() does
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
