@@ -1,8 +1,9 @@
 // Filling the list grids: the client grid with 10,000 clients and a
 // ledger-sized grid with 100,000 transactions, each beside the sqlite3
 // command-line tool reading the same rows (output thrown away), in turn in
-// either order, median of several runs after one that warms the caches. The
-// same rows read whole into memory in this process are shown for scale.
+// either order, several runs after one that warms the caches: the median of
+// the runs' ratios. The same rows read whole into memory in this process are
+// shown for scale.
 // Target: a fill takes at most twice the tool's read.
 //
 //   bench_gridfill [runs]   (default 5)
@@ -79,15 +80,16 @@ qint64 fill(Database& db, const QString& sql, bool transactionLayout, bool markI
     return ns;
 }
 
-void report(const char* what, double toolMs, double readMs, qint64 readRows, double fillMs, int fillRows)
+void report(const char* what, double toolMs, double readMs, qint64 readRows, double fillMs, int fillRows,
+            double ratio)
 {
     std::printf("%-34s sqlite3 tool %8.1f ms   read %8.1f ms (%lld rows)   fill %8.1f ms (%d rows)\n", what, toolMs,
                 readMs, static_cast<long long>(readRows), fillMs, fillRows);
-    const QString ratio = QStringLiteral("%1 fill vs sqlite3 tool's read").arg(QLatin1String(what));
+    const QString what_ = QStringLiteral("%1 fill vs sqlite3 tool's read").arg(QLatin1String(what));
     if (toolMs < 0)
-        BenchRatio::notMeasured(ratio, 2.0, QStringLiteral("the sqlite3 tool is missing or failed"));
+        BenchRatio::notMeasured(what_, 2.0, QStringLiteral("the sqlite3 tool is missing or failed"));
     else
-        BenchRatio::line(ratio, fillMs / toolMs, 2.0);
+        BenchRatio::line(what_, ratio, 2.0);
 }
 
 } // namespace
@@ -125,8 +127,8 @@ int main(int argc, char** argv)
         int filled = 0;
     };
     std::vector<Case> cases;
-    cases.push_back({"client grid (10,000 clients)", clients, false, true, QPixmap(), {}, {}});
-    cases.push_back({"ledger-sized grid (100,000 rows)", ledger, true, false, box, {}, {}});
+    cases.push_back({"client grid (10,000 clients)", clients, false, true, QPixmap(), {}, {}, {}});
+    cases.push_back({"ledger-sized grid (100,000 rows)", ledger, true, false, box, {}, {}, {}});
     for (int run = 0; run <= runs; ++run) { // run 0 warms the caches
         for (Case& c : cases) {
             const bool readFirst = run % 2 == 0;
@@ -152,7 +154,7 @@ int main(int argc, char** argv)
     for (const Case& c : cases) {
         const bool toolFailed = *std::min_element(c.tool.begin(), c.tool.end()) < 0;
         report(c.what, toolFailed ? -1.0 : BenchTiming::medianOf(c.tool), BenchTiming::medianOf(c.read), c.readRows,
-               BenchTiming::medianOf(c.fill), c.filled);
+               BenchTiming::medianOf(c.fill), c.filled, BenchTiming::medianRatioOf(c.fill, c.tool));
     }
     return BenchRatio::exitCode();
 }

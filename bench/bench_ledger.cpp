@@ -135,10 +135,15 @@ int main(int argc, char** argv)
     line("    of which a heading sort of all rows", ms(sorting));
     const QString what =
         QStringLiteral("master ledger opening vs sqlite3 tool's first screen and balances + empty window");
-    if (toolFailed)
+    if (toolFailed) {
         BenchRatio::notMeasured(what, 2.0, QStringLiteral("the sqlite3 tool is missing or failed"));
-    else
-        BenchRatio::line(what, opening / (tool + empty), 2.0);
+    } else {
+        std::vector<double> floors;
+        for (size_t i = 0; i < toolReads.size() && i < emptyWindows.size(); ++i)
+            floors.push_back(toolReads[i] + emptyWindows[i]);
+        std::printf("  ratio of the medians %.2f\n", opening / (tool + empty));
+        BenchRatio::line(what, BenchTiming::medianRatioOf(openings, floors), 2.0);
+    }
 
     // Marking a batch: one transaction, one balance computation.
     {

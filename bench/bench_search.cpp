@@ -1,6 +1,7 @@
 // The transaction search on a large book (10,000 clients, 1,000,000
 // transactions), beside SQLite answering the same query in this process
-// through the C API, timed the same way, median of several runs:
+// through the C API, timed the same way in the same runs, each ratio the
+// median of the runs' ratios:
 //   - Show All: the window's grid filled and its first screen painted, beside
 //     the least window showing the same screen: the query's first rows read
 //     through the C API and drawn by a bare QPainter as text in cells, with
@@ -513,15 +514,17 @@ int main(int argc, char* argv[])
                     "shown, sorted by name and by date); %.1f MB more than before once the window is closed; "
                     "resident peak growth, the database's page cache included, %.1f MB\n",
                     before, peak, afterClose, residentPeak);
-    ratioLine("search first screen painted vs bare window over SQLite", show / bare, 2.0);
-    ratioLine("search grid's first screen in hand (no paint) vs SQLite first screen", BenchTiming::medianOf(inHand) / sqlShow, 2.0);
-    ratioLine("search heading sort painted vs bare window over SQLite ORDER BY", sort / bareSorted, 2.0);
-    ratioLine("search heading sort's first screen in hand (no paint) vs SQLite ORDER BY", BenchTiming::medianOf(sortInHand) / sqlSort,
-              2.0);
-    ratioLine("search name heading click painted vs bare window over SQLite ORDER BY cName LIMIT", name / bareNamed,
-              2.0);
+    ratioLine("search first screen painted vs bare window over SQLite", BenchTiming::medianRatioOf(showAll, bareShow), 2.0);
+    ratioLine("search grid's first screen in hand (no paint) vs SQLite first screen",
+              BenchTiming::medianRatioOf(inHand, sqliteShow), 2.0);
+    ratioLine("search heading sort painted vs bare window over SQLite ORDER BY",
+              BenchTiming::medianRatioOf(sortClick, bareSort), 2.0);
+    ratioLine("search heading sort's first screen in hand (no paint) vs SQLite ORDER BY",
+              BenchTiming::medianRatioOf(sortInHand, sqliteSort), 2.0);
+    ratioLine("search name heading click painted vs bare window over SQLite ORDER BY cName LIMIT",
+              BenchTiming::medianRatioOf(nameClick, bareName), 2.0);
     ratioLine("search name heading click's first screen in hand (no paint) vs SQLite ORDER BY cName LIMIT",
-              BenchTiming::medianOf(nameInHand) / sqlName, 2.0);
+              BenchTiming::medianRatioOf(nameInHand, sqliteName), 2.0);
     if (peak >= 0)
         ratioLine("search peak memory growth in a fresh process / 100 MB", peak / 100.0, 1.0);
     else

@@ -31,6 +31,20 @@ public:
         return samples[samples.size() / 2];
     }
 
+    // The median of the rounds' ratios `measured[i] / floor[i]`: each round's
+    // two sides ran one right after the other, under the same load, so their
+    // ratio holds better than a ratio of two medians when the machine is
+    // busy. 0 for no rounds.
+    static double medianRatioOf(const std::vector<double>& measured, const std::vector<double>& floor)
+    {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < measured.size() && i < floor.size(); ++i) {
+            if (floor[i] > 0)
+                ratios.push_back(measured[i] / floor[i]);
+        }
+        return medianOf(ratios);
+    }
+
     // The plain read: every field of every row as text, into memory. Returns
     // the number of rows read.
     static int readAll(Database& db, const QString& sql, const QVariantList& params = {});
