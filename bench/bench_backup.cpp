@@ -3,7 +3,7 @@
 // check, the flush to the disk and the rename), beside the sqlite3 tool's
 // ".backup" of the same file, timed the same way (from the start to the
 // last byte on the disk) in pairs, in turn in either order, from the same
-// warm page cache.
+// warm page cache; the ratio is the median of the pairs' ratios.
 //
 //   bench_backup [clients] [transactions] [pairs]   (default 10000 1000000 5)
 
@@ -111,8 +111,8 @@ int main(int argc, char** argv)
     }
     const double mine = BenchTiming::medianOf(oursMs);
     const double tools = BenchTiming::medianOf(theirsMs);
-    std::printf("median: backup %.0f ms, sqlite3 .backup %.0f ms\n", mine, tools);
-    const double ratio = mine / tools;
-    BenchRatio::line(QStringLiteral("backup vs sqlite3 .backup"), ratio, 2.0);
+    std::printf("median: backup %.0f ms, sqlite3 .backup %.0f ms; ratio of the medians %.2f\n", mine, tools,
+                mine / tools);
+    BenchRatio::line(QStringLiteral("backup vs sqlite3 .backup"), BenchTiming::medianRatioOf(oursMs, theirsMs), 2.0);
     return BenchRatio::exitCode();
 }
