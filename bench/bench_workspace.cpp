@@ -202,6 +202,9 @@ int main(int argc, char** argv)
 
     // --- 1. opening the workspace ------------------------------------------------------
     int activeRows = 0;
+    // Where an opening's time goes: made, loaded, shown, painted (the last
+    // rounds' medians; the traced round is left out).
+    std::vector<double> madeMs, loadedMs, shownMs, paintedMs;
     compare({"Opening the workspace, to its first screen painted", "workspace opening vs its floor", 1.5,
              [&](TracedStatements* trace) -> qint64 {
                  // The connection is opened before the clock, as the main
@@ -212,15 +215,24 @@ int main(int argc, char** argv)
                  QElapsedTimer clock;
                  clock.start();
                  auto w = std::make_unique<frmParent>();
-                 PaintClock painted(clock);
-                 painted.watch(w->dbMaster->viewport());
-                 painted.watch(w->dbTran->viewport());
+                 const qint64 madeAt = clock.nsecsElapsed();
+                 PaintClock paint(clock);
+                 paint.watch(w->dbMaster->viewport());
+                 paint.watch(w->dbTran->viewport());
                  w->Form_Load();
+                 const qint64 loadedAt = clock.nsecsElapsed();
                  w->resize(WindowSize);
                  w->show();
-                 const qint64 ns = painted.wait() ? painted.doneAt() : 0;
-                 if (trace)
+                 const qint64 shownAt = clock.nsecsElapsed();
+                 const qint64 ns = paint.wait() ? paint.doneAt() : 0;
+                 if (trace) {
                      trace->stop();
+                 } else if (ns > 0) {
+                     madeMs.push_back(ms(madeAt));
+                     loadedMs.push_back(ms(loadedAt - madeAt));
+                     shownMs.push_back(ms(shownAt - loadedAt));
+                     paintedMs.push_back(ms(ns - shownAt));
+                 }
                  activeRows = w->dbMaster->rows() - 1;
                  w->Form_Unload(); // closes the connection
                  w->hide();
@@ -228,7 +240,10 @@ int main(int argc, char** argv)
              },
              emptyWindowShown},
             path, rounds);
-    std::printf("  (%d active clients listed)\n", activeRows);
+    std::printf("  (%d active clients listed; the window's medians: made %.1f ms, loaded %.1f ms, shown %.1f ms, "
+                "painted %.1f ms)\n",
+                activeRows, BenchTiming::medianOf(madeMs), BenchTiming::medianOf(loadedMs), BenchTiming::medianOf(shownMs),
+                BenchTiming::medianOf(paintedMs));
 
     // The window the next two work in, loaded and shown.
     Module1::SetConnection();
