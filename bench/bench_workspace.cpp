@@ -13,9 +13,11 @@
 // Each beside its floor: the statements the window ran for it (taken from
 // SQLite's trace of the program's connection: their text, values and the
 // rows stepped through), run again through the C API on a plain connection
-// opened before the clock starts, every column of every row read as the C
-// API gives it, no string made of it; plus an empty window of the same
-// size, made, shown and painted (1) or repainted (2, 3), timed the same way.
+// opened before the clock starts (anew each round for 1, as the window's
+// is; kept from round to round for 2 and 3, as the window's is), every
+// column of every row read as the C API gives it, no string made of it;
+// plus an empty window of the same size, made, shown and painted (1) or
+// repainted (2, 3), timed the same way.
 // The window and its floor run in turn, in either order, for several rounds
 // after one that warms the caches and takes the trace; the medians of the
 // rounds are shown, the ratio is the median of the rounds' ratios.
@@ -58,32 +60,33 @@ const QSize WindowSize(1600, 900);
 double ms(qint64 ns) { return BenchTiming::ms(ns); }
 
 // One comparison: the window's side (traced when given a trace; nanoseconds,
-// 0 when it failed) and the empty window of its floor (nanoseconds, 0 when
-// it failed).
+// 0 when it failed), the empty window of its floor (nanoseconds, 0 when it
+// failed) and the life of the connections.
 struct Comparison {
     const char* title;
     const char* ratioName;
     double target;
     std::function<qint64(TracedStatements*)> window;
     std::function<qint64()> emptyWindow;
+    // The window's connection is opened anew for each round (the opening),
+    // or kept from round to round with what it has read (a window in use):
+    // the floor's plain connection does the same.
+    bool freshConnection;
 };
 
-// The floor's statements: a plain connection opened read-write on the file
-// with SQLite's defaults, its schema read (as the program's open reads it),
-// before the clock; the statements; the connection closed after it.
-// Nanoseconds, or -1 on a failure.
-qint64 statementsOnPlainConnection(const QString& path, const TracedStatements& trace)
+// The floor's connection: a plain connection opened read-write on the file
+// with SQLite's defaults, its schema read as the program's open reads it;
+// nullptr (said on stderr) when it failed.
+sqlite3* plainConnection(const QString& path)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
         || sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "plain connection: %s\n", db ? sqlite3_errmsg(db) : "not opened");
         sqlite3_close(db);
-        return -1;
+        return nullptr;
     }
-    const qint64 ns = trace.replay(db);
-    sqlite3_close(db);
-    return ns;
+    return db;
 }
 
 // An empty window of the workspace's size, made, shown and painted.
@@ -129,12 +132,17 @@ void compare(const Comparison& c, const QString& path, int rounds)
     std::printf("\n%s\n", c.title);
     TracedStatements trace;
     std::vector<double> windows, statements, empties, ratios;
+    sqlite3* kept = nullptr;
     for (int round = 0; round <= rounds; ++round) {
         // Round 0 takes the trace (the window first) and warms the caches.
         qint64 window = 0, floorStatements = 0, empty = 0;
         auto windowSide = [&] { window = c.window(round == 0 ? &trace : nullptr); };
         auto floorSide = [&] {
-            floorStatements = statementsOnPlainConnection(path, trace);
+            // The connection is opened (and closed) outside the clock.
+            sqlite3* db = c.freshConnection ? plainConnection(path) : kept ? kept : (kept = plainConnection(path));
+            floorStatements = db ? trace.replay(db) : -1;
+            if (c.freshConnection)
+                sqlite3_close(db);
             empty = c.emptyWindow();
         };
         if (round % 2 == 0) {
@@ -149,6 +157,7 @@ void compare(const Comparison& c, const QString& path, int rounds)
                                     window <= 0 ? QStringLiteral("the window was not painted")
                                         : empty <= 0 ? QStringLiteral("the empty window was not painted")
                                                      : QStringLiteral("a statement failed"));
+            sqlite3_close(kept);
             return;
         }
         if (round == 0)
@@ -160,6 +169,7 @@ void compare(const Comparison& c, const QString& path, int rounds)
         empties.push_back(ms(empty));
         ratios.push_back(double(window) / double(floorStatements + empty));
     }
+    sqlite3_close(kept);
     const double s = BenchTiming::medianOf(statements), e = BenchTiming::medianOf(empties);
     std::printf("  medians of %d rounds: window %.1f ms, floor %.1f ms (statements %.1f ms, empty window %.1f ms)\n",
                 rounds, BenchTiming::medianOf(windows), s + e, s, e);
@@ -238,7 +248,7 @@ int main(int argc, char** argv)
                  w->hide();
                  return ns;
              },
-             emptyWindowShown},
+             emptyWindowShown, true},
             path, rounds);
     std::printf("  (%d active clients listed; the window's medians: made %.1f ms, loaded %.1f ms, shown %.1f ms, "
                 "painted %.1f ms)\n",
@@ -278,7 +288,7 @@ int main(int argc, char** argv)
                  allRows = w->dbMaster->rows() - 1;
                  return ns;
              },
-             [&] { return emptyWindowRepainted(*empty); }},
+             [&] { return emptyWindowRepainted(*empty); }, false},
             path, rounds);
     std::printf("  (%d clients listed)\n", allRows);
 
@@ -306,7 +316,7 @@ int main(int argc, char** argv)
                  ledgerRows = w->dbTran->rows() - 1;
                  return ns;
              },
-             [&] { return emptyWindowRepainted(*empty); }},
+             [&] { return emptyWindowRepainted(*empty); }, false},
             path, rounds);
     std::printf("  (%d transactions listed)\n", ledgerRows);
     empty.reset();
