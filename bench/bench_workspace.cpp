@@ -269,6 +269,7 @@ int main(int argc, char** argv)
 
     // --- 2. the All view ---------------------------------------------------------------
     int allRows = 0;
+    std::vector<double> switchedMs, repaintedMs; // the view's switch, the paint after it
     compare({"The All view picked, to both grids painted again", "workspace All view vs its floor", 2.0,
              [&](TracedStatements* trace) -> qint64 {
                  w->cmbClient->setCurrentIndex(frmParent::ActiveView);
@@ -282,15 +283,21 @@ int main(int argc, char** argv)
                  painted.watch(w->dbMaster->viewport());
                  painted.watch(w->dbTran->viewport());
                  w->cmbClient->setCurrentIndex(frmParent::AllView);
+                 const qint64 switchedAt = clock.nsecsElapsed();
                  const qint64 ns = painted.wait() ? painted.doneAt() : 0;
-                 if (trace)
+                 if (trace) {
                      trace->stop();
+                 } else if (ns > 0) {
+                     switchedMs.push_back(ms(switchedAt));
+                     repaintedMs.push_back(ms(ns - switchedAt));
+                 }
                  allRows = w->dbMaster->rows() - 1;
                  return ns;
              },
              [&] { return emptyWindowRepainted(*empty); }, false},
             path, rounds);
-    std::printf("  (%d clients listed)\n", allRows);
+    std::printf("  (%d clients listed; the window's medians: switched %.1f ms, painted %.1f ms)\n", allRows,
+                BenchTiming::medianOf(switchedMs), BenchTiming::medianOf(repaintedMs));
 
     // --- 3. a ledger-sized transaction grid ------------------------------------------------
     int ledgerRows = 0;
