@@ -8,8 +8,8 @@
 //   2. The All view: "All Clients" picked in the view box of the shown
 //      window, to both grids painted again.
 //   3. A ledger-sized transaction grid: 100,000 transactions read into the
-//      shown window's transaction grid (tick boxes, amounts, dates), to the
-//      grid painted.
+//      shown window's transaction grid (tick boxes, amounts, dates) in place
+//      of the current client's, to the grid painted.
 // Each beside its floor: the statements the window ran for it (taken from
 // SQLite's trace of the program's connection: their text, values and the
 // rows stepped through), run again through the C API on a plain connection
@@ -306,6 +306,12 @@ int main(int argc, char** argv)
     compare({"100,000 transactions into the transaction grid, to the grid painted",
              "workspace transaction grid vs its floor", 2.0,
              [&](TracedStatements* trace) -> qint64 {
+                 // The grid holds what the window shows before the list
+                 // comes: the current client's transactions, not the last
+                 // round's 100,000.
+                 w->SetTranDB(w->currentClientID());
+                 if (!repainted(*w))
+                     return 0;
                  if (trace)
                      trace->start(Module1::Db().handle());
                  QElapsedTimer clock;
