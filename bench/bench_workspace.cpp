@@ -1,21 +1,39 @@
-// The client workspace on a large database (10,000 clients, 1,000,000
-// transactions):
-//   1. filling the client grid with the 10,000 clients of the All view, beside
-//      the time to read the same rows from the database into memory;
-//   2. filling the transaction grid with 100,000 transactions (a ledger-sized
-//      list), beside the same read;
-//   3. opening the workspace (the window made and loaded), beside the time of
-//      its queries alone, both on a connection just opened (see below).
-// Targets: a fill at most 2x the read; the opening at most 1.5x its queries.
+// The client workspace ("Quorvale Accounts") on a large book (10,000
+// clients, 1,000,000 transactions), timed as the user meets it: the real
+// window, shown, until its grids are painted with the data in them.
+//   1. Opening: from the window made to its first screen painted (the client
+//      grid and the first client's transactions): the window made, loaded
+//      (Form_Load), set to the maximised size and shown, on a connection just
+//      opened with the program's settings, as the main window opens it.
+//   2. The All view: "All Clients" picked in the view box of the shown
+//      window, to both grids painted again.
+//   3. A ledger-sized transaction grid: 100,000 transactions read into the
+//      shown window's transaction grid (tick boxes, amounts, dates) in place
+//      of the current client's, to the grid painted.
+// Each beside its floor: the statements the window ran for it (taken from
+// SQLite's trace of the program's connection: their text, values and the
+// rows stepped through), run again through the C API on a plain connection
+// opened before the clock starts (anew each round for 1, as the window's
+// is; kept from round to round for 2 and 3, as the window's is), every
+// column of every row read as the C API gives it, no string made of it;
+// plus an empty window of the same size, made, shown and painted (1) or
+// repainted (2, 3), timed the same way.
+// The window and its floor run in turn, in either order, for several rounds
+// after one that warms the caches and takes the trace; the medians of the
+// rounds are shown, the ratio is the median of the rounds' ratios.
+// Targets: the opening at most 1.5x its floor, each grid at most 2x.
 //
-// Usage: bench_workspace [clients] [transactions] [screenshot.png]
+// Usage: bench_workspace [clients] [transactions] [rounds] [screenshot.png]
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <sqlite3.h>
 #include <vector>
 
 #include "core/AppReferences.h"
@@ -30,24 +48,145 @@
 #include "support/BenchProgramFolder.h"
 #include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
+#include "support/PaintClock.h"
+#include "support/TracedStatements.h"
 #include "workspace/frmParent.h"
 
 namespace {
 
+// The maximised workspace.
+const QSize WindowSize(1600, 900);
+
 double ms(qint64 ns) { return BenchTiming::ms(ns); }
 
-// A figure with a target: shown beside the read, then its ratio line.
-void line(const char* what, const char* ratioName, double fillMs, double readMs, double target)
+// One comparison: the window's side (traced when given a trace; nanoseconds,
+// 0 when it failed), the empty window of its floor (nanoseconds, 0 when it
+// failed) and the life of the connections.
+struct Comparison {
+    const char* title;
+    const char* ratioName;
+    double target;
+    std::function<qint64(TracedStatements*)> window;
+    std::function<qint64()> emptyWindow;
+    // The window's connection is opened anew for each round (the opening),
+    // or kept from round to round with what it has read (a window in use):
+    // the floor's plain connection does the same.
+    bool freshConnection;
+};
+
+// The floor's connection: a plain connection opened read-write on the file
+// with SQLite's defaults, its schema read as the program's open reads it;
+// nullptr (said on stderr) when it failed.
+sqlite3* plainConnection(const QString& path)
 {
-    const double ratio = readMs > 0 ? fillMs / readMs : 0;
-    std::printf("%-44s %9.1f ms   read %8.1f ms\n", what, fillMs, readMs);
-    BenchRatio::line(QString::fromLatin1(ratioName), ratio, target);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "plain connection: %s\n", db ? sqlite3_errmsg(db) : "not opened");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
 }
 
-// A figure without a target of its own: shown beside the read for scale.
-void info(const char* what, double ms, double readMs)
+// An empty window of the workspace's size, made, shown and painted.
+qint64 emptyWindowShown()
 {
-    std::printf("%-44s %9.1f ms   read %8.1f ms   ratio %5.2f\n", what, ms, readMs, readMs > 0 ? ms / readMs : 0.0);
+    QElapsedTimer clock;
+    clock.start();
+    auto window = std::make_unique<QWidget>();
+    window->resize(WindowSize);
+    PaintClock painted(clock);
+    painted.watch(window.get());
+    window->show();
+    const qint64 ns = painted.wait() ? painted.doneAt() : 0;
+    window->hide();
+    return ns;
+}
+
+// An empty window of the workspace's size, shown already, repainted whole.
+qint64 emptyWindowRepainted(QWidget& window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    PaintClock painted(clock);
+    painted.watch(&window);
+    window.update();
+    return painted.wait() ? painted.doneAt() : 0;
+}
+
+void showStatements(const TracedStatements& trace)
+{
+    std::printf("  the window's statements (%zu, %lld rows stepped):\n", trace.statements().size(),
+                (long long)trace.rows());
+    for (const TracedStatements::Statement& s : trace.statements()) {
+        QByteArray sql = s.sql.simplified();
+        if (sql.size() > 110)
+            sql = sql.left(107) + "...";
+        std::printf("    %7lld  %s\n", (long long)s.rows, sql.constData());
+    }
+}
+
+void compare(const Comparison& c, const QString& path, int rounds)
+{
+    std::printf("\n%s\n", c.title);
+    TracedStatements trace;
+    std::vector<double> windows, statements, empties, ratios;
+    sqlite3* kept = nullptr;
+    for (int round = 0; round <= rounds; ++round) {
+        // Round 0 takes the trace (the window first) and warms the caches.
+        qint64 window = 0, floorStatements = 0, empty = 0;
+        auto windowSide = [&] { window = c.window(round == 0 ? &trace : nullptr); };
+        auto floorSide = [&] {
+            // The connection is opened (and closed) outside the clock.
+            sqlite3* db = c.freshConnection ? plainConnection(path) : kept ? kept : (kept = plainConnection(path));
+            floorStatements = db ? trace.replay(db) : -1;
+            if (c.freshConnection)
+                sqlite3_close(db);
+            empty = c.emptyWindow();
+        };
+        if (round % 2 == 0) {
+            windowSide();
+            floorSide();
+        } else {
+            floorSide();
+            windowSide();
+        }
+        if (window <= 0 || floorStatements < 0 || empty <= 0) {
+            BenchRatio::notMeasured(QString::fromLatin1(c.ratioName), c.target,
+                                    window <= 0 ? QStringLiteral("the window was not painted")
+                                        : empty <= 0 ? QStringLiteral("the empty window was not painted")
+                                                     : QStringLiteral("a statement failed"));
+            sqlite3_close(kept);
+            return;
+        }
+        if (round == 0)
+            showStatements(trace);
+        if (round == 0)
+            continue;
+        windows.push_back(ms(window));
+        statements.push_back(ms(floorStatements));
+        empties.push_back(ms(empty));
+        ratios.push_back(double(window) / double(floorStatements + empty));
+    }
+    sqlite3_close(kept);
+    const double s = BenchTiming::medianOf(statements), e = BenchTiming::medianOf(empties);
+    std::printf("  medians of %d rounds: window %.1f ms, floor %.1f ms (statements %.1f ms, empty window %.1f ms)\n",
+                rounds, BenchTiming::medianOf(windows), s + e, s, e);
+    BenchRatio::line(QString::fromLatin1(c.ratioName), BenchTiming::medianOf(ratios), c.target);
+}
+
+// Waits until both grids of a shown workspace are painted once more.
+bool repainted(frmParent& w)
+{
+    QElapsedTimer clock;
+    clock.start();
+    PaintClock painted(clock);
+    painted.watch(w.dbMaster->viewport());
+    painted.watch(w.dbTran->viewport());
+    w.dbMaster->viewport()->update();
+    w.dbTran->viewport()->update();
+    return painted.wait();
 }
 
 } // namespace
@@ -61,150 +200,148 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
     const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
-    const QString screenshot = args.size() > 3 ? args.at(3) : QString();
+    const int rounds = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 7;
+    const QString screenshot = args.size() > 4 ? args.at(4) : QString();
 
     BenchProgramFolder folder;
     const FixtureGenerator::Summary made = folder.writeFixture(clients, transactions);
-    std::printf("  written in %.1f s\n\n", made.seconds);
+    std::printf("  written in %.1f s\n", made.seconds);
+    folder.connect();
+    const QString path = folder.databasePath();
+    Module1::CloseConnection();
 
-    Database& db = folder.connect();
+    // --- 1. opening the workspace ------------------------------------------------------
+    int activeRows = 0;
+    // Where an opening's time goes: made, loaded, shown, painted (the last
+    // rounds' medians; the traced round is left out).
+    std::vector<double> madeMs, loadedMs, shownMs, paintedMs;
+    compare({"Opening the workspace, to its first screen painted", "workspace opening vs its floor", 1.5,
+             [&](TracedStatements* trace) -> qint64 {
+                 // The connection is opened before the clock, as the main
+                 // window opens it before it makes the workspace.
+                 Module1::SetConnection();
+                 if (trace)
+                     trace->start(Module1::Db().handle());
+                 QElapsedTimer clock;
+                 clock.start();
+                 auto w = std::make_unique<frmParent>();
+                 const qint64 madeAt = clock.nsecsElapsed();
+                 PaintClock paint(clock);
+                 paint.watch(w->dbMaster->viewport());
+                 paint.watch(w->dbTran->viewport());
+                 w->Form_Load();
+                 const qint64 loadedAt = clock.nsecsElapsed();
+                 w->resize(WindowSize);
+                 w->show();
+                 const qint64 shownAt = clock.nsecsElapsed();
+                 const qint64 ns = paint.wait() ? paint.doneAt() : 0;
+                 if (trace) {
+                     trace->stop();
+                 } else if (ns > 0) {
+                     madeMs.push_back(ms(madeAt));
+                     loadedMs.push_back(ms(loadedAt - madeAt));
+                     shownMs.push_back(ms(shownAt - loadedAt));
+                     paintedMs.push_back(ms(ns - shownAt));
+                 }
+                 activeRows = w->dbMaster->rows() - 1;
+                 w->Form_Unload(); // closes the connection
+                 w->hide();
+                 return ns;
+             },
+             emptyWindowShown, true},
+            path, rounds);
+    std::printf("  (%d active clients listed; the window's medians: made %.1f ms, loaded %.1f ms, shown %.1f ms, "
+                "painted %.1f ms)\n",
+                activeRows, BenchTiming::medianOf(madeMs), BenchTiming::medianOf(loadedMs), BenchTiming::medianOf(shownMs),
+                BenchTiming::medianOf(paintedMs));
 
-    // --- 1. the client grid, All view ------------------------------------------------
-    const QString allClients = frmParent::clientListSelect() + QStringLiteral(" Order By FName");
-    {
-        frmParent w;
-        w.resize(1600, 900);
-        w.Form_Load();
-        w.cmbClient->setCurrentIndex(frmParent::AllView);
-        int rows = 0;
-        const qint64 read = BenchTiming::best(5, [&] { rows = BenchTiming::readAll(db, allClients); });
-        const qint64 fill = BenchTiming::best(5, [&] { w.SetMasterGrid(); });
-        const qint64 view = BenchTiming::best(5, [&] {
-            w.SetMasterDB(frmParent::clientListSelect(), true);
-            w.SetMasterGrid();
-        });
-        std::printf("Client grid, %d clients (grid rows %d)\n", rows, w.dbMaster->rows() - 1);
-        line("  fill (SetMasterGrid)", "workspace client grid fill vs read", ms(fill), ms(read), 2.0);
-        // Reading the list plus filling the grid: the read once more and the fill.
-        info("  list opened and filled (SetMasterDB+Grid)", ms(view), ms(read));
-        w.Form_Unload();
-        Module1::SetConnection();
-    }
+    // The window the next two work in, loaded and shown.
+    Module1::SetConnection();
+    auto w = std::make_unique<frmParent>();
+    w->Form_Load();
+    w->resize(WindowSize);
+    w->show();
+    repainted(*w);
+    auto empty = std::make_unique<QWidget>();
+    empty->resize(WindowSize);
+    empty->show();
+    emptyWindowRepainted(*empty);
 
-    // --- 2. a ledger-sized transaction grid --------------------------------------------
-    {
-        const QString ledger =
-            QStringLiteral("Select * from Trans Where TransID <= 100000 order by TransDate, ChkNo ASC");
-        frmParent w;
-        w.resize(1600, 900);
-        int rows = 0;
-        const qint64 read = BenchTiming::best(3, [&] { rows = BenchTiming::readAll(Module1::Db(), ledger); });
-        const qint64 fill = BenchTiming::best(3, [&] {
-            Recordset rs = Module1::Db().query(ledger);
-            Module1::PopulateFlexGrid(*w.dbTran, rs, true, false, w.uncheckedPicture(), Module1::Options.DateFormat);
-        });
-        std::printf("\nTransaction grid, %d transactions (grid rows %d)\n", rows, w.dbTran->rows() - 1);
-        line("  fill (transaction layout, tick boxes)", "workspace transaction grid fill vs read", ms(fill), ms(read),
-             2.0);
-    }
+    // --- 2. the All view ---------------------------------------------------------------
+    int allRows = 0;
+    std::vector<double> switchedMs, repaintedMs; // the view's switch, the paint after it
+    compare({"The All view picked, to both grids painted again", "workspace All view vs its floor", 2.0,
+             [&](TracedStatements* trace) -> qint64 {
+                 w->cmbClient->setCurrentIndex(frmParent::ActiveView);
+                 if (!repainted(*w))
+                     return 0;
+                 if (trace)
+                     trace->start(Module1::Db().handle());
+                 QElapsedTimer clock;
+                 clock.start();
+                 PaintClock painted(clock);
+                 painted.watch(w->dbMaster->viewport());
+                 painted.watch(w->dbTran->viewport());
+                 w->cmbClient->setCurrentIndex(frmParent::AllView);
+                 const qint64 switchedAt = clock.nsecsElapsed();
+                 const qint64 ns = painted.wait() ? painted.doneAt() : 0;
+                 if (trace) {
+                     trace->stop();
+                 } else if (ns > 0) {
+                     switchedMs.push_back(ms(switchedAt));
+                     repaintedMs.push_back(ms(ns - switchedAt));
+                 }
+                 allRows = w->dbMaster->rows() - 1;
+                 return ns;
+             },
+             [&] { return emptyWindowRepainted(*empty); }, false},
+            path, rounds);
+    std::printf("  (%d clients listed; the window's medians: switched %.1f ms, painted %.1f ms)\n", allRows,
+                BenchTiming::medianOf(switchedMs), BenchTiming::medianOf(repaintedMs));
 
-    // --- 3. opening the workspace ------------------------------------------------------
-    {
-        // Both sides start from a connection just opened, as the program opens
-        // its own at start-up: Database::open, the program's pragmas, an
-        // empty page cache and no statement prepared yet (the file
-        // itself stays in the system's cache for both). The connection is
-        // opened before either clock starts.
-        //  - the program: the window made and loaded (its queries, the grids
-        //    filled, the toolbars and controls set), then resized as the main
-        //    window maximises it;
-        //  - its queries: the same statements on the fresh connection, every
-        //    row stepped and every column read as text: the Active list in
-        //    name order, the first client's transactions, its balance and its
-        //    marker's write (a no-op update, as the marker is already right).
-        // Its unload (settings saved, connection closed) is timed by neither.
-        // Median of five rounds after one that warms the system's caches,
-        // the two sides in turn in either order.
-        const QString activeList = frmParent::clientListSelect() + QStringLiteral(" Where Active = 1 Order By FName");
-        Database& shared = Module1::Db();
-        const qint64 first =
-            shared.scalar(QStringLiteral("Select ClientID from Client Where Active = 1 Order By FName")).toLongLong();
-        // The marker the opening finds right for that client (its write then
-        // changes nothing, on both sides).
-        const QString marker =
-            shared.scalar(QStringLiteral("Select count(*) from Trans Where ClientID = ? And Status = 'NC'"), {first})
-                    .toLongLong()
-                > 0
-            ? QStringLiteral("*")
-            : QStringLiteral(" ");
-        const QString path = folder.databasePath();
-        Module1::CloseConnection();
-        auto queriesOnce = [&]() -> qint64 {
-            std::unique_ptr<Database> fresh = Database::open(path);
-            QElapsedTimer timer;
-            timer.start();
-            BenchTiming::readAll(*fresh, activeList);
-            BenchTiming::readAll(
-                *fresh,
-                QStringLiteral("Select TransID, ClientID, TransDate, ChkNo, FileNo, CName, PayTo, Details, "
-                               "Debit, Deposit, Status from Trans Where ClientID = ? order by TransDate, "
-                               "ChkNo ASC"),
-                {first});
-            BenchTiming::readAll(*fresh,
-                                 QStringLiteral("Select sum(Deposit) as Deposits, sum(Debit) as Debits from Trans "
-                                                "Where ClientID = ?"),
-                                 {first});
-            fresh->execute(QStringLiteral("Update Client Set Cleared = ? Where ClientID = ? And (Cleared Is Null Or "
-                                          "Cleared <> ?)"),
-                           {marker, first, marker});
-            return timer.nsecsElapsed();
-        };
-        int rows = 0;
-        auto openOnce = [&]() -> qint64 {
-            Module1::SetConnection();
-            QElapsedTimer timer;
-            timer.start();
-            auto w = std::make_unique<frmParent>();
-            w->Form_Load();
-            w->resize(1600, 900); // maximised
-            const qint64 took = timer.nsecsElapsed();
-            rows = w->dbMaster->rows() - 1;
-            w->Form_Unload(); // closes the connection
-            w.reset();
-            return took;
-        };
-        const int runs = 5;
-        std::vector<double> opens, queries;
-        for (int run = 0; run <= runs; ++run) { // run 0 warms the caches
-            double q = 0, o = 0;
-            if (run % 2 == 0) {
-                q = ms(queriesOnce());
-                o = ms(openOnce());
-            } else {
-                o = ms(openOnce());
-                q = ms(queriesOnce());
-            }
-            if (run > 0) {
-                opens.push_back(o);
-                queries.push_back(q);
-            }
-        }
-        Module1::SetConnection();
-        std::printf("\nOpening the workspace, %d active clients, median of %d runs\n", rows, runs);
-        line("  workspace load", "workspace opening vs its queries", BenchTiming::medianOf(opens),
-             BenchTiming::medianOf(queries), 1.5);
-    }
+    // --- 3. a ledger-sized transaction grid ------------------------------------------------
+    int ledgerRows = 0;
+    const QString ledger =
+        QStringLiteral("Select * from Trans Where TransID <= 100000 order by TransDate, ChkNo ASC");
+    compare({"100,000 transactions into the transaction grid, to the grid painted",
+             "workspace transaction grid vs its floor", 2.0,
+             [&](TracedStatements* trace) -> qint64 {
+                 // The grid holds what the window shows before the list
+                 // comes: the current client's transactions, not the last
+                 // round's 100,000.
+                 w->SetTranDB(w->currentClientID());
+                 if (!repainted(*w))
+                     return 0;
+                 if (trace)
+                     trace->start(Module1::Db().handle());
+                 QElapsedTimer clock;
+                 clock.start();
+                 PaintClock painted(clock);
+                 painted.watch(w->dbTran->viewport());
+                 w->dbTran->setRedraw(false);
+                 Recordset rs = Module1::Db().query(ledger);
+                 Module1::PopulateFlexGrid(*w->dbTran, rs, true, false, w->uncheckedPicture(),
+                                           Module1::Options.DateFormat);
+                 w->dbTran->setRedraw(true);
+                 const qint64 ns = painted.wait() ? painted.doneAt() : 0;
+                 if (trace)
+                     trace->stop();
+                 ledgerRows = w->dbTran->rows() - 1;
+                 return ns;
+             },
+             [&] { return emptyWindowRepainted(*empty); }, false},
+            path, rounds);
+    std::printf("  (%d transactions listed)\n", ledgerRows);
+    empty.reset();
 
     if (!screenshot.isEmpty()) {
-        frmParent w;
-        w.resize(1280, 800);
-        w.Form_Load();
-        w.show();
-        app.processEvents();
-        w.grab().save(screenshot);
+        w->cmbClient->setCurrentIndex(frmParent::ActiveView);
+        repainted(*w);
+        w->grab().save(screenshot);
         std::printf("\nWindow grabbed to %s\n", qPrintable(screenshot));
-        w.Form_Unload();
     }
+    w->Form_Unload();
+    w.reset();
 
     folder.close();
     return BenchRatio::exitCode();
