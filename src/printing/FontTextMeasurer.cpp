@@ -1,26 +1,18 @@
 #include "printing/FontTextMeasurer.h"
 
-#include "printing/TextsByFont.h"
-
-#include <QFontMetricsF>
-
-namespace {
+#include "printing/ShapedTexts.h"
 
 // Metrics in twips: a font whose pixel size is given in twips, measured on a
-// device of 1440 dots per inch, measures in twips. Measuring shapes the text
-// each time, so each text's width is kept.
-using Widths = TextsByFont<QFontMetricsF, double>;
-
-} // namespace
+// device of 1440 dots per inch, measures in twips. A text is measured by
+// shaping it, and drawn from the same shaping: each text's width and glyphs
+// are kept together.
 
 double FontTextMeasurer::width(const PageFont& font, const QString& text) const
 {
-    Widths& widths = Widths::ofThisThread();
-    return widths.value(widths.font(font), text,
-                        [](const QFontMetricsF& metrics, const QString& t) { return metrics.horizontalAdvance(t); });
+    return ShapedTexts::width(ShapedTexts::font(font), text);
 }
 
 double FontTextMeasurer::lineHeight(const PageFont& font) const
 {
-    return Widths::ofThisThread().font(font).data.lineSpacing();
+    return ShapedTexts::font(font).data.lineSpacing;
 }

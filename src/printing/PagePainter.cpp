@@ -1,89 +1,17 @@
 #include "printing/PagePainter.h"
 
 #include "platform/Twips.h"
+#include "printing/ShapedTexts.h"
 #include "printing/TextMeasurer.h"
-#include "printing/TextsByFont.h"
 
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QRawFont>
-#include <QTextLayout>
 
 #include <cmath>
 
 namespace {
-
-// Texts shaped once: shaping (finding each letter's glyph and place) is much
-// of what drawing a text costs. Each distinct text of a font is shaped the
-// first time it is drawn and drawn from its glyphs after (its width, when it
-// is aligned, the measurer keeps); positions are from the text's top-left.
-// The font's metrics are kept beside its texts.
-struct ShapingFont {
-    explicit ShapingFont(const QFont& qfont) : font(qfont)
-    {
-        const QFontMetricsF metrics(font);
-        ascent = metrics.ascent();
-        descent = metrics.descent();
-        widestCharacter = metrics.maxWidth();
-    }
-    QFont font;
-    double ascent = 0;
-    double descent = 0;
-    double widestCharacter = 0;
-};
-
-// A line of text as it is drawn: its glyph runs, and where its characters
-// that no installed face has go. Qt sets those in a stand-in without a face
-// (its "box" engine), which no output can draw as text; every output draws
-// an empty box in their place instead, the same on the screen, on paper and
-// in a PDF file.
-struct ShapedLine {
-    QList<QGlyphRun> runs;
-    QList<QRect> missing; // from the line's top-left, in twips
-};
-using ShapedTexts = TextsByFont<ShapingFont, ShapedLine>;
-
-// Whether the run's glyphs come from a face: the stand-in has no size of
-// its own (nor a family to read).
-bool hasFace(const QRawFont& raw)
-{
-    return raw.isValid() && raw.pixelSize() >= 0;
-}
-
-ShapedLine shape(const ShapingFont& font, const QString& text)
-{
-    QTextLayout layout(text, font.font);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid())
-        return {};
-    // The runs are kept: their glyphs are held in lists of their own, so
-    // that a canvas reading them shares them instead of copying them.
-    ShapedLine shaped;
-    QList<QGlyphRun> runs = layout.glyphRuns();
-    shaped.runs.reserve(runs.size());
-    for (QGlyphRun& run : runs) {
-        if (!hasFace(run.rawFont())) {
-            // A box a little narrower than the font's size and as high as
-            // its capitals, on the baseline, for each character.
-            const double size = font.font.pixelSize() > 0 ? font.font.pixelSize() : font.ascent;
-            const int width = qMax(1, int(std::lround(size * 0.5)));
-            const int height = qMax(1, int(std::lround(size * 0.65)));
-            for (const QPointF& at : run.positions())
-                shaped.missing.append(
-                    QRect(int(std::lround(at.x() + size * 0.1)), int(std::lround(at.y())) - height, width, height));
-            continue;
-        }
-        run.setGlyphIndexes(run.glyphIndexes());
-        run.setPositions(run.positions());
-        shaped.runs.append(run);
-    }
-    return shaped;
-}
 
 // The font the texts of a page are in, while they are in one font.
 struct DrawState {
@@ -91,16 +19,15 @@ struct DrawState {
     double lineHeight = 0;
 };
 
-// Draws one line of text with its top-left at `topLeft`.
-void drawLine(PagePainter::Canvas& canvas, DrawState& state, const QPointF& topLeft, const QString& line,
-              const PageText& text)
+// Draws one line of text, shaped, with its top-left at `topLeft`.
+void drawLine(PagePainter::Canvas& canvas, const DrawState& state, const QPointF& topLeft, const QString& line,
+              const ShapedTexts::Line& shaped, const PageText& text)
 {
-    const ShapedLine& shaped = ShapedTexts::ofThisThread().value(*state.shapes, line, shape);
     if (!shaped.runs.isEmpty())
         canvas.drawGlyphs(topLeft, shaped.runs, text, line);
     if (shaped.missing.isEmpty())
         return;
-    const ShapingFont& font = state.shapes->data;
+    const ShapedTexts::Face& font = state.shapes->data;
     PageBox box;
     box.penWidth = qMax(1, int(std::lround(font.font.pixelSize() / 16.0)));
     const QPoint offset(int(std::lround(topLeft.x())), int(std::lround(topLeft.y())));
@@ -126,10 +53,10 @@ void drawText(PagePainter::Canvas& canvas, const PageText& text, DrawState& stat
         lines = QStringList{text.text};
 
     if (!state.shapes || !(state.shapes->font == text.font)) {
-        state.shapes = &ShapedTexts::ofThisThread().font(text.font);
+        state.shapes = &ShapedTexts::font(text.font);
         state.lineHeight = measurer.lineHeight(text.font);
     }
-    const ShapingFont& font = state.shapes->data;
+    const ShapedTexts::Face& font = state.shapes->data;
 
     const double lineHeight = state.lineHeight;
     // What the letters of the lines take from the first line's top to the
@@ -143,7 +70,8 @@ void drawText(PagePainter::Canvas& canvas, const PageText& text, DrawState& stat
         && (!bounded
             || (lines.first().size() * font.widestCharacter <= text.rect.width()
                 && (text.rect.height() <= 0 || inked <= text.rect.height())))) {
-        drawLine(canvas, state, QPointF(text.rect.left(), text.rect.top()), lines.first(), text);
+        drawLine(canvas, state, QPointF(text.rect.left(), text.rect.top()), lines.first(),
+                 ShapedTexts::line(*state.shapes, lines.first()), text);
         return;
     }
     const double used = lineHeight * lines.size();
@@ -157,32 +85,30 @@ void drawText(PagePainter::Canvas& canvas, const PageText& text, DrawState& stat
 
     // Widths are needed for alignment and to know whether the text stays
     // inside its box; only text that would cross it is clipped (a clip per
-    // text makes PDF output several times slower).
-    QList<double> widths;
+    // text makes PDF output several times slower). A line's width is the
+    // one it was shaped with.
+    QList<ShapedTexts::Line> shaped;
+    shaped.reserve(lines.size());
     bool overflows = false;
-    if (bounded) {
-        widths.reserve(lines.size());
-        for (const QString& line : lines) {
-            const double width = measurer.width(text.font, line);
-            widths.append(width);
-            if (width > text.rect.width())
-                overflows = true;
-        }
-        if (text.rect.height() > 0 && (top < text.rect.top() || top + inked > text.rect.bottom() + 1))
+    for (const QString& line : lines) {
+        shaped.append(ShapedTexts::line(*state.shapes, line));
+        if (bounded && shaped.last().width > text.rect.width())
             overflows = true;
     }
+    if (bounded && text.rect.height() > 0 && (top < text.rect.top() || top + inked > text.rect.bottom() + 1))
+        overflows = true;
     const bool clip = bounded && text.rect.height() > 0 && overflows;
     if (clip)
         canvas.clip(text.rect);
-    for (int i = 0; i < lines.size(); ++i) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         double x = text.rect.left();
         if (bounded) {
             if (text.alignment & Qt::AlignRight)
-                x = text.rect.left() + text.rect.width() - widths.at(i);
+                x = text.rect.left() + text.rect.width() - shaped.at(i).width;
             else if (text.alignment & Qt::AlignHCenter)
-                x = text.rect.left() + (text.rect.width() - widths.at(i)) / 2;
+                x = text.rect.left() + (text.rect.width() - shaped.at(i).width) / 2;
         }
-        drawLine(canvas, state, QPointF(x, top), lines.at(i), text);
+        drawLine(canvas, state, QPointF(x, top), lines.at(i), shaped.at(i), text);
         top += lineHeight;
     }
     if (clip)
