@@ -68,7 +68,7 @@ public:
         m_resources = newObject();
         // 1.6: a CFF face is embedded as the OpenType font it is.
         m_out.append("%PDF-1.6\n%\xe2\xe3\xcf\xd3\n");
-        if (deflateInit(&m_zlib, Z_DEFAULT_COMPRESSION) == Z_OK)
+        if (deflateInit(&m_zlib, Z_BEST_SPEED) == Z_OK)
             m_zlibReady = true;
         else
             fail(QStringLiteral("The compressor could not be started."));
