@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QProgressDialog>
@@ -26,6 +27,10 @@
 namespace {
 // Pages laid out in one idle turn of the window.
 constexpr int PagesPerTurn = 8;
+// How long Save as PDF counts the pages before it writes them: a short
+// report is counted first, so its progress tells the pages it has; a long
+// one counts the rest of its pages as it writes them, each laid out once.
+constexpr int CountBeforeSavingMs = 250;
 }
 
 ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const TextMeasurer& measurer)
@@ -290,15 +295,17 @@ void ReportPreview::layOutInBackground()
     updateControls();
 }
 
-bool ReportPreview::countPages()
+bool ReportPreview::countPages(int withinMs)
 {
     if (m_pages.complete())
         return true;
     progress->reset();
     progress->setRange(0, 0);
     progress->setValue(0);
+    QElapsedTimer timer;
+    timer.start();
     bool counted = true;
-    while (!m_pages.complete()) {
+    while (!m_pages.complete() && (withinMs < 0 || timer.elapsed() < withinMs)) {
         m_pages.layOutMore(PagesPerTurn * 4);
         progress->setLabelText(tr("Counting pages: %1").arg(m_pages.count()));
         // The dialog shows itself after a while and takes the clicks: until
@@ -320,11 +327,18 @@ ReportPrinting::Progress ReportPreview::showProgress(const QString& doing)
     progress->reset();
     // Started by the first page: a print dialog may be asked first.
     return [this, doing](int done, int of) {
+        // Until the pages are all counted, the bar is busy and the count
+        // reads as the window's does ("of 12+").
+        const bool known = of > 0 || m_pages.complete();
+        const int count = of > 0 ? of : m_pages.count();
+        const int maximum = known ? qMax(1, count) : 0;
         if (done <= 1) {
-            progress->setRange(0, qMax(1, of > 0 ? of : m_pages.count()));
+            progress->setRange(0, maximum);
             progress->setValue(0);
+        } else if (progress->maximum() != maximum) {
+            progress->setRange(0, maximum);
         }
-        progress->setLabelText(doing.arg(done).arg(of > 0 ? of : m_pages.count()));
+        progress->setLabelText(doing.arg(done).arg(count) + (known ? QString() : QStringLiteral("+")));
         progress->setValue(done);
         return !progress->wasCanceled();
     };
@@ -376,12 +390,17 @@ ReportOutcome ReportPreview::saveAsPdf()
     const FileDialogResult answer = Prompts::saveFile(request);
     if (answer.cancelled)
         return ReportOutcome::cancelled();
-    if (!countPages())
+    if (!countPages(CountBeforeSavingMs))
         return ReportOutcome::cancelled();
+    // The pages not laid out yet are laid out as they are written, not in
+    // idle turns between.
+    m_idle->stop();
     const ReportOutcome outcome =
-        ReportPrinting::writePdf(m_pages.document(), answer.fileName, TextMeasurer::standard(),
-                                 showProgress(tr("Saving page %1 of %2")), m_pages.count());
+        ReportPrinting::writePdf(m_pages, answer.fileName, showProgress(tr("Saving page %1 of %2")));
     endProgress();
+    if (!m_pages.complete())
+        m_idle->start();
+    updateControls();
     if (outcome.failed())
         Prompts::msgBox(tr("The report could not be saved as %1: %2").arg(answer.fileName, outcome.error),
                         Vb::Critical);

@@ -86,10 +86,12 @@ private:
     static double percentOf(Zoom zoom);
     void updateControls();
     // Lays out every page, showing the count on the progress dialog; false
-    // when the user cancelled it.
-    bool countPages();
+    // when the user cancelled it. With `withinMs` (0 and up), stops when that
+    // time is up, with the pages counted so far.
+    bool countPages(int withinMs = -1);
     // Shows each page going out on the progress dialog, as `doing` ("Saving
-    // page %1 of %2"); answers false once the user cancelled.
+    // page %1 of %2", with "+" while the pages are not all counted); answers
+    // false once the user cancelled.
     ReportPrinting::Progress showProgress(const QString& doing);
     void endProgress();
 

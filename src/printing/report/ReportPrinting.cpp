@@ -6,6 +6,7 @@
 #include "printing/PagePainter.h"
 #include "printing/PrintDialog.h"
 #include "printing/report/ReportLayout.h"
+#include "printing/report/ReportPageCache.h"
 #include "printing/report/ReportPaginator.h"
 
 #include <QPainter>
@@ -153,4 +154,44 @@ ReportOutcome ReportPrinting::writePdf(const ReportDocument& document, const QSt
     target.pdfPath = path;
     target.documentName = document.title;
     return output(document, target, measurer, PageChoice(), progress, pageCount);
+}
+
+ReportOutcome ReportPrinting::writePdf(ReportPageCache& pages, const QString& path, const Progress& progress)
+{
+    const ReportDocument& document = pages.document();
+    if (!document.layout)
+        return ReportOutcome::failure(QStringLiteral("The report has no layout."));
+    if (document.data.readFailed())
+        return unreadReport();
+    if (!pages.error().isEmpty())
+        return ReportOutcome::failure(pages.error());
+    if (!pages.page(0))
+        return ReportOutcome::failure(QStringLiteral("The report has 0 pages; page 1 cannot be printed."));
+
+    PageOutput::Target target;
+    target.pdfPath = path;
+    target.documentName = document.title;
+    // Rows are read as the pages need them: a failure to read stops the
+    // output as a cancel would, leaving no file, and fails it.
+    target.progress = [&](int done) {
+        if (document.data.readFailed())
+            return false;
+        return progress ? progress(done, pages.complete() ? pages.count() : 0) : true;
+    };
+    const PageOutput::Result result = PageOutput::printPages(
+        [&pages](int index, Page& page) {
+            const Page* made = pages.page(index);
+            if (!made)
+                return false;
+            page = *made;
+            return index + 1 < pages.count() || !pages.complete();
+        },
+        target);
+    if (document.data.readFailed())
+        return unreadReport();
+    if (result.cancelled)
+        return ReportOutcome::cancelled();
+    if (!result.ok)
+        return ReportOutcome::failure(result.error);
+    return ReportOutcome::printed(result.pages, result.writtenTo);
 }

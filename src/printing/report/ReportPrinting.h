@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class ReportPageCache;
 struct PrintDialogResult;
 
 // Prints a report or writes it to a PDF file, laying out one page at a time
@@ -44,5 +45,11 @@ ReportOutcome printTo(const ReportDocument& document, const QString& printerName
 ReportOutcome writePdf(const ReportDocument& document, const QString& path,
                        const TextMeasurer& measurer = TextMeasurer::standard(), const Progress& progress = {},
                        int pageCount = 0);
+// Every page of a report window's pages into the PDF file `path`, each laid
+// out once: the pages the window has laid out are laid out again from where
+// they start, the rest as they are written, and so counted (the window's
+// count is whole after a save). `progress` is told the pages' count once
+// the window knows it, else 0.
+ReportOutcome writePdf(ReportPageCache& pages, const QString& path, const Progress& progress = {});
 
 } // namespace ReportPrinting
