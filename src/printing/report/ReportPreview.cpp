@@ -31,6 +31,8 @@ constexpr int PagesPerTurn = 8;
 // report is counted first, so its progress tells the pages it has; a long
 // one counts the rest of its pages as it writes them, each laid out once.
 constexpr int CountBeforeSavingMs = 250;
+// How often the progress box shows how far printing or saving is.
+constexpr int ProgressEveryMs = 100;
 }
 
 ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const TextMeasurer& measurer)
@@ -326,12 +328,18 @@ ReportPrinting::Progress ReportPreview::showProgress(const QString& doing)
 {
     progress->reset();
     // Started by the first page: a print dialog may be asked first.
-    return [this, doing](int done, int of) {
+    return [this, doing, told = QElapsedTimer()](int done, int of) mutable {
         // Until the pages are all counted, the bar is busy and the count
         // reads as the window's does ("of 12+").
         const bool known = of > 0 || m_pages.complete();
         const int count = of > 0 ? of : m_pages.count();
         const int maximum = known ? qMax(1, count) : 0;
+        // Once the box is up, it shows the page going out a few times a
+        // second: painting it for every page took longer than the page.
+        if (done > 1 && progress->isVisible() && told.isValid() && told.elapsed() < ProgressEveryMs
+            && !(known && done >= count))
+            return !progress->wasCanceled();
+        told.start();
         if (done <= 1) {
             progress->setRange(0, maximum);
             progress->setValue(0);
