@@ -12,7 +12,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <charconv>
 #include <cmath>
@@ -68,16 +68,18 @@ public:
         m_resources = newObject();
         // 1.6: a CFF face is embedded as the OpenType font it is.
         m_out.append("%PDF-1.6\n%\xe2\xe3\xcf\xd3\n");
-        if (deflateInit(&m_zlib, Z_BEST_SPEED) == Z_OK)
-            m_zlibReady = true;
-        else
+        // The fastest level: a long report's pages are hundreds of
+        // megabytes of content to pack, and it packs them about as small
+        // as zlib's default level does.
+        m_compressor = libdeflate_alloc_compressor(1);
+        if (!m_compressor)
             fail(QStringLiteral("The compressor could not be started."));
     }
 
     ~Writing() override
     {
-        if (m_zlibReady)
-            deflateEnd(&m_zlib);
+        if (m_compressor)
+            libdeflate_free_compressor(m_compressor);
     }
 
     bool ok() const { return m_open && m_error.isEmpty(); }
@@ -770,17 +772,13 @@ private:
 
     bool compress(const char* data, size_t size)
     {
-        if (!m_zlibReady)
+        if (!m_compressor)
             return fail(QStringLiteral("The compressor could not be started."));
-        deflateReset(&m_zlib);
-        m_packed.resize(deflateBound(&m_zlib, uLong(size)));
-        m_zlib.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        m_zlib.avail_in = uInt(size);
-        m_zlib.next_out = reinterpret_cast<Bytef*>(m_packed.data());
-        m_zlib.avail_out = uInt(m_packed.size());
-        if (deflate(&m_zlib, Z_FINISH) != Z_STREAM_END)
+        m_packed.resize(libdeflate_zlib_compress_bound(m_compressor, size));
+        const size_t packed = libdeflate_zlib_compress(m_compressor, data, size, m_packed.data(), m_packed.size());
+        if (packed == 0)
             return fail(QStringLiteral("The page could not be compressed."));
-        m_packed.resize(m_packed.size() - m_zlib.avail_out);
+        m_packed.resize(packed);
         return true;
     }
 
@@ -850,8 +848,7 @@ private:
 
     std::string m_content; // the page being written
     std::vector<unsigned char> m_packed;
-    z_stream m_zlib{};
-    bool m_zlibReady = false;
+    libdeflate_compressor* m_compressor = nullptr;
     GraphicsState m_state;
     std::vector<GraphicsState> m_saved;
     bool m_inText = false;
