@@ -43,6 +43,11 @@ void wrapParagraph(const TextMeasurer& measurer, const PageFont& font, const QSt
 QStringList TextMeasurer::wrap(const PageFont& font, const QString& text, double maxWidth) const
 {
     QStringList lines;
+    // Most texts are one paragraph.
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        wrapParagraph(*this, font, text, maxWidth, lines);
+        return lines;
+    }
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
