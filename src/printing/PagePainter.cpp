@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QRawFont>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -44,13 +45,18 @@ void drawText(PagePainter::Canvas& canvas, const PageText& text, DrawState& stat
     const TextMeasurer& measurer = TextMeasurer::standard();
     const bool bounded = text.rect.width() > 0;
 
-    QStringList lines;
-    if (bounded && text.wrap)
-        lines = measurer.wrap(text.font, text.text, text.rect.width());
-    else if (text.text.contains(QLatin1Char('\n')))
-        lines = QString(text.text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
-    else
-        lines = QStringList{text.text};
+    // Most texts are one line, kept without a list.
+    QVarLengthArray<QString, 1> lines;
+    if (bounded && text.wrap) {
+        const QStringList wrapped = measurer.wrap(text.font, text.text, text.rect.width());
+        lines.append(wrapped.constData(), wrapped.size());
+    } else if (text.text.contains(QLatin1Char('\n'))) {
+        const QStringList split =
+            QString(text.text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+        lines.append(split.constData(), split.size());
+    } else {
+        lines.append(text.text);
+    }
 
     if (!state.shapes || !(state.shapes->font == text.font)) {
         state.shapes = &ShapedTexts::font(text.font);
@@ -87,12 +93,11 @@ void drawText(PagePainter::Canvas& canvas, const PageText& text, DrawState& stat
     // inside its box; only text that would cross it is clipped (a clip per
     // text makes PDF output several times slower). A line's width is the
     // one it was shaped with.
-    QList<ShapedTexts::Line> shaped;
-    shaped.reserve(lines.size());
+    QVarLengthArray<ShapedTexts::Line, 1> shaped;
     bool overflows = false;
     for (const QString& line : lines) {
         shaped.append(ShapedTexts::line(*state.shapes, line));
-        if (bounded && shaped.last().width > text.rect.width())
+        if (bounded && shaped.back().width > text.rect.width())
             overflows = true;
     }
     if (bounded && text.rect.height() > 0 && (top < text.rect.top() || top + inked > text.rect.bottom() + 1))
