@@ -30,6 +30,16 @@ void Page::addBox(const PageBox& box)
     m_items.append(box);
 }
 
+void Page::add(PageItem&& item)
+{
+    m_items.append(std::move(item));
+}
+
+void Page::reserve(qsizetype items)
+{
+    m_items.reserve(items);
+}
+
 void Page::clear()
 {
     m_items.clear();

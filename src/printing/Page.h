@@ -57,6 +57,10 @@ public:
     void addText(int x, int y, const QString& text, const PageFont& font);
     void addLine(const PageLine& line);
     void addBox(const PageBox& box);
+    void add(PageItem&& item);
+    // Room for `items` items, so that a page filled item by item is not
+    // moved as it grows.
+    void reserve(qsizetype items);
     void clear();
 
     const QList<PageItem>& items() const { return m_items; }

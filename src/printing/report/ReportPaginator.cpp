@@ -213,6 +213,8 @@ struct ReportPaginator::Impl {
         int pagesMade = 0;
     };
     Position at;
+    // The items of the page laid out last: room for the next one's.
+    qsizetype itemsBefore = 0;
     Step& step = at.step;
     qsizetype& group = at.group;
     qsizetype& row = at.row;
@@ -501,12 +503,7 @@ struct ReportPaginator::Impl {
     {
         for (PageItem item : band.items) {
             translate(item, y);
-            if (auto* text = std::get_if<PageText>(&item))
-                page.addText(*text);
-            else if (auto* line = std::get_if<PageLine>(&item))
-                page.addLine(*line);
-            else if (auto* box = std::get_if<PageBox>(&item))
-                page.addBox(*box);
+            page.add(std::move(item));
         }
     }
 
@@ -634,6 +631,8 @@ struct ReportPaginator::Impl {
     Page nextPage()
     {
         Page page(layout.pageWidth(), layout.pageHeight());
+        // Pages of a report hold about as many items as the one before.
+        page.reserve(itemsBefore + itemsBefore / 4);
         refresh();
         if (atEnd())
             return page;
@@ -698,6 +697,7 @@ struct ReportPaginator::Impl {
 
         if (pageFooter)
             place(page, layOut(pageFooter, nullptr, nullptr), footerTop);
+        itemsBefore = page.items().size();
         return page;
     }
 };
