@@ -30,7 +30,7 @@ constexpr int PagesPerTurn = 8;
 // How long Save as PDF counts the pages before it writes them: a short
 // report is counted first, so its progress tells the pages it has; a long
 // one counts the rest of its pages as it writes them, each laid out once.
-constexpr int CountBeforeSavingMs = 250;
+constexpr int CountBeforeSavingMs = 100;
 // How often the progress box shows how far printing or saving is.
 constexpr int ProgressEveryMs = 100;
 }
