@@ -129,6 +129,7 @@ private slots:
     void longReportIsPagedZoomedAndSavedAfterItsLayout();
     void reportOfThousandsOfPagesIsPagedToItsEndAndBackInBoundedMemory();
     void pdfIsWrittenWholeOrNotAtAll();
+    void windowPagesAreWrittenAsTheyAreCounted();
     void windowShowsSavingPageByPageAndCancelLeavesNoFile();
     void presenterSeamRecordsWhatWouldBeShownOrPrinted();
     void layoutsAreKeptByName();
@@ -640,6 +641,62 @@ void tst_ReportPreview::pdfIsWrittenWholeOrNotAtAll()
     QCOMPARE(PdfText::read(path).pageCount(), 16);
     // Nothing half-written is left beside them either.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"whole.pdf"});
+}
+
+// The window's pages go into the file as they are laid out: those counted
+// already again from where they start, the rest counted as they go out.
+// Until the count is whole, the progress is told no count.
+void tst_ReportPreview::windowPagesAreWrittenAsTheyAreCounted()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    const ReportDocument document = documentOf(layout, SyntheticReport::rows(600, "Client"));
+    const ReportPaginator::Result expected = ReportPaginator::paginate(layout, document.data);
+    QCOMPARE(expected.pages.size(), 16);
+    const QTemporaryDir dir;
+    QList<std::pair<int, int>> told;
+    const auto progress = [&told](int stopAfter) {
+        return [&told, stopAfter](int done, int of) {
+            told.append({done, of});
+            return done < stopAfter;
+        };
+    };
+
+    // Cancelled half-way: no file; the pages went on being counted.
+    ReportPageCache cancelled(document);
+    cancelled.layOutMore(3);
+    const QString stopped = dir.filePath("stopped.pdf");
+    ReportOutcome outcome = ReportPrinting::writePdf(cancelled, stopped, progress(8));
+    QCOMPARE(outcome.kind, ReportOutcome::Kind::Cancelled);
+    QCOMPARE(told.size(), 8);
+    QCOMPARE(told.last(), std::make_pair(8, 0));
+    QVERIFY(!QFile::exists(stopped));
+    QCOMPARE(cancelled.count(), 8);
+    QVERIFY(!cancelled.complete());
+
+    told.clear();
+    ReportPageCache pages(document);
+    pages.layOutMore(3);
+    const QString path = dir.filePath("counted.pdf");
+    outcome = ReportPrinting::writePdf(pages, path, progress(99));
+    QCOMPARE(outcome.kind, ReportOutcome::Kind::Printed);
+    QCOMPARE(outcome.pages, 16);
+    QVERIFY(pages.complete());
+    QCOMPARE(pages.count(), 16);
+    QCOMPARE(told.size(), 16);
+    QCOMPARE(told.at(14), std::make_pair(15, 0));
+    QCOMPARE(told.last(), std::make_pair(16, 16));
+    QVERIFY2(PdfText::damage(path).isEmpty(), qPrintable(PdfText::damage(path)));
+    const PdfText pdf = PdfText::read(path);
+    QCOMPARE(pdf.pageCount(), 16);
+    for (int p = 0; p < 16; ++p)
+        QCOMPARE(wordsOf(pdf, p), wordsOf(expected.pages.at(p)));
+
+    // Once counted, the count is told from the first page.
+    told.clear();
+    outcome = ReportPrinting::writePdf(pages, path, progress(99));
+    QCOMPARE(outcome.kind, ReportOutcome::Kind::Printed);
+    QCOMPARE(told.first(), std::make_pair(1, 16));
+    QCOMPARE(PdfText::read(path).pageCount(), 16);
 }
 
 void tst_ReportPreview::windowShowsSavingPageByPageAndCancelLeavesNoFile()
