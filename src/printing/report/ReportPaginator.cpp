@@ -499,12 +499,15 @@ struct ReportPaginator::Impl {
             text.rect.setRight(text.rect.right() + extra);
     }
 
-    void place(Page& page, const Band& band, int y) const
+    // Puts the band's items on the page, `y` down: moved there, as the
+    // band goes with them.
+    void place(Page& page, Band&& band, int y) const
     {
-        for (PageItem item : band.items) {
+        for (PageItem& item : band.items) {
             translate(item, y);
             page.add(std::move(item));
         }
+        band.items.clear();
     }
 
     const QList<ReportRow>& currentRows() const
@@ -640,15 +643,15 @@ struct ReportPaginator::Impl {
         int y = layout.topMargin();
         bool content = false;
         if (step == Step::ReportHeader) {
-            const Band band = current();
-            place(page, band, y);
-            y += band.height;
-            content = band.height > 0;
+            Band band = current();
+            const int height = band.height;
+            place(page, std::move(band), y);
+            y += height;
+            content = height > 0;
             advance();
         }
         if (pageHeader) {
-            const Band band = layOut(pageHeader, nullptr, nullptr);
-            place(page, band, y);
+            place(page, layOut(pageHeader, nullptr, nullptr), y);
             y += pageHeader.height;
         }
         const int fullRoom = bodyBottom - bodyTop;
@@ -670,9 +673,10 @@ struct ReportPaginator::Impl {
                     break;
             }
             if (band.height <= room) {
-                place(page, band, y);
-                y += band.height;
-                content = content || band.height > 0;
+                const int height = band.height;
+                place(page, std::move(band), y);
+                y += height;
+                content = content || height > 0;
                 if (fromPending)
                     pending.reset();
                 else
@@ -688,8 +692,8 @@ struct ReportPaginator::Impl {
                 cut = room;   // not one line fits on an empty page: cut through
             }
             Band rest = split(band, cut);
-            place(page, band, y);
-            pending = rest;
+            place(page, std::move(band), y);
+            pending = std::move(rest);
             if (!fromPending)
                 advance();
             break;
