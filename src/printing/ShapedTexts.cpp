@@ -75,6 +75,10 @@ struct ShapedTexts::Pairs {
     static constexpr qint32 Unknown = INT_MIN;
     static constexpr qint32 Unusable = INT_MIN + 1;
     std::vector<qint32> pair = std::vector<qint32>(size_t(PairedCount) * PairedCount, Unknown);
+    // The runs of the text set last: a text is mostly drawn and let go
+    // before the next is set, and the next then takes them over instead of
+    // making runs and lists of its own.
+    QList<QGlyphRun> last;
 };
 
 namespace {
@@ -170,8 +174,17 @@ std::optional<ShapedTexts::Line> fromPairs(const ShapedTexts::Face& face, Pairs&
         if (!learnAlone(face, pairs, u[i]))
             return std::nullopt;
     }
-    QList<quint32> glyphs(n);
-    QList<QPointF> positions(n);
+    // The last text's runs when nothing holds them any more (else new
+    // ones); their lists are refilled where they are.
+    if (!pairs.last.isDetached() || pairs.last.size() != 1)
+        pairs.last = QList<QGlyphRun>{pairs.run};
+    QGlyphRun& run = pairs.last.first();
+    QList<quint32> glyphs = run.glyphIndexes();
+    QList<QPointF> positions = run.positions();
+    run.setGlyphIndexes({});
+    run.setPositions({});
+    glyphs.resize(n);
+    positions.resize(n);
     qint64 x = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const int at = u[i] - FirstPaired;
@@ -187,12 +200,11 @@ std::optional<ShapedTexts::Line> fromPairs(const ShapedTexts::Face& face, Pairs&
         }
     }
     ShapedTexts::Line line;
-    QGlyphRun run = pairs.run;
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
     line.width = double(x) / Sixtyfourths;
     run.setBoundingRect(QRectF(pairs.box.left(), pairs.box.top(), line.width, pairs.box.height()));
-    line.runs.append(run);
+    line.runs = pairs.last;
     return line;
 }
 
