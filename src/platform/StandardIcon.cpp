@@ -18,3 +18,15 @@ QIcon StandardIcon::themed(const QString& themeName, QStyle::StandardPixmap fall
 {
     return QIcon::fromTheme(themeName, get(fallback));
 }
+
+QIcon StandardIcon::theme(const QString& themeName)
+{
+    // Looking a name up in the theme reads its folders: once per name.
+    static QHash<QString, QIcon> found;
+    auto it = found.constFind(themeName);
+    if (it != found.constEnd())
+        return *it;
+    const QIcon icon = QIcon::fromTheme(themeName);
+    found.insert(themeName, icon);
+    return icon;
+}

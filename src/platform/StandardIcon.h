@@ -15,4 +15,7 @@ public:
     // The icon theme's picture `themeName` where a theme has it, else the
     // style's standard picture `fallback`: a button never shows text alone.
     static QIcon themed(const QString& themeName, QStyle::StandardPixmap fallback);
+    // The icon theme's picture `themeName`, or no picture where the theme
+    // has none.
+    static QIcon theme(const QString& themeName);
 };

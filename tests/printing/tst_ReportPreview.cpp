@@ -124,6 +124,7 @@ private slots:
     void windowSavesNamesOfEveryScript();
     void windowShowsTheFirstPageBeforeLayingOutTheRest();
     void windowPaintsItsFirstPageBeforeLayingOutMore();
+    void pageViewPaintsAPartAsTheWholePageShowsIt();
     void windowPrintsThePagesTheDialogAskedFor_data();
     void windowPrintsThePagesTheDialogAskedFor();
     void longReportIsPagedZoomedAndSavedAfterItsLayout();
@@ -461,6 +462,27 @@ void tst_ReportPreview::windowPaintsItsFirstPageBeforeLayingOutMore()
     QTRY_VERIFY(window.pages().complete());
     QCOMPARE(window.pages().count(), 132);
     QCOMPARE(window.lblPage->text(), "Page 1 of 132");
+}
+
+void tst_ReportPreview::pageViewPaintsAPartAsTheWholePageShowsIt()
+{
+    // The view paints only what reaches the part of the page asked for: a
+    // band of the page painted alone, at any height, is that band of the
+    // whole page.
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportPreview window(documentOf(layout, SyntheticReport::rows(140, "Client")));
+    QVERIFY(TestWindow::showActive(window));
+    window.setZoom(ReportPreview::Percent100);
+    QApplication::processEvents();
+    ReportPageView& view = *window.pageView;
+    const QImage whole = view.grab().toImage();
+    for (int top : {0, 37, 200, 411, view.height() / 2, view.height() - 90}) {
+        const QRect band(0, top, view.width(), 90);
+        QImage part(band.size(), whole.format());
+        part.fill(Qt::magenta);
+        view.render(&part, QPoint(), QRegion(band));
+        QCOMPARE(part, whole.copy(band));
+    }
 }
 
 void tst_ReportPreview::longReportIsPagedZoomedAndSavedAfterItsLayout()

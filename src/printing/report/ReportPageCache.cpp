@@ -2,8 +2,7 @@
 
 ReportPageCache::ReportPageCache(ReportDocument document, const TextMeasurer& measurer)
     : m_document(std::move(document)), m_layout(m_document.layout ? *m_document.layout : ReportLayout()),
-      m_paginator(std::make_unique<ReportPaginator>(m_layout, m_document.data, measurer)),
-      m_replay(std::make_unique<ReportPaginator>(m_layout, m_document.data, measurer))
+      m_measurer(measurer), m_paginator(std::make_unique<ReportPaginator>(m_layout, m_document.data, measurer))
 {
 }
 
@@ -19,6 +18,10 @@ const Page* ReportPageCache::page(int index)
         }
     }
     if (index < m_starts.size()) {
+        // Made when a page is first laid out again: most windows show only
+        // pages laid out at the end.
+        if (!m_replay)
+            m_replay = std::make_unique<ReportPaginator>(m_layout, m_document.data, m_measurer);
         m_replay->resumeAt(m_starts.at(index));
         keep(index, m_replay->nextPage());
         return &m_kept.first().second;

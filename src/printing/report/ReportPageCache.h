@@ -66,8 +66,9 @@ private:
 
     ReportDocument m_document;
     ReportLayout m_layout;                        // a copy of *m_document.layout
+    const TextMeasurer& m_measurer;
     std::unique_ptr<ReportPaginator> m_paginator; // over m_layout and m_document.data: the pages at the end
-    std::unique_ptr<ReportPaginator> m_replay;    // the same, for pages laid out again
+    std::unique_ptr<ReportPaginator> m_replay;    // the same, for pages laid out again (made when needed)
     QList<ReportPaginator::Mark> m_starts;        // where each page laid out so far starts
     QList<std::pair<int, Page>> m_kept;           // pages held, the one asked for last first
 };

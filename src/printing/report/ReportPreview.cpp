@@ -3,6 +3,7 @@
 #include "platform/FileDialogRequest.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
+#include "platform/StandardIcon.h"
 #include "platform/Twips.h"
 #include "printing/report/ReportLayout.h"
 #include "printing/report/ReportPageView.h"
@@ -54,17 +55,16 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const Tex
     toolBar->setObjectName(QStringLiteral("toolBar"));
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolBar->setIconSize(QSize(16, 16));
-    QStyle* st = style();
-    actFirst = toolBar->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward), tr("First"));
-    actPrevious = toolBar->addAction(st->standardIcon(QStyle::SP_MediaSeekBackward), tr("Previous"));
+    actFirst = toolBar->addAction(StandardIcon::get(QStyle::SP_MediaSkipBackward), tr("First"));
+    actPrevious = toolBar->addAction(StandardIcon::get(QStyle::SP_MediaSeekBackward), tr("Previous"));
     lblPage = new QLabel(toolBar);
     lblPage->setObjectName(QStringLiteral("lblPage"));
     lblPage->setContentsMargins(8, 0, 8, 0);
     lblPage->setMinimumWidth(lblPage->fontMetrics().horizontalAdvance(QStringLiteral("Page 8888 of 8888+")) + 16);
     lblPage->setAlignment(Qt::AlignCenter);
     toolBar->addWidget(lblPage);
-    actNext = toolBar->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), tr("Next"));
-    actLast = toolBar->addAction(st->standardIcon(QStyle::SP_MediaSkipForward), tr("Last"));
+    actNext = toolBar->addAction(StandardIcon::get(QStyle::SP_MediaSeekForward), tr("Next"));
+    actLast = toolBar->addAction(StandardIcon::get(QStyle::SP_MediaSkipForward), tr("Last"));
     toolBar->addSeparator();
     auto* zoomLabel = new QLabel(tr("&Zoom "), toolBar);
     zoomLabel->setContentsMargins(4, 0, 0, 0);
@@ -77,10 +77,10 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const Tex
     toolBar->addWidget(cboZoom);
     toolBar->addSeparator();
     // No picture rather than Save's for Print where the theme has none.
-    actPrint = toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), tr("Print..."));
-    actSavePdf = toolBar->addAction(st->standardIcon(QStyle::SP_DriveFDIcon), tr("Save as PDF..."));
+    actPrint = toolBar->addAction(StandardIcon::theme(QStringLiteral("document-print")), tr("Print..."));
+    actSavePdf = toolBar->addAction(StandardIcon::get(QStyle::SP_DriveFDIcon), tr("Save as PDF..."));
     toolBar->addSeparator();
-    actClose = toolBar->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"));
+    actClose = toolBar->addAction(StandardIcon::get(QStyle::SP_DialogCloseButton), tr("Close"));
     // The commands read as words, each with its Alt key; the page arrows are
     // pictures with tips.
     actPrint->setIconText(tr("&Print"));
