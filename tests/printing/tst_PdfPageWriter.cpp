@@ -53,12 +53,7 @@ const bool g_faces = TestFaces::useOwn();
 
 PageFont fontOf(const QString& family, double points, bool bold = false, bool italic = false)
 {
-    PageFont font;
-    font.family = family;
-    font.pointSize = points;
-    font.bold = bold;
-    font.italic = italic;
-    return font;
+    return PageFont{family, points, bold, italic};
 }
 
 PageText textIn(const QRect& rect, const QString& text, const PageFont& font,

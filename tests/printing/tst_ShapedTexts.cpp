@@ -52,12 +52,7 @@ bool sameLine(const ShapedTexts::Line& a, const ShapedTexts::Line& b, QString* w
 
 PageFont fontOf(const QString& family, double points, bool bold, bool italic)
 {
-    PageFont font;
-    font.family = family;
-    font.pointSize = points;
-    font.bold = bold;
-    font.italic = italic;
-    return font;
+    return PageFont{family, points, bold, italic};
 }
 
 } // namespace
