@@ -189,6 +189,15 @@ bool repainted(frmParent& w)
     return painted.wait();
 }
 
+// A timed round begins: the statements traced (in the round that takes the
+// trace), then the clock started.
+void startRound(TracedStatements* trace, QElapsedTimer& clock)
+{
+    if (trace)
+        trace->start(Module1::Db().handle());
+    clock.start();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -220,10 +229,8 @@ int main(int argc, char** argv)
                  // The connection is opened before the clock, as the main
                  // window opens it before it makes the workspace.
                  Module1::SetConnection();
-                 if (trace)
-                     trace->start(Module1::Db().handle());
                  QElapsedTimer clock;
-                 clock.start();
+                 startRound(trace, clock);
                  auto w = std::make_unique<frmParent>();
                  const qint64 madeAt = clock.nsecsElapsed();
                  PaintClock paint(clock);
@@ -275,10 +282,8 @@ int main(int argc, char** argv)
                  w->cmbClient->setCurrentIndex(frmParent::ActiveView);
                  if (!repainted(*w))
                      return 0;
-                 if (trace)
-                     trace->start(Module1::Db().handle());
                  QElapsedTimer clock;
-                 clock.start();
+                 startRound(trace, clock);
                  PaintClock painted(clock);
                  painted.watch(w->dbMaster->viewport());
                  painted.watch(w->dbTran->viewport());
@@ -312,10 +317,8 @@ int main(int argc, char** argv)
                  w->SetTranDB(w->currentClientID());
                  if (!repainted(*w))
                      return 0;
-                 if (trace)
-                     trace->start(Module1::Db().handle());
                  QElapsedTimer clock;
-                 clock.start();
+                 startRound(trace, clock);
                  PaintClock painted(clock);
                  painted.watch(w->dbTran->viewport());
                  w->dbTran->setRedraw(false);
