@@ -54,10 +54,9 @@ public:
     // how it went.
     ReportOutcome printReport();
     // The toolbar's Save as PDF: asks for the file, writes every page.
-    ReportOutcome saveAsPdf();
     // Both are disabled, and fail without asking anything, once the report's
     // rows could not all be read (its page count says "incomplete").
-
+    ReportOutcome saveAsPdf();
 
     QToolBar* toolBar = nullptr;
     QAction* actFirst = nullptr;

@@ -15,10 +15,32 @@
 
 namespace {
 
-// A report whose rows could not all be read is never printed or saved short.
-QString unreadRows()
+// Rows are read as the pages need them: a failure to read stops the output
+// as a cancel would, leaving no file. `count` gives the pages' count to tell
+// `progress` (0: not known).
+std::function<bool(int)> readingProgress(const ReportDocument& document, const ReportPrinting::Progress& progress,
+                                         std::function<int()> count)
 {
-    return QStringLiteral("The report's rows could not all be read; it was not printed or saved.");
+    return [&document, &progress, count = std::move(count)](int done) {
+        if (document.data.readFailed())
+            return false;
+        return progress ? progress(done, count()) : true;
+    };
+}
+
+// What the output came to: a read that failed on the way fails it whatever
+// else happened.
+ReportOutcome outcomeOf(const ReportDocument& document, const PageOutput::Result& result)
+{
+    if (document.data.readFailed())
+        return ReportPrinting::unreadReport();
+    if (result.cancelled)
+        return ReportOutcome::cancelled();
+    if (!result.ok)
+        return ReportOutcome::failure(result.error);
+    ReportOutcome printed = ReportOutcome::printed(result.pages, result.writtenTo);
+    printed.held = result.held;
+    return printed;
 }
 
 // Which pages go out, numbered from 1, and in which order.
@@ -54,13 +76,7 @@ ReportOutcome output(const ReportDocument& document, PageOutput::Target target, 
     int outOf = 0;
     if (pageCount > 0)
         outOf = qMax(0, qMin(pageCount, choice.last) - choice.first + 1);
-    // Rows are read as the pages need them: a failure to read stops the
-    // output as a cancel would, leaving no file, and fails it.
-    target.progress = [&progress, &document, outOf](int done) {
-        if (document.data.readFailed())
-            return false;
-        return progress ? progress(done, outOf) : true;
-    };
+    target.progress = readingProgress(document, progress, [outOf] { return outOf; });
 
     // Last first: where each page starts, then each laid out again.
     QList<ReportPaginator::Mark> starts;
@@ -81,22 +97,16 @@ ReportOutcome output(const ReportDocument& document, PageOutput::Target target, 
             return more();
         },
         target);
-    if (document.data.readFailed())
-        return ReportPrinting::unreadReport();
-    if (result.cancelled)
-        return ReportOutcome::cancelled();
-    if (!result.ok)
-        return ReportOutcome::failure(result.error);
-    ReportOutcome printed = ReportOutcome::printed(result.pages, result.writtenTo);
-    printed.held = result.held;
-    return printed;
+    return outcomeOf(document, result);
 }
 
 } // namespace
 
 ReportOutcome ReportPrinting::unreadReport()
 {
-    return ReportOutcome::failure(unreadRows());
+    // A report whose rows could not all be read is never printed or saved short.
+    return ReportOutcome::failure(
+        QStringLiteral("The report's rows could not all be read; it was not printed or saved."));
 }
 
 ReportOutcome ReportPrinting::printWithDialog(const ReportDocument& document, int pageCount, const Progress& progress)
@@ -171,13 +181,8 @@ ReportOutcome ReportPrinting::writePdf(ReportPageCache& pages, const QString& pa
     PageOutput::Target target;
     target.pdfPath = path;
     target.documentName = document.title;
-    // Rows are read as the pages need them: a failure to read stops the
-    // output as a cancel would, leaving no file, and fails it.
-    target.progress = [&](int done) {
-        if (document.data.readFailed())
-            return false;
-        return progress ? progress(done, pages.complete() ? pages.count() : 0) : true;
-    };
+    target.progress =
+        readingProgress(document, progress, [&pages] { return pages.complete() ? pages.count() : 0; });
     const PageOutput::Result result = PageOutput::printPages(
         [&pages](int index, Page& page) {
             const Page* made = pages.page(index);
@@ -187,11 +192,5 @@ ReportOutcome ReportPrinting::writePdf(ReportPageCache& pages, const QString& pa
             return index + 1 < pages.count() || !pages.complete();
         },
         target);
-    if (document.data.readFailed())
-        return unreadReport();
-    if (result.cancelled)
-        return ReportOutcome::cancelled();
-    if (!result.ok)
-        return ReportOutcome::failure(result.error);
-    return ReportOutcome::printed(result.pages, result.writtenTo);
+    return outcomeOf(document, result);
 }
