@@ -144,29 +144,11 @@ qint32 learnPair(const ShapedTexts::Face& face, Pairs& pairs, char16_t a, char16
     return known;
 }
 
-// The advance of `text` set from its pairs, in 64ths, or nothing when one
-// of its characters or pairs cannot be.
-std::optional<qint64> advanceFromPairs(const ShapedTexts::Face& face, Pairs& pairs, const QString& text)
-{
-    const qsizetype n = text.size();
-    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
-    qint64 x = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (!learnAlone(face, pairs, u[i]))
-            return std::nullopt;
-    }
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        const qint32 advance = learnPair(face, pairs, u[i], u[i + 1]);
-        if (advance == Pairs::Unusable)
-            return std::nullopt;
-        x += advance;
-    }
-    return n > 0 ? x + pairs.alone[u[n - 1] - FirstPaired] : x;
-}
-
-// `text` set from its pairs, or nothing when one of its characters or
-// pairs cannot be.
-std::optional<ShapedTexts::Line> fromPairs(const ShapedTexts::Face& face, Pairs& pairs, const QString& text)
+// Walks `text` set from its pairs: `place(i, glyph, x)` for each character,
+// x its pen position in 64ths. The whole advance in 64ths, or nothing when
+// one of its characters or pairs cannot be set so.
+template <class Place>
+std::optional<qint64> walkPairs(const ShapedTexts::Face& face, Pairs& pairs, const QString& text, Place place)
 {
     const qsizetype n = text.size();
     const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
@@ -174,22 +156,10 @@ std::optional<ShapedTexts::Line> fromPairs(const ShapedTexts::Face& face, Pairs&
         if (!learnAlone(face, pairs, u[i]))
             return std::nullopt;
     }
-    // The last text's runs when nothing holds them any more (else new
-    // ones); their lists are refilled where they are.
-    if (!pairs.last.isDetached() || pairs.last.size() != 1)
-        pairs.last = QList<QGlyphRun>{pairs.run};
-    QGlyphRun& run = pairs.last.first();
-    QList<quint32> glyphs = run.glyphIndexes();
-    QList<QPointF> positions = run.positions();
-    run.setGlyphIndexes({});
-    run.setPositions({});
-    glyphs.resize(n);
-    positions.resize(n);
     qint64 x = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const int at = u[i] - FirstPaired;
-        glyphs[i] = pairs.glyph[at];
-        positions[i] = QPointF(double(x) / Sixtyfourths, pairs.baseline);
+        place(i, pairs.glyph[at], x);
         if (i + 1 < n) {
             const qint32 advance = learnPair(face, pairs, u[i], u[i + 1]);
             if (advance == Pairs::Unusable)
@@ -199,10 +169,40 @@ std::optional<ShapedTexts::Line> fromPairs(const ShapedTexts::Face& face, Pairs&
             x += pairs.alone[at];
         }
     }
+    return x;
+}
+
+// The advance of `text` set from its pairs, in 64ths, without its glyphs.
+std::optional<qint64> advanceFromPairs(const ShapedTexts::Face& face, Pairs& pairs, const QString& text)
+{
+    return walkPairs(face, pairs, text, [](qsizetype, quint32, qint64) {});
+}
+
+// `text` set from its pairs, or nothing when one of its characters or
+// pairs cannot be.
+std::optional<ShapedTexts::Line> fromPairs(const ShapedTexts::Face& face, Pairs& pairs, const QString& text)
+{
+    // The last text's runs when nothing holds them any more (else new
+    // ones); their lists are refilled where they are.
+    if (!pairs.last.isDetached() || pairs.last.size() != 1)
+        pairs.last = QList<QGlyphRun>{pairs.run};
+    QGlyphRun& run = pairs.last.first();
+    QList<quint32> glyphs = run.glyphIndexes();
+    QList<QPointF> positions = run.positions();
+    run.setGlyphIndexes({});
+    run.setPositions({});
+    glyphs.resize(text.size());
+    positions.resize(text.size());
+    const std::optional<qint64> advance = walkPairs(face, pairs, text, [&](qsizetype i, quint32 glyph, qint64 x) {
+        glyphs[i] = glyph;
+        positions[i] = QPointF(double(x) / Sixtyfourths, pairs.baseline);
+    });
+    if (!advance)
+        return std::nullopt;
     ShapedTexts::Line line;
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    line.width = double(x) / Sixtyfourths;
+    line.width = double(*advance) / Sixtyfourths;
     run.setBoundingRect(QRectF(pairs.box.left(), pairs.box.top(), line.width, pairs.box.height()));
     line.runs = pairs.last;
     return line;
