@@ -32,14 +32,7 @@ bool FlexGridDelegate::paintPlainText(QPainter* painter, const QStyleOptionViewI
     QString text = opt.text;
     qreal width = 0;
     if (known) {
-        if (known->font != opt.font || known->widths.size() >= 4096) {
-            known->font = opt.font;
-            known->widths.clear();
-        }
-        auto it = known->widths.constFind(text);
-        if (it == known->widths.cend())
-            it = known->widths.insert(text, QFontMetricsF(opt.font).horizontalAdvance(text));
-        width = *it;
+        width = known->of(opt.font, text, 4096, [&] { return QFontMetricsF(opt.font).horizontalAdvance(text); });
     } else {
         width = QFontMetricsF(opt.font).horizontalAdvance(text);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QFont>
-#include <QHash>
+#include "platform/KeptTextWidths.h"
+
 #include <QStyledItemDelegate>
 
 // Draws a FlexGrid cell the way the grid lays out its cells: the text over
@@ -21,13 +21,9 @@ public:
     // and shortened as the style places and shortens it, in one step instead
     // of the style's three text layouts. False (nothing drawn) for any other
     // cell, which the style draws itself.
-    // Widths of texts already measured in one font, kept while the font
-    // stays: a text that recurs down a column (an amount, a status, a name)
-    // is measured once.
-    struct TextWidths {
-        QFont font;
-        QHash<QString, qreal> widths;
-    };
+    // Widths of texts already measured in one font: a text that recurs
+    // down a column (an amount, a status, a name) is measured once.
+    using TextWidths = KeptTextWidths<qreal>;
     static bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& opt, TextWidths* known = nullptr);
 
 private:

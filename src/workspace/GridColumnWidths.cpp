@@ -2,6 +2,7 @@
 
 #include "platform/DateText.h"
 #include "platform/FlexGrid.h"
+#include "platform/KeptTextWidths.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -63,24 +64,16 @@ int forColumn(const FlexGrid& grid, int col, int pictureWidth)
         longest = std::max(longest, grid.textMatrix(r, col).size());
     // The grids measure the same columns again at every resize and refill:
     // a text's width is kept per font, for a few thousand texts.
-    static QString knownFont;
-    static QHash<QString, int> known;
-    const QString fontKey = grid.font().key();
-    if (fontKey != knownFont || known.size() >= 8192) {
-        knownFont = fontKey;
-        known.clear();
-    }
-    const QFontMetrics fm(grid.font());
+    static KeptTextWidths<int> known;
+    const QFont font = grid.font();
+    const QFontMetrics fm(font);
     int widest = 0;
     // Texts one character shorter than the longest may still be wider.
     for (int r = grid.fixedRows(); r < grid.rows(); ++r) {
         const QString& text = grid.textMatrix(r, col);
         if (text.size() + 1 < longest)
             continue;
-        auto it = known.constFind(text);
-        if (it == known.cend())
-            it = known.insert(text, fm.horizontalAdvance(text));
-        widest = std::max(widest, *it);
+        widest = std::max(widest, known.of(font, text, 8192, [&] { return fm.horizontalAdvance(text); }));
     }
     return toTwips(grid, widest, pictureWidth);
 }
