@@ -16,7 +16,10 @@ QIcon StandardIcon::get(QStyle::StandardPixmap which)
 
 QIcon StandardIcon::themed(const QString& themeName, QStyle::StandardPixmap fallback)
 {
-    return QIcon::fromTheme(themeName, get(fallback));
+    // As QIcon::fromTheme with a fallback judges it: a theme without the
+    // picture still gives an icon, with no sizes.
+    const QIcon icon = theme(themeName);
+    return icon.isNull() || icon.availableSizes().isEmpty() ? get(fallback) : icon;
 }
 
 QIcon StandardIcon::theme(const QString& themeName)
