@@ -122,14 +122,8 @@ void ReportPageView::paintEvent(QPaintEvent* event)
     Page part(page->width(), page->height());
     if (top > 0 || bottom < page->height()) {
         for (const PageItem& item : page->items()) {
-            if (!mayReach(item, top, bottom))
-                continue;
-            if (const auto* text = std::get_if<PageText>(&item))
-                part.addText(*text);
-            else if (const auto* line = std::get_if<PageLine>(&item))
-                part.addLine(*line);
-            else
-                part.addBox(std::get<PageBox>(item));
+            if (mayReach(item, top, bottom))
+                part.add(PageItem(item));
         }
         shown = &part;
     }
