@@ -60,6 +60,7 @@
 #include "support/BenchProgramFolder.h"
 #include "support/BenchRatio.h"
 #include "support/BenchTiming.h"
+#include "support/PaintClock.h"
 
 namespace {
 
@@ -134,52 +135,6 @@ bool throughCommandLine(const QString& tool, const QString& path, const QString&
     return true;
 }
 
-// Sends a widget's first paint on and notes when it is done: the time from
-// `timer`'s start to the end of that paint, in nanoseconds (0 until then).
-class FirstPaint : public QObject {
-public:
-    // `done` runs right after that paint.
-    FirstPaint(QWidget* widget, const QElapsedTimer& timer, std::function<void()> done = {})
-        : m_widget(widget), m_timer(timer), m_done(std::move(done))
-    {
-        widget->installEventFilter(this);
-    }
-    qint64 doneAt() const { return m_doneAt; }
-    // Runs the event loop until the widget has been painted, for at most a
-    // minute; false when it never was.
-    bool wait()
-    {
-        QElapsedTimer limit;
-        limit.start();
-        while (m_doneAt == 0 && limit.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return m_doneAt != 0;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_widget || event->type() != QEvent::Paint || m_inside || m_doneAt != 0)
-            return false;
-        // The paint itself, then the time: what runs after the page is on
-        // the screen is not part of opening the window.
-        m_inside = true;
-        QCoreApplication::sendEvent(watched, event);
-        m_inside = false;
-        m_doneAt = m_timer.nsecsElapsed();
-        if (m_done)
-            m_done();
-        return true;
-    }
-
-private:
-    QWidget* m_widget;
-    const QElapsedTimer& m_timer;
-    std::function<void()> m_done;
-    qint64 m_doneAt = 0;
-    bool m_inside = false;
-};
-
 // The floor of a report's data: a plain connection opened read-only on the
 // file (no settings of the program), the builder's statement prepared and
 // bound, and the first `rows` rows stepped through, every field of each
@@ -235,7 +190,8 @@ qint64 emptyWindowShown()
     window.setWindowFlags(window.windowFlags() | Qt::WindowMinMaxButtonsHint);
     window.resize(1000, 800);
     window.setWindowState(Qt::WindowMaximized);
-    FirstPaint painted(&window, timer);
+    PaintClock painted(timer);
+    painted.watch(&window);
     window.show();
     const bool ok = painted.wait();
     window.hide();
@@ -256,12 +212,13 @@ qint64 windowFirstPage(const Case& c, qint64* rowsRead = nullptr)
             return;
         // The rows read when the page is on the screen: the window reads on
         // while it is idle.
-        FirstPaint painted(page, timer, [&] {
+        PaintClock painted(timer, [&] {
             auto* preview = qobject_cast<ReportPreview*>(&window);
             const ReportRowSource* source = preview ? preview->pages().document().data.source.get() : nullptr;
             if (rowsRead)
                 *rowsRead = source ? source->rowsRead() : 0;
         });
+        painted.watch(page);
         if (painted.wait())
             shown = painted.doneAt();
         window.accept();
@@ -308,7 +265,8 @@ int windowMemory(const QString& path)
                 return;
             QElapsedTimer clock;
             auto paintedPage = [&] {
-                FirstPaint painted(preview->pageView, clock);
+                PaintClock painted(clock);
+                painted.watch(preview->pageView);
                 preview->pageView->update();
                 return painted.wait();
             };

@@ -50,5 +50,7 @@ bool PaintClock::eventFilter(QObject* watched, QEvent* event)
     QCoreApplication::sendEvent(watched, event);
     m_inside = false;
     it->paintedAt = m_clock.nsecsElapsed();
+    if (m_done && doneAt() != 0)
+        m_done();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -20,7 +21,11 @@ class QWidget;
 //         ns = painted.doneAt();
 class PaintClock : public QObject {
 public:
-    explicit PaintClock(const QElapsedTimer& clock) : m_clock(clock) {}
+    // `done`, when given, runs right after the last watched widget's paint.
+    explicit PaintClock(const QElapsedTimer& clock, std::function<void()> done = {})
+        : m_clock(clock), m_done(std::move(done))
+    {
+    }
     ~PaintClock() override;
 
     void watch(QWidget* widget);
@@ -40,6 +45,7 @@ private:
         qint64 paintedAt;
     };
     const QElapsedTimer& m_clock;
+    std::function<void()> m_done;
     std::vector<Watched> m_watched;
     bool m_inside = false;
 };
