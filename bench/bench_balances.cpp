@@ -1,11 +1,11 @@
 // Per-client actual and cleared balances over a large trust account, read
 // through the data layer, beside the same SQL read through SQLite's C API
 // directly on a plain connection, timed alike: both in this process, on a
-// connection opened for the run, in pairs (alternating which goes first),
-// median of the runs. The ratio is taken on the processor time each side
-// spends (this thread's, the system's work for it included), which other
-// programs busy on the machine do not change; the times by the clock are
-// shown beside it. The sqlite3 command-line tool is timed too, as a whole
+// connection opened for the run, in pairs (alternating which goes first).
+// The ratio is taken on the processor time each side spends (this thread's,
+// the system's work for it included), which other programs busy on the
+// machine do not change, as the median of the pairs' own ratios; the
+// medians of each side and the times by the clock are shown beside it. The sqlite3 command-line tool is timed too, as a whole
 // process, for reference.
 //
 //   bench_balances [clients] [transactions] [file]   (default 10000 1000000)
@@ -188,6 +188,9 @@ int main(int argc, char* argv[])
         }
     }
 
+    std::vector<double> ratios;
+    for (size_t i = 0; i < layerCpu.size() && i < capiCpu.size(); ++i)
+        ratios.push_back(layerCpu[i] / capiCpu[i]);
     const double layerMs = BenchTiming::medianOf(layer);
     const double capiMs = BenchTiming::medianOf(capi);
     const double layerCpuMs = BenchTiming::medianOf(layerCpu);
@@ -200,7 +203,9 @@ int main(int argc, char* argv[])
                 capiCpuMs, capiMs, rounds);
     if (!cli.empty())
         std::printf("  sqlite3 command-line tool, whole process (reference only): median %.1f ms\n", BenchTiming::medianOf(cli));
-    const double ratio = layerCpuMs / capiCpuMs;
+    std::printf("  ratio of the medians %.2f; per pair %.2f to %.2f\n", layerCpuMs / capiCpuMs,
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    const double ratio = BenchTiming::medianOf(ratios);
     BenchRatio::line(QStringLiteral("per-client balances data layer vs C API"), ratio, 1.2);
     return BenchRatio::exitCode();
 }
