@@ -24,6 +24,8 @@ public:
     bool eof() const override;
     bool next() override;
     int rowsLeft() const override;
+    // Stands on row `row`, counted from 0 (the row count or more: past the last).
+    void moveTo(size_t row) { m_pos = row; }
 
     int fieldCount() const override;
     QString fieldName(int index) const override;

@@ -49,9 +49,9 @@ void RowSnapshot::open(Database& db, const QString& sql, const QVariantList& par
     std::vector<QVariantList> rows = rs.fetchAll();
     m_fields = std::move(fields);
     m_types = std::move(types);
-    m_rows = std::move(rows);
+    m_rows = std::make_shared<std::vector<QVariantList>>(std::move(rows));
     m_open = true;
-    m_pos = m_rows.empty() ? -1 : 0;
+    m_pos = m_rows->empty() ? -1 : 0;
 }
 
 void RowSnapshot::close()
@@ -59,8 +59,8 @@ void RowSnapshot::close()
     m_open = false;
     m_fields.clear();
     m_types.clear();
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    if (!m_rows->empty())
+        m_rows = std::make_shared<std::vector<QVariantList>>();
     m_keyIndex.clear();
     m_pos = -1;
 }
@@ -74,19 +74,19 @@ void RowSnapshot::checkOpen() const
 bool RowSnapshot::eof() const
 {
     checkOpen();
-    return m_rows.empty() || m_pos >= recordCount();
+    return m_rows->empty() || m_pos >= recordCount();
 }
 
 bool RowSnapshot::bof() const
 {
     checkOpen();
-    return m_rows.empty() || m_pos < 0;
+    return m_rows->empty() || m_pos < 0;
 }
 
 void RowSnapshot::moveFirst()
 {
     checkOpen();
-    m_pos = m_rows.empty() ? -1 : 0;
+    m_pos = m_rows->empty() ? -1 : 0;
 }
 
 void RowSnapshot::moveNext()
@@ -107,7 +107,7 @@ bool RowSnapshot::findFirst(const QString& field, qint64 key)
         index.reserve(recordCount());
         for (int r = 0; r < recordCount(); ++r) {
             qint64 k = 0;
-            if (wholeNumberOf(m_rows[static_cast<size_t>(r)].at(f), k) && !index.contains(k))
+            if (wholeNumberOf((*m_rows)[static_cast<size_t>(r)].at(f), k) && !index.contains(k))
                 index.insert(k, r);
         }
         it = m_keyIndex.insert(f, index);
@@ -123,7 +123,7 @@ bool RowSnapshot::findFirst(const QString& field, qint64 key)
 
 HeldRows RowSnapshot::gridRows() const
 {
-    return HeldRows(m_fields, m_types, m_rows, m_sql);
+    return HeldRows(m_fields, m_types, *m_rows, m_sql);
 }
 
 int RowSnapshot::fieldIndex(const QString& name) const
@@ -150,7 +150,7 @@ const QVariantList& RowSnapshot::currentRow() const
     checkOpen();
     if (m_pos < 0 || m_pos >= recordCount())
         throw noCurrentRecord();
-    return m_rows[static_cast<size_t>(m_pos)];
+    return (*m_rows)[static_cast<size_t>(m_pos)];
 }
 
 QVariant RowSnapshot::value(const QString& name) const

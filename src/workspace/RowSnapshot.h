@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <vector>
 
 class Database;
@@ -39,8 +40,8 @@ public:
     QString source() const { return m_sql; }
     QVariantList parameters() const { return m_params; }
 
-    int recordCount() const { return static_cast<int>(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
+    int recordCount() const { return static_cast<int>(m_rows->size()); }
+    bool isEmpty() const { return m_rows->empty(); }
     // Past the last row (always when empty). Throws when closed.
     bool eof() const;
     // Before the first row (always when empty). Throws when closed.
@@ -64,6 +65,10 @@ public:
     // gave without running it again (PopulateFlexGrid through gridRows()).
     // The snapshot must stay open and unchanged while the result is read.
     HeldRows gridRows() const;
+    // The rows themselves, shared: a list grid that reads them on demand
+    // keeps them alive after the snapshot is closed or opened again.
+    std::shared_ptr<const std::vector<QVariantList>> sharedRows() const { return m_rows; }
+    QStringList declaredTypes() const { return m_types; }
 
     // Values of the current row, as the data layer gives them (NULL is a
     // null QVariant).
@@ -83,7 +88,8 @@ private:
     QVariantList m_params;
     QStringList m_fields;
     QStringList m_types; // declared types, as the query's Recordset gave them
-    std::vector<QVariantList> m_rows;
+    // Never null; the vector is replaced, never changed, once read.
+    std::shared_ptr<std::vector<QVariantList>> m_rows = std::make_shared<std::vector<QVariantList>>();
     int m_pos = -1;
     // field index -> (key -> first row holding it), built on the first search
     mutable QHash<int, QHash<qint64, int>> m_keyIndex;

@@ -16,6 +16,7 @@
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "workspace/ClientListRows.h"
 #include "workspace/GridColumnWidths.h"
 
 #include <QApplication>
@@ -183,7 +184,18 @@ void frmParent::SetMasterGrid()
     ErrorTrap trap(QStringLiteral("fParent.SetMasterGrid line No:"));
     trap.step(10, [&] { dbMaster->setRedraw(false); });
     trap.step(20, [&] {
-        // The grid shows the rows the list holds (none while it is closed).
+        // The grid shows the rows the list holds (none while it is closed),
+        // making cells only for the rows it shows.
+        if (rsMaster.isOpen() && !rsMaster.isEmpty()) {
+            auto rows = std::make_unique<ClientListRows>(rsMaster.fieldNames(), rsMaster.declaredTypes(),
+                                                         rsMaster.sharedRows(), rsMaster.source(),
+                                                         ClientView != ArchivedView, Module1::Options.DateFormat);
+            const ClientListRows* listed = rows.get();
+            const std::vector<int> alignments = rows->alignments();
+            Module1::ShowRowsInGrid(*dbMaster, std::move(rows), rsMaster.fieldNames(), alignments,
+                                    [listed] { listed->reportFailures(); });
+            return;
+        }
         HeldRows rows = rsMaster.gridRows();
         Module1::PopulateFlexGrid(*dbMaster, rows, false, ClientView != ArchivedView, QPixmap(),
                                   Module1::Options.DateFormat);
