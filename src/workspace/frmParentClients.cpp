@@ -144,7 +144,12 @@ void frmParent::cmbClient_Click()
             SetTranDB(rsMaster.integer(QStringLiteral("ClientID")));
         });
         trap.step(70, [&] { SetMasterGrid(); });
-        trap.step(80, [&] { SetTranGrid(); });
+        // SetTranDB has filled the transaction grid already when it read
+        // the list; only a list that did not open is shown again here.
+        trap.step(80, [&] {
+            if (!rsTran || !rsTran->isOpen())
+                SetTranGrid();
+        });
     } else {
         trap.step(90, [&] { SetMasterGrid(); });
         trap.step(100, [&] { SetTranDB(0); });
