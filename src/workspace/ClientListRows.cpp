@@ -96,25 +96,34 @@ void ClientListRows::findFailures()
     m_inactive.assign(rows.size(), 0);
     std::vector<char> aligned(static_cast<size_t>(fieldCount), 0);
     for (size_t r = 0; r < rows.size(); ++r) {
+        const QVariantList& values = rows[r];
+        if (values.size() < fieldCount)
+            continue; // (never: every row holds every field)
         held.moveTo(r);
         if (m_activeField >= 0) {
-            try {
-                m_inactive[r] = !held.isNull(m_activeField) && !held.boolean(m_activeField);
-            } catch (const DbError& e) {
-                fail(e.number(), e, 75);
+            const QVariant& active = values.at(m_activeField);
+            if (active.typeId() == QMetaType::LongLong) {
+                m_inactive[r] = active.toLongLong() == 0;
+            } else {
+                try {
+                    m_inactive[r] = !held.isNull(m_activeField) && !held.boolean(m_activeField);
+                } catch (const DbError& e) {
+                    fail(e.number(), e, 75);
+                }
             }
         }
         for (int j = 0; j < fieldCount; ++j) {
             const size_t k = static_cast<size_t>(j);
+            const QVariant& v = values.at(j);
+            if (!v.isValid())
+                continue; // Null
             try {
-                if (held.isNull(j))
-                    continue;
                 switch (m_kinds[k]) {
                 case FieldKind::Money:
                     held.currency(j);
                     break;
                 case FieldKind::Date:
-                    if (!plainValidDate(rows[r].at(j)))
+                    if (!plainValidDate(v))
                         m_dates.of(held, j);
                     if (!aligned[k])
                         m_alignments[k + 1] = FlexGrid::AlignRightCenter;
