@@ -62,6 +62,7 @@ void RowSnapshot::close()
     if (!m_rows->empty())
         m_rows = std::make_shared<std::vector<QVariantList>>();
     m_keyIndex.clear();
+    m_searched.clear();
     m_pos = -1;
 }
 
@@ -102,6 +103,20 @@ bool RowSnapshot::findFirst(const QString& field, qint64 key)
     checkOpen();
     const int f = indexOf(field);
     auto it = m_keyIndex.find(f);
+    if (it == m_keyIndex.end() && !m_searched.contains(f)) {
+        // The first search of a field walks the rows (a list just opened is
+        // mostly searched for its first row); the index is made for the next.
+        m_searched.insert(f);
+        for (int r = 0; r < recordCount(); ++r) {
+            qint64 k = 0;
+            if (wholeNumberOf((*m_rows)[static_cast<size_t>(r)].at(f), k) && k == key) {
+                m_pos = r;
+                return true;
+            }
+        }
+        m_pos = recordCount();
+        return false;
+    }
     if (it == m_keyIndex.end()) {
         QHash<qint64, int> index;
         index.reserve(recordCount());

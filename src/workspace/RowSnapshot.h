@@ -3,6 +3,7 @@
 #include "core/HeldRows.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -93,4 +94,5 @@ private:
     int m_pos = -1;
     // field index -> (key -> first row holding it), built on the first search
     mutable QHash<int, QHash<qint64, int>> m_keyIndex;
+    QSet<int> m_searched; // fields searched once already (by walking the rows)
 };
