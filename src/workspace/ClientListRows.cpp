@@ -253,6 +253,8 @@ bool ClientListRows::sort(int col, int code, bool byDate)
         // first when ascending.
         constexpr qint64 Blank = std::numeric_limits<qint64>::min();
         std::vector<qint64> days(n, Blank);
+        int odd = 0;
+        QString firstOdd;
         for (size_t i = 0; i < n; ++i) {
             const QString t = texts[i].trimmed();
             if (t.isEmpty())
@@ -266,11 +268,20 @@ bool ClientListRows::sort(int col, int code, bool byDate)
                 d = DateText::readAsDate(t, m_dateFormat);
             if (d.isValid())
                 days[i] = d.toJulianDay();
+            else if (odd++ == 0)
+                firstOdd = t;
         }
         if (code == FlexGrid::SortNumericAscending)
             std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return days[a] < days[b]; });
         else
             std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return days[a] > days[b]; });
+        if (odd > 0) {
+            // Texts that are no date sort with the blank cells; one report a sort.
+            Module1::ReportError(static_cast<qint32>(TypeMismatchNumber),
+                                 QStringLiteral("Type mismatch: \"%1\" is not a date%2")
+                                     .arg(firstOdd, odd > 1 ? QStringLiteral(" (%1 cells in all)").arg(odd) : QString()),
+                                 QStringLiteral("Module1.SortDate Error Line:2"), QString());
+        }
     } else {
         const bool descending = code % 2 == 0;
         auto compare = [&](size_t a, size_t b) { return FlexGrid::compareForSort(texts[a], texts[b], code); };

@@ -241,6 +241,23 @@ void tst_ClientListRows::oddValuesAreShownAndReportedAsTheFillDoes()
     QVERIFY(heldSaid.value(0).contains(QStringLiteral("more values shown as stored")));
     QCOMPARE(cells(fed), cells(held));
     QVERIFY(cells(fed).contains(QStringLiteral("someday")));
+
+    // A date sort puts them with the blank cells and says so once a sort.
+    for (int round = 0; round < 2; ++round) {
+        QStringList said[2];
+        int i = 0;
+        for (FlexGrid* g : {&held, &fed}) {
+            ScriptedPrompts prompts;
+            prompts.expectMsgBoxContaining(QStringLiteral("is not a date"), Vb::OK);
+            g->setCol(6);
+            Module1::SortByHeading(*g, Module1::HeadingSortKind::Date, Format);
+            QVERIFY(prompts.verifyDone());
+            said[i++] = prompts.msgBoxTexts();
+        }
+        QCOMPARE(said[1], said[0]);
+        QCOMPARE(fed.tag(), held.tag());
+        QCOMPARE(cells(fed), cells(held));
+    }
 }
 
 void tst_ClientListRows::theRowsStayWhenTheListIsReadAgain()
