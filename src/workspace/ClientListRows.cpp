@@ -29,20 +29,17 @@ void report(long number, const QString& description, const QString& parameters)
 
 // A stored "yyyy-mm-dd" of a day that exists: the date cell reads it
 // without fail. Anything else is left to the date cell itself.
-bool plainValidDate(const QVariant& v)
+bool plainValidDate(QByteArrayView t)
 {
-    if (v.typeId() != QMetaType::QString)
-        return false;
-    const QString& t = *static_cast<const QString*>(v.constData());
-    if (t.size() != 10 || t[4] != u'-' || t[7] != u'-')
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-')
         return false;
     int n[8];
     int k = 0;
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        const char16_t c = t[i].unicode();
-        if (c < u'0' || c > u'9')
+        const char c = t[i];
+        if (c < '0' || c > '9')
             return false;
-        n[k++] = c - u'0';
+        n[k++] = c - '0';
     }
     const int y = n[0] * 1000 + n[1] * 100 + n[2] * 10 + n[3];
     const int m = n[4] * 10 + n[5];
@@ -53,7 +50,7 @@ bool plainValidDate(const QVariant& v)
 } // namespace
 
 ClientListRows::ClientListRows(const QStringList& fields, const QStringList& types,
-                               std::shared_ptr<const std::vector<QVariantList>> rows, const QString& sql,
+                               std::shared_ptr<const StoredRows> rows, const QString& sql,
                                bool markInactive, const QString& dateFormat)
     : m_fields(fields),
       m_types(types),
@@ -64,15 +61,16 @@ ClientListRows::ClientListRows(const QStringList& fields, const QStringList& typ
       m_dates(dateFormat)
 {
     if (!m_rows)
-        m_rows = std::make_shared<const std::vector<QVariantList>>();
+        m_rows = std::make_shared<const StoredRows>();
     HeldRows held(m_fields, m_types, *m_rows, m_sql);
+    m_count = size_t(m_rows->count());
     const int fieldCount = held.fieldCount();
     m_kinds.resize(static_cast<size_t>(fieldCount));
     for (int j = 0; j < fieldCount; ++j)
         m_kinds[static_cast<size_t>(j)] = kindOf(held.declaredType(j));
     if (m_markInactive)
         m_activeField = held.fieldIndex(QStringLiteral("Active"));
-    m_order.resize(m_rows->size());
+    m_order.resize(m_count);
     std::iota(m_order.begin(), m_order.end(), 0);
     m_alignments.assign(static_cast<size_t>(fieldCount + 1), -1);
     findFailures();
@@ -82,7 +80,7 @@ ClientListRows::ClientListRows(const QStringList& fields, const QStringList& typ
 // inactive, which columns get an alignment, and which values fail.
 void ClientListRows::findFailures()
 {
-    const std::vector<QVariantList>& rows = *m_rows;
+    const StoredRows& rows = *m_rows;
     HeldRows held(m_fields, m_types, rows, m_sql);
     const int fieldCount = static_cast<int>(m_kinds.size());
     auto fail = [&](long number, const DbError& e, int line) {
@@ -93,18 +91,16 @@ void ClientListRows::findFailures()
             m_firstLine = line;
         }
     };
-    m_inactive.assign(rows.size(), 0);
+    m_inactive.assign(m_count, 0);
     std::vector<char> aligned(static_cast<size_t>(fieldCount), 0);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const QVariantList& values = rows[r];
-        if (values.size() < fieldCount)
-            continue; // (never: every row holds every field)
+    for (size_t r = 0; r < m_count; ++r) {
+        const int row = int(r);
         held.moveTo(r);
         if (m_activeField >= 0) {
-            const QVariant& active = values.at(m_activeField);
-            if (active.typeId() == QMetaType::LongLong) {
-                m_inactive[r] = active.toLongLong() == 0;
-            } else {
+            const StoredRows::Kind active = rows.kind(row, m_activeField);
+            if (active == StoredRows::Kind::Integer) {
+                m_inactive[r] = rows.integer(row, m_activeField) == 0;
+            } else if (active != StoredRows::Kind::Null) {
                 try {
                     m_inactive[r] = !held.isNull(m_activeField) && !held.boolean(m_activeField);
                 } catch (const DbError& e) {
@@ -114,16 +110,15 @@ void ClientListRows::findFailures()
         }
         for (int j = 0; j < fieldCount; ++j) {
             const size_t k = static_cast<size_t>(j);
-            const QVariant& v = values.at(j);
-            if (!v.isValid())
-                continue; // Null
+            if (rows.kind(row, j) == StoredRows::Kind::Null)
+                continue;
             try {
                 switch (m_kinds[k]) {
                 case FieldKind::Money:
                     held.currency(j);
                     break;
                 case FieldKind::Date:
-                    if (!plainValidDate(v))
+                    if (rows.kind(row, j) != StoredRows::Kind::Text || !plainValidDate(rows.bytes(row, j)))
                         m_dates.of(held, j);
                     if (!aligned[k])
                         m_alignments[k + 1] = FlexGrid::AlignRightCenter;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GridCells.h"
+#include "core/StoredRows.h"
 #include "platform/FlexGridModel.h"
 
 #include <QString>
@@ -10,7 +11,8 @@
 #include <vector>
 
 // The client list behind the workspace's client grid: the rows the list
-// read (shared with its snapshot, kept while the grid shows them), shown
+// read (shared with its snapshot, kept while the grid shows them; the
+// values of every row one after another, a value a field), shown
 // only for the blocks of rows on screen. Each cell reads exactly as
 // PopulateFlexGrid (transactionLayout false) shows it from the same rows:
 // the row number in column 0, dates in the DateFormat setting with their
@@ -29,7 +31,7 @@
 class ClientListRows : public FlexGridModel::Feed {
 public:
     ClientListRows(const QStringList& fields, const QStringList& types,
-                   std::shared_ptr<const std::vector<QVariantList>> rows, const QString& sql, bool markInactive,
+                   std::shared_ptr<const StoredRows> rows, const QString& sql, bool markInactive,
                    const QString& dateFormat);
 
     int count() const override { return static_cast<int>(m_order.size()); }
@@ -50,7 +52,8 @@ private:
 
     QStringList m_fields;
     QStringList m_types;
-    std::shared_ptr<const std::vector<QVariantList>> m_rows;
+    std::shared_ptr<const StoredRows> m_rows;
+    size_t m_count = 0; // rows
     QString m_sql;
     bool m_markInactive = false;
     QString m_dateFormat;
