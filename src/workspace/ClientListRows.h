@@ -11,9 +11,8 @@
 #include <vector>
 
 // The client list behind the workspace's client grid: the rows the list
-// read (shared with its snapshot, kept while the grid shows them; the
-// values of every row one after another, a value a field), shown
-// only for the blocks of rows on screen. Each cell reads exactly as
+// read, as stored (shared with its snapshot, kept while the grid shows
+// them), shown only for the blocks of rows on screen. Each cell reads exactly as
 // PopulateFlexGrid (transactionLayout false) shows it from the same rows:
 // the row number in column 0, dates in the DateFormat setting with their
 // stored value kept for the date sort, Yes/No as "True"/"False", money as
@@ -26,8 +25,9 @@
 // the fill reports them.
 //
 //     auto rows = std::make_unique<ClientListRows>(fields, types, snapshot.sharedRows(), sql, true, format);
-//     rows->reportFailures();
-//     Module1::ShowRowsInGrid(grid, std::move(rows), fields, rows->alignments());
+//     const ClientListRows* listed = rows.get();
+//     const std::vector<int> alignments = rows->alignments();
+//     Module1::ShowRowsInGrid(grid, std::move(rows), fields, alignments, [listed] { listed->reportFailures(); });
 class ClientListRows : public FlexGridModel::Feed {
 public:
     ClientListRows(const QStringList& fields, const QStringList& types,
