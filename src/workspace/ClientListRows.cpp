@@ -204,6 +204,33 @@ void ClientListRows::cellsOf(size_t index, Row& row)
     }
 }
 
+QString ClientListRows::cellText(size_t index, int col)
+{
+    if (col == 0)
+        return QString::number(qulonglong(index) + 1);
+    const int j = col - 1;
+    const FieldKind kind = m_kinds[static_cast<size_t>(j)];
+    if (kind == FieldKind::Other || kind == FieldKind::YesNo) {
+        // Shown as the value reads: no conversion that could fail.
+        const int row = static_cast<int>(index);
+        return m_rows->kind(row, j) == StoredRows::Kind::Null ? QString() : plainText(m_rows->value(row, j), kind);
+    }
+    Row cells;
+    cellsOf(index, cells);
+    return cells.text[static_cast<size_t>(col)];
+}
+
+int ClientListRows::findRow(int col, const std::function<bool(const QString&)>& match)
+{
+    if (col < 0 || col > static_cast<int>(m_kinds.size()))
+        return -1;
+    for (size_t i = 0; i < m_order.size(); ++i) {
+        if (match(cellText(static_cast<size_t>(m_order[i]), col)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void ClientListRows::read(int first, int n, std::vector<Row>& out)
 {
     out.resize(static_cast<size_t>(std::max(n, 0)));

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
     void read(int first, int n, std::vector<Row>& out) override;
     bool sort(int col, int code, bool byDate) override;
 
+    // The first data row (from 0, in the order shown) whose text in grid
+    // column `col` `match` takes; -1 when none. Only that column's texts
+    // are made, not the rows' cells.
+    int findRow(int col, const std::function<bool(const QString&)>& match);
+
     // The alignment code of each grid column as the fill sets it (-1: left
     // to the grid), column 0 first.
     std::vector<int> alignments() const { return m_alignments; }
@@ -48,6 +54,8 @@ public:
 private:
     // The cells of row `index` (the list's own order) into `row`.
     void cellsOf(size_t index, Row& row);
+    // The text of one cell of row `index` (grid column col), as cellsOf makes it.
+    QString cellText(size_t index, int col);
     void findFailures();
 
     QStringList m_fields;

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void rowsSeenByScrollingEqualTheFullRead();
     void oddValuesAreShownAndReportedAsTheFillDoes();
     void theRowsStayWhenTheListIsReadAgain();
+    void aRowIsFoundAsTheGridFindsIt();
 };
 
 void tst_ClientListRows::showsAndSortsAsTheHeldGrid_data()
@@ -276,6 +277,39 @@ void tst_ClientListRows::theRowsStayWhenTheListIsReadAgain()
     rs.open(fx.db(), ClientQuery);
     QCOMPARE(cells(fed), cells(held));
     QVERIFY(rs.recordCount() < held.rows() - 1);
+}
+
+void tst_ClientListRows::aRowIsFoundAsTheGridFindsIt()
+{
+    StartingDatabase fx;
+    fill(fx.db(), 300);
+    RowSnapshot rs;
+    rs.open(fx.db(), ClientQuery);
+    FlexGrid held;
+    FlexGrid fed;
+    QVERIFY(showBoth(rs, held, fed, true));
+    auto* listed = dynamic_cast<ClientListRows*>(fed.gridModel()->feed());
+    QVERIFY(listed);
+    auto firstRow = [&](int col, const QString& text) {
+        for (int r = 1; r < held.rows(); ++r)
+            if (held.textMatrix(r, col) == text)
+                return r - 1;
+        return -1;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int r : {1, 2, 150, held.rows() - 1}) {
+            for (int col : {0, 1, 2, 3, 5, 6}) {
+                const QString text = held.textMatrix(r, col);
+                QCOMPARE(listed->findRow(col, [&](const QString& t) { return t == text; }), firstRow(col, text));
+            }
+        }
+        QCOMPARE(listed->findRow(1, [](const QString& t) { return t == QStringLiteral("no such client"); }), -1);
+        // Found where a sort put it.
+        for (FlexGrid* g : {&held, &fed}) {
+            g->setCol(4);
+            Module1::SortByHeading(*g, Module1::HeadingSortKind::Text, Format);
+        }
+    }
 }
 
 QTEST_MAIN(tst_ClientListRows)
