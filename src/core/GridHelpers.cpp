@@ -401,6 +401,39 @@ bool ShowQueryInGrid(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed)
     return true;
 }
 
+bool ShowRowsInGrid(FlexGrid& grid, std::unique_ptr<FlexGridModel::Feed> feed, const QStringList& fields,
+                    const std::vector<int>& alignments, const std::function<void()>& afterRows)
+{
+    struct Headings {
+        const QStringList& names;
+        QString fieldName(int i) const { return names.at(i); }
+    };
+    const QString tagBefore = grid.tag();
+    grid.setTag(QString::fromLatin1(FillingTag));
+    {
+        const FlexGrid::Reshape reshape(grid);
+        int line = 2;
+        const Headings headings{fields};
+        shapeHeading(grid, headings, int(fields.size()), line);
+        if (!feed || feed->count() == 0) {
+            grid.setTag(tagBefore);
+            return false;
+        }
+        for (size_t c = 1; c < alignments.size() && int(c) < grid.cols(); ++c)
+            if (alignments[c] >= 0)
+                grid.setColAlignment(int(c), alignments[c]);
+        grid.setFeed(std::move(feed));
+    }
+    if (afterRows)
+        afterRows();
+    const int rowBefore = grid.row();
+    grid.setRow(1);
+    if (grid.row() == rowBefore)
+        emit grid.RowColChange();
+    grid.setTag(QString());
+    return true;
+}
+
 void SortDate(FlexGrid& grid, int column, bool& ascending, const QString& dateFormat)
 {
     const QString source = QStringLiteral("Module1.SortDate Error Line:");

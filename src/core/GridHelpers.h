@@ -7,7 +7,9 @@
 
 #include "core/QueryGridFeed.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class Currency;
 class Database;
@@ -61,6 +63,16 @@ bool PopulateFlexGrid(FlexGrid& grid, GridRowSource& rows, bool transactionLayou
 // rows are read at once and the rest from the event loop. Returns as
 // PopulateFlexGrid does (false: headings over one blank row).
 bool ShowQueryInGrid(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed);
+
+// The same fill for rows read earlier, shown by a feed that makes cells
+// only for the rows on screen: the grid is headed by `fields` (one column a
+// field after the row-number column), its columns aligned by `alignments`
+// (column 0 first; -1 leaves a column's alignment as the heading left it)
+// and the feed's rows shown below. `afterRows`, when given, runs once the
+// rows are in the grid and before row 1 is made current (where the fill
+// reports its failures). Returns as PopulateFlexGrid does.
+bool ShowRowsInGrid(FlexGrid& grid, std::unique_ptr<FlexGridModel::Feed> feed, const QStringList& fields,
+                    const std::vector<int>& alignments, const std::function<void()>& afterRows = {});
 
 // Sorts all data rows by the dates in `column`: ascending, unless the grid's
 // last sort was a date sort (Tag names the grid's column count), in which

@@ -25,11 +25,17 @@ QString storedText(const QVariant& v)
 
 HeldRows::HeldRows(const QStringList& fields, const QStringList& types, const std::vector<QVariantList>& rows,
                    const QString& sql)
-    : m_fields(fields), m_types(types), m_rows(rows), m_sql(sql)
+    : m_fields(fields), m_types(types), m_rows(&rows), m_count(rows.size()), m_sql(sql)
 {
 }
 
-bool HeldRows::eof() const { return m_pos >= m_rows.size(); }
+HeldRows::HeldRows(const QStringList& fields, const QStringList& types, const StoredRows& rows,
+                   const QString& sql)
+    : m_fields(fields), m_types(types), m_stored(&rows), m_count(size_t(rows.count())), m_sql(sql)
+{
+}
+
+bool HeldRows::eof() const { return m_pos >= m_count; }
 
 bool HeldRows::next()
 {
@@ -39,7 +45,7 @@ bool HeldRows::next()
     return !eof();
 }
 
-int HeldRows::rowsLeft() const { return eof() ? 0 : static_cast<int>(m_rows.size() - m_pos); }
+int HeldRows::rowsLeft() const { return eof() ? 0 : static_cast<int>(m_count - m_pos); }
 
 int HeldRows::fieldCount() const { return static_cast<int>(m_fields.size()); }
 
@@ -74,7 +80,7 @@ QString HeldRows::declaredType(int index) const
     return index < m_types.size() ? m_types.at(index) : QString();
 }
 
-const QVariant& HeldRows::at(int index) const
+QVariant HeldRows::at(int index) const
 {
     checkIndex(index);
     if (eof())
@@ -82,12 +88,19 @@ const QVariant& HeldRows::at(int index) const
                                   QStringLiteral("Either BOF or EOF is True, or the current record has been "
                                                  "deleted.")),
                           m_sql);
-    return m_rows[m_pos][index];
+    if (m_stored)
+        return m_stored->value(int(m_pos), index);
+    return (*m_rows)[m_pos][index];
 }
 
 QVariant HeldRows::value(int index) const { return at(index); }
 
-bool HeldRows::isNull(int index) const { return isNullValue(at(index)); }
+bool HeldRows::isNull(int index) const
+{
+    if (m_stored && index >= 0 && index < fieldCount() && !eof())
+        return m_stored->kind(int(m_pos), index) == StoredRows::Kind::Null;
+    return isNullValue(at(index));
+}
 
 QString HeldRows::text(int index) const
 {

@@ -3,6 +3,8 @@
 #include "core/GridRowSource.h"
 
 #include <QStringList>
+
+#include "core/StoredRows.h"
 #include <QVariantList>
 #include <vector>
 
@@ -20,10 +22,14 @@ public:
     // of a conversion error).
     HeldRows(const QStringList& fields, const QStringList& types, const std::vector<QVariantList>& rows,
              const QString& sql);
+    // The same for rows held compactly (fields.size() values a row).
+    HeldRows(const QStringList& fields, const QStringList& types, const StoredRows& rows, const QString& sql);
 
     bool eof() const override;
     bool next() override;
     int rowsLeft() const override;
+    // Stands on row `row`, counted from 0 (the row count or more: past the last).
+    void moveTo(size_t row) { m_pos = row; }
 
     int fieldCount() const override;
     QString fieldName(int index) const override;
@@ -39,13 +45,15 @@ public:
 private:
     // The current row's value; throws as a Recordset does for a field it
     // does not have or a read past the last row.
-    const QVariant& at(int index) const;
+    QVariant at(int index) const;
     void checkIndex(int index) const; // throws ItemNotFound
     qint64 integer(int index) const;
 
     QStringList m_fields;
     QStringList m_types;
-    const std::vector<QVariantList>& m_rows;
+    const std::vector<QVariantList>* m_rows = nullptr; // rows of their own, or
+    const StoredRows* m_stored = nullptr;              // the rows held compactly
+    size_t m_count = 0;                                // rows
     QString m_sql;
     size_t m_pos = 0;
 };

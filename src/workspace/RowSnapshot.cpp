@@ -46,12 +46,12 @@ void RowSnapshot::open(Database& db, const QString& sql, const QVariantList& par
         for (int i = 0; i < fields.size(); ++i)
             types << rs.declaredType(i);
     }
-    std::vector<QVariantList> rows = rs.fetchAll();
+    StoredRows rows = StoredRows::read(rs, int(fields.size()));
     m_fields = std::move(fields);
     m_types = std::move(types);
-    m_rows = std::move(rows);
+    m_values = std::make_shared<StoredRows>(std::move(rows));
     m_open = true;
-    m_pos = m_rows.empty() ? -1 : 0;
+    m_pos = m_values->isEmpty() ? -1 : 0;
 }
 
 void RowSnapshot::close()
@@ -59,9 +59,10 @@ void RowSnapshot::close()
     m_open = false;
     m_fields.clear();
     m_types.clear();
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    if (!m_values->isEmpty())
+        m_values = std::make_shared<StoredRows>();
     m_keyIndex.clear();
+    m_searched.clear();
     m_pos = -1;
 }
 
@@ -74,19 +75,19 @@ void RowSnapshot::checkOpen() const
 bool RowSnapshot::eof() const
 {
     checkOpen();
-    return m_rows.empty() || m_pos >= recordCount();
+    return m_values->isEmpty() || m_pos >= recordCount();
 }
 
 bool RowSnapshot::bof() const
 {
     checkOpen();
-    return m_rows.empty() || m_pos < 0;
+    return m_values->isEmpty() || m_pos < 0;
 }
 
 void RowSnapshot::moveFirst()
 {
     checkOpen();
-    m_pos = m_rows.empty() ? -1 : 0;
+    m_pos = m_values->isEmpty() ? -1 : 0;
 }
 
 void RowSnapshot::moveNext()
@@ -102,12 +103,26 @@ bool RowSnapshot::findFirst(const QString& field, qint64 key)
     checkOpen();
     const int f = indexOf(field);
     auto it = m_keyIndex.find(f);
+    if (it == m_keyIndex.end() && !m_searched.contains(f)) {
+        // The first search of a field walks the rows (a list just opened is
+        // mostly searched for its first row); the index is made for the next.
+        m_searched.insert(f);
+        for (int r = 0; r < recordCount(); ++r) {
+            qint64 k = 0;
+            if (wholeNumberOf(m_values->value(r, f), k) && k == key) {
+                m_pos = r;
+                return true;
+            }
+        }
+        m_pos = recordCount();
+        return false;
+    }
     if (it == m_keyIndex.end()) {
         QHash<qint64, int> index;
         index.reserve(recordCount());
         for (int r = 0; r < recordCount(); ++r) {
             qint64 k = 0;
-            if (wholeNumberOf(m_rows[static_cast<size_t>(r)].at(f), k) && !index.contains(k))
+            if (wholeNumberOf(m_values->value(r, f), k) && !index.contains(k))
                 index.insert(k, r);
         }
         it = m_keyIndex.insert(f, index);
@@ -123,7 +138,7 @@ bool RowSnapshot::findFirst(const QString& field, qint64 key)
 
 HeldRows RowSnapshot::gridRows() const
 {
-    return HeldRows(m_fields, m_types, m_rows, m_sql);
+    return HeldRows(m_fields, m_types, *m_values, m_sql);
 }
 
 int RowSnapshot::fieldIndex(const QString& name) const
@@ -145,18 +160,18 @@ int RowSnapshot::indexOf(const QString& name) const
     return i;
 }
 
-const QVariantList& RowSnapshot::currentRow() const
+QVariant RowSnapshot::currentValue(int i) const
 {
     checkOpen();
     if (m_pos < 0 || m_pos >= recordCount())
         throw noCurrentRecord();
-    return m_rows[static_cast<size_t>(m_pos)];
+    return m_values->value(m_pos, i);
 }
 
 QVariant RowSnapshot::value(const QString& name) const
 {
     const int i = indexOf(name);
-    return currentRow().at(i);
+    return currentValue(i);
 }
 
 bool RowSnapshot::isNull(const QString& name) const { return value(name).isNull(); }

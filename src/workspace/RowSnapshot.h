@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/HeldRows.h"
+#include "core/StoredRows.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <vector>
 
 class Database;
@@ -39,8 +42,8 @@ public:
     QString source() const { return m_sql; }
     QVariantList parameters() const { return m_params; }
 
-    int recordCount() const { return static_cast<int>(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
+    int recordCount() const { return m_values->count(); }
+    bool isEmpty() const { return m_values->isEmpty(); }
     // Past the last row (always when empty). Throws when closed.
     bool eof() const;
     // Before the first row (always when empty). Throws when closed.
@@ -64,6 +67,10 @@ public:
     // gave without running it again (PopulateFlexGrid through gridRows()).
     // The snapshot must stay open and unchanged while the result is read.
     HeldRows gridRows() const;
+    // The rows themselves, shared: a list grid that reads them on demand
+    // keeps them alive after the snapshot is closed or opened again.
+    std::shared_ptr<const StoredRows> sharedRows() const { return m_values; }
+    QStringList declaredTypes() const { return m_types; }
 
     // Values of the current row, as the data layer gives them (NULL is a
     // null QVariant).
@@ -74,7 +81,8 @@ public:
     bool boolean(const QString& name) const;  // NULL -> false
 
 private:
-    const QVariantList& currentRow() const;
+    // The current row's value of field i (i checked by the caller).
+    QVariant currentValue(int i) const;
     int indexOf(const QString& name) const; // throws ItemNotFound
     void checkOpen() const;
 
@@ -83,8 +91,10 @@ private:
     QVariantList m_params;
     QStringList m_fields;
     QStringList m_types; // declared types, as the query's Recordset gave them
-    std::vector<QVariantList> m_rows;
+    // Never null; replaced, never changed, once read.
+    std::shared_ptr<StoredRows> m_values = std::make_shared<StoredRows>();
     int m_pos = -1;
     // field index -> (key -> first row holding it), built on the first search
     mutable QHash<int, QHash<qint64, int>> m_keyIndex;
+    QSet<int> m_searched; // fields searched once already (by walking the rows)
 };

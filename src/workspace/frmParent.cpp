@@ -13,6 +13,7 @@
 #include "platform/Twips.h"
 #include "services/ClientMasterApi.h"
 #include "services/ReportFilterApi.h"
+#include "workspace/ClientListRows.h"
 #include "workspace/AppWindows.h"
 
 #include <QAction>
@@ -397,7 +398,15 @@ void frmParent::keepCurrentRowOn(FlexGrid& grid, const QString& keyText)
     const int current = grid.row();
     if (current >= grid.fixedRows() && current < grid.rows() && grid.textMatrix(current, 1) == keyText)
         return;
-    for (int r = grid.fixedRows(); r < grid.rows(); ++r) {
+    int first = grid.fixedRows();
+    if (auto* listed = dynamic_cast<ClientListRows*>(grid.gridModel()->feed())) {
+        // A long list is searched where it is held, without making its rows' cells.
+        const int found = listed->findRow(1, [&](const QString& t) { return t == keyText; });
+        if (found < 0)
+            return;
+        first += found;
+    }
+    for (int r = first; r < grid.rows(); ++r) {
         if (grid.textMatrix(r, 1) == keyText) {
             grid.setRow(r);
             grid.setRowSel(r);

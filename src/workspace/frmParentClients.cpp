@@ -16,6 +16,7 @@
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "workspace/ClientListRows.h"
 #include "workspace/GridColumnWidths.h"
 
 #include <QApplication>
@@ -143,7 +144,12 @@ void frmParent::cmbClient_Click()
             SetTranDB(rsMaster.integer(QStringLiteral("ClientID")));
         });
         trap.step(70, [&] { SetMasterGrid(); });
-        trap.step(80, [&] { SetTranGrid(); });
+        // SetTranDB has filled the transaction grid already when it read
+        // the list; only a list that did not open is shown again here.
+        trap.step(80, [&] {
+            if (!rsTran || !rsTran->isOpen())
+                SetTranGrid();
+        });
     } else {
         trap.step(90, [&] { SetMasterGrid(); });
         trap.step(100, [&] { SetTranDB(0); });
@@ -183,7 +189,18 @@ void frmParent::SetMasterGrid()
     ErrorTrap trap(QStringLiteral("fParent.SetMasterGrid line No:"));
     trap.step(10, [&] { dbMaster->setRedraw(false); });
     trap.step(20, [&] {
-        // The grid shows the rows the list holds (none while it is closed).
+        // The grid shows the rows the list holds (none while it is closed),
+        // making cells only for the rows it shows.
+        if (rsMaster.isOpen() && !rsMaster.isEmpty()) {
+            auto rows = std::make_unique<ClientListRows>(rsMaster.fieldNames(), rsMaster.declaredTypes(),
+                                                         rsMaster.sharedRows(), rsMaster.source(),
+                                                         ClientView != ArchivedView, Module1::Options.DateFormat);
+            const ClientListRows* listed = rows.get();
+            const std::vector<int> alignments = rows->alignments();
+            Module1::ShowRowsInGrid(*dbMaster, std::move(rows), rsMaster.fieldNames(), alignments,
+                                    [listed] { listed->reportFailures(); });
+            return;
+        }
         HeldRows rows = rsMaster.gridRows();
         Module1::PopulateFlexGrid(*dbMaster, rows, false, ClientView != ArchivedView, QPixmap(),
                                   Module1::Options.DateFormat);

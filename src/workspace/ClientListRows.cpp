@@ -1,0 +1,320 @@
+#include "workspace/ClientListRows.h"
+
+#include "core/ErrorReporter.h"
+#include "core/HeldRows.h"
+#include "platform/DateText.h"
+#include "platform/DbError.h"
+#include "platform/FlexGrid.h"
+
+#include <QDate>
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+using namespace GridCells;
+
+namespace {
+
+QString fillParameters(const QString& source, int line)
+{
+    return QStringLiteral("rs.source=") + source + QStringLiteral("\r\nTrabDB=False") + QStringLiteral("Error Line:")
+        + QString::number(line);
+}
+
+void report(long number, const QString& description, const QString& parameters)
+{
+    Module1::ReportError(static_cast<qint32>(number), description, QStringLiteral("Module1.PopulateFlexGrid"),
+                         parameters);
+}
+
+// A stored "yyyy-mm-dd" of a day that exists: the date cell reads it
+// without fail. Anything else is left to the date cell itself.
+bool plainValidDate(QByteArrayView t)
+{
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-')
+        return false;
+    int n[8];
+    int k = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char c = t[i];
+        if (c < '0' || c > '9')
+            return false;
+        n[k++] = c - '0';
+    }
+    const int y = n[0] * 1000 + n[1] * 100 + n[2] * 10 + n[3];
+    const int m = n[4] * 10 + n[5];
+    const int d = n[6] * 10 + n[7];
+    return y != 0 && QDate::isValid(y, m, d);
+}
+
+} // namespace
+
+ClientListRows::ClientListRows(const QStringList& fields, const QStringList& types,
+                               std::shared_ptr<const StoredRows> rows, const QString& sql,
+                               bool markInactive, const QString& dateFormat)
+    : m_fields(fields),
+      m_types(types),
+      m_rows(std::move(rows)),
+      m_sql(sql),
+      m_markInactive(markInactive),
+      m_dateFormat(dateFormat),
+      m_dates(dateFormat)
+{
+    if (!m_rows)
+        m_rows = std::make_shared<const StoredRows>();
+    HeldRows held(m_fields, m_types, *m_rows, m_sql);
+    m_count = size_t(m_rows->count());
+    const int fieldCount = held.fieldCount();
+    m_kinds.resize(static_cast<size_t>(fieldCount));
+    for (int j = 0; j < fieldCount; ++j)
+        m_kinds[static_cast<size_t>(j)] = kindOf(held.declaredType(j));
+    if (m_markInactive)
+        m_activeField = held.fieldIndex(QStringLiteral("Active"));
+    m_order.resize(m_count);
+    std::iota(m_order.begin(), m_order.end(), 0);
+    m_alignments.assign(static_cast<size_t>(fieldCount + 1), -1);
+    findFailures();
+}
+
+// Every row is looked at once, as the fill reads it: which rows are
+// inactive, which columns get an alignment, and which values fail.
+void ClientListRows::findFailures()
+{
+    const StoredRows& rows = *m_rows;
+    HeldRows held(m_fields, m_types, rows, m_sql);
+    const int fieldCount = static_cast<int>(m_kinds.size());
+    auto fail = [&](long number, const DbError& e, int line) {
+        if (m_failures++ == 0) {
+            m_firstNumber = number;
+            m_firstDescription = e.description();
+            m_firstContext = e.context();
+            m_firstLine = line;
+        }
+    };
+    m_inactive.assign(m_count, 0);
+    std::vector<char> aligned(static_cast<size_t>(fieldCount), 0);
+    for (size_t r = 0; r < m_count; ++r) {
+        const int row = int(r);
+        held.moveTo(r);
+        if (m_activeField >= 0) {
+            const StoredRows::Kind active = rows.kind(row, m_activeField);
+            if (active == StoredRows::Kind::Integer) {
+                m_inactive[r] = rows.integer(row, m_activeField) == 0;
+            } else if (active != StoredRows::Kind::Null) {
+                try {
+                    m_inactive[r] = !held.isNull(m_activeField) && !held.boolean(m_activeField);
+                } catch (const DbError& e) {
+                    fail(e.number(), e, 75);
+                }
+            }
+        }
+        for (int j = 0; j < fieldCount; ++j) {
+            const size_t k = static_cast<size_t>(j);
+            if (rows.kind(row, j) == StoredRows::Kind::Null)
+                continue;
+            try {
+                switch (m_kinds[k]) {
+                case FieldKind::Money:
+                    held.currency(j);
+                    break;
+                case FieldKind::Date:
+                    if (rows.kind(row, j) != StoredRows::Kind::Text || !plainValidDate(rows.bytes(row, j)))
+                        m_dates.of(held, j);
+                    if (!aligned[k])
+                        m_alignments[k + 1] = FlexGrid::AlignRightCenter;
+                    aligned[k] = 1;
+                    break;
+                default:
+                    if (!aligned[k])
+                        m_alignments[k + 1] = m_fields.at(j) == QLatin1String("ChkNo") ? FlexGrid::AlignRightCenter
+                                                                                       : FlexGrid::AlignLeftCenter;
+                    aligned[k] = 1;
+                    break;
+                }
+            } catch (const DbError& e) {
+                fail(e.number() == DbError::TypeMismatch ? TypeMismatchNumber : e.number(), e, 7);
+            }
+        }
+    }
+}
+
+void ClientListRows::reportFailures() const
+{
+    if (m_markInactive && m_activeField < 0)
+        report(DbError::ItemNotFound,
+               QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+               fillParameters(QStringLiteral("(no field Active: inactive rows are not marked)"), 7));
+    if (m_failures == 0)
+        return;
+    QString description = m_firstDescription;
+    if (m_failures > 1)
+        description += QStringLiteral(" (and %1 more values shown as stored)").arg(m_failures - 1);
+    report(m_firstNumber, description, fillParameters(m_firstContext, m_firstLine));
+}
+
+void ClientListRows::cellsOf(size_t index, Row& row)
+{
+    static const QColor red = FlexGrid::fromOleColor(255);
+    HeldRows held(m_fields, m_types, *m_rows, m_sql);
+    held.moveTo(index);
+    const int fieldCount = static_cast<int>(m_kinds.size());
+    row.text.assign(static_cast<size_t>(fieldCount + 1), QString());
+    row.extras.clear();
+    row.text[0] = QString::number(qulonglong(index) + 1);
+    const bool inactive = m_inactive[index];
+    for (int j = 0; j < fieldCount; ++j) {
+        const size_t col = static_cast<size_t>(j + 1);
+        QString key;
+        bool hasKey = false;
+        try {
+            if (held.isNull(j))
+                continue;
+            switch (m_kinds[static_cast<size_t>(j)]) {
+            case FieldKind::Money:
+                row.text[col] = moneyText(held.currency(j));
+                break;
+            case FieldKind::Date: {
+                DateCell d = m_dates.of(held, j);
+                row.text[col] = std::move(d.shown);
+                key = std::move(d.stored);
+                hasKey = true;
+                break;
+            }
+            default:
+                row.text[col] = plainText(held.value(j), m_kinds[static_cast<size_t>(j)]);
+                break;
+            }
+        } catch (const DbError&) {
+            // Shown as stored (the failure was said when the list was made).
+            try {
+                row.text[col] = held.text(j);
+            } catch (const DbError&) {
+            }
+        }
+        if (!inactive && !hasKey)
+            continue;
+        FlexGridModel::CellExtra& extra = row.extras.emplace_back();
+        extra.col = j + 1;
+        if (inactive)
+            extra.foreColor = red;
+        if (hasKey) {
+            extra.key = std::move(key);
+            extra.hasKey = true;
+        }
+    }
+}
+
+QString ClientListRows::cellText(size_t index, int col)
+{
+    if (col == 0)
+        return QString::number(qulonglong(index) + 1);
+    const int j = col - 1;
+    const FieldKind kind = m_kinds[static_cast<size_t>(j)];
+    if (kind == FieldKind::Other || kind == FieldKind::YesNo) {
+        // Shown as the value reads: no conversion that could fail.
+        const int row = static_cast<int>(index);
+        return m_rows->kind(row, j) == StoredRows::Kind::Null ? QString() : plainText(m_rows->value(row, j), kind);
+    }
+    Row cells;
+    cellsOf(index, cells);
+    return cells.text[static_cast<size_t>(col)];
+}
+
+int ClientListRows::findRow(int col, const std::function<bool(const QString&)>& match)
+{
+    if (col < 0 || col > static_cast<int>(m_kinds.size()))
+        return -1;
+    for (size_t i = 0; i < m_order.size(); ++i) {
+        if (match(cellText(static_cast<size_t>(m_order[i]), col)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ClientListRows::read(int first, int n, std::vector<Row>& out)
+{
+    out.resize(static_cast<size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) {
+        Row& row = out[static_cast<size_t>(i)];
+        const size_t at = static_cast<size_t>(first + i);
+        if (at >= m_order.size()) {
+            row.text.clear();
+            row.extras.clear();
+            continue;
+        }
+        cellsOf(static_cast<size_t>(m_order[at]), row);
+    }
+}
+
+bool ClientListRows::sort(int col, int code, bool byDate)
+{
+    const int cols = static_cast<int>(m_kinds.size()) + 1;
+    if (col < 0 || col >= cols)
+        return false;
+    // The column's cells as shown, in the order shown now.
+    const size_t n = m_order.size();
+    std::vector<QString> texts(n);
+    std::vector<QString> keys(n);
+    std::vector<char> keyed(n, 0);
+    Row row;
+    for (size_t i = 0; i < n; ++i) {
+        cellsOf(static_cast<size_t>(m_order[i]), row);
+        texts[i] = std::move(row.text[static_cast<size_t>(col)]);
+        for (FlexGridModel::CellExtra& e : row.extras) {
+            if (e.col == col && e.hasKey) {
+                keys[i] = std::move(e.key);
+                keyed[i] = 1;
+            }
+        }
+    }
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    if (byDate) {
+        // As the grid sorts held rows by date: by the date stored with the
+        // cell, else by the text read as a date; blank and unreadable cells
+        // first when ascending.
+        constexpr qint64 Blank = std::numeric_limits<qint64>::min();
+        std::vector<qint64> days(n, Blank);
+        int odd = 0;
+        QString firstOdd;
+        for (size_t i = 0; i < n; ++i) {
+            const QString t = texts[i].trimmed();
+            if (t.isEmpty())
+                continue;
+            QDate d;
+            if (keyed[i])
+                d = DateText::fromIso(keys[i]);
+            if (!d.isValid() && !m_dateFormat.isEmpty())
+                d = DateText::parse(t, m_dateFormat);
+            if (!d.isValid())
+                d = DateText::readAsDate(t, m_dateFormat);
+            if (d.isValid())
+                days[i] = d.toJulianDay();
+            else if (odd++ == 0)
+                firstOdd = t;
+        }
+        if (code == FlexGrid::SortNumericAscending)
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return days[a] < days[b]; });
+        else
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return days[a] > days[b]; });
+        if (odd > 0) {
+            // Texts that are no date sort with the blank cells; one report a sort.
+            Module1::ReportError(static_cast<qint32>(TypeMismatchNumber),
+                                 QStringLiteral("Type mismatch: \"%1\" is not a date%2")
+                                     .arg(firstOdd, odd > 1 ? QStringLiteral(" (%1 cells in all)").arg(odd) : QString()),
+                                 QStringLiteral("Module1.SortDate Error Line:2"), QString());
+        }
+    } else {
+        const bool descending = code % 2 == 0;
+        auto compare = [&](size_t a, size_t b) { return FlexGrid::compareForSort(texts[a], texts[b], code); };
+        if (descending)
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) > 0; });
+        else
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) < 0; });
+    }
+    std::vector<int> sorted(n);
+    for (size_t i = 0; i < n; ++i)
+        sorted[i] = m_order[order[i]];
+    m_order = std::move(sorted);
+    return true;
+}
