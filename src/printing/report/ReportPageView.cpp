@@ -102,8 +102,12 @@ void ReportPageView::paintEvent(QPaintEvent* event)
     painter.fillRect(QRect(paper.right() + 1, paper.top() + 3, 3, paper.height()), shadow);
     painter.fillRect(QRect(paper.left() + 3, paper.bottom() + 1, paper.width() - 3, 3), shadow);
     painter.fillRect(paper, Qt::white);
-    painter.setPen(Qt::black);
-    painter.drawRect(paper.adjusted(-1, -1, 0, 0));
+    // A thin black frame just outside the page, as four fills: drawn as a
+    // rectangle, each of its pixels went through the pen's stroker.
+    painter.fillRect(QRect(paper.left() - 1, paper.top() - 1, paper.width() + 2, 1), Qt::black);
+    painter.fillRect(QRect(paper.left() - 1, paper.bottom() + 1, paper.width() + 2, 1), Qt::black);
+    painter.fillRect(QRect(paper.left() - 1, paper.top(), 1, paper.height()), Qt::black);
+    painter.fillRect(QRect(paper.right() + 1, paper.top(), 1, paper.height()), Qt::black);
 
     painter.save();
     painter.setClipRect(paper);

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -34,6 +36,18 @@ constexpr int PagesPerTurn = 8;
 constexpr int CountBeforeSavingMs = 100;
 // How often the progress box shows how far printing or saving is.
 constexpr int ProgressEveryMs = 100;
+
+// The room the page count takes at its widest, in `font`: measured once per
+// font and run, the same for every window.
+int pageCountWidth(const QFont& font)
+{
+    static QHash<QString, int> measured;
+    const QString key = font.key();
+    auto it = measured.constFind(key);
+    if (it == measured.constEnd())
+        it = measured.insert(key, QFontMetrics(font).horizontalAdvance(QStringLiteral("Page 8888 of 8888+")));
+    return *it;
+}
 }
 
 ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const TextMeasurer& measurer)
@@ -60,7 +74,7 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent, const Tex
     lblPage = new QLabel(toolBar);
     lblPage->setObjectName(QStringLiteral("lblPage"));
     lblPage->setContentsMargins(8, 0, 8, 0);
-    lblPage->setMinimumWidth(lblPage->fontMetrics().horizontalAdvance(QStringLiteral("Page 8888 of 8888+")) + 16);
+    lblPage->setMinimumWidth(pageCountWidth(lblPage->font()) + 16);
     lblPage->setAlignment(Qt::AlignCenter);
     toolBar->addWidget(lblPage);
     actNext = toolBar->addAction(StandardIcon::get(QStyle::SP_MediaSeekForward), tr("Next"));
