@@ -96,6 +96,18 @@ QString fillParameters(const QString& source, bool transactionLayout, int line)
 int rowsLeft(const Recordset&) { return -1; }
 int rowsLeft(const GridRowSource& rows) { return rows.rowsLeft(); }
 
+// Row 1 becomes current; handlers hear of it once, while the filling
+// marker is still up (the client list ignores it, the transaction list
+// positions its recordset on row 1). Then the marker comes down.
+void enterFirstRow(FlexGrid& grid)
+{
+    const int rowBefore = grid.row();
+    grid.setRow(1);
+    if (grid.row() == rowBefore)
+        emit grid.RowColChange();
+    grid.setTag(QString());
+}
+
 // Grid rows are added in growing steps while the recordset is read forward
 // (it does not know its row count); the count is made exact at the end.
 void makeRoomFor(FlexGrid& grid, int row)
@@ -319,14 +331,7 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
                         fillParameters(failures.firstContext, transactionLayout, failures.firstLine));
     }
 
-    // Row 1 becomes current; handlers hear of it once, while the marker is
-    // still up (the client list ignores it, the transaction list positions
-    // its recordset on row 1).
-    const int rowBefore = grid.row();
-    grid.setRow(1);
-    if (grid.row() == rowBefore)
-        emit grid.RowColChange();
-    grid.setTag(QString());
+    enterFirstRow(grid);
     return ranToEnd;
 }
 
@@ -393,11 +398,7 @@ bool ShowQueryInGrid(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed)
         grid.setTag(tagBefore);
         return false;
     }
-    const int rowBefore = grid.row();
-    grid.setRow(1);
-    if (grid.row() == rowBefore)
-        emit grid.RowColChange();
-    grid.setTag(QString());
+    enterFirstRow(grid);
     return true;
 }
 
@@ -426,11 +427,7 @@ bool ShowRowsInGrid(FlexGrid& grid, std::unique_ptr<FlexGridModel::Feed> feed, c
     }
     if (afterRows)
         afterRows();
-    const int rowBefore = grid.row();
-    grid.setRow(1);
-    if (grid.row() == rowBefore)
-        emit grid.RowColChange();
-    grid.setTag(QString());
+    enterFirstRow(grid);
     return true;
 }
 
