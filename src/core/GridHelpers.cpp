@@ -1,6 +1,7 @@
 #include "core/GridHelpers.h"
 
 #include "core/ErrorReporter.h"
+#include "core/FillFailures.h"
 #include "core/GridCells.h"
 #include "core/GridRowSource.h"
 
@@ -65,31 +66,6 @@ QString moneyText(const Currency& amount)
 namespace {
 
 using namespace GridCells;
-
-struct FillFailures {
-    int count = 0;
-    long firstNumber = 0;
-    QString firstDescription;
-    QString firstContext;
-    int firstLine = 0;
-
-    void add(long number, const QString& description, const QString& context, int line)
-    {
-        if (count++ == 0) {
-            firstNumber = number;
-            firstDescription = description;
-            firstContext = context;
-            firstLine = line;
-        }
-    }
-};
-
-QString fillParameters(const QString& source, bool transactionLayout, int line)
-{
-    return QStringLiteral("rs.source=") + source + QStringLiteral("\r\nTrabDB=")
-        + (transactionLayout ? QStringLiteral("True") : QStringLiteral("False"))
-        + QStringLiteral("Error Line:") + QString::number(line);
-}
 
 // How many rows are left to read, when the rows know it (rows held in
 // memory); -1 for a query read forward.
@@ -187,8 +163,7 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
         if (known > 0)
             grid.setRows(known + 1);
     } catch (const DbError& e) {
-        reportGridError(e.number(), e.description(), QStringLiteral("Module1.PopulateFlexGrid"),
-                        fillParameters(e.context(), transactionLayout, line));
+        FillFailures::report(e.number(), e.description(), e.context(), transactionLayout, line);
         grid.setTag(tagBefore);
         return false;
     }
@@ -207,11 +182,7 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
     if (!transactionLayout && markInactive) {
         activeField = rs.fieldIndex(QStringLiteral("Active"));
         if (activeField < 0)
-            reportGridError(DbError::ItemNotFound,
-                            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                            QStringLiteral("Module1.PopulateFlexGrid"),
-                            fillParameters(QStringLiteral("(no field Active: inactive rows are not marked)"),
-                                           transactionLayout, 7));
+            FillFailures::reportNoActiveField(transactionLayout);
     }
     // Transaction layout: a column's alignment follows its last non-Null value.
     std::vector<int> lastAlignment(static_cast<size_t>(fieldCount), -1);
@@ -312,8 +283,7 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
         // Reading the next record failed: the rows read so far stay, the
         // failure is reported and the fill counts as stopped early.
         ranToEnd = false;
-        reportGridError(e.number(), e.description(), QStringLiteral("Module1.PopulateFlexGrid"),
-                        fillParameters(e.context(), transactionLayout, line));
+        FillFailures::report(e.number(), e.description(), e.context(), transactionLayout, line);
     }
 
     line = 9;
@@ -323,13 +293,7 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
             if (lastAlignment[static_cast<size_t>(j)] >= 0)
                 grid.setColAlignment(j + 1, lastAlignment[static_cast<size_t>(j)]);
     }
-    if (failures.count > 0) {
-        QString description = failures.firstDescription;
-        if (failures.count > 1)
-            description += QStringLiteral(" (and %1 more values shown as stored)").arg(failures.count - 1);
-        reportGridError(failures.firstNumber, description, QStringLiteral("Module1.PopulateFlexGrid"),
-                        fillParameters(failures.firstContext, transactionLayout, failures.firstLine));
-    }
+    failures.report(transactionLayout);
 
     enterFirstRow(grid);
     return ranToEnd;
@@ -362,15 +326,11 @@ bool takeFeed(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed)
         }
         grid.setFeed(std::move(feed));
     } catch (const DbError& e) {
-        reportGridError(e.number(), e.description(), QStringLiteral("Module1.PopulateFlexGrid"),
-                        fillParameters(e.context(), false, line));
+        FillFailures::report(e.number(), e.description(), e.context(), false, line);
         return false;
     }
     if (withoutActive)
-        reportGridError(DbError::ItemNotFound,
-                        QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                        QStringLiteral("Module1.PopulateFlexGrid"),
-                        fillParameters(QStringLiteral("(no field Active: inactive rows are not marked)"), false, 7));
+        FillFailures::reportNoActiveField(false);
     return true;
 }
 

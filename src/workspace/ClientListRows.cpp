@@ -1,6 +1,7 @@
 #include "workspace/ClientListRows.h"
 
 #include "core/ErrorReporter.h"
+#include "core/FillFailures.h"
 #include "core/HeldRows.h"
 #include "platform/DateText.h"
 #include "platform/DbError.h"
@@ -14,18 +15,6 @@
 using namespace GridCells;
 
 namespace {
-
-QString fillParameters(const QString& source, int line)
-{
-    return QStringLiteral("rs.source=") + source + QStringLiteral("\r\nTrabDB=False") + QStringLiteral("Error Line:")
-        + QString::number(line);
-}
-
-void report(long number, const QString& description, const QString& parameters)
-{
-    Module1::ReportError(static_cast<qint32>(number), description, QStringLiteral("Module1.PopulateFlexGrid"),
-                         parameters);
-}
 
 // A stored "yyyy-mm-dd" of a day that exists: the date cell reads it
 // without fail. Anything else is left to the date cell itself.
@@ -84,12 +73,7 @@ void ClientListRows::findFailures()
     HeldRows held(m_fields, m_types, rows, m_sql);
     const int fieldCount = static_cast<int>(m_kinds.size());
     auto fail = [&](long number, const DbError& e, int line) {
-        if (m_failures++ == 0) {
-            m_firstNumber = number;
-            m_firstDescription = e.description();
-            m_firstContext = e.context();
-            m_firstLine = line;
-        }
+        m_failures.add(number, e.description(), e.context(), line);
     };
     m_inactive.assign(m_count, 0);
     std::vector<char> aligned(static_cast<size_t>(fieldCount), 0);
@@ -141,15 +125,8 @@ void ClientListRows::findFailures()
 void ClientListRows::reportFailures() const
 {
     if (m_markInactive && m_activeField < 0)
-        report(DbError::ItemNotFound,
-               QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-               fillParameters(QStringLiteral("(no field Active: inactive rows are not marked)"), 7));
-    if (m_failures == 0)
-        return;
-    QString description = m_firstDescription;
-    if (m_failures > 1)
-        description += QStringLiteral(" (and %1 more values shown as stored)").arg(m_failures - 1);
-    report(m_firstNumber, description, fillParameters(m_firstContext, m_firstLine));
+        FillFailures::reportNoActiveField(false);
+    m_failures.report(false);
 }
 
 void ClientListRows::cellsOf(size_t index, Row& row)

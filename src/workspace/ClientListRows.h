@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FillFailures.h"
 #include "core/GridCells.h"
 #include "core/StoredRows.h"
 #include "platform/FlexGridModel.h"
@@ -72,10 +73,5 @@ private:
     std::vector<int> m_alignments;
     GridCells::DateCells m_dates;
 
-    // The fill's report: the first failure and how many there were.
-    int m_failures = 0;
-    long m_firstNumber = 0;
-    QString m_firstDescription;
-    QString m_firstContext;
-    int m_firstLine = 0;
+    FillFailures m_failures; // said as the fill says them
 };

@@ -1,0 +1,41 @@
+#include "core/FillFailures.h"
+
+#include "core/ErrorReporter.h"
+#include "platform/DbError.h"
+
+void FillFailures::add(long number, const QString& description, const QString& context, int line)
+{
+    if (m_count++ == 0) {
+        m_firstNumber = number;
+        m_firstDescription = description;
+        m_firstContext = context;
+        m_firstLine = line;
+    }
+}
+
+void FillFailures::report(bool transactionLayout) const
+{
+    if (m_count == 0)
+        return;
+    QString description = m_firstDescription;
+    if (m_count > 1)
+        description += QStringLiteral(" (and %1 more values shown as stored)").arg(m_count - 1);
+    report(m_firstNumber, description, m_firstContext, transactionLayout, m_firstLine);
+}
+
+void FillFailures::report(long number, const QString& description, const QString& context, bool transactionLayout,
+                          int line)
+{
+    const QString parameters = QStringLiteral("rs.source=") + context + QStringLiteral("\r\nTrabDB=")
+        + (transactionLayout ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral("Error Line:")
+        + QString::number(line);
+    Module1::ReportError(static_cast<qint32>(number), description, QStringLiteral("Module1.PopulateFlexGrid"),
+                         parameters);
+}
+
+void FillFailures::reportNoActiveField(bool transactionLayout)
+{
+    report(DbError::ItemNotFound,
+           QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+           QStringLiteral("(no field Active: inactive rows are not marked)"), transactionLayout, 7);
+}

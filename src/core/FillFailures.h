@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// What a list grid's fill could not show as its column says: the first
+// failure and how many there were, said once when the fill is done (each
+// value is shown as stored). Shared by the fill that holds every cell and
+// the client list that makes its cells on demand, so both say the same.
+class FillFailures {
+public:
+    void add(long number, const QString& description, const QString& context, int line);
+    int count() const { return m_count; }
+    // Says the failures, once; nothing when there are none.
+    void report(bool transactionLayout) const;
+
+    // The fill's own failures, said as they happen.
+    static void report(long number, const QString& description, const QString& context, bool transactionLayout,
+                       int line);
+    // A list without the "Active" field: its inactive rows are not marked.
+    static void reportNoActiveField(bool transactionLayout);
+
+private:
+    int m_count = 0;
+    long m_firstNumber = 0;
+    QString m_firstDescription;
+    QString m_firstContext;
+    int m_firstLine = 0;
+};
