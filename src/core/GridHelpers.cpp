@@ -1,12 +1,12 @@
 #include "core/GridHelpers.h"
 
+#include "core/DateSortKeys.h"
 #include "core/ErrorReporter.h"
 #include "core/FillFailures.h"
 #include "core/GridCells.h"
 #include "core/GridRowSource.h"
 
 #include "platform/Currency.h"
-#include "platform/DateText.h"
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
@@ -16,8 +16,6 @@
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
-#include <limits>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -414,53 +412,30 @@ void SortDate(FlexGrid& grid, int column, bool& ascending, const QString& dateFo
     const int first = grid.fixedRows();
     const int n = grid.rows() - first;
 
-    constexpr qint64 Blank = std::numeric_limits<qint64>::min();
-    std::vector<qint64> keys(static_cast<size_t>(std::max(n, 0)), Blank);
-    int odd = 0;
-    QString firstOdd;
+    DateSortKeys keys(dateFormat);
     for (int i = 0; i < n; ++i) {
         const int r = first + i;
-        const QString t = grid.textMatrix(r, column).trimmed();
-        if (t.isEmpty())
-            continue;
-        QDate d;
-        if (grid.hasCellKeyAt(r, column))
-            d = DateText::fromIso(grid.cellKeyAt(r, column));
-        if (!d.isValid() && !dateFormat.isEmpty())
-            d = DateText::parse(t, dateFormat);
-        if (!d.isValid())
-            d = DateText::readAsDate(t, dateFormat);
-        if (d.isValid()) {
-            keys[static_cast<size_t>(i)] = d.toJulianDay();
-        } else if (odd++ == 0) {
-            firstOdd = t;
+        if (grid.hasCellKeyAt(r, column)) {
+            const QString stored = grid.cellKeyAt(r, column);
+            keys.add(grid.textMatrix(r, column), &stored);
+        } else {
+            keys.add(grid.textMatrix(r, column));
         }
     }
 
     const int code = NextHeadingSortCode(grid.tag(), keyColumn, FlexGrid::SortNumericAscending);
     ascending = code == FlexGrid::SortNumericAscending;
 
-    std::vector<int> order(static_cast<size_t>(std::max(n, 0)));
-    std::iota(order.begin(), order.end(), first);
-    auto key = [&](int r) { return keys[static_cast<size_t>(r - first)]; };
-    if (ascending)
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
-    else
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) > key(b); });
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(std::max(n, 0)));
+    for (size_t i : keys.order(ascending))
+        order.push_back(first + static_cast<int>(i));
     if (n > 1)
         grid.reorderRows(order);
     grid.setTag(SortTag(keyColumn, code));
     if (grid.cols() > 0)
         grid.setCol(grid.cols() - 1);
-
-    if (odd > 0) {
-        // Texts that are no date sort with the blank cells; one report per sort.
-        reportGridError(TypeMismatchNumber,
-                        QStringLiteral("Type mismatch: \"%1\" is not a date%2")
-                            .arg(firstOdd,
-                                 odd > 1 ? QStringLiteral(" (%1 cells in all)").arg(odd) : QString()),
-                        source + QStringLiteral("2"), QString());
-    }
+    keys.reportUndated();
 }
 
 HeadingSortKind ClassifyHeading(const QString& heading, const QStringList& dateHeadings,

@@ -1,11 +1,9 @@
 #include "transactions/LedgerSheetRows.h"
 
-#include "platform/DateText.h"
+#include "core/DateSortKeys.h"
 #include "platform/FlexGrid.h"
 
-#include <QDate>
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
 LedgerSheetRows::LedgerSheetRows(std::vector<Item> items, const QPixmap& unticked, const QPixmap& ticked,
@@ -52,35 +50,16 @@ bool LedgerSheetRows::sort(int col, int code, bool byDate)
 {
     if (col < 0 || col >= Columns)
         return false;
-    std::vector<size_t> order(m_items.size());
-    std::iota(order.begin(), order.end(), size_t(0));
+    std::vector<size_t> order;
     if (byDate) {
-        // As the grid sorts held rows by date: by the date stored with the
-        // cell, else by the text read as a date; blank and unreadable cells
-        // first when ascending.
-        constexpr qint64 Blank = std::numeric_limits<qint64>::min();
-        std::vector<qint64> keys(m_items.size(), Blank);
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            const Item& item = m_items[i];
-            const QString t = item.text[col].trimmed();
-            if (t.isEmpty())
-                continue;
-            QDate d;
-            if (col == DateColumn && !item.dateKey.isNull())
-                d = DateText::fromIso(item.dateKey);
-            if (!d.isValid() && !m_dateFormat.isEmpty())
-                d = DateText::parse(t, m_dateFormat);
-            if (!d.isValid())
-                d = DateText::readAsDate(t, m_dateFormat);
-            if (d.isValid())
-                keys[i] = d.toJulianDay();
-        }
-        if (code == FlexGrid::SortNumericAscending)
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
-        else
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] > keys[b]; });
+        DateSortKeys keys(m_dateFormat);
+        for (const Item& item : m_items)
+            keys.add(item.text[col], col == DateColumn && !item.dateKey.isNull() ? &item.dateKey : nullptr);
+        order = keys.order(code == FlexGrid::SortNumericAscending);
     } else {
         // As the grid sorts held rows by a sort code: by the shown texts.
+        order.resize(m_items.size());
+        std::iota(order.begin(), order.end(), size_t(0));
         const bool descending = code % 2 == 0;
         auto compare = [&](size_t a, size_t b) {
             return FlexGrid::compareForSort(m_items[a].text[col], m_items[b].text[col], code);

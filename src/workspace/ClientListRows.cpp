@@ -1,15 +1,14 @@
 #include "workspace/ClientListRows.h"
 
+#include "core/DateSortKeys.h"
 #include "core/ErrorReporter.h"
 #include "core/FillFailures.h"
 #include "core/HeldRows.h"
-#include "platform/DateText.h"
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 
 #include <QDate>
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
 using namespace GridCells;
@@ -244,44 +243,16 @@ bool ClientListRows::sort(int col, int code, bool byDate)
             }
         }
     }
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), size_t(0));
+    std::vector<size_t> order;
     if (byDate) {
-        // As the grid sorts held rows by date: by the date stored with the
-        // cell, else by the text read as a date; blank and unreadable cells
-        // first when ascending.
-        constexpr qint64 Blank = std::numeric_limits<qint64>::min();
-        std::vector<qint64> days(n, Blank);
-        int odd = 0;
-        QString firstOdd;
-        for (size_t i = 0; i < n; ++i) {
-            const QString t = texts[i].trimmed();
-            if (t.isEmpty())
-                continue;
-            QDate d;
-            if (keyed[i])
-                d = DateText::fromIso(keys[i]);
-            if (!d.isValid() && !m_dateFormat.isEmpty())
-                d = DateText::parse(t, m_dateFormat);
-            if (!d.isValid())
-                d = DateText::readAsDate(t, m_dateFormat);
-            if (d.isValid())
-                days[i] = d.toJulianDay();
-            else if (odd++ == 0)
-                firstOdd = t;
-        }
-        if (code == FlexGrid::SortNumericAscending)
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return days[a] < days[b]; });
-        else
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return days[a] > days[b]; });
-        if (odd > 0) {
-            // Texts that are no date sort with the blank cells; one report a sort.
-            Module1::ReportError(static_cast<qint32>(TypeMismatchNumber),
-                                 QStringLiteral("Type mismatch: \"%1\" is not a date%2")
-                                     .arg(firstOdd, odd > 1 ? QStringLiteral(" (%1 cells in all)").arg(odd) : QString()),
-                                 QStringLiteral("Module1.SortDate Error Line:2"), QString());
-        }
+        DateSortKeys days(m_dateFormat);
+        for (size_t i = 0; i < n; ++i)
+            days.add(texts[i], keyed[i] ? &keys[i] : nullptr);
+        order = days.order(code == FlexGrid::SortNumericAscending);
+        days.reportUndated();
     } else {
+        order.resize(n);
+        std::iota(order.begin(), order.end(), size_t(0));
         const bool descending = code % 2 == 0;
         auto compare = [&](size_t a, size_t b) { return FlexGrid::compareForSort(texts[a], texts[b], code); };
         if (descending)
