@@ -1,6 +1,7 @@
 #include "platform/OneLineBox.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QValidator>
 #include <QWidget>
 
@@ -26,10 +27,12 @@ bool isLineBreak(QChar c)
 
 // The box's validator: QLineEdit runs it inside every change (a key, a
 // paste, setText) before the change is signalled, so no handler of the
-// box's signals ever sees a line break.
+// box's signals ever sees a line break. A box that had rules of its own (the
+// line box of a spin box or a date box checks each key against its format)
+// keeps them: they judge the text once its breaks are blanks.
 class OneLineValidator final : public QValidator {
 public:
-    using QValidator::QValidator;
+    OneLineValidator(const QValidator* rules, QObject* parent) : QValidator(parent), m_rules(rules) {}
 
     State validate(QString& input, int& pos) const override
     {
@@ -37,8 +40,17 @@ public:
             pos = int(OneLineBox::text(input.left(pos)).size());
             input = OneLineBox::text(input);
         }
-        return Acceptable;
+        return m_rules ? m_rules->validate(input, pos) : Acceptable;
     }
+
+    void fixup(QString& input) const override
+    {
+        if (m_rules)
+            m_rules->fixup(input);
+    }
+
+private:
+    QPointer<const QValidator> m_rules;
 };
 
 } // namespace
@@ -70,8 +82,7 @@ void OneLineBox::keep(QLineEdit* box)
 {
     if (!box || dynamic_cast<const OneLineValidator*>(box->validator()))
         return;
-    Q_ASSERT(!box->validator()); // a box of its own rules makes them one-line itself
-    box->setValidator(new OneLineValidator(box));
+    box->setValidator(new OneLineValidator(box->validator(), box));
     if (hasLineBreak(box->text()))
         box->setText(text(box->text()));
 }

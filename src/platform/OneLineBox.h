@@ -20,8 +20,9 @@ public:
     static bool hasLineBreak(const QString& text);
 
     // Keeps `box` on one line from now on, before any of its signals tell
-    // of a change (it becomes the box's validator); the text it holds is
-    // made one line at once. Calling it again for the same box does nothing.
+    // of a change (it becomes the box's validator; a validator the box had
+    // still judges the text, breaks made blanks); the text it holds is made
+    // one line at once. Calling it again for the same box does nothing.
     static void keep(QLineEdit* box);
     // keep() for every line box below `window` (the line boxes of its
     // editable combo boxes and date pickers too).

@@ -2,7 +2,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "platform/OneLineBox.h"
@@ -74,6 +76,62 @@ private Q_SLOTS:
         QVERIFY(!seen.isEmpty());
         for (const QString& t : std::as_const(seen))
             QVERIFY2(!OneLineBox::hasLineBreak(t), qPrintable(t));
+    }
+
+    // The line box of a spin box or a date box has rules of its own: they
+    // still refuse a key that does not fit, and take one that does.
+    void boxesWithRulesKeepThem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("spin box") << "spin" << "42" << "42";
+        QTest::newRow("date box, its month") << "date" << "07" << "07/02/2026";
+    }
+    void boxesWithRulesKeepThem()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* numbers = new QSpinBox(&window);
+        auto* dates = new QDateEdit(QDate(2026, 1, 2), &window);
+        numbers->setRange(0, 999);
+        numbers->setValue(5);
+        dates->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        layout->addWidget(numbers);
+        layout->addWidget(dates);
+        OneLineBox::keepAll(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAbstractSpinBox* spin = kind == QLatin1String("spin") ? static_cast<QAbstractSpinBox*>(numbers) : dates;
+        auto* box = spin->findChild<QLineEdit*>();
+        QVERIFY(box);
+        const QString before = box->text();
+
+        // A letter, and a pasted break, are no part of a number or a date.
+        spin->setFocus();
+        const auto select = [&] {
+            if (spin == dates)
+                dates->setSelectedSection(QDateTimeEdit::MonthSection);
+            else
+                spin->selectAll();
+        };
+        select();
+        QTest::keyClicks(spin, QStringLiteral("x"));
+        QCOMPARE(box->text(), before);
+        select();
+        box->insert(QStringLiteral("1\n2"));
+        QCOMPARE(box->text(), before);
+
+        select();
+        QTest::keyClicks(spin, typed);
+        QCOMPARE(box->text(), shown);
+        if (spin == numbers)
+            QCOMPARE(numbers->value(), 42);
+        else
+            QCOMPARE(dates->date(), QDate(2026, 7, 2));
     }
 
     void boxFilledBeforeKeepIsMadeOneLine()
