@@ -213,7 +213,18 @@ FlexGrid::FlexGrid(QWidget* parent)
     syncView();
 }
 
-FlexGrid::~FlexGrid() = default;
+FlexGrid::~FlexGrid()
+{
+    // The headers, scroll bars and model go with the view's base classes,
+    // after this part of the grid is gone: what they signal then (a header
+    // tells of its geometry as it is taken down) must not reach it.
+    for (QObject* part : {static_cast<QObject*>(horizontalHeader()), static_cast<QObject*>(verticalHeader()),
+                          static_cast<QObject*>(verticalScrollBar()), static_cast<QObject*>(horizontalScrollBar()),
+                          static_cast<QObject*>(m_model)}) {
+        if (part)
+            part->disconnect(this);
+    }
+}
 
 // ---------------------------------------------------------------- size ----
 
