@@ -198,7 +198,7 @@ private:
     static void appendText(QByteArray& out, QByteArrayView utf8)
     {
         // Bytes that are not UTF-8 may hold the end mark: made valid first.
-        if (std::memchr(utf8.data(), End, size_t(utf8.size())))
+        if (!utf8.isEmpty() && std::memchr(utf8.data(), End, size_t(utf8.size())))
             out.append(QString::fromUtf8(utf8).toUtf8());
         else
             out.append(utf8);
