@@ -398,21 +398,27 @@ void frmParent::keepCurrentRowOn(FlexGrid& grid, const QString& keyText)
     const int current = grid.row();
     if (current >= grid.fixedRows() && current < grid.rows() && grid.textMatrix(current, 1) == keyText)
         return;
+    const int r = firstRowWhere(grid, [&](const QString& t) { return t == keyText; });
+    if (r >= 0) {
+        grid.setRow(r);
+        grid.setRowSel(r);
+    }
+}
+
+int frmParent::firstRowWhere(FlexGrid& grid, const std::function<bool(const QString&)>& match)
+{
     int first = grid.fixedRows();
     if (auto* listed = dynamic_cast<ClientListRows*>(grid.gridModel()->feed())) {
-        // A long list is searched where it is held, without making its rows' cells.
-        const int found = listed->findRow(1, [&](const QString& t) { return t == keyText; });
+        const int found = listed->findRow(1, match);
         if (found < 0)
-            return;
+            return -1;
         first += found;
     }
     for (int r = first; r < grid.rows(); ++r) {
-        if (grid.textMatrix(r, 1) == keyText) {
-            grid.setRow(r);
-            grid.setRowSel(r);
-            return;
-        }
+        if (match(grid.textMatrix(r, 1)))
+            return r;
     }
+    return -1;
 }
 
 #include "moc_frmParent.cpp"

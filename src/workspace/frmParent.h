@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class CheckApi;
@@ -284,6 +285,10 @@ private:
     // After a heading sort: the current row goes back to the current client
     // (the sort moved the rows, not the current row index).
     void keepCurrentRowOn(FlexGrid& grid, const QString& keyText);
+    // The first data row whose text in column 1 `match` takes; -1 when none.
+    // A list held by the grid's feed is searched where it is held, without
+    // making its rows' cells.
+    static int firstRowWhere(FlexGrid& grid, const std::function<bool(const QString&)>& match);
     void hideSortArrows();
     void followCurrentClientRow(bool loadTransactions);
     void buildAltKeys();

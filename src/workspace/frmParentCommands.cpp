@@ -18,7 +18,6 @@
 #include "platform/Prompts.h"
 #include "platform/RaisedError.h"
 #include "services/ServiceWindows.h"
-#include "workspace/ClientListRows.h"
 #include "workspace/Startup.h"
 #include "workspace/mdiMain.h"
 
@@ -317,24 +316,14 @@ bool frmParent::selectClientRow(qint64 ClientID)
     if (ClientID == 0 || !dbMaster)
         return false;
     const QString key = QString::number(ClientID);
-    int listedAt = -1;
-    if (auto* listed = dynamic_cast<ClientListRows*>(dbMaster->gridModel()->feed())) {
-        // A long list is searched where it is held, without making its rows' cells.
-        const int found = listed->findRow(1, [&](const QString& t) { return t.trimmed() == key; });
-        if (found < 0)
-            return false;
-        listedAt = dbMaster->fixedRows() + found;
-    }
-    for (int r = listedAt >= 0 ? listedAt : dbMaster->fixedRows(); r < dbMaster->rows(); ++r) {
-        if (dbMaster->textMatrix(r, 1).trimmed() != key)
-            continue;
-        MasterHeadingPressed = false;
-        dbMaster->setRow(r);
-        if (!dbMaster->rowIsVisible(r))
-            dbMaster->setTopRow(r);
-        dbMaster_Click();
-        PositionClient();
-        return true;
-    }
-    return false;
+    const int r = firstRowWhere(*dbMaster, [&](const QString& t) { return t.trimmed() == key; });
+    if (r < 0)
+        return false;
+    MasterHeadingPressed = false;
+    dbMaster->setRow(r);
+    if (!dbMaster->rowIsVisible(r))
+        dbMaster->setTopRow(r);
+    dbMaster_Click();
+    PositionClient();
+    return true;
 }
