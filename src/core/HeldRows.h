@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/GridRowSource.h"
+#include "core/StoredRows.h"
 
 #include <QStringList>
-
-#include "core/StoredRows.h"
 #include <QVariantList>
 #include <vector>
 
