@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then
-# configures and builds into build/ (or $QUORVALE_BUILD_DIR). Run by run.sh and
-# test.sh.
+# configures and builds into build/ (or $QUORVALE_BUILD_DIR). Run by run.sh,
+# which names the targets it needs (the program and its files), and by
+# test.sh, which builds everything: tests and benchmarks too.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -28,4 +29,6 @@ build="${QUORVALE_BUILD_DIR:-$here/build}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
