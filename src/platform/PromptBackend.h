@@ -17,8 +17,6 @@ public:
 
     // `title` is never empty here: Prompts has already put in the application title.
     virtual int msgBox(const QString& text, int style, const QString& title) = 0;
-    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                            const QString& defaultText) = 0;
     virtual FileDialogResult openFile(const FileDialogRequest& request) = 0;
     virtual FileDialogResult saveFile(const FileDialogRequest& request) = 0;
     virtual std::optional<FontChoice> chooseFont(const std::optional<FontChoice>& preset,

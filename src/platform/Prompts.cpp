@@ -33,17 +33,6 @@ int Prompts::msgBox(const QString& text, int style, const QString& title)
     return current().msgBox(text, style, titleOrDefault(title));
 }
 
-std::optional<QString> Prompts::inputBox(const QString& prompt, const QString& title,
-                                         const QString& defaultText)
-{
-    return current().inputBox(prompt, titleOrDefault(title), defaultText);
-}
-
-QString Prompts::inputBoxText(const QString& prompt, const QString& title, const QString& defaultText)
-{
-    return inputBox(prompt, title, defaultText).value_or(QString());
-}
-
 FileDialogResult Prompts::openFile(const FileDialogRequest& request)
 {
     return current().openFile(request);

@@ -25,13 +25,6 @@ public:
     // a Vb::MsgBoxResult. An empty title means applicationTitle().
     static int msgBox(const QString& text, int style = Vb::OKOnly, const QString& title = {});
 
-    // Input box: the typed text, or nullopt when cancelled.
-    static std::optional<QString> inputBox(const QString& prompt, const QString& title = {},
-                                           const QString& defaultText = {});
-    // The classic form: "" when cancelled (an empty answer and a cancel look alike).
-    static QString inputBoxText(const QString& prompt, const QString& title = {},
-                                const QString& defaultText = {});
-
     // File dialogs. A cancel is FileDialogResult::cancelled (callers that
     // keep the error-driven flow map it to CancelErrorNumber, 32755).
     static FileDialogResult openFile(const FileDialogRequest& request);

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -142,21 +141,6 @@ int QtPromptBackend::msgBox(const QString& text, int style, const QString& title
     auto box = buildMessageBox(text, style, title, parentWindow());
     box->exec();
     return resultOf(*box, style);
-}
-
-std::optional<QString> QtPromptBackend::inputBox(const QString& prompt, const QString& title,
-                                                 const QString& defaultText)
-{
-    if (Prompts::nobodyToAnswer())
-        refuseToBlock("an input box", prompt);
-    QInputDialog dialog(parentWindow());
-    dialog.setWindowTitle(title);
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setLabelText(displayText(prompt));
-    dialog.setTextValue(defaultText);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.textValue();
 }
 
 FileDialogResult QtPromptBackend::runFileDialog(const FileDialogRequest& request, bool save)

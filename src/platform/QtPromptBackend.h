@@ -15,8 +15,6 @@ class QWidget;
 class QtPromptBackend : public PromptBackend {
 public:
     int msgBox(const QString& text, int style, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText) override;
     FileDialogResult openFile(const FileDialogRequest& request) override;
     FileDialogResult saveFile(const FileDialogRequest& request) override;
     std::optional<FontChoice> chooseFont(const std::optional<FontChoice>& preset,

@@ -37,7 +37,6 @@ private Q_SLOTS:
     void styleAndTitleAreChecked();
     void containingMatchesPartOfTheText();
     void unansweredExpectationsFail();
-    void inputBox();
     void fileDialogCancelIsDistinct();
     void unexpectedFileDialogIsCancelled();
     void vbFilterBecomesQtFilter_data();
@@ -174,9 +173,9 @@ void tst_Prompts::promptOfAnotherKindFailsAndLeavesExpectationWaiting()
     ScriptedPrompts prompts(log.handler());
     prompts.expectMsgBox(QStringLiteral("Saved."), Vb::OK);
 
-    QCOMPARE(Prompts::inputBox(QStringLiteral("Name?")), std::nullopt);
+    QCOMPARE(Prompts::chooseFont(), std::nullopt);
     QCOMPARE(log.messages.size(), 1);
-    QVERIFY(log.messages.at(0).contains(QStringLiteral("Unexpected input box")));
+    QVERIFY(log.messages.at(0).contains(QStringLiteral("Unexpected font dialog")));
     QVERIFY(log.messages.at(0).contains(QStringLiteral("expects a message box next")));
 
     QCOMPARE(Prompts::msgBox(QStringLiteral("Saved.")), int(Vb::OK));
@@ -238,21 +237,6 @@ void tst_Prompts::unansweredExpectationsFail()
     QVERIFY(log.messages.at(0).contains(QStringLiteral("Expected message box \"Never asked\" was never shown")));
     QVERIFY2(log.messages.at(0).contains(QStringLiteral("tst_Prompts.cpp:%1").arg(line)), qPrintable(log.messages.at(0)));
     QVERIFY(log.messages.at(1).contains(QStringLiteral("save file dialog")));
-}
-
-void tst_Prompts::inputBox()
-{
-    ScriptedPrompts prompts;
-    prompts.expectInputBox(QStringLiteral("Enter the memo"), QStringLiteral("Client's retainer"));
-    prompts.expectInputBox(QStringLiteral("Enter the memo"), std::nullopt);
-    prompts.expectInputBox(QStringLiteral("Enter the memo"), std::nullopt);
-
-    QCOMPARE(Prompts::inputBox(QStringLiteral("Enter the memo"), {}, QStringLiteral("old")),
-             std::optional<QString>(QStringLiteral("Client's retainer")));
-    QCOMPARE(Prompts::inputBox(QStringLiteral("Enter the memo")), std::nullopt);
-    QCOMPARE(Prompts::inputBoxText(QStringLiteral("Enter the memo")), QString());
-    QCOMPARE(prompts.records().at(0).defaultText, QStringLiteral("old"));
-    QCOMPARE(prompts.records().at(0).title, QStringLiteral("Quorvale"));
 }
 
 void tst_Prompts::fileDialogCancelIsDistinct()

@@ -70,7 +70,6 @@ const char* ScriptedPrompts::kindName(Kind kind)
 {
     switch (kind) {
     case Kind::MsgBox: return "message box";
-    case Kind::InputBox: return "input box";
     case Kind::OpenFile: return "open file dialog";
     case Kind::SaveFile: return "save file dialog";
     case Kind::Font: return "font dialog";
@@ -89,9 +88,6 @@ QString ScriptedPrompts::Record::describe() const
     switch (kind) {
     case Kind::MsgBox:
         s += QStringLiteral(" %1, style %2, title %3").arg(quoted(text), styleText(style), quoted(title));
-        break;
-    case Kind::InputBox:
-        s += QStringLiteral(" %1, title %2, default %3").arg(quoted(text), quoted(title), quoted(defaultText));
         break;
     case Kind::OpenFile:
     case Kind::SaveFile:
@@ -285,16 +281,6 @@ ScriptedPrompts::Expectation& ScriptedPrompts::expectMsgBoxContaining(const QStr
     return expectMsgBox(part, answer, where).containing();
 }
 
-ScriptedPrompts::Expectation& ScriptedPrompts::expectInputBox(const QString& prompt,
-                                                              std::optional<QString> answer,
-                                                              std::source_location where)
-{
-    Expectation& e = add(Kind::InputBox, where);
-    e.text = prompt;
-    e.inputAnswer = std::move(answer);
-    return e;
-}
-
 ScriptedPrompts::Expectation& ScriptedPrompts::expectOpenFile(FileDialogResult answer, std::source_location where)
 {
     Expectation& e = add(Kind::OpenFile, where);
@@ -382,18 +368,6 @@ int ScriptedPrompts::msgBox(const QString& text, int style, const QString& title
     r.title = title;
     const auto e = take(r);
     return e ? e->msgAnswer : Vb::safeAnswer(style);
-}
-
-std::optional<QString> ScriptedPrompts::inputBox(const QString& prompt, const QString& title,
-                                                 const QString& defaultText)
-{
-    Record r;
-    r.kind = Kind::InputBox;
-    r.text = prompt;
-    r.title = title;
-    r.defaultText = defaultText;
-    const auto e = take(r);
-    return e ? e->inputAnswer : std::nullopt;
 }
 
 std::optional<FileDialogResult> ScriptedPrompts::fileAnswer(Kind kind, const FileDialogRequest& request)

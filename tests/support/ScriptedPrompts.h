@@ -43,7 +43,7 @@ class QDialog;
 // still waiting when verifyDone() runs (the destructor calls it) fail too.
 class ScriptedPrompts : public PromptBackend, public PrintDialogBackend {
 public:
-    enum class Kind { MsgBox, InputBox, OpenFile, SaveFile, Font, Print, OpenWithDesktop, StartProgram, EndProgram, Dialog };
+    enum class Kind { MsgBox, OpenFile, SaveFile, Font, Print, OpenWithDesktop, StartProgram, EndProgram, Dialog };
     static const char* kindName(Kind kind);
 
     using DialogHandler = std::function<void(QDialog&)>;
@@ -51,12 +51,11 @@ public:
     // One prompt as the program showed it.
     struct Record {
         Kind kind = Kind::MsgBox;
-        // Message box text, input prompt, file/font dialog title, path or
+        // Message box text, file/font dialog title, path or
         // address opened, program started, dialog class name.
         QString text;
         int style = 0;             // message box
-        QString title;             // message/input box (never empty), dialog window title
-        QString defaultText;       // input box
+        QString title;             // message box (never empty), dialog window title
         FileDialogRequest file;    // file dialogs
         std::optional<FontChoice> fontPreset;
         PrintDialogRequest print;  // print dialog
@@ -95,7 +94,6 @@ public:
         std::optional<int> style;
         std::optional<QString> title;
         int msgAnswer = 0;
-        std::optional<QString> inputAnswer;
         FileDialogResult fileAnswer;
         std::optional<FontChoice> fontAnswer;
         PrintDialogResult printAnswer;
@@ -120,9 +118,6 @@ public:
                               std::source_location where = std::source_location::current());
     Expectation& expectMsgBoxContaining(const QString& part, int answer,
                                         std::source_location where = std::source_location::current());
-    // nullopt answers Cancel.
-    Expectation& expectInputBox(const QString& prompt, std::optional<QString> answer,
-                                std::source_location where = std::source_location::current());
     Expectation& expectOpenFile(FileDialogResult answer,
                                 std::source_location where = std::source_location::current());
     Expectation& expectSaveFile(FileDialogResult answer,
@@ -164,8 +159,6 @@ public:
 
     // PromptBackend
     int msgBox(const QString& text, int style, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText) override;
     FileDialogResult openFile(const FileDialogRequest& request) override;
     FileDialogResult saveFile(const FileDialogRequest& request) override;
     std::optional<FontChoice> chooseFont(const std::optional<FontChoice>& preset,

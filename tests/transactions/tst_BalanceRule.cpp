@@ -66,10 +66,6 @@ public:
             std::exchange(m_action, nullptr)();
         return m_inner.msgBox(text, style, title);
     }
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
-    {
-        return m_inner.inputBox(prompt, title, defaultText);
-    }
     FileDialogResult openFile(const FileDialogRequest& request) override { return m_inner.openFile(request); }
     FileDialogResult saveFile(const FileDialogRequest& request) override { return m_inner.saveFile(request); }
     std::optional<FontChoice> chooseFont(const std::optional<FontChoice>& preset, const QString& title) override
