@@ -173,12 +173,12 @@ QList<Token> tokenizeAnew(QStringView p)
 
 // A list formats and reads its dates with one pattern: the last pattern's
 // tokens are kept, so a million dates are not each split into tokens
-// afresh. They are kept per thread, so that they need no lock.
+// afresh. Plain statics: dates are only made and read on the main thread.
 QList<Token> tokenize(QStringView p)
 {
-    thread_local QString lastPattern;
-    thread_local QList<Token> lastTokens;
-    thread_local bool known = false;
+    static QString lastPattern;
+    static QList<Token> lastTokens;
+    static bool known = false;
     if (known && p == lastPattern)
         return lastTokens;
     lastTokens = tokenizeAnew(p);
