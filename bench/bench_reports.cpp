@@ -47,7 +47,7 @@
 #include "platform/ModalRunner.h"
 #include "printing/report/ReportPageView.h"
 #include "printing/report/ReportPreview.h"
-#include "printing/report/ReportRowSource.h"
+#include "pages/ReportRowSource.h"
 #include "reports/AccountReconciliationReport.h"
 #include "reports/AllChecksDepositsReport.h"
 #include "reports/CheckListReport.h"

@@ -4,7 +4,7 @@
 #include "core/CheckData.h"
 #include "platform/DateText.h"
 #include "platform/OneLineBox.h"
-#include "printing/TextMeasurer.h"
+#include "pages/TextMeasurer.h"
 
 #include <cmath>
 

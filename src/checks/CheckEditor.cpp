@@ -14,7 +14,7 @@
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
 #include "platform/WaitCursor.h"
-#include "printing/TextMeasurer.h"
+#include "pages/TextMeasurer.h"
 #include "services/CheckPrint.h"
 #include "services/PrintEngineApi.h"
 #include "services/StatusText.h"

@@ -2,7 +2,7 @@
 
 #include "checks/CheckLayout.h"
 #include "checks/LayoutEditing.h"
-#include "printing/PageFont.h"
+#include "pages/PageFont.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "checks/CheckComposition.h"
 #include "checks/CheckLayout.h"
 #include "platform/OneLineBox.h"
-#include "printing/TextMeasurer.h"
+#include "pages/TextMeasurer.h"
 
 #include <QRegularExpression>
 #include <QSet>

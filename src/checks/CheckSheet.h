@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/PageFont.h"
+#include "pages/PageFont.h"
 
 #include <QList>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #include "checks/PagePreview.h"
 
 #include "platform/ModalRunner.h"
-#include "printing/Page.h"
+#include "pages/Page.h"
 #include "printing/PagePainter.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "checks/PrinterChoice.h"
-#include "printing/Page.h"
-#include "printing/PageFont.h"
+#include "pages/Page.h"
+#include "pages/PageFont.h"
 #include "services/PrintEngineApi.h"
 
 #include <QString>

@@ -18,7 +18,7 @@
 #include "platform/Prompts.h"
 #include "platform/StandardIcon.h"
 #include "platform/WaitCursor.h"
-#include "printing/TextMeasurer.h"
+#include "pages/TextMeasurer.h"
 
 #include <QFontMetricsF>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "printing/PageOutput.h"
 
 #include "platform/Twips.h"
-#include "printing/Page.h"
-#include "printing/PageFont.h"
+#include "pages/Page.h"
+#include "pages/PageFont.h"
 #include "printing/PagePainter.h"
 #include "printing/PdfPageWriter.h"
 #include "printing/PrintDialogResult.h"

@@ -1,8 +1,8 @@
 #include "printing/PagePainter.h"
 
 #include "platform/Twips.h"
-#include "printing/ShapedTexts.h"
-#include "printing/TextMeasurer.h"
+#include "pages/ShapedTexts.h"
+#include "pages/TextMeasurer.h"
 
 #include <QGlyphRun>
 #include <QHash>

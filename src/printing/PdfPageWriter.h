@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/Page.h"
+#include "pages/Page.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/report/ReportLayout.h"
+#include "pages/ReportLayout.h"
 
 // The layouts of the client reports, as compiled-in data: the clients
 // summary, the account reconciliation, the client ledger (one group per

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/report/ReportLayout.h"
+#include "pages/ReportLayout.h"
 
 // The layouts of the list reports, as compiled-in data: one detail line per
 // row. The credit and debit transaction lists, the cleared, not cleared and

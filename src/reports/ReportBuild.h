@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/report/ReportData.h"
+#include "pages/ReportData.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "reports/ReportLayoutCatalogue.h"
 
-#include "printing/report/ReportLayouts.h"
+#include "pages/ReportLayouts.h"
 #include "reports/ClientReportLayouts.h"
 #include "reports/ListReportLayouts.h"
 

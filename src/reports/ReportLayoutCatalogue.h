@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/report/ReportLayout.h"
+#include "pages/ReportLayout.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/report/ReportControl.h"
-#include "printing/report/ReportSection.h"
+#include "pages/ReportControl.h"
+#include "pages/ReportSection.h"
 
 #include <QString>
 

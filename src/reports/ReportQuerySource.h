@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Recordset.h"
-#include "printing/report/ReportRowSource.h"
+#include "pages/ReportRowSource.h"
 #include "reports/ReportBuild.h"
 #include "reports/ReportStatement.h"
 

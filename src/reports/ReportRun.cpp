@@ -2,7 +2,7 @@
 
 #include "core/ErrorReporter.h"
 #include "core/ErrorTrap.h"
-#include "printing/report/ReportDocument.h"
+#include "pages/ReportDocument.h"
 #include "printing/report/ReportPresentation.h"
 #include "reports/ReportLayoutCatalogue.h"
 

@@ -5,7 +5,7 @@
 #include "checks/CheckSheet.h"
 #include "core/CheckData.h"
 #include "platform/Currency.h"
-#include "printing/FixedTextMeasurer.h"
+#include "pages/FixedTextMeasurer.h"
 
 // The rules that put a check on its layout: the hyphens after the amount in
 // words, the layout's size in inches, the print font size, the memo's line

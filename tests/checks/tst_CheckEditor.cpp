@@ -8,7 +8,7 @@
 #include "core/CheckData.h"
 #include "platform/Currency.h"
 #include "platform/Database.h"
-#include "printing/FixedTextMeasurer.h"
+#include "pages/FixedTextMeasurer.h"
 #include "support/LoggedTestApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/StartingDatabase.h"

@@ -17,7 +17,7 @@
 #include "platform/MsgBoxStyle.h"
 #include "printing/PageOutput.h"
 #include "printing/Printers.h"
-#include "printing/TextMeasurer.h"
+#include "pages/TextMeasurer.h"
 #include "support/LoggedTestApp.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompts.h"

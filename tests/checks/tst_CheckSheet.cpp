@@ -5,7 +5,7 @@
 
 #include "checks/CheckLayout.h"
 #include "checks/CheckSheet.h"
-#include "printing/FixedTextMeasurer.h"
+#include "pages/FixedTextMeasurer.h"
 
 // The printed page of a check before it is printed: each text in the size
 // it fits its place in, and the reasons a page is refused. With the fixed

@@ -5,7 +5,7 @@
 #include "core/CheckData.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"
-#include "printing/FixedTextMeasurer.h"
+#include "pages/FixedTextMeasurer.h"
 #include "support/ScriptedPrompts.h"
 #include "support/StartingDatabase.h"
 

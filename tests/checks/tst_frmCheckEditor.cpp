@@ -23,7 +23,7 @@
 #include "platform/Currency.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"
-#include "printing/FixedTextMeasurer.h"
+#include "pages/FixedTextMeasurer.h"
 #include "support/LoggedTestApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/StartingDatabase.h"

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "printing/FixedTextMeasurer.h"
-#include "printing/Page.h"
+#include "pages/FixedTextMeasurer.h"
+#include "pages/Page.h"
 #include "printing/PageOutput.h"
 #include "printing/PagePainter.h"
 #include "support/PdfText.h"

@@ -1,11 +1,11 @@
 #include <QtTest>
 
-#include "printing/Page.h"
+#include "pages/Page.h"
 #include "printing/PageOutput.h"
 #include "printing/PagePainter.h"
 #include "printing/PdfPageWriter.h"
 #include "printing/Printers.h"
-#include "printing/report/ReportDocument.h"
+#include "pages/ReportDocument.h"
 #include "printing/report/ReportPrinting.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfText.h"

@@ -1,10 +1,10 @@
 #include <QtTest>
 
 #include "platform/MsgBoxStyle.h"
-#include "printing/FixedTextMeasurer.h"
+#include "pages/FixedTextMeasurer.h"
 #include "printing/PageOutput.h"
 #include "printing/Printers.h"
-#include "printing/report/ReportLayouts.h"
+#include "pages/ReportLayouts.h"
 #include "printing/report/ReportPageView.h"
 #include "printing/report/ReportPresentation.h"
 #include "printing/report/ReportPreview.h"

@@ -4,7 +4,7 @@
 #include "printing/PrintDialogResult.h"
 #include "printing/Printers.h"
 #include "printing/QtPrintDialogBackend.h"
-#include "printing/report/ReportDocument.h"
+#include "pages/ReportDocument.h"
 #include "printing/report/ReportPreview.h"
 #include "printing/report/ReportPrinting.h"
 #include "support/PdfText.h"

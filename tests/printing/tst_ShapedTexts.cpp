@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "printing/FontTextMeasurer.h"
-#include "printing/ShapedTexts.h"
+#include "pages/FontTextMeasurer.h"
+#include "pages/ShapedTexts.h"
 
 #include <QFontMetricsF>
 

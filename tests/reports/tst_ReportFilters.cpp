@@ -6,7 +6,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
-#include "printing/report/ReportLayouts.h"
+#include "pages/ReportLayouts.h"
 #include "printing/report/ReportPresentation.h"
 #include "platform/Currency.h"
 #include "reports/CheckListReport.h"

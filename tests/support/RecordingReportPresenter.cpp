@@ -1,7 +1,7 @@
 #include "support/RecordingReportPresenter.h"
 
-#include "printing/report/ReportLayout.h"
-#include "printing/report/ReportPaginator.h"
+#include "pages/ReportLayout.h"
+#include "pages/ReportPaginator.h"
 
 bool RecordingReportPresenter::Report::hasText(const QString& text) const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/FixedTextMeasurer.h"
-#include "printing/Page.h"
+#include "pages/FixedTextMeasurer.h"
+#include "pages/Page.h"
 #include "printing/report/ReportPresenter.h"
 
 #include <QList>

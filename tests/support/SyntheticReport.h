@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/report/ReportData.h"
-#include "printing/report/ReportLayout.h"
+#include "pages/ReportData.h"
+#include "pages/ReportLayout.h"
 
 // A list report for tests of the report engine: Letter, 1-inch margins,
 // report header 75, page header 1590, detail 288, page footer 372, report

@@ -2,7 +2,7 @@
 
 #include "platform/Twips.h"
 #include "printing/PagePainter.h"
-#include "printing/report/ReportPageCache.h"
+#include "pages/ReportPageCache.h"
 
 #include <QPaintEvent>
 #include <QPainter>

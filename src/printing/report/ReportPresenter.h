@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/report/ReportDocument.h"
+#include "pages/ReportDocument.h"
 #include "printing/report/ReportOutcome.h"
 
 class QWidget;

@@ -5,7 +5,7 @@
 #include "platform/Prompts.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
-#include "printing/report/ReportLayout.h"
+#include "pages/ReportLayout.h"
 #include "printing/report/ReportPageView.h"
 #include "printing/report/ReportPrinting.h"
 

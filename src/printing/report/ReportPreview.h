@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printing/report/ReportOutcome.h"
-#include "printing/report/ReportPageCache.h"
+#include "pages/ReportPageCache.h"
 #include "printing/report/ReportPrinting.h"
 
 #include <QDialog>

@@ -5,9 +5,9 @@
 #include "printing/PageOutput.h"
 #include "printing/PagePainter.h"
 #include "printing/PrintDialog.h"
-#include "printing/report/ReportLayout.h"
-#include "printing/report/ReportPageCache.h"
-#include "printing/report/ReportPaginator.h"
+#include "pages/ReportLayout.h"
+#include "pages/ReportPageCache.h"
+#include "pages/ReportPaginator.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "printing/report/ReportDocument.h"
+#include "pages/ReportDocument.h"
 #include "printing/report/ReportOutcome.h"
-#include "printing/TextMeasurer.h"
+#include "pages/TextMeasurer.h"
 
 #include <QString>
 
