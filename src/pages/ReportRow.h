@@ -227,11 +227,11 @@ private:
         m_text.append(End);
         ++m_size;
     }
-    // The names of the row last filled on this thread. Per thread, so that
-    // they need no lock.
+    // The names of the row last filled. A plain static: rows are filled on
+    // the main thread only.
     static QStringList& recentKeys()
     {
-        thread_local QStringList keys;
+        static QStringList keys;
         return keys;
     }
 

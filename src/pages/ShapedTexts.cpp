@@ -333,7 +333,7 @@ ShapedTexts::Line ShapedTexts::line(Font& font, const QString& text)
         if (std::optional<Line> set = fromPairs(font.data, *font.data.pairs, text))
             return std::move(*set);
     }
-    return Cache::ofThisThread().value(font, text, shapeWhole);
+    return Cache::kept().value(font, text, shapeWhole);
 }
 
 double ShapedTexts::width(Font& font, const QString& text)
@@ -342,5 +342,5 @@ double ShapedTexts::width(Font& font, const QString& text)
         if (const std::optional<qint64> advance = advanceFromPairs(font.data, *font.data.pairs, text))
             return double(*advance) / Sixtyfourths;
     }
-    return Cache::ofThisThread().value(font, text, shapeWhole).width;
+    return Cache::kept().value(font, text, shapeWhole).width;
 }

@@ -15,7 +15,7 @@
 // of what measuring or drawing a text costs. Each distinct text of a font is
 // shaped the first time it is measured or drawn, and its width and glyphs
 // serve both after: a report measures an amount to fit it in its box and
-// then draws it from the same glyphs. Kept per thread (TextsByFont).
+// then draws it from the same glyphs. Kept once for the program (TextsByFont).
 //
 // Most texts of a long report are numbers: amounts, balances, dates, check
 // numbers, each met once. A text of digits, punctuation and spaces only is
@@ -57,7 +57,7 @@ public:
     using Font = Cache::Font;
 
     // This thread's entry for `font`: it stays for as long as the thread.
-    static Font& font(const PageFont& font) { return Cache::ofThisThread().font(font); }
+    static Font& font(const PageFont& font) { return Cache::kept().font(font); }
     // `text` (one line) shaped in `font`. A text set from its pairs is set
     // each time (that is cheaper than keeping it); any other is kept.
     static Line line(Font& font, const QString& text);

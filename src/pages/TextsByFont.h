@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QString>
-#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -16,10 +15,9 @@
 // per font from its QFont (its metrics, or the QFont itself); `Value` once per
 // text (a width, shaped glyphs).
 //
-// Fonts and what is made from them may be used only on the thread that made
-// them (Qt caches fonts per thread), so each thread keeps its own cache
-// (ofThisThread): nothing is shared and nothing needs a lock. A long report
-// has many texts that come once, so the texts kept are bounded.
+// One cache for the program (kept()): pages are measured and drawn on the
+// main thread only, where Qt keeps its fonts. A long report has many texts
+// that come once, so the texts kept are bounded.
 template <typename FontData, typename Value>
 class TextsByFont {
 public:
@@ -29,13 +27,13 @@ public:
         QHash<QString, Value> texts;
     };
 
-    // This thread's cache. The main thread's is emptied before the
-    // application (and its fonts) goes; other threads' go with the thread.
-    static TextsByFont& ofThisThread()
+    // The cache, a plain static: the program starts no thread of its own.
+    // It is emptied before the application (and its fonts) goes.
+    static TextsByFont& kept()
     {
-        thread_local TextsByFont cache = [] {
-            if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-                qAddPostRoutine([] { ofThisThread() = TextsByFont(); });
+        static TextsByFont cache = [] {
+            if (QCoreApplication::instance())
+                qAddPostRoutine([] { kept() = TextsByFont(); });
             return TextsByFont();
         }();
         return cache;

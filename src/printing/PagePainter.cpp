@@ -122,10 +122,11 @@ void drawText(PagePainter::Canvas& canvas, const PageText& text, DrawState& stat
 
 // Whether a face draws its glyphs as pictures in colour (bitmaps or layers
 // of colour): a painter scaled from twips draws those as nothing, so the
-// canvas paints them as images. Known once per face and thread.
+// canvas paints them as images. Known once per face (a plain static: pages
+// are painted on the main thread only).
 bool isColourFace(const QRawFont& raw)
 {
-    thread_local QHash<QString, bool> faces;
+    static QHash<QString, bool> faces;
     const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName();
     const auto found = faces.constFind(key);
     if (found != faces.constEnd())
