@@ -450,7 +450,6 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return Vb::OK;
     }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
     FileDialogResult openFile(const FileDialogRequest&) override { return FileDialogResult::cancel(); }
     FileDialogResult saveFile(const FileDialogRequest&) override { return FileDialogResult::chosen(m_path); }
     std::optional<FontChoice> chooseFont(const std::optional<FontChoice>&, const QString&) override { return {}; }
