@@ -4,22 +4,41 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
+
+StoredRows::Cell& StoredRows::addCell()
+{
+    if (m_cells.empty() || m_cells.back().size() == CellBlock) {
+        m_cells.emplace_back();
+        m_cells.back().reserve(CellBlock);
+    }
+    ++m_cellCount;
+    return m_cells.back().emplace_back();
+}
+
+qint64 StoredRows::keepBytes(QByteArrayView bytes)
+{
+    if (m_bytes.empty() || m_bytes.back().size() + bytes.size() > m_bytes.back().capacity()) {
+        m_bytes.emplace_back();
+        m_bytes.back().reserve(std::max(ByteBlock, bytes.size()));
+    }
+    QByteArray& block = m_bytes.back();
+    const qint64 at = (qint64(m_bytes.size() - 1) << 32) | qint64(block.size());
+    block.append(bytes.data(), bytes.size());
+    return at;
+}
 
 StoredRows StoredRows::read(Recordset& rs, int columns)
 {
     StoredRows rows;
     rows.m_columns = std::max(columns, 0);
-    std::string bytes; // grows by doubling; copied into the kept buffer once
     for (; !rs.eof(); rs.next()) {
         for (int i = 0; i < rows.m_columns; ++i) {
-            Cell& c = rows.m_cells.emplace_back();
+            Cell& c = rows.addCell();
             const QByteArrayView text = rs.storedUtf8(i);
             if (!text.isNull()) {
                 c.kind = Kind::Text;
                 c.length = qint32(text.size());
-                c.number = qint64(bytes.size());
-                bytes.append(text.data(), size_t(text.size()));
+                c.number = rows.keepBytes(text);
                 continue;
             }
             const QVariant v = rs.value(i);
@@ -38,8 +57,7 @@ StoredRows StoredRows::read(Recordset& rs, int columns)
                 const QByteArray blob = v.toByteArray();
                 c.kind = Kind::Blob;
                 c.length = qint32(blob.size());
-                c.number = qint64(bytes.size());
-                bytes.append(blob.constData(), size_t(blob.size()));
+                c.number = rows.keepBytes(blob);
                 break;
             }
             default:
@@ -48,8 +66,6 @@ StoredRows StoredRows::read(Recordset& rs, int columns)
             }
         }
     }
-    rows.m_cells.shrink_to_fit();
-    rows.m_bytes = QByteArray(bytes.data(), qsizetype(bytes.size()));
     return rows;
 }
 
@@ -60,7 +76,10 @@ QByteArrayView StoredRows::bytes(int row, int col) const
         return {};
     // A stored empty text is an empty text, not a Null: never a null view.
     static const char none = 0;
-    return c.length == 0 ? QByteArrayView(&none, 0) : QByteArrayView(m_bytes.constData() + c.number, c.length);
+    if (c.length == 0)
+        return QByteArrayView(&none, 0);
+    const QByteArray& block = m_bytes[size_t(c.number >> 32)];
+    return QByteArrayView(block.constData() + (c.number & 0xffffffff), c.length);
 }
 
 QVariant StoredRows::value(int row, int col) const

@@ -10,9 +10,11 @@ class Recordset;
 
 // The rows of a query held compactly: each value as the database stored it
 // (a whole number, a real, the bytes of a text or a blob, or Null), the
-// texts' bytes one after another in one buffer. A long list is read, kept
-// and freed without a string or a list for each row; a value becomes a
+// texts' bytes one after another in blocks. A long list is read, kept and
+// freed without a string or a list for each row; a value becomes a
 // QVariant, exactly as Recordset::value gives it, only when it is asked for.
+// The values and the bytes are kept in blocks of a fixed size as they are
+// read (the count of rows is not known before): nothing read is copied again.
 //
 //     StoredRows rows = StoredRows::read(rs, rs.fieldCount());
 //     QVariant name = rows.value(0, 1);
@@ -25,8 +27,8 @@ public:
     static StoredRows read(Recordset& rs, int columns);
 
     int columns() const { return m_columns; }
-    int count() const { return m_columns == 0 ? 0 : static_cast<int>(m_cells.size() / size_t(m_columns)); }
-    bool isEmpty() const { return m_cells.empty(); }
+    int count() const { return m_columns == 0 ? 0 : static_cast<int>(m_cellCount / size_t(m_columns)); }
+    bool isEmpty() const { return m_cellCount == 0; }
 
     Kind kind(int row, int col) const { return cell(row, col).kind; }
     // A whole number's value (0 for any other kind).
@@ -44,11 +46,23 @@ private:
     struct Cell {
         Kind kind = Kind::Null;
         qint32 length = 0;  // bytes of a text or blob
-        qint64 number = 0;  // the whole number, the real's bits, or the bytes' offset
+        qint64 number = 0;  // the whole number, the real's bits, or where the bytes lie
     };
-    const Cell& cell(int row, int col) const { return m_cells[size_t(row) * size_t(m_columns) + size_t(col)]; }
+    // Values a block holds, and the bytes a block of texts holds (a longer
+    // text has a block of its own).
+    static constexpr size_t CellBlock = 4096;
+    static constexpr qsizetype ByteBlock = 256 * 1024;
+    const Cell& cell(int row, int col) const
+    {
+        const size_t i = size_t(row) * size_t(m_columns) + size_t(col);
+        return m_cells[i / CellBlock][i % CellBlock];
+    }
+    Cell& addCell();
+    // Keeps `bytes`; the Cell's number that finds them again.
+    qint64 keepBytes(QByteArrayView bytes);
 
     int m_columns = 0;
-    std::vector<Cell> m_cells;
-    QByteArray m_bytes;
+    size_t m_cellCount = 0;
+    std::vector<std::vector<Cell>> m_cells; // blocks of CellBlock values (the last one filling)
+    std::vector<QByteArray> m_bytes;        // blocks of texts' bytes
 };
