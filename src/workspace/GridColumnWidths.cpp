@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace GridColumnWidths {
 
@@ -29,6 +31,31 @@ int toTwips(const FlexGrid& grid, int textPixels, int pictureWidth)
 {
     const int picture = pictureWidth > 0 ? pictureWidth + 4 : 0; // as the cells place a picture
     return Twips::fromPixels(textPixels + cellRoom(grid) + picture);
+}
+
+bool isLatin1(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0xff)
+            return false;
+    return true;
+}
+
+// The widest advance of a Latin-1 character in `font`, measured once per font.
+int widestLatin1Character(const QFont& font)
+{
+    static QHash<QString, int> known;
+    const QString key = font.key();
+    auto it = known.constFind(key);
+    if (it == known.cend()) {
+        const QFontMetrics fm(font);
+        int widest = 0;
+        for (char16_t c = 0x20; c <= 0xff; ++c)
+            if (c < 0x7f || c >= 0xa0)
+                widest = std::max(widest, fm.horizontalAdvance(QChar(c)));
+        it = known.insert(key, widest);
+    }
+    return *it;
 }
 
 } // namespace
@@ -59,19 +86,27 @@ int forDates(const FlexGrid& grid, const QString& dateFormat, int pictureWidth)
 
 int forColumn(const FlexGrid& grid, int col, int pictureWidth)
 {
-    qsizetype longest = 0;
-    for (int r = grid.fixedRows(); r < grid.rows(); ++r)
-        longest = std::max(longest, grid.textMatrix(r, col).size());
     // The grids measure the same columns again at every resize and refill:
     // a text's width is kept per font, for a few thousand texts.
     static KeptTextWidths<int> known;
     const QFont font = grid.font();
     const QFontMetrics fm(font);
+    const int latinBound = widestLatin1Character(font);
+    // The longest texts first: the widest text is most likely among them,
+    // and a text of Latin-1 characters alone is no wider than its length
+    // times the widest such character (with a pixel a character to spare
+    // for kerning); such a text is measured only when that bound could
+    // exceed the widest width found. Any other text is measured: its
+    // characters may come from another font.
+    std::vector<std::pair<qsizetype, int>> byLength;
+    byLength.reserve(size_t(std::max(grid.rows() - grid.fixedRows(), 0)));
+    for (int r = grid.fixedRows(); r < grid.rows(); ++r)
+        byLength.emplace_back(grid.textMatrix(r, col).size(), r);
+    std::stable_sort(byLength.begin(), byLength.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     int widest = 0;
-    // Texts one character shorter than the longest may still be wider.
-    for (int r = grid.fixedRows(); r < grid.rows(); ++r) {
+    for (const auto& [length, r] : byLength) {
         const QString& text = grid.textMatrix(r, col);
-        if (text.size() + 1 < longest)
+        if (length * qsizetype(latinBound + 1) <= widest && isLatin1(text))
             continue;
         widest = std::max(widest, known.of(font, text, 8192, [&] { return fm.horizontalAdvance(text); }));
     }

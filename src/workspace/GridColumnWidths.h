@@ -15,8 +15,10 @@ int forText(const FlexGrid& grid, const QString& text, int pictureWidth = 0);
 // makes of any day of a year (month and weekday names differ in width), so
 // the width does not depend on how many dates a list holds.
 int forDates(const FlexGrid& grid, const QString& dateFormat, int pictureWidth = 0);
-// The width the texts column `col` holds below its heading need. Only the
-// longest texts are measured, so a long list costs one pass of lengths.
+// The width the texts column `col` holds below its heading need: every text
+// that could be the widest is measured (a text of Latin-1 characters whose
+// length bounds it below the widest found is not), so a long list costs one
+// pass of lengths and a few measures.
 int forColumn(const FlexGrid& grid, int col, int pictureWidth = 0);
 
 } // namespace GridColumnWidths

@@ -1,5 +1,6 @@
 // The width a date column is given from its format alone holds every date
-// the format can write, whatever the list holds.
+// the format can write, whatever the list holds; a column of texts is as
+// wide as its widest text, which need not be its longest.
 
 #include <QtTest>
 
@@ -48,6 +49,44 @@ private slots:
             // And no wider than the widest date needs.
             QCOMPARE(width, needed);
         }
+    }
+
+    void aColumnHoldsItsWidestTextNotOnlyItsLongest_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("capitals beside digits") << QStringList{"100001", "WWWW", "12"};
+        QTest::newRow("capitals beside more digits") << QStringList{"1000001", "WWWW", "", "1"};
+        QTest::newRow("Chinese beside Latin") << QStringList{"abcdefghij", "王小明王小明", "ab"};
+        QTest::newRow("emoji and letters beyond U+FFFF") << QStringList{"illlllllll", "😀😀😀", "𝐀𝐁"};
+        QTest::newRow("right to left") << QStringList{"iiiiiiiiiiii", "שלום עולם"};
+    }
+
+    void aColumnHoldsItsWidestTextNotOnlyItsLongest()
+    {
+        QFETCH(QStringList, texts);
+        FlexGrid grid;
+        grid.setCols(2);
+        grid.setRows(int(texts.size()) + 1);
+        int needed = 0;
+        QString widest;
+        for (int i = 0; i < texts.size(); ++i) {
+            grid.setTextMatrix(i + 1, 1, texts.at(i));
+            const int w = GridColumnWidths::forText(grid, texts.at(i));
+            if (w > needed) {
+                needed = w;
+                widest = texts.at(i);
+            }
+        }
+        QCOMPARE(GridColumnWidths::forColumn(grid, 1), needed);
+    }
+
+    void capitalsAreWiderThanDigitsInTheGridsFont()
+    {
+        // What the rows above rely on: in the grid's own font a shorter text
+        // of capitals is the wider one.
+        FlexGrid grid;
+        QVERIFY(GridColumnWidths::forText(grid, QStringLiteral("WWWW"))
+                > GridColumnWidths::forText(grid, QStringLiteral("100001")));
     }
 };
 
