@@ -3,6 +3,7 @@
 #include "platform/FlexGridDelegate.h"
 #include "platform/FlexGridHeader.h"
 #include "platform/FlexGridModel.h"
+#include "platform/RowOrder.h"
 #include "platform/Twips.h"
 
 #include <QAbstractButton>
@@ -25,111 +26,11 @@ namespace {
 // One wheel notch, as the wheel reports it.
 constexpr int WheelNotch = 120;
 
-// A cell text read as an exact decimal number for the numeric sort:
-// [blanks][+|-]digits[.digits][blanks]. Anything else is not a number and
-// sorts before every number.
-struct NumberKey {
-    bool valid = false;
-    bool negative = false;
-    QStringView whole;    // without leading zeros
-    QStringView fraction; // without trailing zeros
-};
-
-NumberKey numberKey(const QString& text)
-{
-    NumberKey k;
-    QStringView t = QStringView(text).trimmed();
-    if (t.isEmpty())
-        return k;
-    qsizetype i = 0;
-    if (t[0] == u'-' || t[0] == u'+') {
-        k.negative = t[0] == u'-';
-        ++i;
-    }
-    const qsizetype wholeStart = i;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128)
-        ++i;
-    QStringView whole = t.mid(wholeStart, i - wholeStart);
-    QStringView fraction;
-    if (i < t.size() && t[i] == u'.') {
-        ++i;
-        const qsizetype fracStart = i;
-        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128)
-            ++i;
-        fraction = t.mid(fracStart, i - fracStart);
-    }
-    if (i != t.size() || (whole.isEmpty() && fraction.isEmpty()))
-        return k;
-    while (!whole.isEmpty() && whole[0] == u'0')
-        whole = whole.mid(1);
-    while (!fraction.isEmpty() && fraction[fraction.size() - 1] == u'0')
-        fraction.chop(1);
-    if (whole.isEmpty() && fraction.isEmpty())
-        k.negative = false; // -0 is 0
-    k.valid = true;
-    k.whole = whole;
-    k.fraction = fraction;
-    return k;
-}
-
-int compareMagnitude(const NumberKey& a, const NumberKey& b)
-{
-    if (a.whole.size() != b.whole.size())
-        return a.whole.size() < b.whole.size() ? -1 : 1;
-    if (int c = a.whole.compare(b.whole); c != 0)
-        return c < 0 ? -1 : 1;
-    if (int c = a.fraction.compare(b.fraction); c != 0) // no trailing zeros: plain compare works
-        return c < 0 ? -1 : 1;
-    return 0;
-}
-
-int compareNumbers(const NumberKey& a, const NumberKey& b)
-{
-    if (a.valid != b.valid)
-        return a.valid ? 1 : -1;
-    if (!a.valid)
-        return 0;
-    if (a.negative != b.negative)
-        return a.negative ? -1 : 1;
-    const int m = compareMagnitude(a, b);
-    return a.negative ? -m : m;
-}
-
-int compareText(const QString& a, const QString& b, bool caseSensitive)
-{
-    // Case-sensitive order still puts "apple" before "Banana": letters
-    // compare without case first, and case only separates otherwise equal
-    // texts (capitals first).
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    if (c != 0 || !caseSensitive)
-        return c;
-    return QString::compare(a, b, Qt::CaseSensitive);
-}
-
 } // namespace
 
 int FlexGrid::compareForSort(const QString& a, const QString& b, int code)
 {
-    switch (code) {
-    case SortNumericAscending:
-    case SortNumericDescending:
-        return compareNumbers(numberKey(a), numberKey(b));
-    case SortGenericAscending:
-    case SortGenericDescending: {
-        const NumberKey ka = numberKey(a);
-        const NumberKey kb = numberKey(b);
-        if (!ka.valid && !kb.valid)
-            return compareText(a, b, false);
-        if (ka.valid != kb.valid)
-            return ka.valid ? -1 : 1;
-        return compareNumbers(ka, kb);
-    }
-    case SortStringAscending:
-    case SortStringDescending:
-        return compareText(a, b, true);
-    default:
-        return compareText(a, b, false);
-    }
+    return RowOrder::compare(a, b, code);
 }
 
 FlexGrid::FlexGrid(QWidget* parent)
@@ -781,50 +682,16 @@ void FlexGrid::setSort(int code)
         return;
     }
 
-    std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), first);
-    const bool descending = code % 2 == 0;
-    auto text = [this](int row, int col) -> const QString& { return m_model->text(row, col); };
-
-    std::function<int(int, int)> compare;
-    if (code == SortNumericAscending || code == SortNumericDescending
-        || code == SortGenericAscending || code == SortGenericDescending) {
-        std::vector<NumberKey> keys(static_cast<size_t>(n) * static_cast<size_t>(keyCols));
-        for (int r = 0; r < n; ++r)
-            for (int k = 0; k < keyCols; ++k)
-                keys[static_cast<size_t>(r) * keyCols + k] = numberKey(text(first + r, c1 + k));
-        const bool generic = code <= SortGenericDescending;
-        compare = [keys = std::move(keys), keyCols, first, c1, generic, text](int a, int b) {
-            for (int k = 0; k < keyCols; ++k) {
-                const NumberKey& ka = keys[static_cast<size_t>(a - first) * keyCols + k];
-                const NumberKey& kb = keys[static_cast<size_t>(b - first) * keyCols + k];
-                int c;
-                if (generic && !ka.valid && !kb.valid)
-                    c = compareText(text(a, c1 + k), text(b, c1 + k), false);
-                else if (generic && ka.valid != kb.valid)
-                    c = ka.valid ? -1 : 1; // numbers before text
-                else
-                    c = compareNumbers(ka, kb);
-                if (c != 0)
-                    return c;
-            }
-            return 0;
-        };
-    } else {
-        const bool caseSensitive = code == SortStringAscending || code == SortStringDescending;
-        compare = [keyCols, c1, caseSensitive, text](int a, int b) {
-            for (int k = 0; k < keyCols; ++k) {
-                if (int c = compareText(text(a, c1 + k), text(b, c1 + k), caseSensitive); c != 0)
-                    return c;
-            }
-            return 0;
-        };
-    }
-
-    if (descending)
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) > 0; });
-    else
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+    // Each row's key is made once (RowOrder), not at every comparison.
+    std::vector<QStringView> texts;
+    texts.reserve(static_cast<size_t>(n) * static_cast<size_t>(keyCols));
+    for (int r = 0; r < n; ++r)
+        for (int k = 0; k < keyCols; ++k)
+            texts.push_back(m_model->text(first + r, c1 + k));
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(n));
+    for (size_t i : RowOrder::byCode(texts, static_cast<size_t>(keyCols), code))
+        order.push_back(first + static_cast<int>(i));
     m_model->permuteRows(first, order);
     scheduleRepaint();
 }
