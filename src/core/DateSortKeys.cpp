@@ -6,37 +6,50 @@
 
 #include <QDate>
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
-namespace {
-constexpr qint64 Blank = std::numeric_limits<qint64>::min();
+std::optional<qint64> DateSortKeys::dayOf(QStringView t, QStringView stored, const QString& dateFormat)
+{
+    QDate d;
+    if (!stored.isNull())
+        d = DateText::fromIso(stored);
+    if (!d.isValid() && !dateFormat.isEmpty())
+        d = DateText::parse(t, dateFormat);
+    if (!d.isValid())
+        d = DateText::readAsDate(t, dateFormat);
+    if (d.isValid())
+        return d.toJulianDay();
+    return std::nullopt;
 }
 
-void DateSortKeys::add(const QString& shown, const QString* stored)
+bool DateSortKeys::undated(QStringView shown, QStringView stored, const QString& dateFormat)
 {
-    const QString t = shown.trimmed();
+    const QStringView t = shown.trimmed();
+    return !t.isEmpty() && !dayOf(t, stored, dateFormat);
+}
+
+void DateSortKeys::add(QStringView shown, QStringView stored)
+{
+    const QStringView t = shown.trimmed();
     if (t.isEmpty()) {
         m_days.push_back(Blank);
         return;
     }
-    QDate d;
-    if (stored)
-        d = DateText::fromIso(*stored);
-    if (!d.isValid() && !m_dateFormat.isEmpty())
-        d = DateText::parse(t, m_dateFormat);
-    if (!d.isValid())
-        d = DateText::readAsDate(t, m_dateFormat);
-    if (d.isValid()) {
-        m_days.push_back(d.toJulianDay());
+    if (const auto day = dayOf(t, stored, m_dateFormat)) {
+        m_days.push_back(*day);
         return;
     }
     m_days.push_back(Blank);
     if (m_undated++ == 0)
-        m_firstUndated = t;
+        m_firstUndated = t.toString();
 }
 
-std::vector<size_t> DateSortKeys::order(bool ascending) const
+void DateSortKeys::addDay(QStringView shown, qint64 day)
+{
+    m_days.push_back(shown.trimmed().isEmpty() ? Blank : day);
+}
+
+std::vector<size_t> DateSortKeys::sorted(bool ascending) const
 {
     std::vector<size_t> order(m_days.size());
     std::iota(order.begin(), order.end(), size_t(0));
@@ -44,17 +57,17 @@ std::vector<size_t> DateSortKeys::order(bool ascending) const
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_days[a] < m_days[b]; });
     else
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_days[a] > m_days[b]; });
+    reportUndated(m_undated, m_firstUndated);
     return order;
 }
 
-void DateSortKeys::reportUndated() const
+void DateSortKeys::reportUndated(int count, const QString& first)
 {
-    if (m_undated == 0)
+    if (count == 0)
         return;
     // Texts that are no date sort with the blank cells; one report per sort.
     Module1::ReportError(static_cast<qint32>(GridCells::TypeMismatchNumber),
                          QStringLiteral("Type mismatch: \"%1\" is not a date%2")
-                             .arg(m_firstUndated,
-                                  m_undated > 1 ? QStringLiteral(" (%1 cells in all)").arg(m_undated) : QString()),
+                             .arg(first, count > 1 ? QStringLiteral(" (%1 cells in all)").arg(count) : QString()),
                          QStringLiteral("Module1.SortDate Error Line:2"), QString());
 }

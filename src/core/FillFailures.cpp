@@ -13,14 +13,18 @@ void FillFailures::add(long number, const QString& description, const QString& c
     }
 }
 
+QString FillFailures::description() const
+{
+    if (m_count > 1)
+        return m_firstDescription + QStringLiteral(" (and %1 more values shown as stored)").arg(m_count - 1);
+    return m_firstDescription;
+}
+
 void FillFailures::report(bool transactionLayout) const
 {
     if (m_count == 0)
         return;
-    QString description = m_firstDescription;
-    if (m_count > 1)
-        description += QStringLiteral(" (and %1 more values shown as stored)").arg(m_count - 1);
-    report(m_firstNumber, description, m_firstContext, transactionLayout, m_firstLine);
+    report(m_firstNumber, description(), m_firstContext, transactionLayout, m_firstLine);
 }
 
 void FillFailures::report(long number, const QString& description, const QString& context, bool transactionLayout,

@@ -2,14 +2,17 @@
 
 #include <QString>
 
-// What a list grid's fill could not show as its column says: the first
-// failure and how many there were, said once when the fill is done (each
-// value is shown as stored). Shared by the fill that holds every cell and
-// the client list that makes its cells on demand, so both say the same.
+// What a list could not show as its column says: the first failure and how
+// many there were, said once when the list is made (each value is shown as
+// stored). Shared by the fill that holds every cell, the client list that
+// makes its cells on demand and the master ledger, so all say the same.
 class FillFailures {
 public:
     void add(long number, const QString& description, const QString& context, int line);
     int count() const { return m_count; }
+    long firstNumber() const { return m_firstNumber; }
+    // The first failure's description, with how many more there were.
+    QString description() const;
     // Says the failures, once; nothing when there are none.
     void report(bool transactionLayout) const;
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/GridHelpers.h"
-
 #include "platform/Currency.h"
 #include "platform/DateText.h"
 #include "platform/DbError.h"
+#include "platform/TextPool.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -12,12 +11,20 @@
 #include <QString>
 #include <QVariant>
 
-// How a list grid shows one stored value: shared by the fill that holds
-// every cell (PopulateFlexGrid) and the one that reads rows on demand
-// (QueryGridFeed), so both show and sort the same texts.
+// How a list shows one stored value, for every list: the fill that holds
+// every cell (PopulateFlexGrid), the grids that read rows on demand
+// (QueryGridFeed), the workspace's client list (ClientListRows) and the
+// master ledger all make their cells through cellText, so they show and
+// sort the same texts.
 namespace GridCells {
 
-using Module1::detail::moneyText;
+// An amount as a list shows money, "#0.00": rounded half away from zero to
+// cents, at least one integer digit, a minus sign only when the rounded
+// value is below zero; "0.00", half the amounts of a list, is one shared
+// text.
+QString moneyText(const Currency& amount);
+// The most characters moneyText gives.
+inline constexpr qsizetype MoneyTextMax = 32;
 
 // VB's type-mismatch number, for values that are not what their column says.
 inline constexpr long TypeMismatchNumber = 13;
@@ -169,5 +176,50 @@ inline QString plainText(const QVariant& v, FieldKind kind)
     }
 }
 
+// The text of a value that is neither money nor a date, as plainText gives
+// it: a text stored as text is made through `pool` when one is given.
+// `storedNumber`, when given, tells whether the value was stored as a number.
+template <class Rows>
+QString textOf(const Rows& rs, int field, FieldKind kind, TextPool* pool, bool* storedNumber = nullptr)
+{
+    if constexpr (requires { rs.storedUtf8(field); }) {
+        const QByteArrayView stored = rs.storedUtf8(field);
+        if (!stored.isNull()) {
+            if (storedNumber)
+                *storedNumber = false;
+            return pool ? pool->text(stored) : QString::fromUtf8(stored);
+        }
+        // A number's decimal text, without a QVariant made of it.
+        if (!storedNumber && kind != FieldKind::YesNo)
+            return rs.text(field);
+    }
+    const QVariant v = rs.value(field);
+    if (storedNumber)
+        *storedNumber = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+    return plainText(v, kind);
+}
+
+// The cell of a value that is not Null, as a list shows it: money as
+// "#0.00", a date in the DateFormat setting (its stored text into
+// `dateKey`, when given, kept with the cell for the date sort), anything
+// else as textOf gives it. Throws DbError for a value that is not what its
+// column says; the lists then show it as stored (rs.text) and report it.
+template <class Rows>
+QString cellText(const Rows& rs, int field, FieldKind kind, DateCells& dates, TextPool* pool = nullptr,
+                 QString* dateKey = nullptr)
+{
+    switch (kind) {
+    case FieldKind::Money:
+        return moneyText(rs.currency(field));
+    case FieldKind::Date: {
+        DateCell d = dates.of(rs, field);
+        if (dateKey)
+            *dateKey = std::move(d.stored);
+        return std::move(d.shown);
+    }
+    default:
+        return textOf(rs, field, kind, pool);
+    }
+}
 
 } // namespace GridCells

@@ -29,38 +29,6 @@ void reportGridError(long number, const QString& description, const QString& sou
 
 }  // namespace
 
-namespace Module1 {
-namespace detail {
-// Money as "#0.00": rounded half away from zero to cents, at least one
-// integer digit, a minus sign only when the rounded value is below zero.
-// The same text as Currency::format(u"#0.00"), written directly because a
-// fill formats two amounts a row.
-QString moneyText(const Currency& amount)
-{
-    const qint64 cents = amount.roundedToCents().units() / 100;
-    if (cents == 0)
-        return QStringLiteral("0.00");
-    const bool negative = cents < 0;
-    const quint64 magnitude = negative ? quint64(-(cents + 1)) + 1 : quint64(cents);
-    char buffer[MoneyTextMax];
-    qsizetype pos = MoneyTextMax;
-    quint64 rest = magnitude;
-    buffer[--pos] = char('0' + rest % 10);
-    rest /= 10;
-    buffer[--pos] = char('0' + rest % 10);
-    rest /= 10;
-    buffer[--pos] = '.';
-    do {
-        buffer[--pos] = char('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (negative)
-        buffer[--pos] = '-';
-    return QString(QLatin1StringView(buffer + pos, MoneyTextMax - pos));
-}
-} // namespace detail
-} // namespace Module1
-
 namespace {
 
 using namespace GridCells;
@@ -90,24 +58,6 @@ void makeRoomFor(FlexGrid& grid, int row)
         return;
     const int grown = std::max(row + 1, std::min(grid.rows() * 2, grid.rows() + 65536));
     grid.setRows(grown);
-}
-
-// The text a cell shows of a value that is neither money nor a date, as
-// plainText gives it. A text stored as text in a query's row is made through
-// the column's pool; `number` tells whether the value was stored as a number.
-template <class Rows>
-QString textOf(const Rows& rs, int field, FieldKind kind, TextPool& pool, bool& number)
-{
-    if constexpr (requires { rs.storedUtf8(field); }) {
-        const QByteArrayView stored = rs.storedUtf8(field);
-        if (!stored.isNull()) {
-            number = false;
-            return pool.text(stored);
-        }
-    }
-    const QVariant v = rs.value(field);
-    number = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
-    return plainText(v, kind);
 }
 
 // The grid reshaped for a fill: a row-number column "Sr" and one column a
@@ -229,34 +179,22 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
                             lastAlignment[k] = FlexGrid::AlignRightCenter;
                         } else {
                             bool storedNumber = false;
-                            const QString t = textOf(rs, j, kinds[k], pools[k], storedNumber);
+                            const QString t = textOf(rs, j, kinds[k], &pools[k], &storedNumber);
                             grid.setTextMatrix(r, col, t);
                             const bool number = storedNumber || readsAsNumber(t);
                             lastAlignment[k] = number ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter;
                         }
                     } else {
-                        switch (kinds[k]) {
-                        case FieldKind::Money:
-                            grid.setTextMatrix(r, col, moneyText(rs.currency(j)));
-                            break;
-                        case FieldKind::Date: {
-                            const DateCell d = dates.of(rs, j);
-                            grid.setTextMatrix(r, col, d.shown);
-                            grid.setCellKeyAt(r, col, d.stored);
-                            if (!alignmentSet[k])
-                                grid.setColAlignment(col, FlexGrid::AlignRightCenter);
-                            alignmentSet[k] = 1;
-                            break;
-                        }
-                        default: {
-                            bool storedNumber = false;
-                            grid.setTextMatrix(r, col, textOf(rs, j, kinds[k], pools[k], storedNumber));
-                            if (!alignmentSet[k])
-                                grid.setColAlignment(col, chkNo[k] ? FlexGrid::AlignRightCenter
-                                                                   : FlexGrid::AlignLeftCenter);
-                            alignmentSet[k] = 1;
-                            break;
-                        }
+                        QString key;
+                        grid.setTextMatrix(r, col, cellText(rs, j, kinds[k], dates, &pools[k], &key));
+                        if (!key.isNull())
+                            grid.setCellKeyAt(r, col, key);
+                        if (!alignmentSet[k]) {
+                            const bool right = kinds[k] == FieldKind::Date || chkNo[k];
+                            if (kinds[k] != FieldKind::Money)
+                                grid.setColAlignment(col,
+                                                     right ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter);
+                            alignmentSet[k] = kinds[k] != FieldKind::Money;
                         }
                         if (inactive)
                             grid.setCellForeColorAt(r, col, red);
@@ -398,7 +336,9 @@ void SortDate(FlexGrid& grid, int column, bool& ascending, const QString& dateFo
     }
     const int keyColumn = grid.cols(); // where the platform put its hidden key column
     if (FlexGridModel::Feed* feed = grid.gridModel()->feed()) {
-        // Rows read on demand are sorted by the database, by the stored date.
+        // Rows shown on demand are put in order by their feed, by the stored
+        // dates: a query's feed by the database, the lists held in memory
+        // (the client list, the master ledger) by their own rows.
         const int code = NextHeadingSortCode(grid.tag(), keyColumn, FlexGrid::SortNumericAscending);
         ascending = code == FlexGrid::SortNumericAscending;
         if (grid.rows() - grid.fixedRows() > 1 && feed->sort(column, code, true))
@@ -413,14 +353,11 @@ void SortDate(FlexGrid& grid, int column, bool& ascending, const QString& dateFo
     const int n = grid.rows() - first;
 
     DateSortKeys keys(dateFormat);
+    keys.reserve(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         const int r = first + i;
-        if (grid.hasCellKeyAt(r, column)) {
-            const QString stored = grid.cellKeyAt(r, column);
-            keys.add(grid.textMatrix(r, column), &stored);
-        } else {
-            keys.add(grid.textMatrix(r, column));
-        }
+        keys.add(grid.textMatrix(r, column),
+                 grid.hasCellKeyAt(r, column) ? QStringView(grid.cellKeyAt(r, column)) : QStringView());
     }
 
     const int code = NextHeadingSortCode(grid.tag(), keyColumn, FlexGrid::SortNumericAscending);
@@ -428,14 +365,13 @@ void SortDate(FlexGrid& grid, int column, bool& ascending, const QString& dateFo
 
     std::vector<int> order;
     order.reserve(static_cast<size_t>(std::max(n, 0)));
-    for (size_t i : keys.order(ascending))
+    for (size_t i : keys.sorted(ascending))
         order.push_back(first + static_cast<int>(i));
     if (n > 1)
         grid.reorderRows(order);
     grid.setTag(SortTag(keyColumn, code));
     if (grid.cols() > 0)
         grid.setCol(grid.cols() - 1);
-    keys.reportUndated();
 }
 
 HeadingSortKind ClassifyHeading(const QString& heading, const QStringList& dateHeadings,

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-class Currency;
 class Database;
 class FlexGrid;
 class GridRowSource;
@@ -108,13 +107,5 @@ QPoint SortArrowOffset(const FlexGrid& grid, int column, bool atRightEnd, int ar
 // Shows arrow over the heading of grid's current column, where
 // SortArrowOffset puts it. The arrow's parent holds the grid (at any depth).
 void ShowSortArrow(QWidget& arrow, const FlexGrid& grid, bool atRightEnd);
-
-namespace detail {
-// An amount as the fill shows money, "#0.00" (exposed for its test);
-// "0.00", half the amounts of a list, is one shared text.
-QString moneyText(const Currency& amount);
-// The most characters moneyText gives.
-inline constexpr qsizetype MoneyTextMax = 32;
-} // namespace detail
 
 } // namespace Module1

@@ -23,12 +23,6 @@ QString storedText(const QVariant& v)
 
 } // namespace
 
-HeldRows::HeldRows(const QStringList& fields, const QStringList& types, const std::vector<QVariantList>& rows,
-                   const QString& sql)
-    : m_fields(fields), m_types(types), m_rows(&rows), m_count(rows.size()), m_sql(sql)
-{
-}
-
 HeldRows::HeldRows(const QStringList& fields, const QStringList& types, const StoredRows& rows,
                    const QString& sql)
     : m_fields(fields), m_types(types), m_stored(&rows), m_count(size_t(rows.count())), m_sql(sql)
@@ -88,16 +82,14 @@ QVariant HeldRows::at(int index) const
                                   QStringLiteral("Either BOF or EOF is True, or the current record has been "
                                                  "deleted.")),
                           m_sql);
-    if (m_stored)
-        return m_stored->value(int(m_pos), index);
-    return (*m_rows)[m_pos][index];
+    return m_stored->value(int(m_pos), index);
 }
 
 QVariant HeldRows::value(int index) const { return at(index); }
 
 bool HeldRows::isNull(int index) const
 {
-    if (m_stored && index >= 0 && index < fieldCount() && !eof())
+    if (index >= 0 && index < fieldCount() && !eof())
         return m_stored->kind(int(m_pos), index) == StoredRows::Kind::Null;
     return isNullValue(at(index));
 }

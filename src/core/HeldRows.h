@@ -4,24 +4,19 @@
 #include "core/StoredRows.h"
 
 #include <QStringList>
-#include <QVariantList>
-#include <vector>
 
-// Rows read earlier from a query (each value as Recordset::value gave it),
-// offered to a grid fill as the query itself would offer them, from the
-// first row on. The rows are not copied: they must outlive this object and
-// stay unchanged while it is read (the field lists are kept).
+// Rows read earlier from a query and held compactly (StoredRows), offered
+// to a grid fill as the query itself would offer them, from the first row
+// on. The rows are not copied: they must outlive this object and stay
+// unchanged while it is read (the field lists are kept).
 //
-//     HeldRows rows(fields, types, snapshotRows, sql);
+//     HeldRows rows(fields, types, storedRows, sql);
 //     Module1::PopulateFlexGrid(grid, rows, ...);
 class HeldRows : public GridRowSource {
 public:
-    // types: the fields' declared types (as Recordset::declaredType), one a
-    // field or none; sql: the query text the values came from (the context
-    // of a conversion error).
-    HeldRows(const QStringList& fields, const QStringList& types, const std::vector<QVariantList>& rows,
-             const QString& sql);
-    // The same for rows held compactly (fields.size() values a row).
+    // rows: fields.size() values a row; types: the fields' declared types
+    // (as Recordset::declaredType), one a field or none; sql: the query text
+    // the values came from (the context of a conversion error).
     HeldRows(const QStringList& fields, const QStringList& types, const StoredRows& rows, const QString& sql);
 
     bool eof() const override;
@@ -50,9 +45,8 @@ private:
 
     QStringList m_fields;
     QStringList m_types;
-    const std::vector<QVariantList>* m_rows = nullptr; // rows of their own, or
-    const StoredRows* m_stored = nullptr;              // the rows held compactly
-    size_t m_count = 0;                                // rows
+    const StoredRows* m_stored = nullptr;
+    size_t m_count = 0; // rows
     QString m_sql;
     size_t m_pos = 0;
 };

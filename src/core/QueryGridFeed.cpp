@@ -1,6 +1,7 @@
 #include "core/QueryGridFeed.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/DateSortKeys.h"
 #include "core/ErrorReporter.h"
 #include "core/GridCells.h"
 
@@ -17,16 +18,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
-#include <atomic>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 using namespace GridCells;
 
 namespace {
 
-std::atomic<int> g_feedNumber{0};
+int g_feedNumber = 0; // a plain count: the program reads its lists on one thread
 
 // The feeds alive, by number: the sort functions name their feed by its
 // number (they are made once per connection and outlive any one feed).
@@ -188,17 +188,14 @@ std::optional<double> sortNumber(const QString& shown)
 }
 
 // The numbers of a list's first rows recur in every list (each opening and
-// each sort shows them again): their texts are made once and shared. They
-// are kept per thread, not in one static, because a slot is written on the
-// first use of its number: lists are read on the window's thread today, and
-// a list read on another thread (or a sort run by SQLite there) then still
-// never writes a slot another thread reads, with no lock taken per row.
+// each sort shows them again): their texts are made once and shared.
 QString rowNumberText(int n)
 {
     constexpr int Kept = 1024;
     if (n < 1 || n > Kept)
         return QString::number(n);
-    thread_local std::vector<QString> texts(Kept + 1);
+    // One table for the run: the program reads its lists on one thread.
+    static std::vector<QString> texts(Kept + 1);
     QString& t = texts[static_cast<size_t>(n)];
     if (t.isNull())
         t = QString::number(n);
@@ -243,7 +240,9 @@ struct QueryGridFeedFunctions {
         });
     }
 
-    static QString shown(QueryGridFeed& feed, int col, sqlite3_value* value)
+    // The text a cell of column col shows of a stored value, as the list
+    // shows it; a date's stored text into `key` (when given).
+    static QString shown(QueryGridFeed& feed, int col, sqlite3_value* value, QString* key = nullptr)
     {
         if (col == 0)
             return rowNumberText(feed.rowNumberOf(sqlite3_value_int64(value)));
@@ -252,17 +251,25 @@ struct QueryGridFeedFunctions {
             return QString();
         const StoredCell cell(value, feed.fieldName(field));
         try {
-            switch (kindOf(feed.declaredType(field))) {
-            case FieldKind::Money: return moneyText(cell.currency(0));
-            case FieldKind::Date: {
-                DateCells dates(feed.m_dateFormat);
-                return dates.of(cell, 0).shown;
-            }
-            default: return plainText(cell.value(0), kindOf(feed.declaredType(field)));
-            }
+            DateCells dates(feed.m_dateFormat);
+            return cellText(cell, 0, feed.m_kinds[static_cast<size_t>(field)], dates, nullptr, key);
         } catch (const DbError&) {
             return cell.text(0);
         }
+    }
+
+    // qv_grid_undated(feed, column, value): 1 when a date sort finds the
+    // cell a text that is no date (DateSortKeys), else 0.
+    static void undated(sqlite3_context* context, int, sqlite3_value** args)
+    {
+        QueryGridFeed* feed = feedOf(args[0]);
+        if (!feed) {
+            sqlite3_result_int(context, 0);
+            return;
+        }
+        QString key;
+        const QString text = shown(*feed, sqlite3_value_int(args[1]), args[2], &key);
+        sqlite3_result_int(context, DateSortKeys::undated(text, key, feed->m_dateFormat) ? 1 : 0);
     }
 
     // qv_grid_cell(feed, column, value): the text shown.
@@ -362,6 +369,8 @@ void QueryGridFeed::ensureFunctions()
                                nullptr, nullptr);
     sqlite3_create_function_v2(h, "qv_grid_day", 2, flags, nullptr, &QueryGridFeedFunctions::day, nullptr, nullptr,
                                nullptr);
+    sqlite3_create_function_v2(h, "qv_grid_undated", 3, flags, nullptr, &QueryGridFeedFunctions::undated, nullptr,
+                               nullptr, nullptr);
     // The collations hold no state: the same ones serve every feed.
     for (int code : {int(FlexGrid::SortGenericAscending), int(FlexGrid::SortStringNoCaseAscending),
                      int(FlexGrid::SortStringAscending)})
@@ -659,6 +668,8 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
     m_firstRows.clear();
     try {
         const QString order = orderClause(true);
+        if (byDate && !m_sorts.front().plain)
+            reportUndated(col, shown.empty() ? m_numberedIds : shown);
         const QString first = firstRowsSql(order);
         if (count > static_cast<size_t>(FirstChunk) && inOrderAtOnce(first)) {
             // The first rows in the new order with their cells, as when the
@@ -716,6 +727,37 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
     readIds(FirstChunk);
     scheduleMore();
     return true;
+}
+
+// Says the cells of column col that a date sort finds no date, as every
+// list says them (DateSortKeys): how many, and the first in the order shown.
+void QueryGridFeed::reportUndated(int col, const std::vector<qint64>& shownOrder)
+{
+    ensureFunctions();
+    const QString value =
+        col == 0 ? m_query.table + QStringLiteral(".rowid") : expressionOf(m_query.columns.value(col - 1));
+    QString sql = QStringLiteral("SELECT %1.rowid, qv_grid_cell(%2, %3, %4) FROM %1 WHERE ")
+                      .arg(m_query.table)
+                      .arg(m_number)
+                      .arg(col)
+                      .arg(value);
+    if (!m_query.where.isEmpty())
+        sql += QStringLiteral("(") + m_query.where + QStringLiteral(") AND ");
+    sql += QStringLiteral("qv_grid_undated(%1, %2, %3)").arg(m_number).arg(col).arg(value);
+    std::unordered_map<qint64, QString> undated;
+    for (Recordset rs = m_db.query(sql, m_query.params); !rs.eof(); rs.next())
+        undated.emplace(rs.integer(0), rs.text(1));
+    if (undated.empty())
+        return;
+    QString first = undated.begin()->second;
+    for (qint64 id : shownOrder) {
+        const auto it = undated.find(id);
+        if (it != undated.end()) {
+            first = it->second;
+            break;
+        }
+    }
+    DateSortKeys::reportUndated(static_cast<int>(undated.size()), first.trimmed());
 }
 
 void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
@@ -789,26 +831,7 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
             // already has; only a red row marks its cells.)
             if ((kind != FieldKind::Other || inactive) && rs.isNull(f))
                 continue;
-            switch (kind) {
-            case FieldKind::Money:
-                row.text[col] = moneyText(rs.currency(f));
-                break;
-            case FieldKind::Date: {
-                DateCell d = dates.of(rs, f);
-                row.text[col] = std::move(d.shown);
-                key = std::move(d.stored);
-                break;
-            }
-            case FieldKind::YesNo:
-                row.text[col] = plainText(rs.value(f), FieldKind::YesNo);
-                break;
-            default: {
-                // Text as stored, numbers as their decimal text.
-                const QByteArrayView bytes = rs.storedUtf8(f);
-                row.text[col] = bytes.isNull() ? rs.text(f) : QString::fromUtf8(bytes);
-                break;
-            }
-            }
+            row.text[col] = cellText(rs, f, kind, dates, nullptr, &key);
         } catch (const DbError& e) {
             // Shown as stored, never left out; said once.
             reportOnce(e.number() == DbError::TypeMismatch ? TypeMismatchNumber : e.number(), e.description(),

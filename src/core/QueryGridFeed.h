@@ -107,6 +107,7 @@ private:
     // The row number shown for a row id: its place in the query's own order.
     int rowNumberOf(qint64 id) const;
     void reportOnce(long number, const QString& description, const QString& context);
+    void reportUndated(int col, const std::vector<qint64>& shownOrder);
     void ensureFunctions();
 
     Database& m_db;

@@ -1,15 +1,107 @@
 #include "transactions/LedgerSheetRows.h"
 
 #include "core/DateSortKeys.h"
+#include "core/FillFailures.h"
+#include "core/GridCells.h"
+#include "platform/DateText.h"
+#include "platform/DbError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Recordset.h"
+#include "platform/RowOrder.h"
+#include "platform/TextPool.h"
 
+#include <QDate>
 #include <algorithm>
-#include <numeric>
+#include <limits>
+#include <stdexcept>
 
-LedgerSheetRows::LedgerSheetRows(std::vector<Item> items, const QPixmap& unticked, const QPixmap& ticked,
-                                 const QString& dateFormat)
-    : m_items(std::move(items)), m_unticked(unticked), m_ticked(ticked), m_dateFormat(dateFormat)
+LedgerSheetRows::LedgerSheetRows(const QPixmap& unticked, const QPixmap& ticked, const QString& dateFormat)
+    : m_unticked(unticked), m_ticked(ticked), m_dateFormat(dateFormat)
 {
+}
+
+void LedgerSheetRows::readRows(Recordset& rs, int shown, int activeField, FillFailures& failures)
+{
+    using GridCells::FieldKind;
+    shown = std::clamp(shown, 0, Columns);
+    FieldKind kinds[Columns] = {};
+    for (int j = 0; j < shown; ++j)
+        kinds[j] = j == DebitColumn || j == CreditColumn ? FieldKind::Money : GridCells::kindOf(rs.declaredType(j));
+    GridCells::DateCells dates(m_dateFormat);
+    // File numbers, names, statuses and client ids recur down their columns.
+    TextPool pools[Columns];
+    // Most books list a few thousand items; the rows grow from there.
+    reserve(std::max<size_t>(m_items.size(), 4096));
+    QString key;
+    for (; !rs.eof(); rs.next()) {
+        addItem();
+        const int index = count() - 1;
+        bool archived = false;
+        try {
+            archived = activeField >= 0 && !rs.isNull(activeField) && !rs.boolean(activeField);
+        } catch (const DbError& e) {
+            failures.add(e.number(), e.description(), e.context(), 75);
+        }
+        for (int j = 0; j < shown; ++j) {
+            try {
+                if (rs.isNull(j))
+                    continue;
+                setAnyValue(index);
+                key = QString();
+                setText(index, j, GridCells::cellText(rs, j, kinds[j], dates, &pools[j], &key));
+                if (j == DateColumn && !key.isNull())
+                    setDateKey(index, key);
+            } catch (const DbError& e) {
+                // The value is shown as stored; the row is never left out.
+                failures.add(e.number(), e.description(), e.context(), 75);
+                try {
+                    setText(index, j, rs.text(j));
+                } catch (const DbError&) {
+                }
+            }
+            if (archived && j != DebitColumn && j != CreditColumn)
+                setRed(index, j);
+        }
+    }
+}
+
+void LedgerSheetRows::reserve(size_t items)
+{
+    m_items.reserve(items);
+    // About forty characters a row: dates, numbers, a file number, a name.
+    m_chars.reserve(items * 48);
+}
+
+void LedgerSheetRows::addItem()
+{
+    m_items.emplace_back();
+}
+
+LedgerSheetRows::Span LedgerSheetRows::keep(QStringView text)
+{
+    if (text.isEmpty())
+        return {};
+    if (m_chars.size() + size_t(text.size()) > std::numeric_limits<quint32>::max())
+        throw std::length_error("the ledger's texts exceed their block");
+    const Span s{quint32(m_chars.size()), quint32(text.size())};
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    m_chars.insert(m_chars.end(), p, p + text.size());
+    return s;
+}
+
+void LedgerSheetRows::setText(int index, int col, QStringView text)
+{
+    // A text written later (a status) is kept after the others; the one it
+    // replaces stays unused in the block.
+    m_items[static_cast<size_t>(index)].text[col] = keep(text);
+}
+
+void LedgerSheetRows::setDateKey(int index, QStringView stored)
+{
+    Item& item = m_items[static_cast<size_t>(index)];
+    item.dateKey = keep(stored);
+    item.day = DateText::fromIso(stored).toJulianDay();
+    item.hasDateKey = true;
 }
 
 void LedgerSheetRows::read(int first, int n, std::vector<Row>& out)
@@ -24,10 +116,12 @@ void LedgerSheetRows::read(int first, int n, std::vector<Row>& out)
         if (index >= m_items.size())
             continue;
         const Item& item = m_items[index];
-        row.text.assign(std::begin(item.text), std::end(item.text));
+        row.text.resize(Columns);
+        for (int j = 0; j < Columns; ++j)
+            row.text[static_cast<size_t>(j)] = view(item.text[j]).toString();
         for (int j = 0; j < Columns; ++j) {
             const bool isRed = item.red & (1u << j);
-            const bool date = j == DateColumn && (item.anyValue || !item.dateKey.isNull());
+            const bool date = j == DateColumn && (item.anyValue || item.hasDateKey);
             if (!isRed && !date)
                 continue;
             FlexGridModel::CellExtra& extra = row.extras.emplace_back();
@@ -37,8 +131,8 @@ void LedgerSheetRows::read(int first, int n, std::vector<Row>& out)
             if (j == DateColumn) {
                 if (item.anyValue)
                     extra.picture = item.ticked ? 1 : 0;
-                if (!item.dateKey.isNull()) {
-                    extra.key = item.dateKey;
+                if (item.hasDateKey) {
+                    extra.key = view(item.dateKey).toString();
                     extra.hasKey = true;
                 }
             }
@@ -53,26 +147,25 @@ bool LedgerSheetRows::sort(int col, int code, bool byDate)
     std::vector<size_t> order;
     if (byDate) {
         DateSortKeys keys(m_dateFormat);
-        for (const Item& item : m_items)
-            keys.add(item.text[col], col == DateColumn && !item.dateKey.isNull() ? &item.dateKey : nullptr);
-        order = keys.order(code == FlexGrid::SortNumericAscending);
+        keys.reserve(m_items.size());
+        for (const Item& item : m_items) {
+            if (col == DateColumn && item.hasDateKey)
+                keys.addDay(view(item.text[col]), item.day);
+            else
+                keys.add(view(item.text[col]));
+        }
+        order = keys.sorted(code == FlexGrid::SortNumericAscending);
     } else {
-        // As the grid sorts held rows by a sort code: by the shown texts.
-        order.resize(m_items.size());
-        std::iota(order.begin(), order.end(), size_t(0));
-        const bool descending = code % 2 == 0;
-        auto compare = [&](size_t a, size_t b) {
-            return FlexGrid::compareForSort(m_items[a].text[col], m_items[b].text[col], code);
-        };
-        if (descending)
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) > 0; });
-        else
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) < 0; });
+        std::vector<QStringView> texts;
+        texts.reserve(m_items.size());
+        for (const Item& item : m_items)
+            texts.push_back(view(item.text[col]));
+        order = RowOrder::byCode(texts, 1, code);
     }
     std::vector<Item> sorted;
     sorted.reserve(m_items.size());
     for (size_t i : order)
-        sorted.push_back(std::move(m_items[i]));
+        sorted.push_back(m_items[i]);
     m_items = std::move(sorted);
     return true;
 }

@@ -4,14 +4,28 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStringView>
 #include <vector>
 
 // The rows of the master ledger behind its grid: every listed item read once
-// into a compact row (its texts as shown, most of them shared with the rows
-// that repeat them), while the grid makes cells only for the blocks of rows
-// it shows. The ticks and the statuses written live here, with their rows,
-// so they survive blocks being dropped and read again, and a heading sort
-// puts the rows in order here exactly as the grid sorts rows it holds.
+// into a compact row, its texts as shown one after another in one block of
+// characters (a row holds where its texts lie, not strings of its own), while
+// the grid makes cells only for the blocks of rows it shows. The ticks and
+// the statuses written live here, with their rows, so they survive blocks
+// being dropped and read again, and a heading sort puts the rows in order
+// here exactly as the grid sorts rows it holds (RowOrder, DateSortKeys: each
+// row's key made once).
+//
+// The cells are made as every list makes them (GridCells::cellText):
+// Debit and Credit are money by their place, the rest by their declared
+// types.
+//
+//     LedgerSheetRows rows(unticked, ticked, dateFormat);
+//     FillFailures failures;
+//     rows.readRows(rs, LedgerSheetRows::Columns, activeField, failures);
+class FillFailures;
+class Recordset;
+
 class LedgerSheetRows : public FlexGridModel::Feed {
 public:
     static constexpr int Columns = 9;
@@ -19,28 +33,65 @@ public:
     static constexpr int DebitColumn = 6;
     static constexpr int CreditColumn = 7;
 
-    struct Item {
-        QString text[Columns]; // as shown; empty for Null
-        QString dateKey;       // the stored date of a Date read as one, else null
-        unsigned red = 0;      // bit j: column j's text is red (an archived client's value)
-        bool anyValue = false; // the row has a value: it shows a tick box
-        bool ticked = false;
-    };
+    LedgerSheetRows(const QPixmap& unticked, const QPixmap& ticked, const QString& dateFormat);
 
-    LedgerSheetRows(std::vector<Item> items, const QPixmap& unticked, const QPixmap& ticked, const QString& dateFormat);
+    // --- loading ---------------------------------------------------------------
+    // Every row from rs's current one to its end: its first `shown` fields
+    // (at most Columns) are the grid's columns, `activeField` (-1: none) the
+    // client's Active flag; the non-Null values of an archived client's row
+    // are red but Debit and Credit. A value that cannot be shown as its
+    // column says is shown as stored and counted in `failures`. Throws
+    // DbError when the query cannot move on (the rows read so far stay).
+    void readRows(Recordset& rs, int shown, int activeField, FillFailures& failures);
+
+    // Each item added, then its cells written.
+    void reserve(size_t items);
+    // A new last item, without a value (its index is count() - 1).
+    void addItem();
+    // The stored date of the item's Date, kept with its cell for the date
+    // sort (an ISO date, with or without its time, that is a date).
+    void setDateKey(int index, QStringView stored);
+    // Column col's text is red (an archived client's value).
+    void setRed(int index, int col) { m_items[static_cast<size_t>(index)].red |= quint16(1u << col); }
+    // The item has a value: it shows a tick box.
+    void setAnyValue(int index) { m_items[static_cast<size_t>(index)].anyValue = true; }
 
     int count() const override { return static_cast<int>(m_items.size()); }
     void read(int first, int n, std::vector<Row>& out) override;
     bool sort(int col, int code, bool byDate) override;
     std::vector<QPixmap> pictures() const override { return {m_unticked, m_ticked}; }
 
-    // Data row index (from 0) as the grid lists it now.
-    const Item& item(int index) const { return m_items[static_cast<size_t>(index)]; }
+    // --- data row index (from 0) as the grid lists it now ----------------------
+    // A cell's text as shown; null for a Null value.
+    QString text(int index, int col) const { return view(m_items[static_cast<size_t>(index)].text[col]).toString(); }
+    void setText(int index, int col, QStringView text);
+    bool isRed(int index, int col) const { return m_items[static_cast<size_t>(index)].red & (1u << col); }
+    bool hasValue(int index) const { return m_items[static_cast<size_t>(index)].anyValue; }
+    bool isTicked(int index) const { return m_items[static_cast<size_t>(index)].ticked; }
     void setTicked(int index, bool ticked) { m_items[static_cast<size_t>(index)].ticked = ticked; }
-    void setText(int index, int col, const QString& text) { m_items[static_cast<size_t>(index)].text[col] = text; }
 
 private:
+    // Where a text lies in the block; no characters: a null text.
+    struct Span {
+        quint32 at = 0;
+        quint32 size = 0;
+    };
+    struct Item {
+        Span text[Columns];
+        Span dateKey;    // the stored date of a Date read as one
+        qint64 day = 0;  // its Julian day
+        quint16 red = 0; // bit j: column j's text is red
+        bool hasDateKey = false;
+        bool anyValue = false; // the row has a value: it shows a tick box
+        bool ticked = false;
+    };
+    static_assert(Columns <= 16, "the red bits of a row");
+
+    QStringView view(Span s) const { return s.size == 0 ? QStringView() : QStringView(m_chars.data() + s.at, s.size); }
+    Span keep(QStringView text);
+
     std::vector<Item> m_items;
+    std::vector<char16_t> m_chars; // every text of every row, one after another
     QPixmap m_unticked, m_ticked;
     QString m_dateFormat;
 };

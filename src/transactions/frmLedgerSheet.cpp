@@ -2,6 +2,7 @@
 
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
+#include "core/FillFailures.h"
 #include "core/GridHelpers.h"
 #include "core/GridPictures.h"
 #include "core/Settings.h"
@@ -12,7 +13,6 @@
 #include "platform/OneLineBox.h"
 #include "platform/Recordset.h"
 #include "platform/StandardIcon.h"
-#include "platform/TextPool.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "transactions/LedgerSheetRows.h"
@@ -48,36 +48,6 @@ static_assert(LedgerSheetRows::DebitColumn == frmLedgerSheet::ColDebit);
 static_assert(LedgerSheetRows::CreditColumn == frmLedgerSheet::ColCredit);
 
 const int ColumnWidths[frmLedgerSheet::ColumnCount] = {0, 1400, 1000, 2000, 2680, 700, 1300, 1300, 0};
-
-// Dates of a ledger repeat (many items a day): each stored text is read and
-// formatted once per loading.
-class DateTexts {
-public:
-    explicit DateTexts(const QString& format) : m_format(format) {}
-
-    // The date as shown; throws DbError (type mismatch) for a stored text
-    // that is no date.
-    const QString& shown(const QString& stored)
-    {
-        auto it = m_shown.constFind(stored);
-        if (it != m_shown.constEnd())
-            return *it;
-        const QDate date = DateText::fromIso(stored);
-        if (!date.isValid())
-            throw DbError(DbError::TypeMismatch, QStringLiteral("\"%1\" in Date is not a date").arg(stored));
-        return *m_shown.insert(stored, DateText::format(date, m_format));
-    }
-
-private:
-    QString m_format;
-    QHash<QString, QString> m_shown;
-};
-
-// Money as the ledger shows it, "#0.00".
-QString moneyText(const Recordset& rs, int field)
-{
-    return Module1::detail::moneyText(rs.currency(field));
-}
 
 } // namespace
 
@@ -364,65 +334,17 @@ bool frmLedgerSheet::PopulateFlexGrid(FlexGrid& grid, Recordset& rs)
     grid.setTag(QString::fromLatin1(Module1::FillingTag));
     // Every item is read now into a compact row; the grid makes its cells
     // only for the rows it shows (LedgerSheetRows).
-    DateTexts dates(Module1::Options.DateFormat);
-    // File numbers, names, statuses and client ids recur down their columns.
-    TextPool pools[ColumnCount];
-    std::vector<LedgerSheetRows::Item> items;
-    int failures = 0;
-    qint32 firstNumber = 0;
-    QString firstDescription;
-    trap.step(70, [&] {
-        for (; !rs.eof(); rs.next()) {
-            LedgerSheetRows::Item& item = items.emplace_back();
-            bool archived = false;
-            if (activeField >= 0 && !rs.isNull(activeField))
-                archived = !rs.boolean(activeField);
-            for (int j = 0; j < shown; ++j) {
-                try {
-                    if (rs.isNull(j))
-                        continue;
-                    item.anyValue = true;
-                    if (j == ColDebit || j == ColCredit) {
-                        item.text[j] = moneyText(rs, j);
-                        continue;
-                    }
-                    if (j == ColDate) {
-                        const QString stored = rs.text(j);
-                        item.text[j] = dates.shown(stored);
-                        item.dateKey = stored.left(10);
-                    } else if (j == ColFileNo || j == ColClientName || j == ColStatus || j == ColClientID) {
-                        const QByteArrayView bytes = rs.storedUtf8(j);
-                        item.text[j] = bytes.isNull() ? rs.text(j) : pools[j].text(bytes);
-                    } else {
-                        item.text[j] = rs.text(j);
-                    }
-                    if (archived)
-                        item.red |= 1u << j;
-                } catch (...) {
-                    // The value is shown as stored; the row is never left out.
-                    const auto [number, description] = ErrorTrap::describe(std::current_exception());
-                    if (failures++ == 0) {
-                        firstNumber = number;
-                        firstDescription = description;
-                    }
-                    ErrorTrap::ignore([&] { item.text[j] = rs.text(j); });
-                    if (archived)
-                        item.red |= 1u << j;
-                }
-            }
-        }
-    });
+    auto rows = std::make_unique<LedgerSheetRows>(m_unchecked, m_checked, Module1::Options.DateFormat);
+    FillFailures failures;
+    trap.step(70, [&] { rows->readRows(rs, shown, activeField, failures); });
     trap.step(75, [&] {
-        if (failures > 0)
-            trap.report(75, firstNumber,
-                        failures > 1 ? firstDescription + QStringLiteral(" (and %1 more values shown as stored)").arg(failures - 1)
-                                     : firstDescription);
+        if (failures.count() > 0)
+            trap.report(75, static_cast<qint32>(failures.firstNumber()), failures.description());
     });
     trap.step(80, [&] {
-        m_listedRows = static_cast<int>(items.size());
-        if (!items.empty())
-            grid.setFeed(std::make_unique<LedgerSheetRows>(std::move(items), m_unchecked, m_checked,
-                                                           Module1::Options.DateFormat));
+        m_listedRows = rows->count();
+        if (m_listedRows > 0)
+            grid.setFeed(std::move(rows));
         grid.setTag(QString());
     });
     grid.setRedraw(redrawBefore);
@@ -528,7 +450,7 @@ bool frmLedgerSheet::isTicked(int row) const
     if (row < msFlxLedger->fixedRows() || row >= msFlxLedger->rows())
         return false;
     if (const LedgerSheetRows* rows = listedRows())
-        return rows->item(row - msFlxLedger->fixedRows()).ticked;
+        return rows->isTicked(row - msFlxLedger->fixedRows());
     return msFlxLedger->cellPictureAt(row, ColDate).cacheKey() == m_checked.cacheKey();
 }
 
@@ -545,7 +467,7 @@ void frmLedgerSheet::setTicked(int row, bool ticked)
 QString frmLedgerSheet::cellText(int row, int col) const
 {
     if (const LedgerSheetRows* rows = listedRows(); rows && row >= msFlxLedger->fixedRows())
-        return rows->item(row - msFlxLedger->fixedRows()).text[col];
+        return rows->text(row - msFlxLedger->fixedRows(), col);
     return msFlxLedger->textMatrix(row, col);
 }
 

@@ -6,6 +6,7 @@
 #include "core/HeldRows.h"
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
+#include "platform/RowOrder.h"
 
 #include <QDate>
 #include <algorithm>
@@ -95,24 +96,19 @@ void ClientListRows::findFailures()
             const size_t k = static_cast<size_t>(j);
             if (rows.kind(row, j) == StoredRows::Kind::Null)
                 continue;
+            const FieldKind kind = m_kinds[k];
             try {
-                switch (m_kinds[k]) {
-                case FieldKind::Money:
-                    held.currency(j);
-                    break;
-                case FieldKind::Date:
-                    if (rows.kind(row, j) != StoredRows::Kind::Text || !plainValidDate(rows.bytes(row, j)))
-                        m_dates.of(held, j);
-                    if (!aligned[k])
-                        m_alignments[k + 1] = FlexGrid::AlignRightCenter;
+                // Only an amount or a date can fail to be shown (a plain
+                // stored date never does): those cells are made as the grid
+                // will make them.
+                if (kind == FieldKind::Money
+                    || (kind == FieldKind::Date
+                        && (rows.kind(row, j) != StoredRows::Kind::Text || !plainValidDate(rows.bytes(row, j)))))
+                    GridCells::cellText(held, j, kind, m_dates);
+                if (kind != FieldKind::Money && !aligned[k]) {
+                    const bool right = kind == FieldKind::Date || m_fields.at(j) == QLatin1String("ChkNo");
+                    m_alignments[k + 1] = right ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter;
                     aligned[k] = 1;
-                    break;
-                default:
-                    if (!aligned[k])
-                        m_alignments[k + 1] = m_fields.at(j) == QLatin1String("ChkNo") ? FlexGrid::AlignRightCenter
-                                                                                       : FlexGrid::AlignLeftCenter;
-                    aligned[k] = 1;
-                    break;
                 }
             } catch (const DbError& e) {
                 fail(e.number() == DbError::TypeMismatch ? TypeMismatchNumber : e.number(), e, 7);
@@ -145,21 +141,8 @@ void ClientListRows::cellsOf(size_t index, Row& row)
         try {
             if (held.isNull(j))
                 continue;
-            switch (m_kinds[static_cast<size_t>(j)]) {
-            case FieldKind::Money:
-                row.text[col] = moneyText(held.currency(j));
-                break;
-            case FieldKind::Date: {
-                DateCell d = m_dates.of(held, j);
-                row.text[col] = std::move(d.shown);
-                key = std::move(d.stored);
-                hasKey = true;
-                break;
-            }
-            default:
-                row.text[col] = plainText(held.value(j), m_kinds[static_cast<size_t>(j)]);
-                break;
-            }
+            row.text[col] = GridCells::cellText(held, j, m_kinds[static_cast<size_t>(j)], m_dates, nullptr, &key);
+            hasKey = !key.isNull();
         } catch (const DbError&) {
             // Shown as stored (the failure was said when the list was made).
             try {
@@ -246,19 +229,12 @@ bool ClientListRows::sort(int col, int code, bool byDate)
     std::vector<size_t> order;
     if (byDate) {
         DateSortKeys days(m_dateFormat);
+        days.reserve(n);
         for (size_t i = 0; i < n; ++i)
-            days.add(texts[i], keyed[i] ? &keys[i] : nullptr);
-        order = days.order(code == FlexGrid::SortNumericAscending);
-        days.reportUndated();
+            days.add(texts[i], keyed[i] ? QStringView(keys[i]) : QStringView());
+        order = days.sorted(code == FlexGrid::SortNumericAscending);
     } else {
-        order.resize(n);
-        std::iota(order.begin(), order.end(), size_t(0));
-        const bool descending = code % 2 == 0;
-        auto compare = [&](size_t a, size_t b) { return FlexGrid::compareForSort(texts[a], texts[b], code); };
-        if (descending)
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) > 0; });
-        else
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) < 0; });
+        order = RowOrder::byCode(std::vector<QStringView>(texts.begin(), texts.end()), 1, code);
     }
     std::vector<int> sorted(n);
     for (size_t i = 0; i < n; ++i)

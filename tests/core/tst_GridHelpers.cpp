@@ -10,9 +10,11 @@
 
 #include "core/AppReferences.h"
 #include "core/DatabaseSchema.h"
+#include "core/GridCells.h"
 #include "core/GridHelpers.h"
 #include "core/GridPictures.h"
 #include "core/HeldRows.h"
+#include "core/StoredRows.h"
 #include "core/cLogger.h"
 #include "platform/Currency.h"
 #include "platform/Database.h"
@@ -163,11 +165,11 @@ private Q_SLOTS:
             units << u;
         for (qint64 u : units) {
             const Currency c = Currency::fromUnits(u);
-            QCOMPARE(Module1::detail::moneyText(c), c.format(u"#0.00"));
+            QCOMPARE(GridCells::moneyText(c), c.format(u"#0.00"));
         }
-        QCOMPARE(Module1::detail::moneyText(Currency::fromInt(5)), QString("5.00"));
-        QCOMPARE(Module1::detail::moneyText(Currency::fromUnits(-49)), QString("0.00"));
-        QCOMPARE(Module1::detail::moneyText(Currency::fromUnits(-50)), QString("-0.01"));
+        QCOMPARE(GridCells::moneyText(Currency::fromInt(5)), QString("5.00"));
+        QCOMPARE(GridCells::moneyText(Currency::fromUnits(-49)), QString("0.00"));
+        QCOMPARE(GridCells::moneyText(Currency::fromUnits(-50)), QString("-0.01"));
     }
 
     void noRowsLeavesHeadingsAndTag()
@@ -316,7 +318,7 @@ private Q_SLOTS:
         for (int i = 0; i < again.fieldCount(); ++i)
             types << again.declaredType(i);
         const QStringList fields = again.fieldNames();
-        const std::vector<QVariantList> held = again.fetchAll();
+        const StoredRows held = StoredRows::read(again, int(fields.size()));
         HeldRows heldRows(fields, types, held, sql);
         FlexGrid fromHeld;
         QVERIFY(Module1::PopulateFlexGrid(fromHeld, heldRows, transactionLayout, markInactive, picture, dateFormat));
@@ -340,8 +342,8 @@ private Q_SLOTS:
         const int payTo = fields.indexOf(QStringLiteral("PayTo")) + 1;
         if (payTo > 0) {
             QStringList stored;
-            for (const QVariantList& row : held)
-                stored << row.at(payTo - 1).toString();
+            for (int r = 0; r < held.count(); ++r)
+                stored << held.value(r, payTo - 1).toString();
             QCOMPARE(GridProbe::columnTexts(fromQuery, payTo), stored);
         }
     }

@@ -74,36 +74,59 @@ private Q_SLOTS:
         QVERIFY(stored.bytes(0, 0).isNull());
     }
 
-    void heldRowsReadThemAsTheyReadRowsOfTheirOwn()
+    void aLongListReadsWholeAcrossItsBlocks()
+    {
+        // Enough rows and bytes to fill many blocks of values and of texts,
+        // with texts longer than a block of texts among them.
+        m_db->begin();
+        for (int i = 0; i < 20000; ++i) {
+            const QString text = i % 997 == 0 ? QString(300000 + i, QChar(u'é')) : QStringLiteral("row %1 王").arg(i);
+            m_db->execute(QStringLiteral("INSERT INTO T VALUES (?, ?, ?, ?)"),
+                          {i, text, i % 3 == 0 ? QVariant() : QVariant(i / 4.0), QByteArray(i % 7, 'x')});
+        }
+        m_db->commit();
+        const QString sql = QStringLiteral("SELECT n, t, r, b FROM T ORDER BY rowid");
+        Recordset rs = m_db->query(sql);
+        const StoredRows stored = StoredRows::read(rs, rs.fieldCount());
+        int r = 0;
+        for (Recordset again = m_db->query(sql); !again.eof(); again.next(), ++r) {
+            QVERIFY(r < stored.count());
+            for (int c = 0; c < 4; ++c)
+                QVERIFY2(stored.value(r, c) == again.value(c),
+                         qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(c)));
+        }
+        QCOMPARE(stored.count(), r);
+    }
+
+    void heldRowsReadThemAsTheQueryReadsThem()
     {
         const QString sql = QStringLiteral("SELECT n, t, r, b FROM T ORDER BY rowid");
-        Recordset a = m_db->query(sql);
-        const QStringList fields = a.fieldNames();
-        const std::vector<QVariantList> own = a.fetchAll();
+        Recordset query = m_db->query(sql);
+        const QStringList fields = query.fieldNames();
         Recordset b = m_db->query(sql);
         const StoredRows stored = StoredRows::read(b, int(fields.size()));
-        HeldRows one(fields, {}, own, sql);
-        HeldRows two(fields, {}, stored, sql);
-        QCOMPARE(two.rowsLeft(), one.rowsLeft());
-        for (; !one.eof(); one.next(), two.next()) {
-            QVERIFY(!two.eof());
+        HeldRows held(fields, {}, stored, sql);
+        QCOMPARE(held.rowsLeft(), stored.count());
+        QVERIFY(stored.count() > 0);
+        auto outcome = [](auto read) {
+            try {
+                return QVariant(read());
+            } catch (const DbError& e) {
+                return QVariant(QStringLiteral("error %1").arg(e.number()));
+            }
+        };
+        for (; !query.eof(); query.next(), held.next()) {
+            QVERIFY(!held.eof());
             for (int i = 0; i < fields.size(); ++i) {
-                QCOMPARE(two.isNull(i), one.isNull(i));
-                QCOMPARE(two.value(i), one.value(i));
-                QCOMPARE(two.text(i), one.text(i));
-                auto outcome = [](auto read) {
-                    try {
-                        return QVariant(read());
-                    } catch (const DbError& e) {
-                        return QVariant(QStringLiteral("error %1").arg(e.number()));
-                    }
-                };
-                QCOMPARE(outcome([&] { return two.boolean(i); }), outcome([&] { return one.boolean(i); }));
-                QCOMPARE(outcome([&] { return two.currency(i).toString(); }),
-                         outcome([&] { return one.currency(i).toString(); }));
+                QCOMPARE(held.isNull(i), query.isNull(i));
+                QCOMPARE(held.value(i), query.value(i));
+                QCOMPARE(held.text(i), query.text(i));
+                QCOMPARE(outcome([&] { return held.boolean(i); }), outcome([&] { return query.boolean(i); }));
+                QCOMPARE(outcome([&] { return held.currency(i).toString(); }),
+                         outcome([&] { return query.currency(i).toString(); }));
             }
         }
-        QVERIFY(two.eof());
+        QVERIFY(held.eof());
     }
 };
 

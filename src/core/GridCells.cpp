@@ -1,0 +1,31 @@
+#include "core/GridCells.h"
+
+namespace GridCells {
+
+// The same text as Currency::format(u"#0.00"), written directly because a
+// fill formats two amounts a row.
+QString moneyText(const Currency& amount)
+{
+    const qint64 cents = amount.roundedToCents().units() / 100;
+    if (cents == 0)
+        return QStringLiteral("0.00");
+    const bool negative = cents < 0;
+    const quint64 magnitude = negative ? quint64(-(cents + 1)) + 1 : quint64(cents);
+    char buffer[MoneyTextMax];
+    qsizetype pos = MoneyTextMax;
+    quint64 rest = magnitude;
+    buffer[--pos] = char('0' + rest % 10);
+    rest /= 10;
+    buffer[--pos] = char('0' + rest % 10);
+    rest /= 10;
+    buffer[--pos] = '.';
+    do {
+        buffer[--pos] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative)
+        buffer[--pos] = '-';
+    return QString(QLatin1StringView(buffer + pos, MoneyTextMax - pos));
+}
+
+} // namespace GridCells
