@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/DbTransaction.h"
+#include "platform/ReplacementFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -240,9 +241,12 @@ static bool writeStartingDatabase(const QString& path)
 {
     if (QFileInfo::exists(path))
         return false;
-    const QFileInfo target(path);
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                         QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid());
+    // Through a symbolic link to a book not made yet, the book is made
+    // where the link leads (the link stays); its temporary name fits the
+    // folder, with room for SQLite's "-journal".
+    const QString target = ReplacementFile::finalTarget(path);
+    const QString temp = ReplacementFile::temporaryName(
+        target, QStringLiteral("."), QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid()), 8);
     QFile::remove(temp);
     try {
         {
@@ -250,11 +254,14 @@ static bool writeStartingDatabase(const QString& path)
             createTables(*db);
             seedStartingRows(*db);
         }
-        if (!moveIntoPlaceIfFree(temp, path)) {
+        if (!moveIntoPlaceIfFree(temp, target)) {
+            const int failure = errno;
             QFile::remove(temp);
-            if (QFileInfo::exists(path))
+            if (QFileInfo::exists(target))
                 return false;
-            throw DbError(DbError::AccessDenied, QStringLiteral("The database '%1' could not be written.").arg(path));
+            throw DbError(DbError::AccessDenied,
+                          QStringLiteral("The database '%1' could not be written: %2.")
+                              .arg(path, ReplacementFile::reason(failure, target)));
         }
     } catch (...) {
         QFile::remove(temp);

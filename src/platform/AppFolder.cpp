@@ -1,6 +1,7 @@
 #include "platform/AppFolder.h"
 
 #include "platform/IniFile.h"
+#include "platform/ReplacementFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -221,8 +223,8 @@ QStringList AppFolder::copyMissing(const QString& fromDir, const QString& toDir,
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
             continue;
-        QTemporaryFile out(target + QStringLiteral(".part-XXXXXX"));
-        if (!out.open())
+        ReplacementFile out(target);
+        if (!out.create())
             continue;
         bool ok = true;
         for (;;) {
@@ -231,22 +233,20 @@ QStringList AppFolder::copyMissing(const QString& fromDir, const QString& toDir,
                 ok = in.atEnd() && in.error() == QFileDevice::NoError;
                 break;
             }
-            if (out.write(chunk) != chunk.size()) {
+            if (!out.write(chunk)) {
                 ok = false;
                 break;
             }
         }
-        ok = ok && out.flush() && ::fsync(out.handle()) == 0;
         if (!ok)
             continue;   // the temporary file is removed when `out` goes
-        out.setPermissions(in.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QString partName = out.fileName();
-        out.close();
-        out.setAutoRemove(false);
-        if (!QFile::rename(partName, target)) {
-            QFile::remove(partName);
+        struct stat sourceStat {};
+        const mode_t owner = S_IRUSR | S_IWUSR;
+        out.setMode(::stat(QFile::encodeName(in.fileName()).constData(), &sourceStat) == 0
+                        ? (sourceStat.st_mode & 07777) | owner
+                        : mode_t(0644));
+        if (!out.commit())
             continue;
-        }
         copied << name;
     }
     return copied;

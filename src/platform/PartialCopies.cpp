@@ -1,5 +1,7 @@
 #include "platform/PartialCopies.h"
 
+#include "platform/ReplacementFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -51,10 +53,13 @@ QString nameBeside(const QString& target)
 {
     const qint64 pid = QCoreApplication::applicationPid();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // Joined, not formatted: the target's own name may hold a "%".
-        const QString name = target + u'.' + QString::number(pid) + u'-'
+        // Joined, not formatted: the target's own name may hold a "%". The
+        // target's name is cut short where the whole would not fit the
+        // folder, with room for SQLite's "-journal" after it.
+        const QString suffix = u'.' + QString::number(pid) + u'-'
             + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
             + QStringLiteral(".partial");
+        const QString name = ReplacementFile::temporaryName(target, QString(), suffix, int(qstrlen("-journal")));
         if (!taken(name))
             return name;
     }

@@ -3,10 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// The temporary files a copy of a database is written under before it takes
-// its name: "<target>.<process id>-<8 hex digits>.partial" beside the target
-// (with SQLite's "-journal", "-wal" and "-shm" beside that while it is
-// written). A copy that was killed leaves its file behind, up to the size of
+// The temporary files a copy of a database, or any file the program
+// replaces (ReplacementFile), is written under before it takes its name:
+// "<target>.<process id>-<8 hex digits>.partial" beside the target (with
+// SQLite's "-journal", "-wal" and "-shm" beside that while it is written),
+// the target's name cut short where the whole would not fit the folder. A copy that was killed leaves its file behind, up to the size of
 // the database; removeStale() clears those of copies that no longer run:
 //
 //     PartialCopies::removeStale(folderOfTheDatabase);   // at start, before a backup or restore

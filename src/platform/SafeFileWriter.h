@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-class QSaveFile;
+class ReplacementFile;
 
 // Replaces a file as a whole, or not at all.
 //
@@ -12,15 +12,17 @@ class QSaveFile;
 //     if (!out.open() || !out.write(part1) || !out.write(part2) || !out.commit())
 //         report(out.errorString());      // the old file is as it was
 //
-// The new contents go to a temporary file in the same folder. commit()
-// flushes it and checks that every byte reached the file (a full disk, a
-// file-size limit or a quota shows up here, not before), syncs it to the
-// disk, and only then renames it over the old file and syncs the folder, so
-// that the rename survives a power cut too. Any failure removes the
-// temporary file and leaves the old file untouched; the reason is in
-// errorString() (the reason alone, without the
-// path). A writer that is neither committed nor cancelled is
-// cancelled when it goes.
+// The new contents go to a temporary file in the same folder
+// (ReplacementFile): every write checks that all its bytes reached the file
+// (a full disk, a file-size limit or a quota shows up there), and commit()
+// syncs it to the disk, and only then renames it over the old file and syncs
+// the folder, so that the rename survives a power cut too. A symbolic link
+// is written through (its file is replaced; the link stays), and a folder
+// that takes no new file is a failure, never a write in place. Any failure
+// removes the temporary file and leaves the old file untouched; the reason
+// is in errorString(): the system's reason and the folder, without the file's
+// name. A writer that is neither committed nor cancelled is cancelled when
+// it goes.
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const QString& path);
@@ -54,6 +56,6 @@ private:
     bool fail(const QString& why);
 
     QString m_path;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<ReplacementFile> m_file;
     QString m_error;
 };

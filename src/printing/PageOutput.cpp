@@ -1,5 +1,6 @@
 #include "printing/PageOutput.h"
 
+#include "platform/ReplacementFile.h"
 #include "platform/Twips.h"
 #include "pages/Page.h"
 #include "pages/PageFont.h"
@@ -10,6 +11,7 @@
 #include "printing/Printers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,10 +20,10 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -101,8 +103,10 @@ PageOutput::Result writePages(const QString& writing, const PageOutput::MakePage
 {
     PageOutput::Result result;
     PdfPageWriter writer(writing, documentName);
-    if (!writer.isOpen())
+    if (!writer.isOpen()) {
+        result.error = QStringLiteral("The output could not be started: %1").arg(writer.error());
         return result;
+    }
     for (int index = 0;; ++index) {
         Page page(PageOutput::PageWidthTwips, PageOutput::PageHeightTwips);
         const bool more = make ? make(index, page) : false;
@@ -126,53 +130,50 @@ PageOutput::Result writePages(const QString& writing, const PageOutput::MakePage
     return result;
 }
 
-// Writes the PDF with `write` under a name of its own in the same folder
-// and gives it `path` only when it is whole: a stopped or failed write
-// leaves no file, and a file already at `path` is replaced at once or not
-// at all.
+// Whether the file at `path` ends as every whole PDF file does: a writer
+// that lost bytes on the way without saying so (a full disk under Qt's PDF
+// engine) leaves a file without its end.
+bool endsAsAPdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
+        return false;
+    return file.read(16).trimmed().endsWith("%%EOF");
+}
+
+// Writes the PDF with `write` under a name of its own beside the file and
+// gives it `path` only when it is whole: a stopped or failed write leaves no
+// file, and a file already at `path` is replaced at once or not at all. A
+// symbolic link is written through: its target gets the file, written in
+// the target's folder, and the link stays a link. Where no file of its own
+// can be made beside it, nothing is written: the old file is never written
+// in place.
 PageOutput::Result writePdf(const QString& path, const std::function<PageOutput::Result(const QString&)>& write)
 {
-    // A symbolic link is written through: its target gets the file, in its
-    // own folder, and the link stays a link.
-    QString file = path;
-    for (int hops = 0; hops < 40 && QFileInfo(file).isSymLink(); ++hops)
-        file = QFileInfo(file).symLinkTarget();
-    const QFileInfo target(file);
-    QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
-    // A folder that takes no file of its own takes none by the name either:
-    // the output then fails as it starts, as it would have.
-    const bool apart = part.open();
-    part.close();
-    const QString writing = apart ? part.fileName() : path;
-
-    PageOutput::Result result = write(writing);
-    if (!apart) {
-        if (!result.ok && result.pages == 0)
-            result.error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
+    ReplacementFile part(path);
+    if (!part.create()) {
+        PageOutput::Result result =
+            failed(QStringLiteral("The file \"%1\" could not be written: %2.").arg(path, part.error()));
         result.writtenTo = path;
         return result;
     }
-    // The file keeps the permissions of the file it replaces, or gets those
-    // a file made by name would have.
-    struct stat before {};
-    if (::stat(QFile::encodeName(file).constData(), &before) == 0) {
-        ::chmod(QFile::encodeName(part.fileName()).constData(), before.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(QFile::encodeName(part.fileName()).constData(), 0666 & ~mask);
-    }
-    if (result.ok
-        && ::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(file).constData()) != 0) {
+    PageOutput::Result result = write(part.temporaryPath());
+    if (result.ok && !endsAsAPdf(part.temporaryPath())) {
         result.ok = false;
-        result.error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
+        result.error = QStringLiteral("The file \"%1\" could not be written: the output was cut short (%2).")
+                           .arg(path, ReplacementFile::reason(ENOSPC, part.target()));
     }
-    if (result.ok)
-        part.setAutoRemove(false);
-    else if (result.cancelled)
-        result.pages = 0;
-    else if (result.pages == 0)
-        result.error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
+    if (result.ok && !part.commit()) {
+        result.ok = false;
+        result.error = QStringLiteral("The file \"%1\" could not be written: %2.").arg(path, part.error());
+    }
+    if (!result.ok) {
+        part.discard();
+        if (result.cancelled)
+            result.pages = 0;
+        else if (result.error.isEmpty())
+            result.error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
+    }
     result.writtenTo = path;
     return result;
 }

@@ -1,6 +1,7 @@
 #include "printing/PdfPageWriter.h"
 
 #include "platform/Clock.h"
+#include "platform/ReplacementFile.h"
 #include "printing/PagePainter.h"
 #include "printing/PdfEmbeddedFont.h"
 
@@ -813,8 +814,11 @@ private:
     {
         if (m_out.isEmpty())
             return true;
-        if (m_file.write(m_out) != m_out.size())
-            return fail(m_file.errorString());
+        // Every byte, or the system's reason why not (a write cut short is
+        // a full disk).
+        QString why;
+        if (!ReplacementFile::writeAll(m_file.handle(), m_out.constData(), m_out.size(), m_file.fileName(), &why))
+            return fail(why);
         m_written += m_out.size();
         m_out.resize(0);
         return true;

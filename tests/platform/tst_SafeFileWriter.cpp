@@ -1,3 +1,5 @@
+#include "platform/PartialCopies.h"
+#include "platform/ReplacementFile.h"
 #include "platform/SafeFileWriter.h"
 #include "support/FileSizeLimit.h"
 
@@ -5,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +39,13 @@ private slots:
     void partsWrittenInTurnLandTogether();
     void cancelledOrAbandonedWriterLeavesTheOldFile();
     void folderThatCannotBeWritten();
+    void folderThatTakesNoNewFileKeepsTheOldFile_data();
+    void folderThatTakesNoNewFileKeepsTheOldFile();
+    void fullDiskNamesItsCauseAndFolder();
+    void temporaryNamesFitTheFolder_data();
+    void temporaryNamesFitTheFolder();
+    void longFileNamesSave();
+    void linksAreWrittenThrough();
 };
 
 void tst_SafeFileWriter::replacesWholeFiles()
@@ -141,6 +153,141 @@ void tst_SafeFileWriter::folderThatCannotBeWritten()
     QVERIFY(!SafeFileWriter::replace(dir.filePath("blocker/a.txt"), "data", &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(dir.filePath("blocker")), QByteArray("x"));
+}
+
+// No temporary file can be made beside the file: it is never written in
+// place instead, and the message names the system's reason and the folder.
+void tst_SafeFileWriter::folderThatTakesNoNewFileKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no right to add a file") << int(EACCES) << "Permission denied";
+    QTest::newRow("no inodes left") << int(ENOSPC) << "No space left on device";
+    QTest::newRow("read-only disk") << int(EROFS) << "Read-only file system";
+}
+
+void tst_SafeFileWriter::folderThatTakesNoNewFileKeepsTheOldFile()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Preference.ini");
+    QVERIFY(writeFile(path, "[Preference]\r\nBusinessName=Zo\xc3\xab & O'Brien\r\n"));
+    const QByteArray before = readAll(path);
+    QString why;
+    {
+        ReplacementFile::ScopedFault noNewFile(ReplacementFile::Step::Create, error);
+        QVERIFY(!SafeFileWriter::replace(path, "[Preference]\r\n", &why));
+    }
+    QVERIFY2(why.contains(reason), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("'%1'").arg(dir.path())), qPrintable(why));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Preference.ini"});
+}
+
+// A write cut short by a full disk says so, with the folder: never
+// "Unknown error".
+void tst_SafeFileWriter::fullDiskNamesItsCauseAndFolder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.csv");
+    QVERIFY(writeFile(path, "old"));
+    SafeFileWriter out(path);
+    QVERIFY(out.open());
+    {
+        ReplacementFile::ScopedFault full(ReplacementFile::Step::Write, ENOSPC, 1000);
+        QVERIFY(out.write(QByteArray(600, 'a')));
+        QVERIFY(!out.write(QByteArray(600, 'b')));
+    }
+    QCOMPARE(out.errorString(), QStringLiteral("No space left on device (in the folder '%1')").arg(dir.path()));
+    QVERIFY(!out.commit());
+    QCOMPARE(readAll(path), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.csv"});
+}
+
+// The name a file is written under first fits the folder's limit of 255
+// bytes, with room for SQLite's companions, and is cut between characters.
+void tst_SafeFileWriter::temporaryNamesFitTheFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << QStringLiteral("Quorvale.mdb");
+    QTest::newRow("255 plain bytes") << QString(251, u'x') + QStringLiteral(".bak");
+    QTest::newRow("accents") << QString(125, QChar(0x00e9)) + QStringLiteral(".ini");
+    QTest::newRow("Chinese") << QString(83, QChar(0x738b)) + QStringLiteral(".csv");
+    QTest::newRow("emoji") << QString::fromUtf8("\xf0\x9f\x92\xbc").repeated(62) + QStringLiteral(".pdf");
+}
+
+void tst_SafeFileWriter::temporaryNamesFitTheFolder()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(name);
+    const QString partial = PartialCopies::nameBeside(target);
+    const QByteArray bytes = QFile::encodeName(QFileInfo(partial).fileName());
+    QVERIFY2(bytes.size() + qsizetype(qstrlen("-journal")) <= 255, bytes.constData());
+    QVERIFY(PartialCopies::isPartialName(QFileInfo(partial).fileName()));
+    QCOMPARE(QFileInfo(partial).absolutePath(), QFileInfo(target).absolutePath());
+    // Cut between characters: the name reads back as it was written.
+    QCOMPARE(QFile::encodeName(QFile::decodeName(bytes)), bytes);
+    QVERIFY(!QFileInfo(partial).fileName().contains(QChar::ReplacementCharacter));
+    // The part taken from the target's name is its start, whole when it fits.
+    const QString fileName = QFileInfo(partial).fileName();
+    const QString taken =
+        fileName.left(fileName.indexOf(QRegularExpression(QStringLiteral("\\.[0-9]+-[0-9a-f]{8}\\.partial$"))));
+    QVERIFY(!taken.isEmpty());
+    QVERIFY(name.startsWith(taken));
+    if (QFile::encodeName(name).size() < 200)
+        QCOMPARE(taken, name);
+}
+
+void tst_SafeFileWriter::longFileNamesSave()
+{
+    QTemporaryDir dir;
+    for (const QString& name :
+         {QString(251, u'x') + QStringLiteral(".csv"), QString(80, QChar(0x738b)) + QStringLiteral(" O'Brien.csv"),
+          QString::fromUtf8("\xf0\x9f\x92\xbc").repeated(62) + QStringLiteral(".csv")}) {
+        QVERIFY(QFile::encodeName(name).size() >= 242);
+        QVERIFY(QFile::encodeName(name).size() <= 255);
+        const QString path = dir.filePath(name);
+        QString why;
+        QVERIFY2(SafeFileWriter::replace(path, "first", &why), qPrintable(why));
+        QVERIFY2(SafeFileWriter::replace(path, "second", &why), qPrintable(why));
+        QCOMPARE(readAll(path), QByteArray("second"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QVERIFY(QFile::remove(path));
+    }
+}
+
+// A link (or a chain of them, relative or not) is written through: the
+// file at its end gets the new contents, written in that file's folder,
+// keeps its mode, and the links stay links.
+void tst_SafeFileWriter::linksAreWrittenThrough()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("share/books"));
+    QVERIFY(QDir(dir.path()).mkpath("desk"));
+    const QString real = dir.filePath("share/books/Preference.ini");
+    QVERIFY(writeFile(real, "old"));
+    QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    // desk/Preference.ini -> ../desk/middle.ini -> <absolute> share/books/Preference.ini
+    QVERIFY(QFile::link(real, dir.filePath("desk/middle.ini")));
+    QVERIFY(::symlink("../desk/middle.ini", QFile::encodeName(dir.filePath("desk/Preference.ini")).constData()) == 0);
+    const QString link = dir.filePath("desk/Preference.ini");
+    QCOMPARE(ReplacementFile::finalTarget(link), real);
+
+    QString why;
+    QVERIFY2(SafeFileWriter::replace(link, "new", &why), qPrintable(why));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QFileInfo(dir.filePath("desk/middle.ini")).isSymLink());
+    QCOMPARE(readAll(real), QByteArray("new"));
+    QCOMPARE(QFile::permissions(real) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(QDir(dir.filePath("share/books")).entryList(QDir::Files | QDir::Hidden), QStringList{"Preference.ini"});
+
+    // A link to a file not there yet makes that file.
+    QVERIFY(QFile::link(dir.filePath("share/books/new.csv"), dir.filePath("desk/new.csv")));
+    QVERIFY2(SafeFileWriter::replace(dir.filePath("desk/new.csv"), "made", &why), qPrintable(why));
+    QVERIFY(QFileInfo(dir.filePath("desk/new.csv")).isSymLink());
+    QCOMPARE(readAll(dir.filePath("share/books/new.csv")), QByteArray("made"));
 }
 
 QTEST_GUILESS_MAIN(tst_SafeFileWriter)

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "pages/Page.h"
+#include "platform/ReplacementFile.h"
 #include "platform/Twips.h"
 #include "printing/PageOutput.h"
 #include "printing/PrintDialog.h"
@@ -12,6 +14,11 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <optional>
+
+#include "support/PdfText.h"
+
+#include <cerrno>
+#include <sys/mount.h>
 
 Q_DECLARE_METATYPE(PrintDialogResult)
 
@@ -67,6 +74,51 @@ struct FixedPrintDialog : PrintDialogBackend {
     }
 };
 
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Report pages saved as PDF: `count` letter pages, each with a line of text.
+PageOutput::Result savePdf(const QString& path, int count = 3)
+{
+    PageOutput::Target target;
+    target.pdfPath = path;
+    QList<Page> pages;
+    for (int i = 0; i < count; ++i)
+        pages << Page(PageOutput::PageWidthTwips, PageOutput::PageHeightTwips);
+    return PageOutput::printPages(pages, target);
+}
+
+// A small disk of its own (a tmpfs of `kilobytes`), mounted on `folder` for
+// the object's lifetime, where the system lets this process mount one.
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, int kilobytes) : m_folder(QFile::encodeName(folder))
+    {
+        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
 } // namespace
 
 class tst_PageOutput : public QObject {
@@ -83,6 +135,12 @@ private Q_SLOTS:
     void refusedPrinting_data();
     void refusedPrinting();
     void unwritablePdfFails();
+    void pdfIsNeverWrittenInPlace_data();
+    void pdfIsNeverWrittenInPlace();
+    void fullDiskKeepsTheOldPdfAndSaysWhy_data();
+    void fullDiskKeepsTheOldPdfAndSaysWhy();
+    void longFileNameSaves_data();
+    void longFileNameSaves();
     void printDialogIsAnsweredByTheBackend_data();
     void printDialogIsAnsweredByTheBackend();
     void printDialogBackendIsReplaceable();
@@ -284,12 +342,135 @@ void tst_PageOutput::unwritablePdfFails()
 {
     PageOutput::Target target;
     target.pdfPath = m_dir.filePath(QStringLiteral("no such folder/out.pdf"));
-    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     const auto result = PageOutput::print(pages(1), target);
     QVERIFY(!result.ok);
     QCOMPARE(result.pages, 0);
     QVERIFY2(result.error.contains(target.pdfPath), qPrintable(result.error));
     QVERIFY(!QFile::exists(target.pdfPath));
+}
+
+// A folder that takes no new file (the right to change its files but not to
+// add one, no inodes left, a read-only disk): the old PDF stays byte for
+// byte, the file is never written in place, and the message says why.
+void tst_PageOutput::pdfIsNeverWrittenInPlace_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no right to add a file") << int(EACCES) << "Permission denied";
+    QTest::newRow("no inodes left") << int(ENOSPC) << "No space left on device";
+    QTest::newRow("read-only disk") << int(EROFS) << "Read-only file system";
+}
+
+void tst_PageOutput::pdfIsNeverWrittenInPlace()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Client ledger Zo\u00eb \u738b.pdf"));
+    QVERIFY(savePdf(path, 1).ok);
+    const QByteArray before = bytesOf(path);
+
+    PageOutput::Result result;
+    {
+        ReplacementFile::ScopedFault noNewFile(ReplacementFile::Step::Create, error);
+        result = savePdf(path, 4);
+    }
+    QVERIFY(!result.ok);
+    QVERIFY(!result.cancelled);
+    QCOMPARE(result.pages, 0);
+    QVERIFY2(result.error.contains(path), qPrintable(result.error));
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("'%1'").arg(folder.path())), qPrintable(result.error));
+    QCOMPARE(bytesOf(path), before);
+    QCOMPARE(filesIn(folder.path()), QStringList{QFileInfo(path).fileName()});
+    QVERIFY2(PdfText::damage(path).isEmpty(), qPrintable(PdfText::damage(path)));
+}
+
+// A disk that fills up while the PDF is written: the old PDF stays, no part
+// is left, and the message names the system's reason and the folder (a
+// write cut short is a full disk, never "Unknown error").
+void tst_PageOutput::fullDiskKeepsTheOldPdfAndSaysWhy_data()
+{
+    QTest::addColumn<bool>("smallDisk");
+    QTest::newRow("a write cut short") << false;
+    QTest::newRow("a small disk") << true;
+}
+
+void tst_PageOutput::fullDiskKeepsTheOldPdfAndSaysWhy()
+{
+    QFETCH(bool, smallDisk);
+    QTemporaryDir folder;
+    const QString disk = folder.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+    std::optional<SmallDisk> mounted;
+    if (smallDisk) {
+        mounted.emplace(disk, 64);
+        if (!mounted->isMounted())
+            QSKIP("no small disk can be mounted here; the injected full disk stands for it");
+    }
+    const QString path = disk + QStringLiteral("/Trust account.pdf");
+    QVERIFY(savePdf(path, 1).ok);
+    const QByteArray before = bytesOf(path);
+    QVERIFY(before.size() < 16 * 1024);
+
+    PageOutput::Result result;
+    if (smallDisk) {
+        // Far more pages than the rest of the disk holds.
+        PageOutput::Target target;
+        target.pdfPath = path;
+        result = PageOutput::printPages(
+            [](int index, Page& page) {
+                PageFont font;
+                font.family = QStringLiteral("DejaVu Sans");
+                font.pointSize = 10;
+                for (int line = 0; line < 20; ++line)
+                    page.addText(720, 1440 + line * 300,
+                                 QStringLiteral("Deposit %1 O'Brien").arg(qint64(index) * 7919 + line * 104729), font);
+                return index < 4000;
+            },
+            target);
+    } else {
+        ReplacementFile::ScopedFault full(ReplacementFile::Step::Write, ENOSPC, 100);
+        result = savePdf(path, 4);
+    }
+    QVERIFY(!result.ok);
+    QVERIFY(!result.cancelled);
+    QVERIFY2(result.error.contains(QStringLiteral("No space left on device")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("'%1'").arg(disk)), qPrintable(result.error));
+    QVERIFY2(!result.error.contains(QStringLiteral("Unknown error")), qPrintable(result.error));
+    QCOMPARE(bytesOf(path), before);
+    QCOMPARE(filesIn(disk), QStringList{QFileInfo(path).fileName()});
+}
+
+// A file name of up to 255 bytes saves, whatever its letters: the name the
+// file is written under first fits the folder too.
+void tst_PageOutput::longFileNameSaves_data()
+{
+    QTest::addColumn<QString>("stem");
+    QTest::newRow("plain letters") << QString(240, u'L');
+    // Two bytes a letter, three, and four (beyond U+FFFF): a cut never
+    // falls inside one.
+    QTest::newRow("accents") << QString(120, QChar(0x00e9));
+    QTest::newRow("Chinese") << QString(80, QChar(0x738b));
+    QTest::newRow("emoji") << QString::fromUtf8("\xf0\x9f\x92\xbc").repeated(60);
+    QTest::newRow("right-to-left") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d ").repeated(27);
+}
+
+void tst_PageOutput::longFileNameSaves()
+{
+    QFETCH(QString, stem);
+    QTemporaryDir folder;
+    const QString name = stem + QStringLiteral(".pdf");
+    QVERIFY(QFile::encodeName(name).size() >= 240);
+    QVERIFY(QFile::encodeName(name).size() <= 255);
+    const QString path = folder.filePath(name);
+    for (int round = 0; round < 2; ++round) { // made, then replaced
+        const PageOutput::Result result = savePdf(path, 2 + round);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(PdfText::read(path).pageCount(), 2 + round);
+        QVERIFY2(PdfText::damage(path).isEmpty(), qPrintable(PdfText::damage(path)));
+        QCOMPARE(filesIn(folder.path()), QStringList{name});
+    }
 }
 
 void tst_PageOutput::printDialogIsAnsweredByTheBackend_data()

@@ -9,9 +9,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -20,6 +20,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "core/AppReferences.h"
@@ -32,6 +34,7 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/ReplacementFile.h"
 #include "platform/Twips.h"
 #include "reports/frmFilterAccRec.h"
 #include "services/ServiceWindows.h"
@@ -1157,15 +1160,19 @@ private Q_SLOTS:
         makeDatabase();
         ScriptedPrompts prompts;
         openWorkspace();
-        // A name so long that no temporary file can be made beside it.
+        // A folder where no temporary file can be made beside it.
         const QString name = QString(246, u'x') + QStringLiteral(".csv");
         QVERIFY(m_app->writeFile(name, "old"));
         const QString path = m_app->file(name);
         prompts.expectSaveFile(FileDialogResult::chosen(path));
         prompts.expectMsgBoxContaining(QStringLiteral("The file could not be written:"), Vb::OK)
             .withStyle(Vb::Critical);
-        m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
+        {
+            ReplacementFile::ScopedFault noNewFile(ReplacementFile::Step::Create, EDQUOT);
+            m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
+        }
         QVERIFY(prompts.verifyDone());
+        QVERIFY(prompts.msgBoxTexts().last().contains(QString::fromLocal8Bit(std::strerror(EDQUOT))));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("old"));
