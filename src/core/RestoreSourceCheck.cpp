@@ -4,13 +4,17 @@
 #include "platform/Catalogue.h"
 #include "platform/Database.h"
 #include "platform/FileIdentity.h"
+#include "platform/ReadOnlyOpening.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace RestoreSourceCheck {
 
@@ -113,10 +117,11 @@ const QList<TableShape>& programShape()
     return shape;
 }
 
-// A read-only SQLite handle of its own, closed when it goes.
+// A read-only SQLite handle of its own, closed when it goes; the file and
+// its write-ahead log are left as they were, and nothing is left beside them.
 class ReadOnly {
 public:
-    explicit ReadOnly(const QString& path)
+    explicit ReadOnly(const QString& path) : m_untouched(path)
     {
         const QByteArray file = path.toUtf8();
         if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -177,11 +182,38 @@ public:
     }
 
 private:
+    ReadOnlyOpening m_untouched; // goes after the handle
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_lastCode = SQLITE_OK;
     QString m_lastMessage;
 };
+
+// Whether a column's default (its text in the table's definition) gives a
+// value: "DEFAULT NULL" gives none, and a column that needs a value has
+// none to take.
+bool hasDefault(const QString& defaultText)
+{
+    QString text = defaultText.trimmed();
+    while (text.startsWith(u'(') && text.endsWith(u')'))
+        text = text.mid(1, text.size() - 2).trimmed();
+    return !text.isEmpty() && text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0;
+}
+
+// Whether a trigger's statement raises an error (or drops the row
+// silently): "RAISE(ABORT, ...)", "RAISE(FAIL, ...)", "RAISE(ROLLBACK, ...)",
+// "RAISE(IGNORE)", outside quoted text and comments.
+bool raises(const QString& sql)
+{
+    static const QRegularExpression quotedOrComment(
+        QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"|`[^`]*`|\\[[^\\]]*\\]|--[^\\n]*|/\\*.*?\\*/"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression raise(QStringLiteral("\\bRAISE\\s*\\(\\s*(ABORT|FAIL|ROLLBACK|IGNORE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString bare = sql;
+    bare.replace(quotedOrComment, QStringLiteral(" "));
+    return raise.match(bare).hasMatch();
+}
 
 QString listed(const QString& one, const QString& many, const QStringList& names)
 {
@@ -233,7 +265,7 @@ QStringList problemsOf(ReadOnly& db, bool& unreadable)
             for (const ColumnShape& column : table.columns)
                 ours.insert(column.name.toCaseFolded());
             for (const QStringList& c : std::as_const(columns)) {
-                const bool required = c.at(3) != QLatin1String("0") && c.at(4).isEmpty();
+                const bool required = c.at(3) != QLatin1String("0") && !hasDefault(c.at(4));
                 const bool rowKey = c.at(2) != QLatin1String("0")
                     && c.at(1).trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
                 if (required && !rowKey && !ours.contains(c.at(0).toCaseFolded()))
@@ -262,6 +294,23 @@ QStringList problemsOf(ReadOnly& db, bool& unreadable)
             }
         }
     }
+    // A trigger on one of the program's tables that raises an error turns
+    // the program's own inserts, changes or deletions away (or drops them).
+    QStringList refusing;
+    QList<QStringList> triggers;
+    if (db.rows("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name", {}, 3,
+                triggers)) {
+        for (const QStringList& t : std::as_const(triggers)) {
+            const bool ours = std::any_of(programShape().cbegin(), programShape().cend(), [&](const TableShape& table) {
+                return !table.view && table.name.compare(t.at(1), Qt::CaseInsensitive) == 0;
+            });
+            if (ours && raises(t.at(2)))
+                refusing.append(QStringLiteral("%1 on %2").arg(t.at(0), t.at(1)));
+        }
+    } else {
+        wrong.append(QStringLiteral("its triggers cannot be read"));
+    }
+
     QStringList problems;
     if (!missingTables.isEmpty())
         problems.append(listed(QStringLiteral("missing table"), QStringLiteral("missing tables"), missingTables));
@@ -271,6 +320,10 @@ QStringList problemsOf(ReadOnly& db, bool& unreadable)
         problems.append(listed(QStringLiteral("a column the program cannot fill (a value required, no default):"),
                                QStringLiteral("columns the program cannot fill (a value required, no default):"),
                                unfillable));
+    if (!refusing.isEmpty())
+        problems.append(listed(QStringLiteral("a trigger that refuses the program's rows (it raises an error):"),
+                               QStringLiteral("triggers that refuse the program's rows (they raise an error):"),
+                               refusing));
     constexpr int ShownWrong = 3;
     problems.append(wrong.mid(0, ShownWrong));
     if (wrong.size() > ShownWrong)

@@ -14,8 +14,10 @@
 // (Template.MemoData, the memo-phrase and zip-code tables) may be missing;
 // where those tables are there, their columns are looked at too. Columns the
 // program does not make may be there, unless one needs a value and has no
-// default: the program's inserts, which leave it out, would all fail. The
-// file is only read.
+// default ("DEFAULT NULL" is none): the program's inserts, which leave it
+// out, would all fail. For the same reason no trigger on the program's
+// tables may raise an error ("RAISE(ABORT, ...)" and the like). The file is
+// only read: it and its write-ahead log stay byte for byte as they were.
 //
 //     const QString why = RestoreSourceCheck::refusal(chosen, Options.DatabasePath);
 //     if (!why.isEmpty()) ... tell the user; nothing is restored

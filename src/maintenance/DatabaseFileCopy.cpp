@@ -3,6 +3,8 @@
 #include "platform/FileIdentity.h"
 #include "platform/PartialCopies.h"
 #include "platform/RaisedError.h"
+#include "platform/ReadOnlyOpening.h"
+#include "platform/ReplacementFile.h"
 #include "platform/SafeFileWriter.h"
 
 #include <QDir>
@@ -159,31 +161,27 @@ QString temporaryNameBeside(const QString& target)
     return name;
 }
 
-QString systemError(int number)
-{
-    return QString::fromLocal8Bit(std::strerror(number));
-}
-
 // Writes what the file holds to the disk before it is renamed into place.
 void flushToDisk(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
-        fail(QStringLiteral("'%1' cannot be opened to flush it (%2).").arg(path, systemError(errno)));
+        fail(QStringLiteral("'%1' cannot be opened to flush it: %2.").arg(path, ReplacementFile::reason(errno, path)));
     const int rc = ::fsync(fd);
     const int saved = errno;
     ::close(fd);
     if (rc != 0 && noRoom(saved))
         failNoRoom(path);
     if (rc != 0)
-        fail(QStringLiteral("'%1' could not be written to the disk (%2).").arg(path, systemError(saved)));
+        fail(QStringLiteral("'%1' could not be written to the disk: %2.")
+                 .arg(path, ReplacementFile::reason(saved, path)));
 }
 
 void renameOrFail(const QString& from, const QString& to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        fail(QStringLiteral("'%1' could not be put in place (%2).").arg(to, systemError(errno)));
+        fail(QStringLiteral("'%1' could not be put in place: %2.").arg(to, ReplacementFile::reason(errno, to)));
 }
 
 void removeQuietly(const QString& path)
@@ -206,12 +204,15 @@ int sourceFlags(const QString& source)
 // check (every page readable, every record well formed) is the fitting
 // check; comparing every index with its table is for files that come from
 // outside (RestoreSourceCheck). `announce`: pass the stages Copied and
-// Checked.
-void writeCopy(const QString& source, const QString& temporary, bool announce)
+// Checked. `onlyRead`: the source is opened read-only and left byte for
+// byte as it was (a write-ahead log is read, never written into the file),
+// as a file chosen for a restore must be.
+void writeCopy(const QString& source, const QString& temporary, bool announce, bool onlyRead = false)
 {
     if (!QFileInfo(source).isFile())
         fail(QStringLiteral("The file '%1' does not exist.").arg(source));
-    Handle from(source, sourceFlags(source));
+    const ReadOnlyOpening untouched(source);
+    Handle from(source, onlyRead ? SQLITE_OPEN_READONLY : sourceFlags(source));
     Handle to(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // A new file of its own that takes its name only once it is whole and
     // flushed: no journal and no syncs of its own while it is written.
@@ -256,11 +257,12 @@ void writeBytes(const QString& source, const QString& temporary)
         fail(QStringLiteral("'%1' cannot be written (%2).").arg(temporary, to.errorString()));
     QByteArray block;
     while (!(block = from.read(1 << 20)).isEmpty()) {
-        errno = 0;
-        if (to.write(block) != block.size()) {
-            if (noRoom(errno) || to.error() == QFileDevice::ResourceError)
+        QString why;
+        int number = 0;
+        if (!ReplacementFile::writeAll(to.handle(), block.constData(), block.size(), temporary, &why, &number)) {
+            if (noRoom(number))
                 failNoRoom(temporary);
-            fail(QStringLiteral("'%1' cannot be written (%2).").arg(temporary, to.errorString()));
+            fail(QStringLiteral("'%1' cannot be written: %2.").arg(temporary, why));
         }
     }
     if (from.error() != QFileDevice::NoError)
@@ -353,23 +355,21 @@ void DatabaseFileCopy::removeJournalFiles(const QString& path)
     }
 }
 
-bool DatabaseFileCopy::canWriteBeside(const QString& target)
+bool DatabaseFileCopy::canWriteBeside(const QString& target, QString* why)
 {
-    const QString probe = PartialCopies::nameBeside(target);
-    if (probe.isEmpty())
-        return false;
-    const int fd = ::open(QFile::encodeName(probe).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    QFile::remove(probe);
-    return true;
+    ReplacementFile probe(target);
+    const bool ok = probe.create();
+    if (why)
+        *why = ok ? QString() : probe.error();
+    return ok;
 }
 
-void DatabaseFileCopy::copyOver(const QString& source, const QString& target)
+void DatabaseFileCopy::copyOver(const QString& source, const QString& chosen)
 {
-    if (FileIdentity::sameFile(source, target))
+    if (FileIdentity::sameFile(source, chosen))
         fail(QStringLiteral("'%1' cannot be copied over itself.").arg(source));
+    // Through a symbolic link, the file it leads to is written; the link stays.
+    const QString target = ReplacementFile::finalTarget(chosen);
     if (QFileInfo(target).isDir())
         fail(QStringLiteral("'%1' is a folder.").arg(target));
 
@@ -387,10 +387,12 @@ void DatabaseFileCopy::copyOver(const QString& source, const QString& target)
     SafeFileWriter::syncFolderOf(target);
 }
 
-void DatabaseFileCopy::replaceDatabase(const QString& source, const QString& live, const QString& keepAs)
+void DatabaseFileCopy::replaceDatabase(const QString& source, const QString& chosen, const QString& keepAs)
 {
-    if (FileIdentity::sameFile(source, live))
+    if (FileIdentity::sameFile(source, chosen))
         fail(QStringLiteral("'%1' cannot be copied over itself.").arg(source));
+    // Through a symbolic link, the file it leads to is replaced; the link stays.
+    const QString live = ReplacementFile::finalTarget(chosen);
     if (QFileInfo(live).isDir())
         fail(QStringLiteral("'%1' is a folder.").arg(live));
     const bool hadLive = QFileInfo(live).isFile();
@@ -401,7 +403,7 @@ void DatabaseFileCopy::replaceDatabase(const QString& source, const QString& liv
     bool kept = false;
     QList<QPair<QString, QString>> setAside;
     try {
-        writeCopy(source, temporary, true);
+        writeCopy(source, temporary, true, true);
         if (hadLive) {
             const bool readable = keepCopy(live, keepAs);
             kept = true;

@@ -9,6 +9,9 @@
 // the restore puts a backup in place of the live database with
 // replaceDatabase.
 //
+// Through a symbolic link, the file the link leads to is written (beside
+// it, and renamed onto it) and the link stays a link.
+//
 // copyOver(source, target):
 //   1. the source is read through SQLite's online backup, so rows committed
 //      to a write-ahead log are copied and a hot journal left by a crash is
@@ -24,7 +27,8 @@
 //
 // replaceDatabase(source, live, keepAs) does the same for a restore, and
 // keeps the database it replaces:
-//   1. the copy of the source is written and checked as above;
+//   1. the copy of the source is written and checked as above, the source
+//      only read: it and its write-ahead log stay byte for byte as they were;
 //   2. the live database is kept under `keepAs` (a consistent copy, or its
 //      bytes as they are when SQLite cannot read it);
 //   3. the live database is made to stand alone through SQLite (a hot
@@ -66,9 +70,10 @@ public:
     static void removeJournalFiles(const QString& path);
     static QStringList journalFiles(const QString& path);
 
-    // Whether a file can be made beside `target` (its folder exists and can
-    // be written); the file tried is removed again.
-    static bool canWriteBeside(const QString& target);
+    // Whether a file can be made beside `target` (its folder exists and
+    // takes a new file), or beside the file a symbolic link at `target` leads
+    // to; the file tried is removed again. *why: the system's reason when not.
+    static bool canWriteBeside(const QString& target, QString* why = nullptr);
 
     // Error number of the failures raised here (75, "Path/File access error"),
     // and of a copy that did not fit on its disk (61, "Disk full"), which

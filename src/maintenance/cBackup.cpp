@@ -14,6 +14,7 @@
 #include "platform/MsgBoxStyle.h"
 #include "platform/PartialCopies.h"
 #include "platform/Prompts.h"
+#include "platform/ReplacementFile.h"
 #include "platform/WaitCursor.h"
 
 #include <QFileInfo>
@@ -74,11 +75,12 @@ QString cBackup::databaseNotLockedText(const QString& path)
         .arg(path);
 }
 
-QString cBackup::backupFolderNotWritableText(const QString& path)
+QString cBackup::backupFolderNotWritableText(const QString& path, const QString& reason)
 {
-    return QStringLiteral("The backup '%1' cannot be made: its folder cannot be written. Please choose another "
+    const QString why = reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason);
+    return QStringLiteral("The backup '%1' cannot be made: its folder cannot be written%2. Please choose another "
                           "folder.")
-        .arg(path);
+        .arg(path, why);
 }
 
 cBackup::Overwrite cBackup::askOverwrite(QString& target)
@@ -130,8 +132,9 @@ bool cBackup::BackupFile(const QString& FileName, const QString& BackupPath)
         if (isDatabase())
             return false;
     }
-    if (!DatabaseFileCopy::canWriteBeside(target)) {
-        trap.step(55, [&] { box(backupFolderNotWritableText(target), Vb::OKOnly | Vb::Exclamation); });
+    QString unwritable;
+    if (!DatabaseFileCopy::canWriteBeside(target, &unwritable)) {
+        trap.step(55, [&] { box(backupFolderNotWritableText(target, unwritable), Vb::OKOnly | Vb::Exclamation); });
         return false;
     }
     bool copied = false;
@@ -185,8 +188,10 @@ bool cBackup::RestoreFile(const QString& BakFileName, const QString& MDBFilePath
     {
         WaitCursor wait;
         copied = trap.step(60, [&] {
-            if (QFileInfo(MDBFilePath).isFile())
-                keptAs = BackupName::forReplacedDatabase(MDBFilePath, Clock::now());
+            // Kept beside the file a symbolic link leads to: that is the file replaced.
+            const QString database = ReplacementFile::finalTarget(MDBFilePath);
+            if (QFileInfo(database).isFile())
+                keptAs = BackupName::forReplacedDatabase(database, Clock::now());
             DatabaseFileCopy::replaceDatabase(BakFileName, MDBFilePath, keptAs);
         });
     }

@@ -26,7 +26,9 @@
 // Restored" names.
 //
 // Both copies go through DatabaseFileCopy: the file written is a consistent
-// copy that passed its check, put in place in one rename, and a failure
+// copy that passed its check, put in place in one rename (through a symbolic
+// link, onto the file it leads to: the link stays), the file restored is only
+// read, and a failure
 // leaves no partial file and is reported ("cBackup.BackupFile Error Line:",
 // "cBackup.RestoreFile Error Line:"); a disk without room for a copy is said
 // as such, naming the folder. Partial files that killed copies left
@@ -52,8 +54,9 @@ public:
     static QString databaseNotLockedText(const QString& path);
     // The refusal of a backup name that is the database file itself.
     static QString backupIsDatabaseText(const QString& path);
-    // The refusal of a backup into a folder that cannot be written.
-    static QString backupFolderNotWritableText(const QString& path);
+    // The refusal of a backup into a folder that cannot be written, with
+    // the system's reason when it is known.
+    static QString backupFolderNotWritableText(const QString& path, const QString& reason = QString());
 
 Q_SIGNALS:
     // The user declined to replace an existing file: the receiver puts the

@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/RaisedError.h"
+#include "platform/ReplacementFile.h"
 
 #include "support/EndedProcess.h"
 #include "support/FileSizeLimit.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <cerrno>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -213,6 +215,11 @@ private slots:
     void restoreOverAnUnreadableDatabaseKeepsItsBytes();
     void killedCopiesLeaveNothingBehindAtTheNextCopy_data();
     void killedCopiesLeaveNothingBehindAtTheNextCopy();
+    void restoreThroughALinkReplacesTheFileItLeadsTo();
+    void backupThroughALinkWritesTheFileItLeadsTo();
+    void backupIntoAFolderThatTakesNoNewFileSaysWhy();
+    void restoreLeavesASourceInWriteAheadModeAsItWas();
+    void longBackupNameSaves();
 };
 
 void tst_cBackup::backupNameReplacesTheLastExtension_data()
@@ -485,9 +492,12 @@ void tst_cBackup::backupIntoAFolderThatCannotBeWrittenSaysSo()
 {
     Fixture fx;
     // No one can make a file in /proc, not even the superuser.
+    QString why;
+    QVERIFY(!DatabaseFileCopy::canWriteBeside(QStringLiteral("/proc/Ledger.bak"), &why));
+    QVERIFY2(why.contains(QStringLiteral("'/proc'")), qPrintable(why));
     ScriptedPrompts prompts;
     prompts
-        .expectMsgBox(cBackup::backupFolderNotWritableText(QStringLiteral("/proc/Ledger.bak")),
+        .expectMsgBox(cBackup::backupFolderNotWritableText(QStringLiteral("/proc/Ledger.bak"), why),
                       Vb::OKOnly | Vb::Exclamation, Vb::OK)
         .withTitle(QStringLiteral("Quorvale"));
     cBackup worker;
@@ -517,6 +527,18 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase_data()
         << "Newer.bak" << QByteArray("required extra")
         << "it is not a database of this program (a column the program cannot fill (a value required, no default): "
            "Trans.ClearedBy)";
+    QTest::newRow("an extra column that needs a value and whose default is NULL")
+        << "NullDefault.bak" << QByteArray("null default")
+        << "it is not a database of this program (a column the program cannot fill (a value required, no default): "
+           "Trans.ClearedBy)";
+    QTest::newRow("a trigger that turns every deposit away")
+        << "Locked.bak" << QByteArray("abort trigger")
+        << "it is not a database of this program (a trigger that refuses the program's rows (it raises an error): "
+           "NoDeposits on Trans)";
+    QTest::newRow("triggers that fail or roll back")
+        << "Audited.bak" << QByteArray("fail triggers")
+        << "(triggers that refuse the program's rows (they raise an error): KeepClients on Client, "
+           "OneBank on Trans)";
     QTest::newRow("a key that is no key") << "NoKey.bak" << QByteArray("no key")
                                           << "(Users.UserID is not the key of its table)";
     QTest::newRow("a database of another program")
@@ -579,6 +601,20 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase()
         programDatabase({QStringLiteral("PRAGMA writable_schema = ON"),
                          QStringLiteral("UPDATE sqlite_master SET sql = substr(sql, 1, length(rtrim(sql)) - 1) || "
                                         "', ClearedBy TEXT(50) NOT NULL)' WHERE type = 'table' AND name = 'Trans'")});
+    } else if (bytes == "null default") {
+        // SQLite's own ALTER TABLE refuses such a column; another program's file may have one.
+        programDatabase({QStringLiteral("PRAGMA writable_schema = ON"),
+                         QStringLiteral("UPDATE sqlite_master SET sql = substr(sql, 1, length(rtrim(sql)) - 1) || "
+                                        "', ClearedBy TEXT(50) NOT NULL DEFAULT NULL)' WHERE type = 'table' AND "
+                                        "name = 'Trans'")});
+    } else if (bytes == "abort trigger") {
+        programDatabase({QStringLiteral("CREATE TRIGGER NoDeposits BEFORE INSERT ON Trans BEGIN "
+                                        "SELECT RAISE(ABORT, 'This book is closed: Zo\u00eb O''Brien'); END")});
+    } else if (bytes == "fail triggers") {
+        programDatabase({QStringLiteral("CREATE TRIGGER OneBank BEFORE INSERT ON Trans WHEN NEW.ClientID > 0 BEGIN "
+                                        "SELECT raise ( fail , 'no'); END"),
+                         QStringLiteral("CREATE TRIGGER KeepClients BEFORE DELETE ON Client BEGIN "
+                                        "SELECT RAISE(ROLLBACK, 'kept'); END")});
     } else if (bytes == "no key") {
         programDatabase({QStringLiteral("DROP TABLE Users"), QStringLiteral("CREATE TABLE Users (UserID INTEGER, UserName TEXT(50))")});
     } else if (bytes == "foreign") {
@@ -705,6 +741,10 @@ void tst_cBackup::restoreTakesExtraColumnsTheProgramCanLeaveOut_data()
         << "ALTER TABLE Trans ADD COLUMN ClearedBy TEXT(50) NOT NULL DEFAULT ''";
     QTest::newRow("a column that may be empty") << "ALTER TABLE Client ADD COLUMN Email TEXT(100)";
     QTest::newRow("an older book without the memo of its templates") << "ALTER TABLE Template DROP COLUMN MemoData";
+    // A trigger that raises nothing: "RAISE(ABORT" only in its text and a comment.
+    QTest::newRow("a trigger that raises nothing")
+        << "CREATE TRIGGER Noted AFTER INSERT ON Trans BEGIN UPDATE Client SET FName = 'no RAISE(ABORT, here)' "
+           "WHERE ClientID = NEW.ClientID AND 0; /* RAISE(FAIL) */ END";
 }
 
 // What the program's inserts can leave out does not keep a book from being
@@ -875,6 +915,145 @@ void tst_cBackup::killedCopiesLeaveNothingBehindAtTheNextCopy()
     if (!restore)
         QCOMPARE(leftovers(backups), QStringList{QStringLiteral("Monday.partial")});
     QVERIFY(QFileInfo::exists(notOurs));
+}
+
+// The book is a symbolic link to a file on a share: the restore replaces
+// that file (written in its folder), the link stays a link, and the data
+// replaced is kept beside the file.
+void tst_cBackup::restoreThroughALinkReplacesTheFileItLeadsTo()
+{
+    Fixture fx;
+    const QString share = fx.app.file(QStringLiteral("share"));
+    QVERIFY(QDir().mkpath(share));
+    const QString real = share + QStringLiteral("/Quorvale.mdb");
+    QVERIFY(QFile::rename(fx.dbPath, real));
+    QVERIFY(QFile::link(real, fx.dbPath));
+    const QString backup = fx.otherDatabase(QStringLiteral("Friday.bak"), 5);
+    const QStringList live = contents(real);
+    const QString kept = share + QStringLiteral("/Quorvale before restore 2024-03-15 10-00-00.bak");
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(cBackup::restoredText(kept), Vb::OKOnly | Vb::Information, Vb::OK);
+    cBackup worker;
+    QVERIFY(worker.RestoreFile(backup, fx.dbPath));
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(QFileInfo(fx.dbPath).isSymLink());
+    QCOMPARE(QFileInfo(fx.dbPath).symLinkTarget(), real);
+    QCOMPARE(clientCount(real), 5);
+    QCOMPARE(clientCount(fx.dbPath), 5);
+    QCOMPARE(contents(kept), live);
+    QVERIFY(leftovers(share).isEmpty());
+    QVERIFY(leftovers(fx.app.folder()).isEmpty());
+    QVERIFY(keptFiles(fx.app.folder()).isEmpty());
+}
+
+// A backup onto a link to an older backup elsewhere: that backup is
+// replaced, written in its own folder, and the link stays a link.
+void tst_cBackup::backupThroughALinkWritesTheFileItLeadsTo()
+{
+    Fixture fx;
+    const QString share = fx.app.file(QStringLiteral("share"));
+    QVERIFY(QDir().mkpath(share));
+    const QString real = share + QStringLiteral("/Ledger.bak");
+    QVERIFY(writeBytes(real, "the old backup"));
+    const QString link = fx.app.file(QStringLiteral("Ledger.bak"));
+    QVERIFY(QFile::link(QStringLiteral("share/Ledger.bak"), link)); // relative
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Msg2003, Vb::Yes);
+    prompts.expectMsgBox(cBackup::backedUpText(), Vb::OK);
+    cBackup worker;
+    QVERIFY(worker.BackupFile(fx.dbPath, fx.app.file(QStringLiteral("Ledger.mdb"))));
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+    QCOMPARE(contents(real), contents(fx.dbPath));
+    QVERIFY(leftovers(share).isEmpty());
+    QVERIFY(leftovers(fx.app.folder()).isEmpty());
+}
+
+// A folder where no new file can be made (no right to add one, no inodes
+// left): the backup is refused before it starts, with the system's reason,
+// and an older backup there stays as it was.
+void tst_cBackup::backupIntoAFolderThatTakesNoNewFileSaysWhy()
+{
+    Fixture fx;
+    const QString target = fx.app.file(QStringLiteral("Ledger.bak"));
+    QVERIFY(writeBytes(target, "the old backup"));
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Msg2003, Vb::Yes);
+    prompts
+        .expectMsgBox(cBackup::backupFolderNotWritableText(
+                          target,
+                          QStringLiteral("no new file can be made in the folder '%1' (Permission denied), and "
+                                         "the file is never written in place")
+                              .arg(fx.app.folder())),
+                      Vb::OKOnly | Vb::Exclamation, Vb::OK)
+        .withTitle(QStringLiteral("Quorvale"));
+    cBackup worker;
+    {
+        ReplacementFile::ScopedFault noNewFile(ReplacementFile::Step::Create, EACCES);
+        QVERIFY(!worker.BackupFile(fx.dbPath, fx.app.file(QStringLiteral("Ledger.mdb"))));
+    }
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(bytesOf(target), QByteArray("the old backup"));
+    QVERIFY(leftovers(fx.app.folder()).isEmpty());
+}
+
+// A backup file whose newest rows are still in its write-ahead log: the
+// restore holds them, and the file chosen and its log stay byte for byte
+// as they were (nothing is written into them, nothing left beside them).
+void tst_cBackup::restoreLeavesASourceInWriteAheadModeAsItWas()
+{
+    Fixture fx;
+    const QString made = fx.otherDatabase(QStringLiteral("Made.bak"), 2);
+    const QString backup = fx.app.file(QStringLiteral("Friday.bak"));
+    {
+        Raw writer(made);
+        QVERIFY(writer.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+        QVERIFY(writer.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+        QVERIFY(writer.exec(
+            QStringLiteral("INSERT INTO Client (FName, FileNo, Active) VALUES ('Zo\u00eb \u738b', 'W-1', 1)")));
+        QVERIFY(
+            writer.exec(QStringLiteral("INSERT INTO Client (FName, FileNo, Active) VALUES ('O''Brien', 'W-2', 1)")));
+        // The file and its log as a copy taken while they were in use leaves them.
+        QVERIFY(QFileInfo(made + QStringLiteral("-wal")).size() > 0);
+        QVERIFY(QFile::copy(made, backup));
+        QVERIFY(QFile::copy(made + QStringLiteral("-wal"), backup + QStringLiteral("-wal")));
+    }
+    const QByteArray fileBefore = bytesOf(backup);
+    const QByteArray logBefore = bytesOf(backup + QStringLiteral("-wal"));
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(QStringLiteral("Data is Restored"), Vb::OK);
+    cBackup worker;
+    QVERIFY(worker.RestoreFile(backup, fx.dbPath));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(bytesOf(backup), fileBefore);
+    QCOMPARE(bytesOf(backup + QStringLiteral("-wal")), logBefore);
+    QVERIFY(!QFileInfo::exists(backup + QStringLiteral("-shm")));
+    QCOMPARE(clientCount(fx.dbPath), 4);
+    QCOMPARE(integrity(fx.dbPath), QStringLiteral("ok"));
+    for (const QString& journal : DatabaseFileCopy::journalFiles(fx.dbPath))
+        QVERIFY2(!QFileInfo::exists(journal), qPrintable(journal));
+}
+
+// A backup name of close to 255 bytes is made: the copy's temporary name
+// fits the folder too.
+void tst_cBackup::longBackupNameSaves()
+{
+    Fixture fx;
+    const QString stem = QString(78, QChar(0x738b)) + QStringLiteral(" Zo\u00eb");
+    const QString target = fx.app.file(stem + QStringLiteral(".bak"));
+    QVERIFY(QFile::encodeName(QFileInfo(target).fileName()).size() >= 242);
+    QVERIFY(QFile::encodeName(QFileInfo(target).fileName()).size() <= 255);
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(cBackup::backedUpText(), Vb::OK);
+    cBackup worker;
+    QVERIFY(worker.BackupFile(fx.dbPath, fx.app.file(stem + QStringLiteral(".mdb"))));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(contents(target), contents(fx.dbPath));
+    QVERIFY(leftovers(fx.app.folder()).isEmpty());
 }
 
 QTEST_MAIN(tst_cBackup)
