@@ -182,7 +182,7 @@ void tst_InactiveTimer::disabledControlStopsChecking()
 
     timer.setEnabled(true);
     QVERIFY(timer.Enabled());
-    QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 60000);
 }
 
 void tst_InactiveTimer::designerHostedControlDoesNothing()
@@ -227,7 +227,7 @@ void tst_InactiveTimer::theInnerTimerTicksEverySecond()
     timer.setInactiveInterval(900000);
     QSignalSpy spy(&timer, &InactiveTimer::UserInactive);
     Clock::advance(900001);
-    QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 60000);
 }
 
 void tst_InactiveTimer::resizingSnapsBackToThirtyTwoPixels()

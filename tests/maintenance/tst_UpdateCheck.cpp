@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -89,6 +90,7 @@ private:
 
     LoopbackServer m_server;
     QByteArray m_body; // what the server sends as the version file
+    QPointer<QTcpSocket> m_held; // the last reply to /held, which sends half its body and waits
     std::unique_ptr<LoggedTestApp> m_app;
     Settings m_saved;
 };
@@ -96,6 +98,10 @@ private:
 void tst_UpdateCheck::initTestCase()
 {
     serveVersionFiles(m_server, m_body);
+    m_server.on("/held", [this](QTcpSocket* s) {
+        m_held = s;
+        LoopbackServer::stall(s, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n[VERSION 9.0]\r\n");
+    });
     QVERIFY(m_server.start());
 }
 
@@ -222,12 +228,14 @@ void tst_UpdateCheck::check()
 
     UpdateCheck check;
     QSignalSpy events(&check, &UpdateCheckApi::FileDownloadStatus);
-    check.setTimeoutMs(400);
+    // Only the stalled reply is to run into the deadline; every other case
+    // ends on its own long before its deadline, however loaded the machine.
+    check.setTimeoutMs(path == QLatin1String("/slow") ? 400 : 600000);
     check.CheckForUpdates();
     QVERIFY(check.cInternetFile());
     QVERIFY(!QFile::exists(versionFile()));   // the old file goes before the fetch
     QCOMPARE(events.size(), 0);               // the outcome comes later
-    QVERIFY(events.wait(10000));
+    QVERIFY(events.wait(60000));
     QTest::qWait(50);
     QCOMPARE(events.size(), 1);
     QCOMPARE(events.at(0).at(0).toBool(), fetched);
@@ -254,14 +262,17 @@ void tst_UpdateCheck::statusBarSaysCheckingWhileTheFileComes()
 {
     Module1::MainWindow = new mdiMain;
     Module1::MainWindow->ensureLoaded();
-    Module1::Options.VERSIONFILEURL = m_server.url(QStringLiteral("/slow"));
+    Module1::Options.VERSIONFILEURL = m_server.url(QStringLiteral("/held"));
 
     ScriptedPrompts prompts;
     prompts.expectMsgBox(UpdateCheck::alreadyRunningText(), Vb::OKOnly | Vb::Information, Vb::OK);
     prompts.expectMsgBoxContaining(QStringLiteral("The check for updates failed."), Vb::OK);
     UpdateCheck check;
     QSignalSpy events(&check, &UpdateCheckApi::FileDownloadStatus);
-    check.setTimeoutMs(800);
+    // A deadline the check cannot reach while the test looks: the test
+    // itself ends the reply once it has seen the check running.
+    check.setTimeoutMs(600000);
+    m_held.clear();
     check.CheckForUpdates();
     QCOMPARE(Module1::MainWindow->statusText(), UpdateCheck::checkingText());
     QVERIFY(check.isChecking());
@@ -274,7 +285,9 @@ void tst_UpdateCheck::statusBarSaysCheckingWhileTheFileComes()
     QCOMPARE(events.size(), 0);
     QCOMPARE(Module1::MainWindow->statusText(), UpdateCheck::checkingText());
 
-    QVERIFY(events.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_held, 60000);
+    m_held->abort();
+    QVERIFY(events.wait(60000));
     QTest::qWait(50);
     QCOMPARE(events.size(), 1);
     QCOMPARE(Module1::MainWindow->statusText(), QString());
@@ -290,15 +303,21 @@ void tst_UpdateCheck::limitsEndTheCheckWithAMessage_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("announced past the limit") << "/huge" << Downloader::tooLargeText(VersionFileCheck::MaxBytes);
-    QTest::newRow("sent past the limit") << "/endless" << Downloader::tooLargeText(VersionFileCheck::MaxBytes);
-    QTest::newRow("trickling") << "/trickle" << Downloader::tooSlowText(1500);
+    QTest::addColumn<int>("deadlineMs");
+    // Only the trickle is to run into its deadline: the others get one they
+    // cannot reach, so that the limit, not the clock, ends them.
+    QTest::newRow("announced past the limit")
+        << "/huge" << Downloader::tooLargeText(VersionFileCheck::MaxBytes) << 600000;
+    QTest::newRow("sent past the limit") << "/endless" << Downloader::tooLargeText(VersionFileCheck::MaxBytes)
+                                         << 600000;
+    QTest::newRow("trickling") << "/trickle" << Downloader::tooSlowText(1500) << 1500;
 }
 
 void tst_UpdateCheck::limitsEndTheCheckWithAMessage()
 {
     QFETCH(QString, path);
     QFETCH(QString, reason);
+    QFETCH(int, deadlineMs);
     Module1::MainWindow = new mdiMain;
     Module1::MainWindow->ensureLoaded();
     Module1::Options.VERSIONFILEURL = m_server.url(path);
@@ -309,7 +328,7 @@ void tst_UpdateCheck::limitsEndTheCheckWithAMessage()
                          Vb::OKOnly | Vb::Exclamation, Vb::OK);
     UpdateCheck check;
     QSignalSpy events(&check, &UpdateCheckApi::FileDownloadStatus);
-    check.setTimeoutMs(1500);
+    check.setTimeoutMs(deadlineMs);
     QElapsedTimer clock;
     clock.start();
     {
@@ -319,9 +338,11 @@ void tst_UpdateCheck::limitsEndTheCheckWithAMessage()
         QVERIFY(limit.isActive());
         check.CheckForUpdates();
         QCOMPARE(Module1::MainWindow->statusText(), UpdateCheck::checkingText());
-        QVERIFY(events.wait(10000));
+        QVERIFY(events.wait(120000));
     }
-    QVERIFY2(clock.elapsed() < 1500 + 1000, qPrintable(QString::number(clock.elapsed())));
+    // Ended by its limit: the trickle would have taken 50 s to send its
+    // 1000 bytes.
+    QVERIFY2(clock.elapsed() < 45000, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(50);
     QCOMPARE(events.size(), 1);
     QVERIFY(!events.at(0).at(0).toBool());

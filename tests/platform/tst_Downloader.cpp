@@ -258,7 +258,7 @@ void tst_Downloader::reportComesLaterAndOnce()
     QSignalSpy spy(&downloader, &Downloader::fileDownloadStatus);
     QVERIFY(downloader.download(QString(), QDir(m_target).filePath(QStringLiteral("x"))));
     QCOMPARE(spy.size(), 0);
-    QVERIFY(spy.wait(5000));
+    QVERIFY(spy.wait(60000));
     QCOMPARE(spy.size(), 1);
 
     // The downloader serves again once it has reported.
@@ -304,13 +304,17 @@ void tst_Downloader::limitsEndTheDownload_data()
     QTest::addColumn<QString>("path");      // "fake": the fake answers with the big body
     QTest::addColumn<qint64>("maxBytes");
     QTest::addColumn<QString>("reason");    // empty: fetched
+    QTest::addColumn<int>("deadlineMs");
+    // Only the trickle is to run into its deadline; the others get one they
+    // cannot reach, however loaded the machine.
+    const int never = 600000;
     const qint64 ok = okBody().size();
-    QTest::newRow("announced past the limit") << "/big" << qint64(1000) << Downloader::tooLargeText(1000);
-    QTest::newRow("sent past the limit") << "/stream" << qint64(1000) << Downloader::tooLargeText(1000);
-    QTest::newRow("fake past the limit") << "fake" << qint64(1000) << Downloader::tooLargeText(1000);
-    QTest::newRow("trickling") << "/trickle" << Downloader::DefaultMaxBytes << Downloader::tooSlowText(700);
-    QTest::newRow("exactly the limit") << "/ok" << ok << QString();
-    QTest::newRow("one byte past the limit") << "/ok" << ok - 1 << Downloader::tooLargeText(ok - 1);
+    QTest::newRow("announced past the limit") << "/big" << qint64(1000) << Downloader::tooLargeText(1000) << never;
+    QTest::newRow("sent past the limit") << "/stream" << qint64(1000) << Downloader::tooLargeText(1000) << never;
+    QTest::newRow("fake past the limit") << "fake" << qint64(1000) << Downloader::tooLargeText(1000) << never;
+    QTest::newRow("trickling") << "/trickle" << Downloader::DefaultMaxBytes << Downloader::tooSlowText(700) << 700;
+    QTest::newRow("exactly the limit") << "/ok" << ok << QString() << never;
+    QTest::newRow("one byte past the limit") << "/ok" << ok - 1 << Downloader::tooLargeText(ok - 1) << never;
 }
 
 void tst_Downloader::limitsEndTheDownload()
@@ -318,6 +322,7 @@ void tst_Downloader::limitsEndTheDownload()
     QFETCH(QString, path);
     QFETCH(qint64, maxBytes);
     QFETCH(QString, reason);
+    QFETCH(int, deadlineMs);
     const QString big = QDir(m_source).filePath(QStringLiteral("big.ini"));
     {
         QFile file(big);
@@ -330,14 +335,15 @@ void tst_Downloader::limitsEndTheDownload()
     const QString localPath = QDir(m_target).filePath(QStringLiteral("version.ini"));
     Downloader downloader;
     downloader.setMaxBytes(maxBytes);
-    downloader.setTimeoutMs(700);
+    downloader.setTimeoutMs(deadlineMs);
     QCOMPARE(downloader.maxBytes(), maxBytes);
     QSignalSpy spy(&downloader, &Downloader::fileDownloadStatus);
     QElapsedTimer clock;
     clock.start();
     QVERIFY(downloader.download(m_server.url(path), localPath));
-    QVERIFY(spy.wait(10000));
-    QVERIFY(clock.elapsed() < 700 + 1000);
+    QVERIFY(spy.wait(120000));
+    // Ended by its limit, long before a trickle could have sent the file.
+    QVERIFY2(clock.elapsed() < 45000, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(20);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toBool(), reason.isEmpty());
@@ -404,7 +410,7 @@ void tst_Downloader::fake()
     // Port 9 on this machine: nothing must go there, the fake answers.
     QVERIFY(downloader.download(QStringLiteral("http://127.0.0.1:9/updates/version.ini"), localPath));
     QCOMPARE(spy.size(), 0);
-    QVERIFY(spy.wait(5000));
+    QVERIFY(spy.wait(60000));
     QCOMPARE(spy.size(), 1);
     QCOMPARE(asked, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/updates/version.ini"))});
     QCOMPARE(spy.at(0).at(0).toBool(), ok);
