@@ -135,6 +135,7 @@ bool cPrint::PrintOnPrinter()
             : QStringLiteral("The printer \"%1\" chosen for checks in the preferences is not "
                              "installed on this computer.")
                   .arg(choice.missing);
+        trap.report(10, 482, QStringLiteral("Printer error: ") + gone);
         if (choice.printer.isEmpty()) {
             trap.step(10, [&] {
                 Prompts::msgBox(

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "checks/cPrint.h"
+#include "core/AppReferences.h"
 #include "core/Settings.h"
+#include "core/cLogger.h"
 #include "platform/MsgBoxStyle.h"
 #include "printing/PageOutput.h"
 #include "printing/Printers.h"
@@ -16,6 +18,13 @@ class tst_cPrint : public QObject {
     Q_OBJECT
 
     std::unique_ptr<LoggedTestApp> m_app;
+
+    // The day's error log as written so far.
+    static QString errorLog()
+    {
+        QFile log(Module1::ErrorLogger->filePath());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
 
 private slots:
     void init()
@@ -197,6 +206,11 @@ private slots:
         QCOMPARE(PageOutput::records().size(), printer.isEmpty() ? 0 : 1);
         if (!printer.isEmpty())
             QCOMPARE(PageOutput::records().at(0).target.printerName, printer);
+        // A chosen printer that is gone is a printer error of the log too,
+        // whatever the user answers.
+        const QString logged =
+            QStringLiteral("Error : 482 - Printer error: ") + question.section(QStringLiteral("\r\n"), 0, 0);
+        QCOMPARE(errorLog().contains(logged), !question.isEmpty());
     }
 
     // A position no page can hold is refused before it is converted.
