@@ -127,6 +127,19 @@ bool cPrint::PrintOnPrinter()
     PageOutput::Target target;
     target.printerName = choice.printer;
     target.documentName = QStringLiteral("Check");
+    if (choice.printer.isEmpty()) {
+        // No printer listed: a print system that does not answer lists none,
+        // whatever is installed.
+        QString why;
+        if (!Printers::reachable(&why)) {
+            const QString down = Printers::unreachableText(why);
+            trap.report(10, 482, QStringLiteral("Printer error: ") + down);
+            trap.step(10, [&] {
+                Prompts::msgBox(down + QStringLiteral("\r\nThe check was not printed."), Vb::OKOnly | Vb::Exclamation);
+            });
+            return false;
+        }
+    }
     if (choice.outcome == PrinterChoice::Missing) {
         // The chosen printer is gone: never another one without asking.
         const QString gone = choice.missing.isEmpty()

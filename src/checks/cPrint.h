@@ -20,9 +20,10 @@
 // The page goes to the printer chosen in the settings (PrinterChoice: by
 // its name, or by its index in PrintersInstalled in files without the
 // name). Nothing chosen: the default printer. A chosen printer that is not
-// installed is said, and the user is asked before the check goes to the
-// default printer; with no printer at all the user is told the check was
-// not printed. A printer that does not take the job (not accepting jobs,
+// installed is said and logged, and the user is asked before the check goes
+// to the default printer; with no printer at all the user is told the check
+// was not printed, and a print system that cannot be reached (which lists
+// no printer) is said as such and logged. A printer that does not take the job (not accepting jobs,
 // gone) leaves the check not printed, said and logged; a stopped printer
 // keeps it in its queue, and the user is told it prints when the printer
 // is started.

@@ -243,6 +243,12 @@ PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& targe
 
     if (asked.printerName.isEmpty())
         asked.printerName = Printers::defaultName();
+    if (!Printers::isInstalled(asked.printerName)) {
+        // A print system that does not answer lists no printer at all.
+        QString why;
+        if (!Printers::reachable(&why))
+            return failed(Printers::unreachableText(why));
+    }
     if (asked.printerName.isEmpty())
         return failed(QStringLiteral("No printer is installed."));
     if (!Printers::isInstalled(asked.printerName))

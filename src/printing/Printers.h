@@ -12,9 +12,13 @@
 //
 // (the list the system had, or the fake before it, is back when `printers`
 // ends).
-// setFake({}) gives a computer with no printer at all. While a fake list is
-// set, PageOutput refuses to print to a printer unless its output is sent
-// to a PDF file, so a test never reaches a real printer.
+// setFake({}) gives a computer with no printer at all, and
+//
+//     Printers::ScopedUnreachable down(QStringLiteral("Connection refused"));
+//
+// one whose print system does not answer. While a fake list is set,
+// PageOutput refuses to print to a printer unless its output is sent to a
+// PDF file, so a test never reaches a real printer.
 class Printers {
 public:
     // The installed printers' names in the system's order; empty when none.
@@ -22,6 +26,14 @@ public:
     // The default printer's name; empty when there is none.
     static QString defaultName();
     static bool isInstalled(const QString& name);
+    // Whether the print system (the one CUPS_SERVER or the client.conf of
+    // the user or of the machine names) answers. One that cannot be reached
+    // lists no printer however many are installed, so a printer missing
+    // from the list is not said to be "not installed" before this is asked.
+    // `why` gets the reason when it cannot be reached.
+    static bool reachable(QString* why = nullptr);
+    // What the user is told when it cannot be reached, for `why`.
+    static QString unreachableText(const QString& why);
 
     // Replaces the system's list. An empty `defaultName` makes the first
     // name the default (none when the list is empty); a default that is not
@@ -42,5 +54,18 @@ public:
         bool m_wasFake;
         QStringList m_names;
         QString m_defaultName;
+        QString m_unreachable;
+    };
+
+    // A print system that cannot be reached, for `reason`, for its
+    // lifetime: no printers, and reachable() false.
+    class ScopedUnreachable {
+    public:
+        explicit ScopedUnreachable(const QString& reason);
+        ScopedUnreachable(const ScopedUnreachable&) = delete;
+        ScopedUnreachable& operator=(const ScopedUnreachable&) = delete;
+
+    private:
+        ScopedFake m_none;
     };
 };

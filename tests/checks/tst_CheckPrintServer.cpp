@@ -14,6 +14,7 @@
 #include "core/cLogger.h"
 #include "platform/Currency.h"
 #include "platform/Database.h"
+#include "platform/MsgBoxStyle.h"
 #include "printing/PageOutput.h"
 #include "printing/Printers.h"
 #include "services/CheckPrint.h"
@@ -253,6 +254,52 @@ private slots:
         QVERIFY2(!job.isEmpty(), qPrintable(m_server.errorLog().right(3000)));
         QCOMPARE(m_server.jobFiles().size(), jobs + 1);
         QVERIFY(PdfText::read(job).find(QStringLiteral("O'Brien")));
+    }
+
+    // The print server stopped (this comes last: it stays stopped): its
+    // socket answers no more, and the list of printers is empty. The check
+    // says that the print system cannot be reached, not that its printer is
+    // not installed, prints nothing and logs it.
+    void aStoppedPrintSystemIsSaidAsSuch()
+    {
+        auto* engine = static_cast<cPrint*>(Module1::CheckPrintEngine());
+        {
+            ScriptedPrompts prompts;
+            engine->Init();
+        }
+        QVERIFY(Printers::reachable());
+        const QString queue = m_server.queueName();
+        Module1::Options.CurrentPrinter = int(engine->PrintersInstalled().indexOf(queue));
+        Module1::Options.CurrentPrinterName = queue;
+        m_server.stop();
+        QString why;
+        QVERIFY(!Printers::reachable(&why));
+        QVERIFY(!why.isEmpty());
+        QVERIFY2(Printers::names().isEmpty(), qPrintable(Printers::names().join(", ")));
+
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(Printers::unreachableText(why) + QStringLiteral("\r\nThe check was not printed."), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Exclamation);
+        const PageOutput::ScopedRealPrinters realPrinters;
+        CheckEditor editor;
+        editor.AddNew();
+        editor.UpdateLabels();
+        QVERIFY(!editor.PrintCheck(false));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(engine->pagesPrinted(), 0);
+        QFile log(Module1::ErrorLogger->filePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(QStringLiteral("Error : 482 - Printer error: The print system cannot be reached (")),
+                 qPrintable(logged));
+        QVERIFY2(!logged.contains(QStringLiteral("not installed")), qPrintable(logged));
+
+        // A report goes nowhere either, and says why.
+        PageOutput::Target target;
+        target.printerName = queue;
+        const PageOutput::Result result = PageOutput::printPages(QList<Page>{Page()}, target);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, Printers::unreachableText(why));
     }
 };
 

@@ -213,6 +213,47 @@ private slots:
         QCOMPARE(errorLog().contains(logged), !question.isEmpty());
     }
 
+    // A print system that cannot be reached lists no printer: the check
+    // says so, not that its printer is not installed, and logs it.
+    void printSystemDownSaysSo_data()
+    {
+        QTest::addColumn<int>("currentPrinter");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("printer chosen by name") << 2 << "Checks";
+        QTest::newRow("printer chosen by its place") << 2 << "";
+        QTest::newRow("nothing chosen") << -1 << "";
+    }
+
+    void printSystemDownSaysSo()
+    {
+        QFETCH(int, currentPrinter);
+        QFETCH(QString, name);
+        Printers::ScopedFake atInit({"Front Desk", "Back Office", "Checks"}, QStringLiteral("Back Office"));
+        cPrint engine;
+        engine.Init();
+        Printers::ScopedUnreachable down(QStringLiteral("Connection refused"));
+        Module1::Options.CurrentPrinter = currentPrinter;
+        Module1::Options.CurrentPrinterName = name;
+        PageOutput::ScopedRedirect redirect(m_app->file(QStringLiteral("out.pdf")));
+        ScriptedPrompts prompts;
+        prompts
+            .expectMsgBox(QStringLiteral("The print system cannot be reached (Connection refused).\r\n"
+                                         "The check was not printed."),
+                          Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Exclamation);
+        engine.ClearPage();
+        engine.PrintValue(QStringLiteral("Hello"));
+        engine.ShowPage(false);
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(!engine.PagePrinted());
+        QCOMPARE(PageOutput::records().size(), 0);
+        const QString log = errorLog();
+        QVERIFY2(log.contains(QStringLiteral("Error : 482 - Printer error: The print system cannot be reached "
+                                             "(Connection refused).")),
+                 qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("not installed")), qPrintable(log));
+    }
+
     // A position no page can hold is refused before it is converted.
     void farPositionIsNotPrinted_data()
     {

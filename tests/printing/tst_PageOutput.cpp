@@ -304,12 +304,23 @@ void tst_PageOutput::refusedPrinting_data()
     QTest::addColumn<bool>("redirected");
     QTest::addColumn<QString>("printer");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("down"); // not empty: the print system cannot be reached, for this reason
 
-    QTest::newRow("no printer installed") << QStringList{} << true << QString() << "No printer is installed.";
-    QTest::newRow("printer not installed")
-        << QStringList{"Front Desk"} << true << "Gone" << "The printer \"Gone\" is not installed.";
+    QTest::newRow("no printer installed")
+        << QStringList{} << true << QString() << "No printer is installed." << QString();
+    QTest::newRow("printer not installed") << QStringList{"Front Desk"} << true << "Gone"
+                                           << "The printer \"Gone\" is not installed." << QString();
     QTest::newRow("fake printers without a redirect")
-        << QStringList{"Front Desk"} << false << QString() << "Printing is not possible here.";
+        << QStringList{"Front Desk"} << false << QString() << "Printing is not possible here." << QString();
+    // A print system that does not answer lists no printer: that is said,
+    // not that the printer is missing.
+    QTest::newRow("print system down, the default printer")
+        << QStringList{} << true << QString() << "The print system cannot be reached (Connection refused)."
+        << "Connection refused";
+    QTest::newRow("print system down, a named printer")
+        << QStringList{} << true << "Front Desk"
+        << "The print system cannot be reached (No such file or directory)."
+        << "No such file or directory";
 }
 
 void tst_PageOutput::refusedPrinting()
@@ -318,8 +329,14 @@ void tst_PageOutput::refusedPrinting()
     QFETCH(bool, redirected);
     QFETCH(QString, printer);
     QFETCH(QString, error);
+    QFETCH(QString, down);
 
-    const Printers::ScopedFake installed(printers);
+    std::optional<Printers::ScopedFake> installed;
+    std::optional<Printers::ScopedUnreachable> unreachable;
+    if (down.isEmpty())
+        installed.emplace(printers);
+    else
+        unreachable.emplace(down);
     const QString path = m_dir.filePath(QStringLiteral("refused.pdf"));
     std::optional<PageOutput::ScopedRedirect> redirect;
     if (redirected)
