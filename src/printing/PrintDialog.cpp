@@ -36,6 +36,16 @@ PrintDialogResult PrintDialog::ask(const PrintDialogRequest& request)
     return result;
 }
 
+QString PrintDialog::rangeProblem(int fromPage, int toPage)
+{
+    if (fromPage > 0 && toPage > 0 && toPage < fromPage)
+        return QStringLiteral("The pages from %1 to %2 run backwards: the first page of the range comes after "
+                              "its last. Give the lower page number first.")
+            .arg(fromPage)
+            .arg(toPage);
+    return {};
+}
+
 PrintDialogBackend* PrintDialog::setBackend(PrintDialogBackend* backend)
 {
     PrintDialogBackend* previous = g_backend;

@@ -40,6 +40,11 @@ public:
 
     static PrintDialogResult ask(const PrintDialogRequest& request);
 
+    // Why the pages from `fromPage` to `toPage` cannot be printed (empty:
+    // they can): a range that runs backwards is refused, never cut down to
+    // its first page.
+    static QString rangeProblem(int fromPage, int toPage);
+
     // Installs `backend` (not owned) and returns the one it replaces;
     // nullptr puts back the production backend.
     static PrintDialogBackend* setBackend(PrintDialogBackend* backend);

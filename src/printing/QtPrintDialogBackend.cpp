@@ -2,6 +2,7 @@
 
 #include "platform/Prompts.h"
 #include "printing/PageOutput.h"
+#include "printing/PrintRangeDialog.h"
 #include "printing/Printers.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ std::unique_ptr<QPrintDialog> QtPrintDialogBackend::buildDialog(const PrintDialo
     printer.setCopyCount(qMax(1, request.copies));
     printer.setPrintRange(QPrinter::AllPages);
 
-    auto dialog = std::make_unique<QPrintDialog>(&printer, parent);
+    std::unique_ptr<QPrintDialog> dialog = std::make_unique<PrintRangeDialog>(&printer, parent);
     dialog->setWindowTitle(request.title);
     dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog->setOption(QAbstractPrintDialog::PrintSelection, false);

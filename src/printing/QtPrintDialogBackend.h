@@ -13,7 +13,9 @@ class QWidget;
 // a range of pages (up to the request's page count), copies and their
 // collation, reverse order, the page set, sides and colour; not a page size
 // or orientation (reports are letter, portrait) nor printing to a file
-// (Save as PDF does that). When nobody can answer (Prompts::nobodyToAnswer)
+// (Save as PDF does that). A range of pages that runs backwards is refused
+// with a message, and the dialog stays open (PrintRangeDialog).
+// When nobody can answer (Prompts::nobodyToAnswer)
 // it does not block: it stops the process with a message, so a test that
 // forgot to install an answer fails.
 class QtPrintDialogBackend : public PrintDialogBackend {

@@ -8,11 +8,14 @@
 #include "printing/PrintDialogBackend.h"
 #include "printing/Printers.h"
 #include "printing/QtPrintDialogBackend.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <optional>
 
 #include "support/PdfText.h"
@@ -145,6 +148,9 @@ private Q_SLOTS:
     void printDialogIsAnsweredByTheBackend();
     void printDialogBackendIsReplaceable();
     void productionPrintDialogIsPreset();
+    void pageRangeProblem_data();
+    void pageRangeProblem();
+    void backwardPageRangeIsRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -562,6 +568,67 @@ void tst_PageOutput::productionPrintDialogIsPreset()
         QVERIFY2(!control || control->isHidden(), name);
     }
     QVERIFY(!dialog->isVisible());
+}
+
+void tst_PageOutput::pageRangeProblem_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("7 to 3") << 7 << 3 << true;
+    QTest::newRow("2 to 1") << 2 << 1 << true;
+    QTest::newRow("3 to 7") << 3 << 7 << false;
+    QTest::newRow("one page") << 4 << 4 << false;
+    QTest::newRow("every page") << 0 << 0 << false;
+    QTest::newRow("from a page to the last") << 5 << 0 << false;
+}
+
+void tst_PageOutput::pageRangeProblem()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, refused);
+    const QString problem = PrintDialog::rangeProblem(from, to);
+    QCOMPARE(!problem.isEmpty(), refused);
+    if (refused)
+        QVERIFY2(problem.contains(QStringLiteral("from %1 to %2 run backwards").arg(from).arg(to)),
+                 qPrintable(problem));
+}
+
+// "Pages from 7 to 3" is no range to print: the dialog says why and stays
+// open, and takes the range once it runs forwards.
+void tst_PageOutput::backwardPageRangeIsRefused()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const auto dialog = QtPrintDialogBackend::buildDialog({QStringLiteral("Print Ledger"), {}, 1, 9}, printer);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+    auto* fromBox = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* toBox = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+    QVERIFY(range && fromBox && toBox);
+    range->setChecked(true);
+    fromBox->setValue(7);
+    toBox->setValue(3);
+    QCOMPARE(toBox->value(), 3);
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(PrintDialog::rangeProblem(7, 3), Vb::OK).withStyle(Vb::OKOnly | Vb::Exclamation);
+    dialog->accept();
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    const QString grabs = qEnvironmentVariable("QUORVALE_GRAB_DIR");
+    if (!grabs.isEmpty())
+        dialog->grab().save(QDir(grabs).filePath(QStringLiteral("print-dialog-backward-range.png")));
+
+    toBox->setValue(9);
+    dialog->accept();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    const PrintDialogResult answer = QtPrintDialogBackend::resultOf(printer);
+    QCOMPARE(answer.fromPage, 7);
+    QCOMPARE(answer.toPage, 9);
 }
 
 QTEST_MAIN(tst_PageOutput)
