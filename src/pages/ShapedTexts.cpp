@@ -4,6 +4,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -96,6 +97,101 @@ std::optional<QGlyphRun> soleRun(const ShapedTexts::Face& face, const QString& t
     if (run.glyphIndexes().size() != text.size() || run.positions().size() != text.size())
         return std::nullopt;
     return run;
+}
+
+// Whether each glyph of `text` surely stands for its own character, in the
+// order typed: no character from combining marks on, none beyond one face.
+bool plainText(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x0300)
+            return false;
+    }
+    return true;
+}
+
+// Finds which characters of the laid-out line each glyph of `runs` (the
+// line's runs, those without a face too) stands for: each character's
+// glyphs, matched by font, glyph and place. Characters drawn by the same
+// glyphs, and those between them, make one cluster, as do a letter and the
+// marks typed after it; a character with no
+// glyph of its own (a joiner, say) belongs to the cluster before it. False
+// when a glyph could not be matched.
+bool findClusters(const QTextLayout& layout, const QString& text, const QList<QGlyphRun>& runs,
+                  QList<ShapedTexts::Cluster>& clusters, QList<QList<int>>& glyphClusters)
+{
+    // Per glyph: the first and last character it stands for.
+    QList<QList<QPair<qsizetype, qsizetype>>> spans;
+    for (const QGlyphRun& run : runs)
+        spans.append(QList<QPair<qsizetype, qsizetype>>(run.glyphIndexes().size(), {-1, -1}));
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        for (const QGlyphRun& part : layout.glyphRuns(int(i), int(length))) {
+            const QList<quint32> glyphs = part.glyphIndexes();
+            const QList<QPointF> positions = part.positions();
+            for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+                bool matched = false;
+                for (qsizetype r = 0; r < runs.size() && !matched; ++r) {
+                    const QGlyphRun& run = runs.at(r);
+                    if (!(run.rawFont() == part.rawFont()))
+                        continue;
+                    const QList<quint32> ids = run.glyphIndexes();
+                    const QList<QPointF> places = run.positions();
+                    for (qsizetype k = 0; k < ids.size() && k < places.size(); ++k) {
+                        if (ids.at(k) != glyphs.at(g) || std::abs(places.at(k).x() - positions.at(g).x()) > 0.01
+                            || std::abs(places.at(k).y() - positions.at(g).y()) > 0.01)
+                            continue;
+                        auto& span = spans[r][k];
+                        span.first = span.first < 0 ? i : qMin(span.first, i);
+                        span.second = qMax(span.second, i + length - 1);
+                        matched = true;
+                        break;
+                    }
+                }
+            }
+        }
+        i += length;
+    }
+    // The glyphs' pieces of text, joined where they overlap.
+    QList<QPair<qsizetype, qsizetype>> pieces;
+    for (const auto& run : spans) {
+        for (const auto& span : run) {
+            if (span.first < 0)
+                return false;
+            pieces.append(span);
+        }
+    }
+    std::sort(pieces.begin(), pieces.end());
+    QList<QPair<qsizetype, qsizetype>> joined;
+    for (const auto& piece : pieces) {
+        // A mark typed apart belongs with its letter, wherever it is drawn.
+        if (!joined.isEmpty() && (piece.first <= joined.last().second || text.at(piece.first).isMark()))
+            joined.last().second = qMax(joined.last().second, piece.second);
+        else
+            joined.append(piece);
+    }
+    if (joined.isEmpty())
+        return false;
+    // Characters no glyph stands for go with the cluster before them.
+    joined.first().first = 0;
+    for (qsizetype c = 0; c + 1 < joined.size(); ++c)
+        joined[c].second = joined.at(c + 1).first - 1;
+    joined.last().second = text.size() - 1;
+    clusters.clear();
+    for (const auto& piece : joined)
+        clusters.append(ShapedTexts::Cluster{piece.first, piece.second - piece.first + 1});
+    glyphClusters.clear();
+    for (const auto& run : spans) {
+        QList<int> of;
+        of.reserve(run.size());
+        for (const auto& span : run) {
+            const auto at = std::upper_bound(joined.cbegin(), joined.cend(), span.first,
+                                             [](qsizetype value, const auto& piece) { return value < piece.first; });
+            of.append(int(at - joined.cbegin()) - 1);
+        }
+        glyphClusters.append(of);
+    }
+    return true;
 }
 
 bool sameRun(const QGlyphRun& a, const QGlyphRun& b)
@@ -293,22 +389,34 @@ ShapedTexts::Line ShapedTexts::shapeWhole(const Face& face, const QString& text)
     // The runs are kept: their glyphs are held in lists of their own, so
     // that a canvas reading them shares them instead of copying them.
     QList<QGlyphRun> runs = layout.glyphRuns();
+    QList<QList<int>> glyphClusters;
+    if (!plainText(text) && !findClusters(layout, text, runs, shaped.clusters, glyphClusters))
+        shaped.clusters.clear();
     shaped.runs.reserve(runs.size());
-    for (QGlyphRun& run : runs) {
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        QGlyphRun& run = runs[r];
+        const QList<int> clustersOfRun = shaped.clusters.isEmpty() ? QList<int>() : glyphClusters.at(r);
         if (!hasFace(run.rawFont())) {
             // A box a little narrower than the font's size and as high as
             // its capitals, on the baseline, for each character.
             const double size = face.font.pixelSize() > 0 ? face.font.pixelSize() : face.ascent;
             const int width = qMax(1, int(std::lround(size * 0.5)));
             const int height = qMax(1, int(std::lround(size * 0.65)));
-            for (const QPointF& at : run.positions())
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < positions.size(); ++g) {
+                const QPointF at = positions.at(g);
                 shaped.missing.append(
                     QRect(int(std::lround(at.x() + size * 0.1)), int(std::lround(at.y())) - height, width, height));
+                if (!clustersOfRun.isEmpty())
+                    shaped.missingClusters.append(clustersOfRun.value(g));
+            }
             continue;
         }
         run.setGlyphIndexes(run.glyphIndexes());
         run.setPositions(run.positions());
         shaped.runs.append(run);
+        if (!clustersOfRun.isEmpty())
+            shaped.glyphClusters.append(clustersOfRun);
     }
     return shaped;
 }

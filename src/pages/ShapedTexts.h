@@ -47,10 +47,25 @@ public:
     // a face (its "box" engine), which no output can draw as text; every
     // output draws an empty box in their place instead, the same on the
     // screen, on paper and in a PDF file.
+    //
+    // Where a glyph is not simply its own character in the order typed (a
+    // mark typed apart from its letter, right-to-left text, letters joined
+    // into one glyph or one letter drawn as several, a character no face
+    // has), the line says which characters each glyph stands for: the
+    // line's clusters, each a piece of the text that one or more glyphs
+    // draw together. A text of characters below U+0300 only, all with a
+    // face, has none: each glyph stands for its own character, in order.
+    struct Cluster {
+        qsizetype from = 0;   // its first character in the line
+        qsizetype length = 0; // its characters
+    };
     struct Line {
         QList<QGlyphRun> runs;
         QList<QRect> missing; // from the line's top-left, in twips
         double width = 0;     // the advance of the whole line, in twips
+        QList<Cluster> clusters;         // in the order of the text; empty: none needed
+        QList<QList<int>> glyphClusters; // per run, per glyph: its cluster
+        QList<int> missingClusters;      // per box of `missing`: its cluster
     };
 
     using Cache = TextsByFont<Face, Line>;

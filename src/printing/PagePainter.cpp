@@ -24,8 +24,8 @@ struct DrawState {
 void drawLine(PagePainter::Canvas& canvas, const DrawState& state, const QPointF& topLeft, const QString& line,
               const ShapedTexts::Line& shaped, const PageText& text)
 {
-    if (!shaped.runs.isEmpty())
-        canvas.drawGlyphs(topLeft, shaped.runs, text, line);
+    if (!shaped.runs.isEmpty() || !shaped.missing.isEmpty())
+        canvas.drawGlyphs(topLeft, shaped, text, line);
     if (shaped.missing.isEmpty())
         return;
     const ShapedTexts::Face& font = state.shapes->data;
@@ -145,9 +145,11 @@ class PainterCanvas : public PagePainter::Canvas {
 public:
     explicit PainterCanvas(QPainter& painter) : m_painter(painter) {}
 
-    void drawGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const PageText& text,
+    void drawGlyphs(const QPointF& origin, const ShapedTexts::Line& shaped, const PageText& text,
                     const QString&) override
     {
+        if (shaped.runs.isEmpty())
+            return;
         if (!m_fontSet || !(m_font == text.font)) {
             m_painter.setFont(text.font.toQFont());
             m_font = text.font;
@@ -158,7 +160,7 @@ public:
             m_pen = Pen::Text;
             m_color = text.color;
         }
-        for (const QGlyphRun& run : runs) {
+        for (const QGlyphRun& run : shaped.runs) {
             if (isColourFace(run.rawFont()))
                 drawColourGlyphs(origin, run);
             else

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "pages/Page.h"
+#include "pages/ShapedTexts.h"
 
 #include <QImage>
 #include <QList>
 
-class QGlyphRun;
 class QPainter;
 
 // Draws pages. The same drawing serves the screen (an image), a PDF file and
@@ -19,9 +19,10 @@ namespace PagePainter {
 class Canvas {
 public:
     virtual ~Canvas() = default;
-    // One line of `text`, `line`, shaped into `runs`, whose positions are
-    // from `origin` (the line's top-left).
-    virtual void drawGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const PageText& text,
+    // One line of `text`, `line`, shaped into `shaped`, whose positions are
+    // from `origin` (the line's top-left). Its boxes for characters no face
+    // has (shaped.missing) are drawn apart, as boxes.
+    virtual void drawGlyphs(const QPointF& origin, const ShapedTexts::Line& shaped, const PageText& text,
                             const QString& line) = 0;
     // Until the matching unclip(), nothing is drawn outside `rect`.
     virtual void clip(const QRect& rect) = 0;

@@ -1,5 +1,6 @@
 #include "printing/PdfPageWriter.h"
 
+#include "pages/ShapedTexts.h"
 #include "platform/Clock.h"
 #include "platform/ReplacementFile.h"
 #include "printing/PagePainter.h"
@@ -213,21 +214,35 @@ public:
 
     // The canvas: what PagePainter draws.
 
-    void drawGlyphs(const QPointF& origin, const QList<QGlyphRun>& runs, const PageText& text,
+    void drawGlyphs(const QPointF& origin, const ShapedTexts::Line& shaped, const PageText& text,
                     const QString& line) override
     {
-        // A line with a glyph that stands for no character of its own (a
-        // ligature or conjunct the face maps no character to, an emoji
-        // sequence drawn as one picture, a face drawn as outlines) is marked
-        // with the text it shows, so that it reads back as that text.
-        const bool marked = !readsBack(runs);
+        const QList<QGlyphRun>& runs = shaped.runs;
+        // Where the line knows which characters each glyph stands for, a
+        // glyph that does not read back as its characters through its
+        // font's map (a letter and a mark typed apart drawn as one glyph, an
+        // Arabic letter in the form it takes in a word, a ligature, a flag)
+        // is marked with them, as is each character no face has; each
+        // cluster thus reads back as it was typed, in the order typed.
+        std::vector<Told> how;
+        std::vector<ClusterPlace> places;
+        const bool byCluster = clusterSpans(shaped, line, how, places);
+        std::vector<bool> told(how.size(), false);
+        // Otherwise a line with a glyph that stands for no character of its
+        // own (a ligature or conjunct the face maps no character to, an
+        // emoji sequence drawn as one picture, a face drawn as outlines) is
+        // marked with the text it shows, so that it reads back as that text.
+        const bool marked = !byCluster && !readsBack(runs);
         if (marked) {
             endText();
             m_content += "/Span << /ActualText ";
             m_content += textString(line);
             m_content += " >> BDC\n";
         }
-        for (const QGlyphRun& run : runs) {
+        QList<QByteArray> marks;
+        QByteArray tail;
+        for (qsizetype r = 0; r < runs.size(); ++r) {
+            const QGlyphRun& run = runs.at(r);
             const QList<quint32> glyphs = run.glyphIndexes();
             if (glyphs.isEmpty())
                 continue;
@@ -237,10 +252,13 @@ public:
             // has) is no font to read: PagePainter draws boxes for it.
             if (!raw.isValid() || raw.pixelSize() < 0)
                 continue;
+            if (byCluster)
+                clusterMarks(shaped.glyphClusters.at(r), shaped, line, how, told, marks, tail);
+            const QList<QByteArray>* marksOfRun = byCluster ? &marks : nullptr;
             const RawFont& font = rawFont(raw);
             Face& face = *m_faces[size_t(font.face)];
             if (face.font.isEmbeddable()) {
-                setGlyphs(face, font, raw.pixelSize(), origin, glyphs, positions, text.color, 0);
+                setGlyphs(face, font, raw.pixelSize(), origin, glyphs, positions, text.color, 0, marksOfRun, tail);
                 // Bold made from a face that is not: drawn again a little to
                 // the left, as Qt does, and read once.
                 if (font.madeBold) {
@@ -252,12 +270,16 @@ public:
                         m_content += "EMC\n";
                 }
             } else if (face.font.isColour()) {
-                setColourGlyphs(face, raw, origin, glyphs, positions);
+                setColourGlyphs(face, raw, origin, glyphs, positions, marksOfRun, tail);
             } else {
                 fillGlyphs(raw, origin, glyphs, positions, text.color);
             }
             if (run.underline() || run.strikeOut() || run.overline())
                 decorate(run, raw, origin, positions, text.color);
+        }
+        if (byCluster) {
+            tellOffBaseline(origin, shaped, text, line, how, places);
+            tellMissing(origin, shaped, text, line, told);
         }
         if (marked) {
             endText();
@@ -363,6 +385,194 @@ private:
         return true;
     }
 
+    // How a cluster of a line is given its text.
+    enum class Told : char {
+        ByMap,     // one glyph, which reads back as the cluster through its font's map
+        Marked,    // its glyphs marked with its text
+        Invisibly, // its glyphs (not on one baseline, or not of one run) marked with nothing, and its text
+                   // invisible on the baseline
+    };
+    struct ClusterPlace {
+        double left = 0;
+        double right = 0;
+        double baseline = 0;
+        double widest = -1; // the advance of the glyph whose baseline is taken
+    };
+
+    // How each of the line's clusters is told (`how`, by cluster, and the
+    // place of its glyphs, from the line's top-left). False when the line
+    // has no clusters, or has glyphs in colour or drawn as outlines: such a
+    // line is marked with its text as a whole.
+    bool clusterSpans(const ShapedTexts::Line& shaped, const QString& line, std::vector<Told>& how,
+                      std::vector<ClusterPlace>& places)
+    {
+        how.clear();
+        places.clear();
+        if (shaped.clusters.isEmpty() || shaped.glyphClusters.size() != shaped.runs.size())
+            return false;
+        const size_t count = size_t(shaped.clusters.size());
+        std::vector<int> glyphs(count, 0);
+        std::vector<bool> readBack(count, false);
+        // A cluster is marked where its glyphs are: those of one run, on
+        // one baseline; any other is told invisibly.
+        std::vector<bool> oneBaseline(count, true);
+        std::vector<qsizetype> runOf(count, -1);
+        places.assign(count, ClusterPlace());
+        for (qsizetype r = 0; r < shaped.runs.size(); ++r) {
+            const QGlyphRun& run = shaped.runs.at(r);
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> ids = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            const QList<int>& of = shaped.glyphClusters.at(r);
+            if (!raw.isValid() || raw.pixelSize() < 0 || of.size() != ids.size() || positions.size() != ids.size())
+                return false;
+            const PdfEmbeddedFont& font = m_faces[size_t(rawFont(raw).face)]->font;
+            if (!font.isEmbeddable())
+                return false;
+            for (qsizetype g = 0; g < ids.size(); ++g) {
+                const int c = of.at(g);
+                if (c < 0 || size_t(c) >= count)
+                    return false;
+                const ShapedTexts::Cluster& cluster = shaped.clusters.at(c);
+                const QPointF at = positions.at(g);
+                const double advance = font.width(ids.at(g)) * raw.pixelSize() / 1000.0;
+                ClusterPlace& place = places[size_t(c)];
+                if (glyphs[size_t(c)] == 0) {
+                    place.left = at.x();
+                    place.right = at.x() + advance;
+                } else {
+                    place.left = qMin(place.left, at.x());
+                    place.right = qMax(place.right, at.x() + advance);
+                    oneBaseline[size_t(c)] =
+                        oneBaseline[size_t(c)] && std::abs(at.y() - place.baseline) <= 0.01 && runOf[size_t(c)] == r;
+                }
+                runOf[size_t(c)] = r;
+                if (advance > place.widest) {
+                    place.widest = advance;
+                    place.baseline = at.y();
+                }
+                ++glyphs[size_t(c)];
+                readBack[size_t(c)] = font.hasText(ids.at(g))
+                    && font.textOf(ids.at(g)) == QStringView(line).mid(cluster.from, cluster.length);
+            }
+        }
+        how.resize(count);
+        for (size_t c = 0; c < count; ++c) {
+            if (glyphs[c] == 1 && readBack[c])
+                how[c] = Told::ByMap;
+            else
+                how[c] = oneBaseline[c] ? Told::Marked : Told::Invisibly;
+        }
+        return true;
+    }
+
+    // What is written before each glyph of a run (`of`: the glyphs'
+    // clusters) to mark the clusters that need it, and after its last
+    // glyph (`tail`). A cluster's text is given once (`told`); a second
+    // piece of it elsewhere reads as nothing.
+    void clusterMarks(const QList<int>& of, const ShapedTexts::Line& shaped, const QString& line,
+                      const std::vector<Told>& how, std::vector<bool>& told, QList<QByteArray>& marks, QByteArray& tail)
+    {
+        marks.clear();
+        marks.reserve(of.size());
+        int open = -1;
+        for (const int c : of) {
+            QByteArray mark;
+            if (c != open) {
+                if (open >= 0)
+                    mark += "EMC\n";
+                open = -1;
+                if (c >= 0 && how[size_t(c)] != Told::ByMap) {
+                    const ShapedTexts::Cluster& cluster = shaped.clusters.at(c);
+                    const bool given = told[size_t(c)] || how[size_t(c)] == Told::Invisibly;
+                    mark += "/Span << /ActualText "
+                        + (given ? QByteArray("()") : textString(line.mid(cluster.from, cluster.length))) + " >> BDC\n";
+                    told[size_t(c)] = told[size_t(c)] || how[size_t(c)] == Told::Marked;
+                    open = c;
+                }
+            }
+            marks.append(mark);
+        }
+        tail = open >= 0 ? QByteArray("EMC\n") : QByteArray();
+    }
+
+    // `text` as invisible text over `width` twips from `at` (the left end of
+    // its baseline, from the page's top-left): a space of the face of
+    // `font`, stretched to cover them, marked with the text.
+    void invisibleText(const QPointF& at, double width, const QString& text, const PageText& font)
+    {
+        if (text.isEmpty())
+            return;
+        QRawFont raw = QRawFont::fromFont(ShapedTexts::font(font.font).data.font);
+        if (!raw.isValid() || raw.pixelSize() <= 0)
+            return;
+        const RawFont& made = rawFont(raw);
+        Face& face = *m_faces[size_t(made.face)];
+        const QList<quint32> space = raw.glyphIndexesForString(QStringLiteral(" "));
+        if (!face.font.isEmbeddable() || space.isEmpty() || face.font.width(space.first()) <= 0)
+            return;
+        const double advance = face.font.width(space.first()) * raw.pixelSize() / 1000.0;
+        const QList<QByteArray> mark{"/Span << /ActualText " + textString(text) + " >> BDC\n"};
+        beginText();
+        m_content += "3 Tr ";
+        number(100.0 * qMax(1.0, width) / advance, 2);
+        m_content += "Tz\n";
+        setGlyphs(face, made, raw.pixelSize(), QPointF(0, 0), space, {at}, font.color, 0, &mark, "EMC\n");
+        m_content += "0 Tr 100 Tz\n";
+    }
+
+    // The clusters whose glyphs are not on one baseline or not of one run
+    // (a letter and its marks, typed apart, the marks perhaps of another
+    // face), as invisible text on the baseline of their widest glyph.
+    void tellOffBaseline(const QPointF& origin, const ShapedTexts::Line& shaped, const PageText& text,
+                         const QString& line, const std::vector<Told>& how, const std::vector<ClusterPlace>& places)
+    {
+        for (size_t c = 0; c < how.size(); ++c) {
+            if (how[c] != Told::Invisibly)
+                continue;
+            const ShapedTexts::Cluster& cluster = shaped.clusters.at(qsizetype(c));
+            const ClusterPlace& place = places[c];
+            invisibleText(origin + QPointF(place.left, place.baseline), place.right - place.left,
+                          line.mid(cluster.from, cluster.length), text);
+        }
+    }
+
+    // The characters no face has, drawn as boxes, as invisible text: over
+    // each row of boxes whose clusters follow one another, their
+    // characters (without the blanks at either end, which the gaps give).
+    void tellMissing(const QPointF& origin, const ShapedTexts::Line& shaped, const PageText& text, const QString& line,
+                     std::vector<bool>& told)
+    {
+        const qsizetype count = qMin(shaped.missing.size(), shaped.missingClusters.size());
+        const auto untold = [&](qsizetype i) {
+            const int c = shaped.missingClusters.at(i);
+            return c >= 0 && size_t(c) < told.size() && !told[size_t(c)];
+        };
+        for (qsizetype i = 0; i < count;) {
+            if (!untold(i)) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i + 1;
+            int last = shaped.missingClusters.at(i);
+            while (end < count && shaped.missing.at(end).bottom() == shaped.missing.at(i).bottom()
+                   && (shaped.missingClusters.at(end) == last
+                       || (shaped.missingClusters.at(end) == last + 1 && untold(end)))) {
+                last = shaped.missingClusters.at(end);
+                ++end;
+            }
+            const int first = shaped.missingClusters.at(i);
+            for (int c = first; c <= last; ++c)
+                told[size_t(c)] = true;
+            const qsizetype from = shaped.clusters.at(first).from;
+            const qsizetype to = shaped.clusters.at(last).from + shaped.clusters.at(last).length;
+            const QRect row = shaped.missing.at(i).united(shaped.missing.at(end - 1));
+            i = end;
+            invisibleText(origin + QPointF(row.left(), row.bottom() + 1), row.width() + 1,
+                          line.mid(from, to - from).trimmed(), text);
+        }
+    }
+
     const RawFont& rawFont(const QRawFont& raw)
     {
         if (m_lastRaw >= 0 && m_raws[size_t(m_lastRaw)].raw == raw)
@@ -399,8 +609,11 @@ private:
     // The glyphs as text: each run of glyphs on one baseline is one string,
     // its glyphs placed by their widths and moved where shaping put them
     // elsewhere.
+    // `marks`, when given: what is written before each glyph (marked
+    // content), and `tail` after the last.
     void setGlyphs(Face& face, const RawFont& raw, double size, const QPointF& origin, const QList<quint32>& glyphs,
-                   const QList<QPointF>& positions, const QColor& color, double shift)
+                   const QList<QPointF>& positions, const QColor& color, double shift,
+                   const QList<QByteArray>* marks = nullptr, const QByteArray& tail = QByteArray())
     {
         if (size <= 0)
             return;
@@ -422,7 +635,13 @@ private:
             const quint32 glyph = glyphs.at(i);
             const QPointF at =
                 i < positions.size() ? origin + positions.at(i) + QPointF(shift, 0) : QPointF(penX, baseline);
-            if (i == 0 || std::abs(at.y() - baseline) > 0.01) {
+            if (marks && i < marks->size() && !marks->at(i).isEmpty()) {
+                if (inString)
+                    m_content += ")] TJ\n";
+                inString = false;
+                m_content += marks->at(i).constData();
+            }
+            if (!inString || std::abs(at.y() - baseline) > 0.01) {
                 if (inString)
                     m_content += ")] TJ\n";
                 // Italic made from an upright face: slanted as Qt slants it.
@@ -450,12 +669,15 @@ private:
         }
         if (inString)
             m_content += ")] TJ\n";
+        m_content += tail.constData();
     }
 
     // Glyphs in colour, as text in fonts of their pictures: they read back
     // as the text they stand for.
+    // `marks` and `tail` as for setGlyphs().
     void setColourGlyphs(Face& face, const QRawFont& raw, const QPointF& origin, const QList<quint32>& glyphs,
-                         const QList<QPointF>& positions)
+                         const QList<QPointF>& positions, const QList<QByteArray>* marks = nullptr,
+                         const QByteArray& tail = QByteArray())
     {
         const double size = raw.pixelSize();
         if (size <= 0)
@@ -463,6 +685,8 @@ private:
         beginText();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
             const quint32 glyph = glyphs.at(i);
+            if (marks && i < marks->size())
+                m_content += marks->at(i).constData();
             auto found = face.colourCodes.constFind(glyph);
             if (found == face.colourCodes.constEnd()) {
                 if (face.colourParts.empty() || face.colourParts.back().glyphs.size() >= 256) {
@@ -492,6 +716,7 @@ private:
             glyphByte(char(found->second));
             m_content += ") Tj\n";
         }
+        m_content += tail.constData();
     }
 
     // One font of pictures: each glyph drawn in colour into an image, which

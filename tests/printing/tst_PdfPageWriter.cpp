@@ -28,6 +28,8 @@ class tst_PdfPageWriter : public QObject {
 private slots:
     void anyTextIsWrittenAsShown_data();
     void anyTextIsWrittenAsShown();
+    void namesReadBackAsTyped_data();
+    void namesReadBackAsTyped();
     void textsReadBackAsQtWritesThem_data();
     void textsReadBackAsQtWritesThem();
     void pagesLookAsQtDrawsThem();
@@ -274,10 +276,10 @@ void tst_PdfPageWriter::anyTextIsWrittenAsShown_data()
     QTest::addColumn<int>("face"); // the TestFaces face the text needs, or -1
     QTest::addColumn<bool>("colour");
     // No face has Devanagari: a box for each letter, on the screen, on
-    // paper and in the file, and the rest of the text as it is.
+    // paper and in the file, whose text reads back as typed.
     QTest::newRow("script without a face")
         << QStringLiteral("Arial") << QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 Ltd")
-        << QStringLiteral("Ltd") << -1 << false;
+        << QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 Ltd") << -1 << false;
     // A face of CFF outlines (Noto Sans CJK): embedded as it is.
     QTest::newRow("CFF face") << TestFaces::family(TestFaces::Cjk) << QStringLiteral("\u738b\u5c0f\u660e Wang")
                               << QStringLiteral("\u738b\u5c0f\u660e Wang") << int(TestFaces::Cjk) << false;
@@ -350,6 +352,67 @@ void tst_PdfPageWriter::anyTextIsWrittenAsShown()
         QVERIFY2(inFile * 2 > onScreen,
                  qPrintable(QStringLiteral("%1 coloured, %2 on the screen").arg(inFile).arg(onScreen)));
     }
+}
+
+void tst_PdfPageWriter::namesReadBackAsTyped_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("face"); // the TestFaces face the text needs, or -1
+    // Accents typed as marks of their own, as pasted text often has them.
+    QTest::newRow("accents typed apart") << QStringLiteral("Arial") << QStringLiteral("Jose\u0301 Pe\u0301rez") << -1;
+    QTest::newRow("accents typed whole") << QStringLiteral("Arial") << QStringLiteral("Jos\u00e9 P\u00e9rez") << -1;
+    QTest::newRow("two marks on one letter")
+        << QStringLiteral("DejaVu Sans") << QStringLiteral("Nguye\u0302\u0303n Va\u0306n") << -1;
+    // Arabic joins its letters in forms of their own: read back as the
+    // letters typed, in the order typed.
+    QTest::newRow("Arabic") << QStringLiteral("DejaVu Sans")
+                            << QStringLiteral("\u0645\u062d\u0645\u062f \u0639\u0644\u064a") << -1;
+    QTest::newRow("Arabic with lam-alef")
+        << QStringLiteral("DejaVu Sans") << QStringLiteral("\u0639\u0628\u062f \u0627\u0644\u0644\u0647") << -1;
+    QTest::newRow("Hebrew") << QStringLiteral("DejaVu Sans") << QStringLiteral("\u05d3\u05d5\u05d3 \u05db\u05d4\u05df")
+                            << -1;
+    QTest::newRow("Chinese") << TestFaces::family(TestFaces::Cjk) << QStringLiteral("\u738b\u5c0f\u660e")
+                             << int(TestFaces::Cjk);
+    QTest::newRow("Chinese beside Latin")
+        << QStringLiteral("Arial") << QStringLiteral("Zhang \u5f20\u4f1f") << int(TestFaces::Cjk);
+    // No face has Devanagari: boxes on the page, and the letters typed in
+    // the file's text.
+    QTest::newRow("script without a face")
+        << QStringLiteral("Arial") << QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 Ltd") << -1;
+    QTest::newRow("ligature") << QStringLiteral("Arial") << QStringLiteral("Office Affairs") << -1;
+}
+
+// A name reads back from the file exactly as it was typed, whatever its
+// script and however its accents were typed, so a search for it finds it.
+void tst_PdfPageWriter::namesReadBackAsTyped()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, typed);
+    QFETCH(int, face);
+    if (face >= 0 && !TestFaces::has(TestFaces::Face(face)))
+        QSKIP(qPrintable(TestFaces::missing(TestFaces::Face(face))));
+    Page page;
+    page.addText(1440, 1440, typed, fontOf(family, 14));
+    const QString stem = QStringLiteral("typed-")
+        + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString path = m_dir.filePath(stem + QStringLiteral(".pdf"));
+    const PageOutput::Result written = writeDirectly({page}, path);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    const QString grabs = qEnvironmentVariable("QUORVALE_GRAB_DIR");
+    if (!grabs.isEmpty())
+        QFile::copy(path, QDir(grabs).filePath(stem + QStringLiteral(".pdf")));
+    const QString read = PdfText::plainText(path);
+    QVERIFY2(read == typed,
+             qPrintable(QStringLiteral("read back \"%1\" (%2), typed \"%3\" (%4)")
+                            .arg(read, QString::fromLatin1(read.toUtf8().toHex(' ')), typed,
+                                 QString::fromLatin1(typed.toUtf8().toHex(' ')))));
+    // The page still looks as the screen shows it.
+    const QImage shown = PagePainter::render(page, 100).convertToFormat(QImage::Format_Grayscale8);
+    const QImage mine = rendered(path, 100);
+    QCOMPARE(mine.size(), shown.size());
+    const qint64 apart = inkMissing(mine, shown) + inkMissing(shown, mine);
+    QVERIFY2(apart * 20 < inkOf(shown), qPrintable(QStringLiteral("%1 of %2").arg(apart).arg(inkOf(shown))));
 }
 
 void tst_PdfPageWriter::textsReadBackAsQtWritesThem_data()

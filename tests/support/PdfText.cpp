@@ -69,6 +69,20 @@ PdfText PdfText::read(const QString& path)
     return result;
 }
 
+QString PdfText::plainText(const QString& path)
+{
+    QByteArray text;
+    QString error;
+    if (!run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")},
+             text, error))
+        return {};
+    // pdftotext sets a right-to-left line between embedding marks
+    // (U+202B ... U+202C): they are its, not the file's.
+    QString read = QString::fromUtf8(text).remove(QLatin1Char('\f'));
+    read.removeIf([](QChar c) { return c.unicode() >= 0x202A && c.unicode() <= 0x202E; });
+    return read.trimmed();
+}
+
 QString PdfText::damage(const QString& path)
 {
     QProcess process;

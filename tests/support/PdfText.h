@@ -31,6 +31,11 @@ public:
     // a warning); empty when it is a sound PDF file.
     //     QVERIFY2(PdfText::damage(path).isEmpty(), qPrintable(PdfText::damage(path)));
     static QString damage(const QString& path);
+    // The file's text as pdftotext gives it by default (UTF-8, in reading
+    // order: right-to-left script in the order it was typed, without the
+    // embedding marks pdftotext puts around such a line), each line's end a
+    // "\n" and blanks around the whole trimmed; empty text when it fails.
+    static QString plainText(const QString& path);
 
     int pageCount() const { return m_pageCount; }
     QSizeF pageSize() const { return m_pageSize; }   // points, of the first page
