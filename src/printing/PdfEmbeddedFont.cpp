@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -239,18 +240,20 @@ qsizetype cffIndex(const QByteArray& cff, qsizetype at, std::vector<quint32>* en
     return data + offset(count);
 }
 
-// The CID of each glyph of a CID-keyed CFF table; empty where the CIDs are
-// the glyph ids themselves (or the font is not CID-keyed).
-std::vector<quint16> cidsOf(const QByteArray& cff, int glyphCount)
+// The CID of each glyph of a CID-keyed CFF table (of `glyphCount` glyphs);
+// nothing where the font is not CID-keyed. `charsetAt` and `charsetEnd`,
+// when given, get where its charset starts and ends.
+std::optional<std::vector<quint16>> charsetOf(const QByteArray& cff, int glyphCount, qsizetype* charsetAt = nullptr,
+                                              qsizetype* charsetEnd = nullptr)
 {
-    if (cff.size() < 4 || glyphCount <= 1)
-        return {};
+    if (cff.size() < 4 || glyphCount < 1)
+        return std::nullopt;
     const qsizetype names = u8(cff, 2);
     const qsizetype topIndex = cffIndex(cff, names);
     std::vector<quint32> entries;
     cffIndex(cff, topIndex, &entries);
     if (entries.size() < 2)
-        return {};
+        return std::nullopt;
     const quint16 count = u16(cff, topIndex);
     const int size = u8(cff, topIndex + 2);
     const qsizetype data = topIndex + 3 + qsizetype(count + 1) * size - 1;
@@ -296,9 +299,11 @@ std::vector<quint16> cidsOf(const QByteArray& cff, int glyphCount)
         }
     }
     if (!cidKeyed || charset <= 2 || charset >= cff.size())
-        return {};
+        return std::nullopt;
     std::vector<quint16> cids(size_t(glyphCount), 0);
     qsizetype p = qsizetype(charset);
+    if (charsetAt)
+        *charsetAt = p;
     const int format = u8(cff, p++);
     int glyph = 1;
     while (glyph < glyphCount && p < cff.size()) {
@@ -312,12 +317,56 @@ std::vector<quint16> cidsOf(const QByteArray& cff, int glyphCount)
             for (int i = 0; i <= left && glyph < glyphCount; ++i)
                 cids[size_t(glyph++)] = quint16(first + i);
         } else {
-            return {};
+            return std::nullopt;
         }
     }
+    if (charsetEnd)
+        *charsetEnd = qMin(p, cff.size());
+    return cids;
+}
+
+// Makes the charset of a CID-keyed CFF table (from `at` to `end`, of
+// `glyphCount` glyphs) give each glyph its id as its CID, in its place;
+// false when that does not fit there.
+bool identityCharset(QByteArray& cff, qsizetype at, qsizetype end, int glyphCount)
+{
+    QByteArray charset;
+    const int format = u8(cff, at);
+    if (format == 0) {
+        charset.append(char(0));
+        for (int glyph = 1; glyph < glyphCount; ++glyph)
+            put16(charset, quint32(glyph));
+    } else if (glyphCount > 1) {
+        // One range of them all, or ranges of up to 256 glyphs.
+        charset.append(char(2));
+        put16(charset, 1);
+        put16(charset, quint32(glyphCount - 2));
+        if (charset.size() > end - at) {
+            charset = QByteArray(1, char(1));
+            for (int first = 1; first < glyphCount; first += 256) {
+                put16(charset, quint32(first));
+                charset.append(char(qMin(255, glyphCount - 1 - first)));
+            }
+        }
+    }
+    if (charset.size() > end - at)
+        return false;
+    cff.replace(at, charset.size(), charset);
+    return true;
+}
+
+// The CID of each glyph of a CID-keyed CFF table; empty where the CIDs are
+// the glyph ids themselves (or the font is not CID-keyed).
+std::vector<quint16> cidsOf(const QByteArray& cff, int glyphCount)
+{
+    if (glyphCount <= 1)
+        return {};
+    std::optional<std::vector<quint16>> cids = charsetOf(cff, glyphCount);
+    if (!cids)
+        return {};
     for (int g = 0; g < glyphCount; ++g) {
-        if (cids[size_t(g)] != g)
-            return cids;
+        if ((*cids)[size_t(g)] != g)
+            return std::move(*cids);
     }
     return {};
 }
@@ -594,31 +643,14 @@ QByteArray PdfEmbeddedFont::program() const
         return {};
     if (!face.cffFont.isEmpty()) {
         // HarfBuzz cuts the CFF outlines down to the glyphs used (and the
-        // subroutines they call), each glyph keeping its id.
-        hb_blob_t* blob = hb_blob_create(face.cffFont.constData(), unsigned(face.cffFont.size()),
-                                         HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-        hb_face_t* source = hb_face_create(blob, 0);
-        hb_blob_destroy(blob);
-        QByteArray out;
-        if (hb_subset_input_t* input = hb_subset_input_create_or_fail()) {
-            hb_set_t* glyphs = hb_subset_input_glyph_set(input);
-            for (size_t glyph = 0; glyph < m_used.size(); ++glyph) {
-                if (m_used[glyph])
-                    hb_set_add(glyphs, hb_codepoint_t(glyph));
-            }
-            hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
-            if (hb_face_t* subset = hb_subset_or_fail(source, input)) {
-                hb_blob_t* result = hb_face_reference_blob(subset);
-                unsigned length = 0;
-                const char* data = hb_blob_get_data(result, &length);
-                out = QByteArray(data, qsizetype(length));
-                hb_blob_destroy(result);
-                hb_face_destroy(subset);
-            }
-            hb_subset_input_destroy(input);
-        }
-        hb_face_destroy(source);
-        return out;
+        // subroutines they call) and numbers them anew, so that a face of
+        // tens of thousands of glyphs costs a file only those it draws. A
+        // CID-keyed face keeps each glyph's CID, the code the file's text
+        // gives it; where the new program would not find every glyph by
+        // its code (outlines that are not CID-keyed), the glyphs keep
+        // their ids instead.
+        QByteArray out = subsetCff(true);
+        return out.isEmpty() ? subsetCff(false) : out;
     }
     // The glyphs used and the glyphs the composite ones among them are
     // made of.
@@ -682,6 +714,131 @@ QByteArray PdfEmbeddedFont::program() const
     return sfntOf(tables, 0x00010000);
 }
 
+QByteArray PdfEmbeddedFont::subsetCff(bool renumbered) const
+{
+    const Face& face = *m_face;
+    m_newIds.clear();
+    hb_blob_t* blob = hb_blob_create(face.cffFont.constData(), unsigned(face.cffFont.size()), HB_MEMORY_MODE_READONLY,
+                                     nullptr, nullptr);
+    hb_face_t* source = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    QByteArray out;
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    hb_subset_plan_t* plan = nullptr;
+    if (input) {
+        hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+        for (size_t glyph = 0; glyph < m_used.size(); ++glyph) {
+            if (m_used[glyph])
+                hb_set_add(glyphs, hb_codepoint_t(glyph));
+        }
+        hb_subset_input_set_flags(input,
+                                  HB_SUBSET_FLAGS_NOTDEF_OUTLINE
+                                      | (renumbered ? HB_SUBSET_FLAGS_DEFAULT : HB_SUBSET_FLAGS_RETAIN_GIDS));
+        plan = hb_subset_plan_create_or_fail(source, input);
+    }
+    if (hb_face_t* subset = plan ? hb_subset_plan_execute_or_fail(plan) : nullptr) {
+        hb_blob_t* result = hb_face_reference_blob(subset);
+        unsigned length = 0;
+        const char* data = hb_blob_get_data(result, &length);
+        out = QByteArray(data, qsizetype(length));
+        hb_blob_destroy(result);
+        const int count = int(hb_face_get_glyph_count(subset));
+        hb_face_destroy(subset);
+        if (renumbered) {
+            // The new program's glyph ids are the CIDs the file's fonts
+            // select glyphs by: a CID-keyed program's charset is made to say
+            // so (HarfBuzz keeps the old CIDs in it), and the file maps each
+            // glyph's code to its new id (encoding()).
+            const hb_map_t* newIds = hb_subset_plan_old_to_new_glyph_mapping(plan);
+            m_newIds.assign(m_used.size(), 0);
+            bool whole = true;
+            for (size_t glyph = 0; glyph < m_used.size() && whole; ++glyph) {
+                if (!m_used[glyph])
+                    continue;
+                const hb_codepoint_t id = hb_map_get(newIds, hb_codepoint_t(glyph));
+                whole = id != HB_MAP_VALUE_INVALID && int(id) < count;
+                m_newIds[glyph] = quint32(id);
+            }
+            const int tables = u16(out, 4);
+            for (int i = 0; i < tables && whole; ++i) {
+                const qsizetype record = 12 + qsizetype(i) * 16;
+                if (out.mid(record, 4) != "CFF ")
+                    continue;
+                const qsizetype at = qsizetype(u32(out, record + 8));
+                const qsizetype size = qsizetype(u32(out, record + 12));
+                QByteArray cff = out.mid(at, size);
+                qsizetype charsetAt = 0;
+                qsizetype charsetEnd = 0;
+                if (charsetOf(cff, count, &charsetAt, &charsetEnd)) {
+                    whole = identityCharset(cff, charsetAt, charsetEnd, count);
+                    if (whole) {
+                        out.replace(at, size, cff);
+                        set32(out, record + 4, checksum(cff));
+                    }
+                }
+            }
+            if (!whole) {
+                m_newIds.clear();
+                out.clear();
+            }
+        }
+    }
+    if (plan)
+        hb_subset_plan_destroy(plan);
+    if (input)
+        hb_subset_input_destroy(input);
+    hb_face_destroy(source);
+    return out;
+}
+
+quint32 PdfEmbeddedFont::cid(quint32 glyph) const
+{
+    return glyph < m_newIds.size() ? m_newIds[glyph] : code(glyph);
+}
+
+QByteArray PdfEmbeddedFont::encoding() const
+{
+    if (m_newIds.empty())
+        return {};
+    QList<QPair<quint32, quint32>> codes;
+    for (size_t glyph = 0; glyph < m_used.size(); ++glyph) {
+        if (m_used[glyph])
+            codes.append({code(quint32(glyph)), m_newIds[glyph]});
+    }
+    std::sort(codes.begin(), codes.end());
+    QByteArray out = "/CIDInit /ProcSet findresource begin\n"
+                     "12 dict begin\n"
+                     "begincmap\n"
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> def\n"
+                     "/CMapName /"
+        + encodingName()
+        + " def\n"
+          "/CMapType 1 def\n"
+          "1 begincodespacerange\n"
+          "<0000> <FFFF>\n"
+          "endcodespacerange\n";
+    for (qsizetype block = 0; block < codes.size(); block += 100) {
+        const qsizetype end = qMin(codes.size(), block + 100);
+        out += QByteArray::number(end - block) + " begincidchar\n";
+        for (qsizetype i = block; i < end; ++i) {
+            out += '<';
+            appendHex16(out, codes.at(i).first);
+            out += "> " + QByteArray::number(codes.at(i).second) + '\n';
+        }
+        out += "endcidchar\n";
+    }
+    out += "endcmap\n"
+           "CMapName currentdict /CMap defineresource pop\n"
+           "end\n"
+           "end\n";
+    return out;
+}
+
+QByteArray PdfEmbeddedFont::encodingName() const
+{
+    return baseFont().left(6) + "-Codes";
+}
+
 QByteArray PdfEmbeddedFont::widths() const
 {
     // The codes used in order; codes in a row share one entry:
@@ -689,9 +846,9 @@ QByteArray PdfEmbeddedFont::widths() const
     std::vector<QPair<quint32, int>> used;
     for (size_t glyph = 0; glyph < m_used.size(); ++glyph) {
         if (m_used[glyph])
-            used.push_back({code(quint32(glyph)), m_face->widths[glyph]});
+            used.push_back({cid(quint32(glyph)), m_face->widths[glyph]});
     }
-    if (!m_face->cids.empty())
+    if (!m_face->cids.empty() || !m_newIds.empty())
         std::sort(used.begin(), used.end());
     QByteArray out = "[";
     for (size_t i = 0; i < used.size(); ++i) {

@@ -11,9 +11,11 @@
 // are the face's own glyph ids (Identity-H, two bytes a glyph; for a face of
 // CID-keyed CFF outlines, the glyph's CID), so that the glyphs a text was
 // shaped into are written as they are. The file carries the face's program
-// cut down to the glyphs it uses (the others are left empty, so ids stay as
-// they are): a TrueType program, or for CFF outlines an OpenType one made
-// by HarfBuzz's subsetter. With it go their widths and what text each glyph
+// cut down to the glyphs it uses: a TrueType program whose other glyphs are
+// left empty (so ids stay as they are), or for CFF outlines an OpenType one
+// made by HarfBuzz's subsetter, which numbers the glyphs used anew where
+// each is still found by its code (a CID-keyed face keeps its CIDs). With
+// it go their widths and what text each glyph
 // stands for, so that the file's text can be found, copied and read back.
 //
 //     PdfEmbeddedFont font(run.rawFont());
@@ -73,9 +75,16 @@ public:
     QByteArray baseFont() const;
     // The program with the glyphs used (and those they are made of);
     // empty when the face cannot be embedded or could not be cut down.
+    // Called before widths() and encoding(), which follow its numbering.
     QByteArray program() const;
-    // The CID font's /W array: the widths of the glyphs used.
+    // The CID font's /W array: the widths of the glyphs used, by CID.
     QByteArray widths() const;
+    // After program(): where the program numbers the glyphs used anew, the
+    // CMap (an /Encoding stream, named encodingName()) from each glyph's
+    // code to its CID in the program; empty where the codes are the CIDs
+    // (/Identity-H).
+    QByteArray encoding() const;
+    QByteArray encodingName() const;
     // The entries of the font descriptor after /FontName: flags, box,
     // angle, ascent, descent, cap height, stem.
     QByteArray descriptorEntries() const;
@@ -87,6 +96,16 @@ public:
     struct Face;
 
 private:
+    // The CFF program cut down to the glyphs used, numbered anew or with
+    // the ids they have; empty when HarfBuzz could not make it, or (numbered
+    // anew) when it would not find each glyph by its code.
+    QByteArray subsetCff(bool renumbered) const;
+    // The glyph's CID in the program: its code, or its new id.
+    quint32 cid(quint32 glyph) const;
+
     std::shared_ptr<const Face> m_face;
     std::vector<bool> m_used;
+    // Per glyph used, its id in a program that numbers them anew; empty
+    // when the program keeps the ids.
+    mutable std::vector<quint32> m_newIds;
 };

@@ -147,10 +147,18 @@ public:
             const int descriptor = newObject();
             const int program = newObject();
             const int toUnicode = newObject();
+            const QByteArray codes = face->font.encoding();
+            const int encoding = codes.isEmpty() ? 0 : newObject();
             beginObject(face->object);
-            m_out += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
-                + QByteArray::number(cidFont) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode)
-                + " 0 R >>\nendobj\n";
+            m_out += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding "
+                + (codes.isEmpty() ? QByteArray("/Identity-H") : QByteArray::number(encoding) + " 0 R")
+                + " /DescendantFonts [" + QByteArray::number(cidFont) + " 0 R] /ToUnicode "
+                + QByteArray::number(toUnicode) + " 0 R >>\nendobj\n";
+            if (!codes.isEmpty()
+                && !stream(encoding, codes,
+                           " /Type /CMap /CMapName /" + face->font.encodingName()
+                               + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"))
+                return false;
             beginObject(cidFont);
             m_out += "<< /Type /Font /Subtype " + QByteArray(cff ? "/CIDFontType0" : "/CIDFontType2") + " /BaseFont /"
                 + name + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "

@@ -30,6 +30,7 @@ private slots:
     void anyTextIsWrittenAsShown();
     void namesReadBackAsTyped_data();
     void namesReadBackAsTyped();
+    void reportOfChineseNamesStaysSmall();
     void textsReadBackAsQtWritesThem_data();
     void textsReadBackAsQtWritesThem();
     void pagesLookAsQtDrawsThem();
@@ -413,6 +414,46 @@ void tst_PdfPageWriter::namesReadBackAsTyped()
     QCOMPARE(mine.size(), shown.size());
     const qint64 apart = inkMissing(mine, shown) + inkMissing(shown, mine);
     QVERIFY2(apart * 20 < inkOf(shown), qPrintable(QStringLiteral("%1 of %2").arg(apart).arg(inkOf(shown))));
+}
+
+// Each CJK face is cut down to the glyphs a file draws: a page of Chinese
+// names costs a few kilobytes of font, not the face's every glyph slot.
+void tst_PdfPageWriter::reportOfChineseNamesStaysSmall()
+{
+    if (!TestFaces::has(TestFaces::Cjk))
+        QSKIP(qPrintable(TestFaces::missing(TestFaces::Cjk)));
+    const ReportLayout layout = SyntheticReport::layout();
+    ReportDocument document;
+    document.layout = &layout;
+    document.data = SyntheticReport::rows(30, QStringLiteral("\u738b\u5c0f\u660e \u5f20\u4f1f \u674e\u534e "));
+    document.title = QStringLiteral("Synthetic");
+    const QString saved = m_dir.filePath(QStringLiteral("chinese-names.pdf"));
+    const ReportOutcome outcome = ReportPrinting::writePdf(document, saved);
+    QVERIFY2(!outcome.failed(), qPrintable(outcome.error));
+    QCOMPARE(outcome.pages, 1);
+    QVERIFY2(PdfText::damage(saved).isEmpty(), qPrintable(PdfText::damage(saved)));
+    QVERIFY2(QFileInfo(saved).size() < 100 * 1024, qPrintable(QString::number(QFileInfo(saved).size())));
+    const QString grabs = qEnvironmentVariable("QUORVALE_GRAB_DIR");
+    if (!grabs.isEmpty())
+        QFile::copy(saved, QDir(grabs).filePath(QStringLiteral("chinese-names.pdf")));
+
+    // Every glyph drawn is the one shown: the names read back, and the
+    // page looks as the report window draws it.
+    const PdfText pdf = PdfText::read(saved);
+    QVERIFY2(pdf.find(QStringLiteral("\u738b\u5c0f\u660e")), qPrintable(pdf.pageText(0)));
+    QVERIFY2(pdf.find(QStringLiteral("\u674e\u534e"), 0), qPrintable(pdf.pageText(0)));
+    QCOMPARE(pdf.findAll(QStringLiteral("\u5f20\u4f1f")).size(), 30);
+    const QString qts = m_dir.filePath(QStringLiteral("chinese-names-qt.pdf"));
+    {
+        Printers::ScopedFake printers({QStringLiteral("Front Desk")});
+        PageOutput::ScopedRedirect redirect(qts);
+        QCOMPARE(ReportPrinting::printTo(document, QStringLiteral("Front Desk")).pages, 1);
+    }
+    const QImage mine = rendered(saved, 100);
+    const QImage theirs = rendered(qts, 100);
+    QVERIFY(!mine.isNull() && mine.size() == theirs.size());
+    const qint64 apart = inkMissing(mine, theirs) + inkMissing(theirs, mine);
+    QVERIFY2(apart * 20 < inkOf(theirs), qPrintable(QStringLiteral("%1 of %2").arg(apart).arg(inkOf(theirs))));
 }
 
 void tst_PdfPageWriter::textsReadBackAsQtWritesThem_data()
