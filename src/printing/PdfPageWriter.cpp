@@ -34,6 +34,10 @@ constexpr double Slack = 0.25;
 // A glyph in colour is kept as a picture this many pixels to the em.
 constexpr int ColourPixels = 128;
 
+// A font of such pictures has a code a byte: all but the last are glyphs;
+// the last is a blank "m" (see writeColourFont()).
+constexpr size_t ColourGlyphsAFont = 255;
+
 // A font as text is set in it: a face and a size (in twips).
 struct TextFont {
     int face = -1;
@@ -346,7 +350,8 @@ private:
     // Only a face embedded is an object of the file, numbered as the file's
     // fonts are written at its end.
     // A face in colour is written as fonts of pictures (Type 3), each of
-    // up to 256 glyphs a byte apiece, made as they are first drawn.
+    // up to ColourGlyphsAFont glyphs a byte apiece, made as they are first
+    // drawn.
     struct ColourPart {
         int index = 0;
         int object = 0;
@@ -697,7 +702,7 @@ private:
                 m_content += marks->at(i).constData();
             auto found = face.colourCodes.constFind(glyph);
             if (found == face.colourCodes.constEnd()) {
-                if (face.colourParts.empty() || face.colourParts.back().glyphs.size() >= 256) {
+                if (face.colourParts.empty() || face.colourParts.back().glyphs.size() >= ColourGlyphsAFont) {
                     ColourPart part;
                     part.index = m_fontCount++;
                     part.resource = "/F" + QByteArray::number(part.index);
@@ -729,6 +734,17 @@ private:
 
     // One font of pictures: each glyph drawn in colour into an image, which
     // its procedure paints in the glyph's box.
+    //
+    // A reader that finds the words of a page cannot know at what size such
+    // a font's glyphs are drawn without drawing them; poppler's (pdftotext,
+    // and the search of viewers built on it) guesses it from the width of the font's
+    // glyph named "m", taken as 0.6 of the size, or failing one from the
+    // width of its first glyph, taken as half of it. A colour emoji is
+    // wider than an em: its word was taken as set at two and a half times
+    // the size of its line, stood apart from the words beside it, and the
+    // words of its line and the next read back out of order. So the font
+    // ends in a blank "m" 0.6 of the size wide, never drawn, which tells
+    // such a reader the size its glyphs are set at.
     bool writeColourFont(Face& face, ColourPart& part)
     {
         QRawFont big = face.raw;
@@ -785,14 +801,19 @@ private:
             if (!flushIfFull())
                 return false;
         }
+        const int blank = newObject();
+        if (!stream(blank, "600 0 d0\n", QByteArray()))
+            return false;
+        procedures += "/m " + QByteArray::number(blank) + " 0 R ";
+        names += "/m ";
+        widths += "600 ";
         beginObject(part.object);
         m_out += "<< /Type /Font /Subtype /Type3 /FontBBox [" + QByteArray::number(std::floor(bounds.left())) + ' '
             + QByteArray::number(std::floor(bounds.top())) + ' ' + QByteArray::number(std::ceil(bounds.right())) + ' '
             + QByteArray::number(std::ceil(bounds.bottom())) + "] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << "
             + procedures + ">> /Encoding << /Type /Encoding /Differences [0 " + names + "] >> /FirstChar 0 /LastChar "
-            + QByteArray::number(qsizetype(part.glyphs.size()) - 1) + " /Widths [" + widths
-            + "] /Resources << /XObject << " + images + ">> >> /ToUnicode " + QByteArray::number(toUnicode)
-            + " 0 R >>\nendobj\n";
+            + QByteArray::number(qsizetype(part.glyphs.size())) + " /Widths [" + widths + "] /Resources << /XObject << "
+            + images + ">> >> /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>\nendobj\n";
         return stream(toUnicode, PdfEmbeddedFont::toUnicodeOf(texts, 1), QByteArray()) && flushIfFull();
     }
 

@@ -28,6 +28,7 @@ class tst_PdfPageWriter : public QObject {
 private slots:
     void anyTextIsWrittenAsShown_data();
     void anyTextIsWrittenAsShown();
+    void colourGlyphsReadBackOnTheirLine();
     void namesReadBackAsTyped_data();
     void namesReadBackAsTyped();
     void reportOfChineseNamesStaysSmall();
@@ -353,6 +354,43 @@ void tst_PdfPageWriter::anyTextIsWrittenAsShown()
         QVERIFY2(inFile * 2 > onScreen,
                  qPrintable(QStringLiteral("%1 coloured, %2 on the screen").arg(inFile).arg(onScreen)));
     }
+}
+
+// A colour emoji in a row of a table reads back at its row's size, between
+// the words beside it, and the rows read back in their order, whatever
+// order the faces of a line are written in.
+void tst_PdfPageWriter::colourGlyphsReadBackOnTheirLine()
+{
+    if (!TestFaces::has(TestFaces::Emoji))
+        QSKIP(qPrintable(TestFaces::missing(TestFaces::Emoji)));
+    const QStringList names{QStringLiteral("Before Row"), QString::fromUtf8("Law \xf0\x9f\x92\xbc Office"),
+                            QStringLiteral("After Row")};
+    Page page;
+    QStringList expected;
+    for (qsizetype row = 0; row < names.size(); ++row) {
+        const int y = 1440 + int(row) * 288;
+        page.addText(864, y, names.at(row), fontOf(QStringLiteral("Arial"), 8.25));
+        page.addText(textIn(QRect(8892, y, 1770, 240), QStringLiteral("$05.00"), fontOf(QStringLiteral("Arial"), 8.25),
+                            Qt::AlignRight | Qt::AlignTop));
+        expected << names.at(row) << QStringLiteral("$05.00");
+    }
+    const QString path = m_dir.filePath(QStringLiteral("emoji-rows.pdf"));
+    const PageOutput::Result written = writeDirectly({page}, path);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QVERIFY2(PdfText::damage(path).isEmpty(), qPrintable(PdfText::damage(path)));
+
+    const PdfText pdf = PdfText::read(path);
+    QCOMPARE(pdf.pageText(0), expected.join(QLatin1Char(' ')));
+    const auto* office = pdf.find(QStringLiteral("Office"));
+    const auto* briefcase = pdf.find(QString::fromUtf8("\xf0\x9f\x92\xbc"));
+    QVERIFY(office && briefcase);
+    QVERIFY2(briefcase->box.height() < 1.5 * office->box.height()
+                 && qAbs(briefcase->box.center().y() - office->box.center().y()) < 0.25 * office->box.height(),
+             qPrintable(QStringLiteral("the emoji at %1-%2, its line at %3-%4")
+                            .arg(briefcase->box.top())
+                            .arg(briefcase->box.bottom())
+                            .arg(office->box.top())
+                            .arg(office->box.bottom())));
 }
 
 void tst_PdfPageWriter::namesReadBackAsTyped_data()
