@@ -537,7 +537,8 @@ std::shared_ptr<const PdfEmbeddedFont::Face> readFace(const QRawFont& font)
 
 std::shared_ptr<const PdfEmbeddedFont::Face> faceOf(const QRawFont& font)
 {
-    thread_local QHash<QString, std::shared_ptr<const PdfEmbeddedFont::Face>> faces;
+    // A plain static: PDF files are written on the main thread only.
+    static QHash<QString, std::shared_ptr<const PdfEmbeddedFont::Face>> faces;
     auto& face = faces[PdfEmbeddedFont::keyOf(font)];
     if (!face)
         face = readFace(font);
