@@ -293,6 +293,10 @@ bool mdiMain::ShowParentForm()
     trap.step(90, [&] {
         Module1::ParentForm->show();
         if (holder) {
+            // A workspace closed while maximized keeps that state hidden, and
+            // maximizing it again would then leave it at the size just set:
+            // it opens maximized each time, as at start-up.
+            holder->setWindowState(holder->windowState() & ~Qt::WindowMaximized);
             holder->showMaximized();
             m_mdiArea->setActiveSubWindow(holder);
         }

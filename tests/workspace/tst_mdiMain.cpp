@@ -347,6 +347,12 @@ void tst_mdiMain::menuStatesBeforeDuringAndAfterTheWorkspace()
 void tst_mdiMain::reopeningTheWorkspaceFromTheMenu()
 {
     mdiMain& mdi = start();
+    mdi.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mdi));
+    QCoreApplication::processEvents();
+    // At start-up the workspace fills the main window's area.
+    const QRect filled = mdi.workspaceWindow()->geometry();
+    QCOMPARE(filled, mdi.mdiArea()->viewport()->rect());
     QPointer<frmParent> first = Module1::ParentForm.data();
     Module1::ParentForm->Unload();
     QVERIFY(!mdi.workspaceWindow()->isVisible());
@@ -362,6 +368,10 @@ void tst_mdiMain::reopeningTheWorkspaceFromTheMenu()
     QVERIFY(Module1::ParentForm->isLoaded());
     QVERIFY(mdi.workspaceWindow()->isVisible());
     QVERIFY(mdi.workspaceWindow()->isMaximized());
+    // It comes back as it opened at start-up: filling the area, not at its
+    // design size in the middle.
+    QCoreApplication::processEvents();
+    QCOMPARE(mdi.workspaceWindow()->geometry(), filled);
     QVERIFY(Module1::DbConnection->isOpen());
     QVERIFY(!mdi.menuItem(QStringLiteral("mnuAccClients"))->isEnabled());
     QCOMPARE(Module1::ParentForm->currentClientID() > 0, true);
