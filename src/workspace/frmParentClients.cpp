@@ -6,6 +6,7 @@
 
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
+#include "core/GridColumnWidths.h"
 #include "core/GridHelpers.h"
 #include "core/MessageCatalogue.h"
 #include "core/Settings.h"
@@ -17,7 +18,6 @@
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "workspace/ClientListRows.h"
-#include "workspace/GridColumnWidths.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,6 +7,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorReporter.h"
 #include "core/ErrorTrap.h"
+#include "core/GridColumnWidths.h"
 #include "core/GridHelpers.h"
 #include "core/MessageCatalogue.h"
 #include "core/Settings.h"
@@ -19,7 +20,6 @@
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
 #include "platform/Twips.h"
-#include "workspace/GridColumnWidths.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "workspace/GridColumnWidths.h"
+#include "core/GridColumnWidths.h"
 
 #include "platform/DateText.h"
 #include "platform/FlexGrid.h"

@@ -4,9 +4,9 @@
 
 #include <QtTest>
 
+#include "core/GridColumnWidths.h"
 #include "platform/DateText.h"
 #include "platform/FlexGrid.h"
-#include "workspace/GridColumnWidths.h"
 
 class tst_GridColumnWidths : public QObject {
     Q_OBJECT
