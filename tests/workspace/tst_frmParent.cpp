@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <memory>
+#include <sqlite3.h>
 
 #include "core/AppReferences.h"
 #include "core/Connection.h"
@@ -400,6 +401,42 @@ private Q_SLOTS:
         // Back to the Active view: navy everywhere.
         chooseView(0);
         QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"alice Brown", "Bob O'Brien", "carol White"}));
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
+    // Each view switch reads the first client's transactions once.
+    void viewSwitchReadsTheFirstClientsTransactionsOnce_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("archived") << int(frmParent::ArchivedView);
+        QTest::newRow("all") << int(frmParent::AllView);
+        QTest::newRow("active again") << int(frmParent::ActiveView);
+    }
+
+    void viewSwitchReadsTheFirstClientsTransactionsOnce()
+    {
+        QFETCH(int, view);
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        if (view == frmParent::ActiveView)
+            chooseView(frmParent::AllView);
+        QCoreApplication::processEvents();
+        QStringList run;
+        auto onStatement = [](unsigned, void* context, void* statement, void*) -> int {
+            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+            static_cast<QStringList*>(context)->append(QString::fromUtf8(sql));
+            sqlite3_free(sql);
+            return 0;
+        };
+        sqlite3* db = Module1::Db().handle();
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, onStatement, &run);
+        chooseView(view);
+        QCoreApplication::processEvents();
+        sqlite3_trace_v2(db, 0, nullptr, nullptr);
+        const QStringList reads = run.filter(QStringLiteral("Select TransID, ClientID, TransDate"));
+        QCOMPARE(reads.size(), 1);
+        QVERIFY(reads.first().contains(QString::number(m_w->shownTransactionsClientID())));
         QCOMPARE(prompts.records().size(), 0);
     }
 
