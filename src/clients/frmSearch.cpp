@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
+#include "core/GridColumnWidths.h"
 #include "core/GridHelpers.h"
 #include "core/GridPictures.h"
 #include "core/Settings.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 
@@ -171,6 +174,9 @@ frmSearch::frmSearch(QWidget* parent) : SearchApi(parent)
     connect(m_dbSearch, &FlexGrid::DblClick, this, &frmSearch::dbSearch_DblClick);
     // An arrow stays over its heading only while the columns stand still.
     connect(m_dbSearch->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideSortArrows(); });
+    // A long list grows after its first screen, and a sort may put its
+    // largest row numbers on top: the numbers are shown whole at any count.
+    connect(m_dbSearch->verticalHeader(), &QHeaderView::sectionCountChanged, this, [this] { fitRowNumbers(); });
 
     // The window sees keys first: Alt+C closes; Esc closes with any
     // modifiers but exactly Alt (eventFilter).
@@ -377,6 +383,17 @@ void frmSearch::SetSearchGrid()
             g.setColWidth(8, 0);
         });
     }
+}
+
+void frmSearch::fitRowNumbers()
+{
+    FlexGrid& g = *m_dbSearch;
+    if (g.fixedCols() < 1 || g.cols() < 1)
+        return;
+    const int largest = std::max(1, g.rows() - g.fixedRows());
+    const int width = std::max(300, GridColumnWidths::forText(g, QString::number(largest)));
+    if (g.colWidth(0) != width)
+        g.setColWidth(0, width);
 }
 
 void frmSearch::opnSearch_Click(int index)

@@ -87,6 +87,8 @@ private:
     void Form_Load();
     void FetchData();
     void SetSearchGrid();
+    // The row-number column made as wide as the largest number it shows.
+    void fitRowNumbers();
     void ArrangeTransLayout();
     void txtData_Change();
     // Runs the query and fills the grid; false when the query failed (it

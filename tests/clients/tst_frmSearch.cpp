@@ -2,6 +2,7 @@
 #include "clients/frmSearch.h"
 #include "core/AppReferences.h"
 #include "core/Connection.h"
+#include "core/GridColumnWidths.h"
 #include "core/DatabaseSchema.h"
 #include "core/SchemaUpkeep.h"
 #include "core/Settings.h"
@@ -580,6 +581,10 @@ private slots:
         QCOMPARE(g.textMatrix(1, 3), oldest);
         QCOMPARE(g.textMatrix(1, 5), QStringLiteral("Item %1").arg(extra));
         QCOMPARE(g.textMatrix(1, 0), QString::number(total));   // the row number goes with its row
+        // ... and shows whole: the column is as wide as the largest number needs.
+        QVERIFY(g.colWidth(0) >= GridColumnWidths::forText(g, QString::number(total)));
+        QVERIFY(g.colWidth(0) > 300);
+        TestWindow::grab(*w, QStringLiteral("frmSearch_longList"));
         QCOMPARE(shownArrow(*w), 0);
         QCOMPARE(prompts.records().size(), 0);
     }
