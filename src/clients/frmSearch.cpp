@@ -115,7 +115,11 @@ frmSearch::frmSearch(QWidget* parent) : SearchApi(parent)
         m_opnSearch[i]->setObjectName(QStringLiteral("opnSearch(%1)").arg(i));
         m_opnSearch[i]->move(Twips::toPixels(i == 0 ? 135 : 1755), Twips::toPixels(240));
         m_opnSearch[i]->adjustSize();
-        connect(m_opnSearch[i], &QRadioButton::clicked, this, [this, i] { opnSearch_Click(i); });
+        // Chosen by the mouse, the keyboard or an accessibility action alike.
+        connect(m_opnSearch[i], &QRadioButton::toggled, this, [this, i](bool chosen) {
+            if (chosen)
+                opnSearch_Click(i);
+        });
     }
     m_opnSearch[0]->setChecked(true);
 

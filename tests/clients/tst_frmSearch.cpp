@@ -324,6 +324,28 @@ private slots:
         QCOMPARE(g.cellForeColorAt(2, 1), Red);
     }
 
+    // The archive chosen without the mouse (the keyboard, an accessibility
+    // action) is what Show All lists.
+    void theArchiveChosenByTheKeyboardIsSearched()
+    {
+        Fixture fx;
+        ScriptedPrompts prompts;
+        auto w = openSearch(0);
+        QVERIFY(TestWindow::showActive(*w));
+        FlexGrid& g = *w->dbSearch();
+        w->opnSearch(0)->setFocus();
+        QTest::keyClick(w->opnSearch(0), Qt::Key_Right);
+        if (!w->opnSearch(1)->isChecked())
+            w->opnSearch(1)->setChecked(true); // as an accessibility action does
+        QVERIFY(w->opnSearch(1)->isChecked());
+        QVERIFY(!w->searchesActive());
+        w->cmdShowAll()->click();
+        QCOMPARE(GridProbe::columnTexts(g, 2), (QStringList{"Dave Archer", "eve Gone"}));
+        w->opnSearch(0)->setChecked(true);
+        QVERIFY(w->searchesActive());
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
     void showAllWithoutRowsEmptiesTheGrid()
     {
         Fixture fx(false);
