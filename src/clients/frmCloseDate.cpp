@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "platform/Clock.h"
 #include "platform/DatePicker.h"
+#include "platform/ScreenFit.h"
 #include "platform/Twips.h"
 
 #include <QFrame>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 frmCloseDate::frmCloseDate(QWidget* parent)
     : CloseDateApi(parent)
@@ -53,8 +55,9 @@ frmCloseDate::frmCloseDate(QWidget* parent)
     connect(m_cmdOK, &QPushButton::clicked, this, &frmCloseDate::cmdOK_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmCloseDate::cmdCancel_Click);
 
-    // Client area 2355 x 1125 twips, or what the controls need at the least.
-    const QSize wanted(Twips::toPixels(2355), Twips::toPixels(1125));
+    // Client area 2355 x 1125 twips, or what the controls and the whole
+    // title need at the least.
+    const QSize wanted(std::max(Twips::toPixels(2355), ScreenFit::titleWidth(this)), Twips::toPixels(1125));
     setFixedSize(sizeHint().expandedTo(wanted));
 
     Form_Load();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QScreen>
 #include <QScrollArea>
@@ -188,6 +189,16 @@ QSize ScreenFit::frameAllowance(const QWidget* window)
     if (window)
         titleBar = std::max(titleBar, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
     return QSize(2 * EstimatedBorder, titleBar + 2 * EstimatedBorder);
+}
+
+int ScreenFit::titleWidth(const QWidget* window)
+{
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int text = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
+    const int bar = std::max(EstimatedTitleBar, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    // The icon on the left, the system menu and close buttons on the right.
+    return text + 3 * bar + 2 * EstimatedBorder + 16;
 }
 
 QSize ScreenFit::room(const QWidget* window)

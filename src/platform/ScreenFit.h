@@ -33,6 +33,10 @@ public:
     // What the title bar and the borders add to the window's size: measured
     // once the window is shown with a frame, else a safe estimate.
     static QSize frameAllowance(const QWidget* window);
+    // The width a window needs for its title bar to show its title whole:
+    // the title in a bold face of the window's font, beside the icon, the
+    // close button and their margins.
+    static int titleWidth(const QWidget* window);
     // The largest size the window itself may take on its screen.
     static QSize room(const QWidget* window);
 

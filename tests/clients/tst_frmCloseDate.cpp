@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QtTest>
 
 class tst_frmCloseDate : public QObject {
@@ -43,6 +44,14 @@ void tst_frmCloseDate::windowAndDefaults()
     QVERIFY(d.cmdOK()->isDefault());
     QCOMPARE(d.dtDate()->value(), QDate(2024, 3, 15));
     QCOMPARE(d.ClientID(), 0L);
+    // Wide enough for the whole title in a bold face beside the icon and
+    // the buttons of its title bar.
+    QFont bold = d.font();
+    bold.setBold(true);
+    const int bar = std::max(30, d.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &d));
+    QVERIFY2(d.width() >= QFontMetrics(bold).horizontalAdvance(d.windowTitle()) + 3 * bar,
+             qPrintable(QString::number(d.width())));
+    TestWindow::grab(d, QStringLiteral("frmCloseDate"));
 }
 
 void tst_frmCloseDate::enterRaisesOkWithTodayAndTheId()
