@@ -29,12 +29,15 @@ ReportStatement AccountReconciliationReport::query(const Criteria& c)
 {
     // Clients with an item in the range; for each, the sum of all its items
     // and the sum of its cleared items in the range ("c" in any case).
+    // The clients are walked in the order of the name index, so that the
+    // first rows come without the sums of every client made and sorted
+    // first: the "+" keeps SQLite from fetching the clients by id instead.
     const QString sql = QStringLiteral(
         "SELECT c.FName, c.FileNo, c.DateOpened, "
         "(SELECT sum(a.Deposit) - sum(a.Debit) FROM Trans a WHERE a.ClientID = c.ClientID) AS Balance, "
         "(SELECT sum(b.Deposit) - sum(b.Debit) FROM Trans b WHERE b.ClientID = c.ClientID AND b.Status = 'C' "
         "AND b.TransDate >= ?1 AND b.TransDate < ?2) AS ClearedBalance "
-        "FROM Client c WHERE c.ClientID IN "
+        "FROM Client c WHERE +c.ClientID IN "
         "(SELECT r.ClientID FROM Trans r WHERE r.TransDate >= ?1 AND r.TransDate < ?2) "
         "ORDER BY c.FName, c.ClientID");
     return {sql, {ReportQuery::rangeStart(c.fromDate), ReportQuery::rangeEnd(c.toDate)}};

@@ -6,6 +6,7 @@
 #include "printing/report/ReportPreview.h"
 #include "printing/report/ReportPrinting.h"
 #include "pages/ReportRowSource.h"
+#include "reports/AccountReconciliationReport.h"
 #include "reports/AllChecksDepositsReport.h"
 #include "reports/CheckListReport.h"
 #include "reports/ClientLedgerReport.h"
@@ -39,6 +40,7 @@ private slots:
     void streamedPagesEqualReadWhole();
     void readFailureMidReportIsReportedAndNothingIsWritten();
     void windowShowsTheFirstRowsAndAFailedReadIsNotSaved();
+    void reconciliationStepsClientsInNameOrder();
 };
 
 namespace {
@@ -281,6 +283,35 @@ void tst_ReportStreaming::windowShowsTheFirstRowsAndAFailedReadIsNotSaved()
     QCOMPARE(window.printReport().kind, ReportOutcome::Kind::Failed);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("window.png")});
     QVERIFY(prompts.verifyDone());
+}
+
+// The reconciliation's first row comes without every client's sums made and
+// sorted first: SQLite walks the clients in name order, no sort of its own.
+// Its rows are those of the clients with an item in the range, by name.
+void tst_ReportStreaming::reconciliationStepsClientsInNameOrder()
+{
+    ReportFixture fx;
+    addItems(fx, 300);
+    const ReportStatement q = AccountReconciliationReport::query({QDate(2023, 1, 1), QDate(2023, 12, 31)});
+    Recordset plan = fx.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
+    QStringList steps;
+    for (; !plan.eof(); plan.next())
+        steps << plan.text(3);
+    QVERIFY2(!steps.join(u'\n').contains(QLatin1String("TEMP B-TREE")), qPrintable(steps.join(u'\n')));
+
+    Recordset rs = fx.db().query(q.sql, q.params);
+    QStringList names;
+    for (; !rs.eof(); rs.next())
+        names << rs.text(0);
+    const QStringList expected =
+        fx.db()
+            .query(QStringLiteral("SELECT group_concat(FName, '|') FROM (SELECT FName FROM Client WHERE ClientID IN "
+                                  "(SELECT ClientID FROM Trans WHERE TransDate >= '2023-01-01' AND TransDate < "
+                                  "'2024-01-01') ORDER BY FName COLLATE NOCASE, ClientID)"))
+            .text(0)
+            .split(u'|');
+    QCOMPARE(names, expected);
+    QVERIFY(names.size() >= 3);
 }
 
 QTEST_MAIN(tst_ReportStreaming)
