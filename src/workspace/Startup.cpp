@@ -81,9 +81,7 @@ void StartMainWindow()
         AskForMissingDatabase();
 
     PopulateTableNames();
-    // Widening the state columns is tried on the configured file only; a file
-    // it cannot work on is dealt with by the validation below.
-    ErrorTrap::ignore([] { WidenStateColumns(); });
+    const QString configured = Options.DatabasePath;
 
     if (MainWindow.isNull())
         MainWindow = new mdiMain;
@@ -114,6 +112,11 @@ void StartMainWindow()
             endWithoutDatabase();
         Options.DatabasePath = dlg.FileName;
     }
+
+    // Widening the state columns is tried on the configured file only, and
+    // only once it has passed the check: a file refused is left as it was.
+    if (Options.DatabasePath == configured)
+        ErrorTrap::ignore([] { WidenStateColumns(); });
 
     // Another running copy, started from any folder, works on this file.
     if (!InstanceLock::lockDatabase(Options.DatabasePath)) {

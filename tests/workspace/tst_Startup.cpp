@@ -78,6 +78,7 @@ private Q_SLOTS:
     void programFolderThatCannotBeWrittenKeepsTheUsersDatabase();
     void secondCopyIsRefusedAndBothRunsLogTheirStart();
     void databaseWithoutUsersAsksForAnotherFile();
+    void refusedForeignFileIsLeftByteForByte();
     void cancelledPickEndsWithoutShowingTheWindow();
     void pickThatGivesNoFileEndsInsteadOfLooping();
     void locatingAMissingFileAtLoadGoesToTheLegacyStore();
@@ -399,6 +400,36 @@ void tst_Startup::databaseWithoutUsersAsksForAnotherFile()
     QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
     QCOMPARE(Module1::DbConnection->path(), good);
     QCOMPARE(Module1::Options.DatabasePath, good);
+}
+
+// A file of another program that happens to hold a Client.State column is
+// refused as it is: nothing in it is changed before it has passed the check.
+void tst_Startup::refusedForeignFileIsLeftByteForByte()
+{
+    const QString foreign = db(QStringLiteral("Contacts.mdb"));
+    {
+        auto other = Database::create(foreign);
+        other->execute(QStringLiteral("CREATE TABLE Client (ClientID INTEGER PRIMARY KEY, Name TEXT(40), State TEXT(2))"));
+        other->execute(QStringLiteral("CREATE TABLE States (StateId TEXT(2), Name TEXT(30))"));
+        other->execute(QStringLiteral("INSERT INTO Client (Name, State) VALUES (?, ?)"),
+                       {QStringLiteral("Zoë Nguyễn 王"), QStringLiteral("NY")});
+    }
+    QFile file(foreign);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    writePreferences(foreign);
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(Module1::LoadRES(705), Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
+    prompts.expectMsgBox(QStringLiteral("Please select a valid Database !"), Vb::OK);
+    prompts.expectOpenFile(FileDialogResult::cancel());
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
+    QVERIFY(prompts.verifyDone());
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void tst_Startup::cancelledPickEndsWithoutShowingTheWindow()
