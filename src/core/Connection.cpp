@@ -11,6 +11,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Prompts.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace Module1 {
@@ -48,9 +49,13 @@ void SetConnection()
     // A database another running copy works on is not opened.
     bool ours = true;
     trap.step(35, [&] {
-        ours = InstanceLock::lockDatabase(DbConnectionString);
-        if (!ours)
+        const InstanceLock::Hold hold = InstanceLock::takeDatabase(DbConnectionString);
+        ours = hold == InstanceLock::Hold::Held;
+        if (hold == InstanceLock::Hold::InUse)
             Prompts::msgBox(LoadRES(701), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
+        else if (hold == InstanceLock::Hold::NoLock)
+            Prompts::msgBox(FolderNotWritableMessage(DbConnectionString), Vb::OKOnly | Vb::Critical,
+                            Prompts::applicationTitle());
     });
     if (ours)
         trap.step(40, [&] { connection().open(DbConnectionString); });
@@ -126,7 +131,20 @@ bool ValidateDatabase(const QString& DbPath)
         Prompts::msgBox(notProper + why, Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
         return false;
     }
+    // The program keeps a lock file beside the database it works on.
+    if (!InstanceLock::canLockIn(QFileInfo(DbPath).absolutePath())) {
+        Prompts::msgBox(FolderNotWritableMessage(DbPath), Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
+        return false;
+    }
     return true;
+}
+
+QString FolderNotWritableMessage(const QString& DbPath)
+{
+    return LoadRES(705) + u'\n'
+           + QStringLiteral("Its folder cannot be written: %1. The program keeps a lock file beside the database; "
+                            "move the database to a folder you can write, or choose another one.")
+                 .arg(QDir::toNativeSeparators(QFileInfo(DbPath).absolutePath()));
 }
 
 void WidenStateColumns()

@@ -31,7 +31,8 @@ extern std::function<void()> OnReportConnectionClose;
 
 // Opens the shared connection on Options.DatabasePath: makes the object at
 // the first call, closes an open connection first. A database file another
-// running copy works on is refused with message 701 and not opened. A connection that does
+// running copy works on is refused with message 701 and not opened, one in a
+// folder that cannot hold its lock file with FolderNotWritableMessage. A connection that does
 // not open is reported ("Module1.SetConnection", "Error Line:40") and
 // followed by message 704; the report connection and the menus are switched
 // all the same. Never throws.
@@ -52,8 +53,14 @@ void PopulateTableNames();
 // (nothing is created), 705, a line break and what is missing or wrong
 // (critical) when the file is not such a database. A file that does not open
 // as a database gives one error report ("Module1.ValidateDatabase Error
-// line:30") and then 705. Never throws.
+// line:30") and then 705. A database whose folder cannot hold the
+// program's lock file (a folder the user cannot write) is refused with
+// FolderNotWritableMessage. Never throws.
 bool ValidateDatabase(const QString& DbPath);
+
+// 705, a line break, and that the folder of `DbPath` (named) cannot be
+// written, so the program cannot keep its lock file beside the database.
+QString FolderNotWritableMessage(const QString& DbPath);
 
 // Widens Client.State and States.StateId of the database at
 // Options.DatabasePath to TEXT(50), keeping every row. A wider column is

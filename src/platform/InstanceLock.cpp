@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStringList>
 
 namespace {
 
@@ -17,6 +18,24 @@ std::unique_ptr<InstanceLock>& databaseLockSlot()
 {
     static std::unique_ptr<InstanceLock> lock;
     return lock;
+}
+
+QStringList& unwritableFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+
+QString folderKey(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString real = info.canonicalFilePath();
+    return real.isEmpty() ? info.absoluteFilePath() : real;
+}
+
+bool refusedFolder(const QString& folder)
+{
+    return !unwritableFolders().isEmpty() && unwritableFolders().contains(folderKey(folder));
 }
 
 } // namespace
@@ -35,6 +54,10 @@ bool InstanceLock::tryAcquire()
 {
     if (isHeld())
         return true;
+    if (refusedFolder(QFileInfo(m_path).absolutePath())) {
+        m_heldElsewhere = false;
+        return false;
+    }
     auto lock = std::make_unique<QLockFile>(m_path);
     // A lock is stale only when its process has gone, never by its age: a
     // copy that has run for hours still counts.
@@ -89,15 +112,36 @@ QString InstanceLock::databaseLockPath(const QString& databasePath)
 
 bool InstanceLock::lockDatabase(const QString& databasePath)
 {
+    return takeDatabase(databasePath) == Hold::Held;
+}
+
+InstanceLock::Hold InstanceLock::takeDatabase(const QString& databasePath)
+{
     const QString path = databaseLockPath(databasePath);
     std::unique_ptr<InstanceLock>& held = databaseLockSlot();
     if (held && held->lockFilePath() == path && held->isHeld())
-        return true;
+        return Hold::Held;
     auto lock = std::make_unique<InstanceLock>(path);
     if (!lock->tryAcquire())
-        return false;
+        return lock->heldElsewhere() ? Hold::InUse : Hold::NoLock;
     held = std::move(lock); // the lock of the former database goes
-    return true;
+    return Hold::Held;
+}
+
+bool InstanceLock::canLockIn(const QString& folder)
+{
+    return !refusedFolder(folder) && AppFolder::canWriteIn(folder);
+}
+
+InstanceLock::ScopedUnwritableFolder::ScopedUnwritableFolder(const QString& folder)
+    : m_folder(folderKey(folder))
+{
+    unwritableFolders().append(m_folder);
+}
+
+InstanceLock::ScopedUnwritableFolder::~ScopedUnwritableFolder()
+{
+    unwritableFolders().removeOne(m_folder);
 }
 
 InstanceLock* InstanceLock::databaseLock()

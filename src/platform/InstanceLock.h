@@ -52,6 +52,25 @@ public:
     // (or its folder cannot hold the lock file). Taking the lock already held
     // answers true.
     static bool lockDatabase(const QString& databasePath);
+    // As lockDatabase, saying why a lock was not taken: InUse when another
+    // running copy works on the file, NoLock when its folder cannot hold the
+    // lock file.
+    enum class Hold { Held, InUse, NoLock };
+    static Hold takeDatabase(const QString& databasePath);
+    // True when the lock file of a database in `folder` can be made there.
+    static bool canLockIn(const QString& folder);
+    // For tests (root writes everywhere): until the object goes, no lock
+    // file can be made in `folder`, as in a folder the user cannot write.
+    class ScopedUnwritableFolder {
+    public:
+        explicit ScopedUnwritableFolder(const QString& folder);
+        ~ScopedUnwritableFolder();
+        ScopedUnwritableFolder(const ScopedUnwritableFolder&) = delete;
+        ScopedUnwritableFolder& operator=(const ScopedUnwritableFolder&) = delete;
+
+    private:
+        QString m_folder;
+    };
     // The database lock this run holds, or null.
     static InstanceLock* databaseLock();
     // The lock for one piece of work on `databasePath` that no other running
@@ -60,7 +79,6 @@ public:
     // (this run's own database lock is left as it is); InUse when another
     // running copy works on the file; NoLock when its folder cannot hold the
     // lock file.
-    enum class Hold { Held, InUse, NoLock };
     static Hold holdDatabase(const QString& databasePath, std::unique_ptr<InstanceLock>& hold);
 
 private:

@@ -86,8 +86,27 @@ void StartMainWindow()
     if (MainWindow.isNull())
         MainWindow = new mdiMain;
 
+    // A file is usable when it passes the check and this run can hold its
+    // lock; another running copy working on it ends this one.
+    auto usable = [] {
+        if (!ValidateDatabase(Options.DatabasePath))
+            return false;
+        switch (InstanceLock::takeDatabase(Options.DatabasePath)) {
+        case InstanceLock::Hold::Held:
+            return true;
+        case InstanceLock::Hold::InUse:
+            Prompts::msgBox(LoadRES(701), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
+            endWithoutDatabase();
+        case InstanceLock::Hold::NoLock:
+            break;
+        }
+        Prompts::msgBox(FolderNotWritableMessage(Options.DatabasePath), Vb::OKOnly | Vb::Critical,
+                        Prompts::applicationTitle());
+        return false;
+    };
+
     ErrorTrap trap(QStringLiteral("Module1.StartMainWindow Error Line:"));
-    while (!ValidateDatabase(Options.DatabasePath)) {
+    while (!usable()) {
         Prompts::msgBox(SelectValidDatabaseMessage(), Vb::OKOnly | Vb::Information, Prompts::applicationTitle());
         CommonDialog& dlg = MainWindow->DLG();
         dlg.InitDir = AppFolder::path();
@@ -118,11 +137,6 @@ void StartMainWindow()
     if (Options.DatabasePath == configured)
         ErrorTrap::ignore([] { WidenStateColumns(); });
 
-    // Another running copy, started from any folder, works on this file.
-    if (!InstanceLock::lockDatabase(Options.DatabasePath)) {
-        Prompts::msgBox(LoadRES(701), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
-        endWithoutDatabase();
-    }
     // Backups and restores killed half-way left their temporary copies
     // beside the database or in the backup folder.
     ErrorTrap::ignore([] {

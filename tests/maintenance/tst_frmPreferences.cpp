@@ -8,6 +8,7 @@
 #include "maintenance/frmPreferences.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "platform/InstanceLock.h"
 #include "platform/MsgBoxStyle.h"
 #include "printing/Printers.h"
 #include "services/ServiceWindows.h"
@@ -434,6 +435,11 @@ void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen_data()
     QTest::newRow("hollow book") << "Hollow.mdb" << QByteArray("hollow")
                                  << Msg705 + QStringLiteral("\nMissing tables Template, TemplateFields, Search")
                                  << int(Vb::OKOnly | Vb::Critical);
+    // A proper book whose folder cannot be written: the program could not
+    // keep its lock file beside it. The message names the folder.
+    QTest::newRow("folder cannot be written")
+        << "Locked/Trust.mdb" << QByteArray("unwritable folder")
+        << Msg705 + QStringLiteral("\nIts folder cannot be written: ") << int(Vb::OKOnly | Vb::Critical);
 }
 
 void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen()
@@ -447,14 +453,21 @@ void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen()
     QString path = fx.app.file(QStringLiteral("Nowhere.mdb"));
     if (!file.isEmpty()) {
         path = fx.app.file(file);
-        auto other = Database::create(path);
-        if (bytes == "hollow") {
+        if (bytes == "unwritable folder") {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            DatabaseSchema::createStartingDatabase(path);
+            message += QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+        } else if (bytes == "hollow") {
+            auto other = Database::create(path);
             for (const char* table : {"Client", "Trans", "Users", "States"})
                 other->execute(QStringLiteral("CREATE TABLE %1 (x)").arg(QLatin1String(table)));
         } else {
-            other->execute(QStringLiteral("CREATE TABLE Client (ClientID INTEGER PRIMARY KEY)"));
+            Database::create(path)->execute(QStringLiteral("CREATE TABLE Client (ClientID INTEGER PRIMARY KEY)"));
         }
     }
+    std::optional<InstanceLock::ScopedUnwritableFolder> unwritable;
+    if (bytes == "unwritable folder")
+        unwritable.emplace(QFileInfo(path).absolutePath());
     frmPreferences w;
     const QByteArray afterOpening = bytesOf(fx.ini);
     QVERIFY(TestWindow::showActive(w));

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void secondCopyIsRefusedAndBothRunsLogTheirStart();
     void databaseWithoutUsersAsksForAnotherFile();
     void refusedForeignFileIsLeftByteForByte();
+    void bookInFolderThatCannotBeWrittenIsRefusedNamingTheFolder();
     void cancelledPickEndsWithoutShowingTheWindow();
     void pickThatGivesNoFileEndsInsteadOfLooping();
     void locatingAMissingFileAtLoadGoesToTheLegacyStore();
@@ -430,6 +431,34 @@ void tst_Startup::refusedForeignFileIsLeftByteForByte()
 
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+// The program keeps a lock file beside the book it works on: a book in a
+// folder the user cannot write is refused with 705 naming the folder (not
+// as a second running copy), and the user picks another one.
+void tst_Startup::bookInFolderThatCannotBeWrittenIsRefusedNamingTheFolder()
+{
+    QVERIFY(QDir().mkpath(db(QStringLiteral("Locked"))));
+    const QString locked = db(QStringLiteral("Locked/Trust.mdb"));
+    makeDatabase(locked);
+    const QString good = db(QStringLiteral("Good.mdb"));
+    makeDatabase(good);
+    writePreferences(locked);
+    InstanceLock::ScopedUnwritableFolder unwritable(db(QStringLiteral("Locked")));
+
+    const QString message = Module1::FolderNotWritableMessage(locked);
+    QVERIFY(message.startsWith(Module1::LoadRES(705) + u'\n'));
+    QVERIFY(message.contains(QDir::toNativeSeparators(db(QStringLiteral("Locked")))));
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(message, Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
+    prompts.expectMsgBox(QStringLiteral("Please select a valid Database !"), Vb::OK);
+    prompts.expectOpenFile(FileDialogResult::chosen(good));
+    Module1::Main();
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+    QCOMPARE(Module1::DbConnection->path(), good);
+    QVERIFY(!QFile::exists(InstanceLock::databaseLockPath(locked)));
 }
 
 void tst_Startup::cancelledPickEndsWithoutShowingTheWindow()
