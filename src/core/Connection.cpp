@@ -8,6 +8,7 @@
 #include "core/SharedConnection.h"
 #include "platform/Catalogue.h"
 #include "platform/Database.h"
+#include "platform/DbError.h"
 #include "platform/InstanceLock.h"
 #include "platform/Prompts.h"
 
@@ -112,11 +113,22 @@ bool ValidateDatabase(const QString& DbPath)
     // Opened as the program opens it, and read once: a save a crash left
     // unfinished is undone by SQLite here, before the file is looked at.
     std::unique_ptr<Database> db;
+    bool writeProtected = false;
     if (!trap.step(30, [&] {
-            db = Database::open(DbPath);
+            try {
+                db = Database::open(DbPath);
+            } catch (const DbError& e) {
+                // Not a failure of the program: said once, as the reason.
+                if (e.number() != DbError::AccessDenied)
+                    throw;
+                writeProtected = true;
+                return;
+            }
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        })) {
-        Prompts::msgBox(notProper, Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
+        })
+        || writeProtected) {
+        Prompts::msgBox(notProper + (writeProtected ? WriteProtectedReason() : QString()), Vb::OKOnly | Vb::Critical,
+                        Prompts::applicationTitle());
         return false;
     }
     db.reset();
@@ -137,6 +149,11 @@ bool ValidateDatabase(const QString& DbPath)
         return false;
     }
     return true;
+}
+
+QString WriteProtectedReason()
+{
+    return QStringLiteral("The file is write-protected.");
 }
 
 QString FolderNotWritableMessage(const QString& DbPath)

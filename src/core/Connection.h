@@ -53,7 +53,8 @@ void PopulateTableNames();
 // (nothing is created), 705, a line break and what is missing or wrong
 // (critical) when the file is not such a database. A file that does not open
 // as a database gives one error report ("Module1.ValidateDatabase Error
-// line:30") and then 705. A database whose folder cannot hold the
+// line:30") and then 705; a file that cannot be opened for writing gives
+// one 705 whose reason is WriteProtectedReason(). A database whose folder cannot hold the
 // program's lock file (a folder the user cannot write) is refused with
 // FolderNotWritableMessage. Never throws.
 bool ValidateDatabase(const QString& DbPath);
@@ -61,6 +62,8 @@ bool ValidateDatabase(const QString& DbPath);
 // 705, a line break, and that the folder of `DbPath` (named) cannot be
 // written, so the program cannot keep its lock file beside the database.
 QString FolderNotWritableMessage(const QString& DbPath);
+// "The file is write-protected."
+QString WriteProtectedReason();
 
 // Widens Client.State and States.StateId of the database at
 // Options.DatabasePath to TEXT(50), keeping every row. A wider column is

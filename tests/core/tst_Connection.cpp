@@ -16,7 +16,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -74,6 +76,7 @@ private slots:
     void validateWithoutUsersShowsOne705();
     void validateRefusesWhatARestoreRefuses_data();
     void validateRefusesWhatARestoreRefuses();
+    void writeProtectedBookGivesOne705SayingSo();
     void validateMatchesTableNamesIgnoringCase();
     void validateJunkFileGivesOneReportAnd705_data();
     void validateJunkFileGivesOneReportAnd705();
@@ -162,6 +165,32 @@ void tst_Connection::validateRefusesWhatARestoreRefuses_data()
                        "UPDATE sqlite_master SET sql = replace(sql, 'NOT NULL DEFAULT 0', 'NOT NULL') "
                        "WHERE name = 'Trans'"}
         << "A column the program cannot fill (a value required, no default): Trans.Extra.";
+}
+
+// A book that cannot be opened for writing: one 705 whose reason says so,
+// no technical report before it. Root writes any file whatever its mode, so
+// the file is made immutable, which stops root too.
+void tst_Connection::writeProtectedBookGivesOne705SayingSo()
+{
+    World w;
+    const QString path = w.startingDatabase("Protected.mdb");
+    auto chattr = [&](const char* flag) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), path}) == 0;
+    };
+    if (!chattr("+i"))
+        QSKIP("the file system here cannot make a file immutable");
+    struct Undo {
+        std::function<void()> undo;
+        ~Undo() { undo(); }
+    } undo{[&] { chattr("-i"); }};
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(notProper() + QStringLiteral("The file is write-protected."), Vb::OKOnly | Vb::Critical,
+                         Vb::OK)
+        .withTitle("Quorvale");
+    QVERIFY(!Module1::ValidateDatabase(path));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().size(), 1);
 }
 
 // Where a book is chosen (at start, in Preferences), it is checked as a
