@@ -2,6 +2,7 @@
 
 #include "core/AppReferences.h"
 #include "core/MessageCatalogue.h"
+#include "core/Settings.h"
 #include "core/cLogger.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
@@ -9,6 +10,8 @@
 #include "platform/Prompts.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QTimer>
 #include <stdexcept>
 
 namespace Module1 {
@@ -57,6 +60,17 @@ void reporterStep(int label, F&& step)
     }
 }
 
+// Writes a report's text to the day's log, with the date and time.
+void writeToLog(QString text)
+{
+    reporterStep(130, [&] { text += u' ' + ErrorLogTimestamp(Clock::now()); });
+    reporterStep(140, [&] {
+        if (!ErrorLogger)
+            throw std::logic_error("no error logger");
+        ErrorLogger->LogString(text);
+    });
+}
+
 } // namespace
 
 void ReportError(qint32 ErrNumber, const QString& ErrDescription, const QString& Source,
@@ -70,12 +84,32 @@ void ReportError(qint32 ErrNumber, const QString& ErrDescription, const QString&
         reporterStep(90, [&] { Prompts::msgBox(text, Vb::OKOnly | Vb::Critical, Prompts::applicationTitle()); });
     else
         reporterStep(110, [&] { text += QStringLiteral(" @@ Filtered @@ "); });
-    reporterStep(130, [&] { text += u' ' + ErrorLogTimestamp(Clock::now()); });
-    reporterStep(140, [&] {
-        if (!ErrorLogger)
-            throw std::logic_error("no error logger");
-        ErrorLogger->LogString(text);
-    });
+    writeToLog(text);
+}
+
+QString DamagedDatabaseMessage(const QString& databasePath)
+{
+    return QStringLiteral("The database '%1' is damaged: part of it cannot be read. Please restore your latest backup "
+                          "of it (File > Backup and Restore Data). The details are written to the error log.")
+        .arg(QDir::toNativeSeparators(databasePath));
+}
+
+void ReportDamagedDatabase(qint32 ErrNumber, const QString& ErrDescription, const QString& Source,
+                           const QString& Parameters)
+{
+    static bool said = false;
+    QString text;
+    reporterStep(20, [&] { text = ErrorReportText(ErrNumber, ErrDescription, Source, Parameters); });
+    if (!said) {
+        said = true;
+        // Said again after the event that met the damage has been handled.
+        reporterStep(30, [] { QTimer::singleShot(0, [] { said = false; }); });
+        reporterStep(90, [&] {
+            Prompts::msgBox(DamagedDatabaseMessage(Options.DatabasePath), Vb::OKOnly | Vb::Critical,
+                            Prompts::applicationTitle());
+        });
+    }
+    writeToLog(text);
 }
 
 } // namespace Module1

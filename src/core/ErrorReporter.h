@@ -30,6 +30,15 @@ namespace Module1 {
 void ReportError(qint32 ErrNumber, const QString& ErrDescription, const QString& Source,
                  const QString& Parameters = QString());
 
+// A failure that found the database file damaged: written to the log as
+// ReportError writes it, but the box says in plain words that the database
+// is damaged and to restore a backup (DamagedDatabaseMessage), once while
+// one event is handled: the next failures of the same click only go to the
+// log.
+void ReportDamagedDatabase(qint32 ErrNumber, const QString& ErrDescription, const QString& Source,
+                           const QString& Parameters = QString());
+QString DamagedDatabaseMessage(const QString& databasePath);
+
 // True exactly for 94 (invalid use of Null) and 482 (printer error); the
 // description is not looked at.
 bool IsFilteredError(qint32 ErrNumber, const QString& ErrDescription = QString());

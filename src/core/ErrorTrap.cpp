@@ -56,20 +56,33 @@ void ErrorTrap::reportCurrent(int line)
     const std::exception_ptr failure = std::current_exception();
     rethrowProgramEnded(failure);
     const auto [number, description] = describe(failure);
-    report(line, number, description);
+    bool damaged = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DbError& e) {
+        damaged = e.isDamagedFile();
+    } catch (...) {
+    }
+    report(line, number, description, damaged);
 }
 
 void ErrorTrap::report(int line, qint32 number, const QString& description)
+{
+    report(line, number, description, false);
+}
+
+void ErrorTrap::report(int line, qint32 number, const QString& description, bool damagedDatabase)
 {
     ++m_failures;
     m_lastLine = line;
     m_lastNumber = number;
     m_lastDescription = description;
     const QString lineText = QString::number(line);
+    const auto reporter = damagedDatabase ? &Module1::ReportDamagedDatabase : &Module1::ReportError;
     if (m_lineInParameters)
-        Module1::ReportError(number, description, m_source, m_parameters + lineText);
+        reporter(number, description, m_source, m_parameters + lineText);
     else
-        Module1::ReportError(number, description, m_source + lineText, m_parameters);
+        reporter(number, description, m_source + lineText, m_parameters);
 }
 
 QString ErrorTrap::vbDescription(qint32 number)

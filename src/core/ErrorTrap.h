@@ -147,6 +147,9 @@ private:
     ErrorTrap(QString source, QString parameters, bool lineInParams);
     // Reports the exception being handled as step `line` (rethrows ProgramEnded).
     void reportCurrent(int line);
+    // A report; a damaged database file is said in plain words, once for
+    // a turn of the event loop, and the report goes to the log alone.
+    void report(int line, qint32 number, const QString& description, bool damagedDatabase);
     static void rethrowProgramEnded(std::exception_ptr failure);
 
     QString m_source;

@@ -8,6 +8,12 @@ DbError::DbError(long number, const QString& description, int sqliteCode)
 {
 }
 
+bool DbError::isDamagedFile() const
+{
+    // A file refused at its opening is no database at all, not a damaged one.
+    return m_number != NotADatabase && (m_sqliteCode & 0xff) == SQLITE_CORRUPT;
+}
+
 DbError DbError::fromSqlite(int code, const QString& message, const QString& context)
 {
     long number = GeneralFailure;

@@ -65,6 +65,9 @@ public:
     long number() const { return m_number; }
     QString description() const { return m_description; }
     int sqliteCode() const { return m_sqliteCode; }
+    // True when SQLite found an opened file damaged (a book cut short or
+    // overwritten under the program): "database disk image is malformed".
+    bool isDamagedFile() const;
     // The statement or file the failure concerns, when known (not part of the
     // description, which stays the bare message).
     QString context() const { return m_context; }

@@ -1,6 +1,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorReporter.h"
 #include "core/ErrorTrap.h"
+#include "core/Settings.h"
 #include "core/cLogger.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
@@ -54,6 +55,7 @@ private slots:
     void logTimestampIsFixedUsForm();
 
     void trapReportsEachFailingStepAndGoesOn();
+    void damagedDatabaseIsSaidOnceAClick();
     void trapNumbersOfFailures_data();
     void trapNumbersOfFailures();
     void trapFailedTestCountsAsMet();
@@ -264,6 +266,51 @@ void tst_ErrorReporter::logTimestampIsFixedUsForm()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // must not matter
     QCOMPARE(Module1::ErrorLogTimestamp(when), text);
     QLocale::setDefault(QLocale::c());
+}
+
+// A book cut short fails every read: the user gets one plain box saying the
+// database is damaged and to restore a backup, not a technical box for each
+// failing step; each failure still goes to the log.
+void tst_ErrorReporter::damagedDatabaseIsSaidOnceAClick()
+{
+    TestApp app(kMarch14);
+    LoggerRun run;
+    const DbError malformed = DbError::fromSqlite(11, "database disk image is malformed",
+                                                  "SELECT * FROM Client WHERE ClientID = ?");
+    QVERIFY(malformed.isDamagedFile());
+    auto click = [&] {
+        ErrorTrap trap("fParent.ShowDepositForm line No:", "sqlString=SELECT * FROM Client");
+        trap.step(20, [&] { throw malformed; });
+        trap.step(40, [&] { throw malformed; });
+        QCOMPARE(trap.failureCount(), 2);
+    };
+    const QString message = Module1::DamagedDatabaseMessage(Module1::Options.DatabasePath);
+    QVERIFY(message.contains("damaged"));
+    QVERIFY(message.contains("restore your latest backup"));
+    QVERIFY(!message.contains("sqlString"));
+    {
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(message, Vb::OKOnly | Vb::Critical, Vb::OK);
+        click();
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(prompts.records().size(), 1);
+    }
+    // The next click says it again, once.
+    QCoreApplication::processEvents();
+    {
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(message, Vb::OKOnly | Vb::Critical, Vb::OK);
+        click();
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(prompts.records().size(), 1);
+    }
+    const QByteArray log = readAll(run.file());
+    QCOMPARE(log.count("database disk image is malformed Module - <fParent.ShowDepositForm line No:"), 4);
+    // Other failures of the data layer keep their report.
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining("NOT NULL constraint failed", Vb::OK);
+    ErrorTrap("x line No:").step(10, [] { throw DbError::fromSqlite(19, "NOT NULL constraint failed: Client.FName"); });
+    QVERIFY(prompts.verifyDone());
 }
 
 void tst_ErrorReporter::trapReportsEachFailingStepAndGoesOn()
