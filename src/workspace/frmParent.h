@@ -78,6 +78,10 @@ public:
     static QString clientListSelect();
     // WHERE text of a view, beginning with a blank ("" for All clients).
     static QString viewFilter(int view);
+    // Said when the client or the entry a command was given for has been
+    // deleted since the list was read (by another program or user).
+    static QString clientGoneMessage();
+    static QString entryGoneMessage();
 
     explicit frmParent(QWidget* parent = nullptr);
     ~frmParent() override;

@@ -38,6 +38,7 @@ void frmParent::showTransactionDialog(int Mode, Api*& member, const QString& sou
         return;
     // The current client's Client row; without it no dialog opens.
     bool found = false;
+    bool gone = false;
     qint64 clientId = 0;
     QString name, fileNo;
     trap.step(20, [&] {
@@ -46,13 +47,35 @@ void frmParent::showTransactionDialog(int Mode, Api*& member, const QString& sou
         if (!ok)
             return;
         Recordset rs = Module1::Db().query(QStringLiteral("Select * from Client where ClientID = ?"), {id});
-        if (rs.eof())
+        if (rs.eof()) {
+            gone = true;
             return;
+        }
         found = true;
         clientId = rs.integer(QStringLiteral("ClientID"));
         name = rs.text(QStringLiteral("FName"));
         fileNo = rs.text(QStringLiteral("FileNo"));
     });
+    // The entry to edit, as stored now.
+    if (found && Mode != 1) {
+        trap.step(25, [&] {
+            if (!rsTran)
+                throw ErrorTrap::vbError(91);
+            const qint64 transId = rsTran->integer(QStringLiteral("TransID"));
+            if (Module1::Db()
+                    .query(QStringLiteral("Select TransID from Trans where TransID = ?"), {transId})
+                    .eof()) {
+                found = false;
+                Prompts::msgBox(entryGoneMessage(), Vb::OKOnly | Vb::Exclamation);
+                SetTranDB(clientId);
+            }
+        });
+    }
+    if (gone) {
+        // Deleted since the list was read: said, and the list read again.
+        Prompts::msgBox(clientGoneMessage(), Vb::OKOnly | Vb::Exclamation);
+        trap.step(60, [&] { refreshClientList(); });
+    }
     if (found) {
         bool ready = false;
         if (Mode == 1) {
@@ -70,6 +93,18 @@ void frmParent::showTransactionDialog(int Mode, Api*& member, const QString& sou
     }
     member = nullptr;
     dialog.reset();
+}
+
+QString frmParent::clientGoneMessage()
+{
+    return QStringLiteral("This client no longer exists: it was deleted after the list was shown. The list is "
+                          "read again.");
+}
+
+QString frmParent::entryGoneMessage()
+{
+    return QStringLiteral("This entry no longer exists: it was deleted after the list was shown. The list is read "
+                          "again.");
 }
 
 void frmParent::ShowDepositForm(int Mode)

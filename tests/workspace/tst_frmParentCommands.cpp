@@ -905,15 +905,49 @@ private Q_SLOTS:
         QCOMPARE(made().size(), 2);
     }
 
-    void noDialogForAClientWithoutItsRow()
+    // Deleted by another program after the list was read: Deposit and Edit
+    // say the client no longer exists, open nothing, and read the list again.
+    void clientDeletedUnderTheProgramIsSaid_data()
     {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Deposit") << QStringLiteral("Deposit");
+        QTest::newRow("Edit") << QStringLiteral("Edit");
+    }
+
+    void clientDeletedUnderTheProgramIsSaid()
+    {
+        QFETCH(QString, command);
         makeDatabase();
-        ServiceWindows::ScopedFactory<DepositApi> f([] { return std::make_unique<FakeDeposit>(); });
+        FakeEntryFactories fakes;
         ScriptedPrompts prompts;
         openWorkspace();
-        db().execute(QStringLiteral("DELETE FROM Client WHERE ClientID = ?"), {m_alice});
-        m_w->tlbTrans_ButtonClick(QStringLiteral("Deposit"));
-        QCOMPARE(prompts.records().size(), 0);
+        QVERIFY(m_w->selectClient(m_alice));
+        m_w->dbTran->setRow(rowOfTrans(m_aliceDeposit));
+        Database::open(m_dbPath)->execute(QStringLiteral("DELETE FROM Client WHERE ClientID = ?"), {m_alice});
+        prompts.expectMsgBox(frmParent::clientGoneMessage(), Vb::OK).withStyle(Vb::OKOnly | Vb::Exclamation);
+        m_w->tlbTrans_ButtonClick(command);
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(rowOfClient(m_alice), 0);
+        QVERIFY(rowOfClient(m_bob) > 0);
+    }
+
+    // The entry being edited was deleted by another program: Edit says so,
+    // opens no blank window, and the client's list is read again.
+    void entryDeletedUnderTheProgramIsSaid()
+    {
+        makeDatabase();
+        FakeEntryFactories fakes;
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QVERIFY(m_w->selectClient(m_alice));
+        m_w->dbTran->setRow(rowOfTrans(m_alice99));
+        Database::open(m_dbPath)->execute(QStringLiteral("DELETE FROM Trans WHERE TransID = ?"), {m_alice99});
+        prompts.expectMsgBox(frmParent::entryGoneMessage(), Vb::OK).withStyle(Vb::OKOnly | Vb::Exclamation);
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Edit"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(rowOfTrans(m_alice99), 0);
+        QVERIFY(rowOfTrans(m_alice100) > 0);
+        QCOMPARE(m_w->currentClientID(), m_alice);
     }
 
     void deleteTransactionAsksAndReloads()
