@@ -556,8 +556,9 @@ void frmClientMaster::commandSave()
     if ((focused == txtInPut(9) || focused == txtInPut(11)) && !m_leave->validate(focused))
         return;
     // Dates typed into the date boxes are taken; one that is not a date
-    // refuses the save.
-    if (!m_dtOpened->acceptEntry() || (m_dtClosed->isVisibleTo(this) && !m_dtClosed->acceptEntry()))
+    // refuses the save, saying why.
+    if (!m_dtOpened->confirmEntry(QStringLiteral("Date Opened"))
+        || (m_dtClosed->isVisibleTo(this) && !m_dtClosed->confirmEntry(QStringLiteral("Date Closed"))))
         return;
 
     const bool wasAdding = m_editMode == AddMode;

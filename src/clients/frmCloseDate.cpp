@@ -83,8 +83,9 @@ void frmCloseDate::cmdOK_Click()
     if (m_answered)
         return;
     // A date still being typed counts as it stands in the box; a typed text
-    // that is not a date keeps the dialog open, the box showing it in red.
-    if (!m_dtDate->acceptEntry())
+    // that is not a date keeps the dialog open, the box showing it in red,
+    // and says why.
+    if (!m_dtDate->confirmEntry(QStringLiteral("Date")))
         return;
     ErrorTrap::ignore([&] {
         QDate DateClosed = m_dtDate->value();

@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/DateText.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/Prompts.h"
 
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -238,14 +240,7 @@ bool DatePicker::typingKey(QKeyEvent* event)
         if (!m_typing)
             return false;
         m_firstRun = false;
-        if (key == Qt::Key_Left)
-            edit->cursorBackward(mark);
-        else if (key == Qt::Key_Right)
-            edit->cursorForward(mark);
-        else if (key == Qt::Key_Home)
-            edit->home(mark);
-        else
-            edit->end(mark);
+        moveTypingCursor(key, mark);
         event->accept();
         return true;
     case Qt::Key_Return:
@@ -266,9 +261,30 @@ bool DatePicker::typingKey(QKeyEvent* event)
     // A separator before any typing moves on to the next part of the date.
     if (!m_typing && isSeparator(text.at(0)))
         return false;
+    // Nothing but what a date is written with is typed.
+    if (!takesCharacter(text.at(0))) {
+        event->accept();
+        return true;
+    }
     typeText(text);
     event->accept();
     return true;
+}
+
+void DatePicker::moveTypingCursor(int key, bool mark)
+{
+    QLineEdit* edit = lineEdit();
+    // The box's own following of the cursor between the parts of a date
+    // would read the typed text as a date and drop what is not one.
+    const QSignalBlocker quiet(edit);
+    if (key == Qt::Key_Left)
+        edit->cursorBackward(mark);
+    else if (key == Qt::Key_Right)
+        edit->cursorForward(mark);
+    else if (key == Qt::Key_Home)
+        edit->home(mark);
+    else
+        edit->end(mark);
 }
 
 void DatePicker::typeText(const QString& typed)
@@ -332,8 +348,24 @@ void DatePicker::followTypedText()
 
 QDate DatePicker::typedDate() const
 {
-    const QString pattern = m_customFormat.trimmed().isEmpty() ? QStringLiteral("M/d/yyyy") : m_customFormat;
-    return DateText::parse(lineEdit()->text(), pattern);
+    return DateText::parse(lineEdit()->text(), displayPattern());
+}
+
+QString DatePicker::displayPattern() const
+{
+    return m_customFormat.trimmed().isEmpty() ? QStringLiteral("M/d/yyyy") : m_customFormat;
+}
+
+bool DatePicker::takesCharacter(QChar c) const
+{
+    if (c.isDigit())
+        return true;
+    const QString pattern = displayPattern();
+    if (c.isLetter())
+        return pattern.contains(QLatin1String("MMM"), Qt::CaseInsensitive)
+               || pattern.contains(QLatin1String("ddd"), Qt::CaseInsensitive);
+    // The pattern's own separators, and those every date reads with.
+    return isSeparator(c) && (pattern.contains(c) || QStringLiteral("/-.").contains(c));
 }
 
 bool DatePicker::inRange(const QDate& value) const
@@ -356,6 +388,23 @@ bool DatePicker::acceptEntry()
         lineEdit()->selectAll();
     }
     return false;
+}
+
+bool DatePicker::confirmEntry(const QString& field)
+{
+    if (acceptEntry())
+        return true;
+    Prompts::msgBox(refusedDateMessage(field, displayPattern()), Vb::OKOnly | Vb::Information);
+    if (isVisible() && isEnabled()) {
+        setFocus(Qt::OtherFocusReason);
+        lineEdit()->selectAll();
+    }
+    return false;
+}
+
+QString DatePicker::refusedDateMessage(const QString& field, const QString& pattern)
+{
+    return QStringLiteral("Please enter a valid date in the %1 box, as %2.").arg(field, pattern);
 }
 
 void DatePicker::takeTypedDate(const QDate& typed)

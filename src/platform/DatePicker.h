@@ -37,7 +37,9 @@ class QCalendarWidget;
 // that is not a date is refused when the box is left or the entry is taken:
 // the text stays as typed and turns red, the date goes back to what it was
 // before the typing, and acceptEntry() answers false until it is mended. A separator typed before
-// anything else moves on to the next part of the date, as before.
+// anything else moves on to the next part of the date, as before. Only
+// digits and the pattern's separators are taken as typed (letters too where
+// the pattern spells a month or day name); any other key is not typed.
 //
 // F4 and Alt+Down open the calendar, as dropDown() does. Tab and Shift+Tab
 // leave the box for the next or previous control, as in every other box;
@@ -70,6 +72,18 @@ public:
     // false when it does not: the text turns red and is selected, and the
     // box takes the focus. Commands that read the date call it first.
     bool acceptEntry();
+    // acceptEntry() for a command (Save, OK, Report) that needs the date:
+    // a typed text that is not a date also says so, in a box naming `field`
+    // and the expected form (refusedDateMessage), before the box takes the
+    // focus back.
+    bool confirmEntry(const QString& field);
+    // "Please enter a valid date in the <field> box, as <pattern>."
+    static QString refusedDateMessage(const QString& field, const QString& pattern);
+    // The pattern dates are typed and shown in.
+    QString displayPattern() const;
+    // Whether `c` can be typed into the box: a digit or a separator of the
+    // pattern (and letters when the pattern spells out names).
+    bool takesCharacter(QChar c) const;
     // Whether the box holds typed text not yet taken, and whether that text
     // has been refused.
     bool isTyping() const { return m_typing; }
@@ -106,6 +120,7 @@ private:
     // Typing
     bool typingKey(QKeyEvent* event);
     void typeText(const QString& text);
+    void moveTypingCursor(int key, bool mark);
     void setTypedText(const QString& text, int cursor);
     void followTypedText();
     QDate typedDate() const;

@@ -213,9 +213,12 @@ void showRangeRefusal(const QString& text)
 
 bool acceptTypedDates(std::initializer_list<DatePicker*> pickers)
 {
+    static const QString fields[] = {QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Print Date")};
+    int field = 0;
     for (DatePicker* picker : pickers) {
-        if (picker && !picker->acceptEntry())
+        if (picker && !picker->confirmEntry(fields[qMin(field, 2)]))
             return false;
+        ++field;
     }
     return true;
 }

@@ -72,8 +72,9 @@ void showNotNumeric();
 // OK, titled "Quorvale".
 void showRangeRefusal(const QString& text);
 
-// Takes a date typed into any of the pickers; false (the picker keeps the
-// focus, its text in red) when one is not a date.
+// Takes a date typed into any of the pickers, given in the order From, To,
+// Print Date; false when one is not a date: a box says so, naming the field
+// and the expected form, and the picker keeps the focus, its text in red.
 bool acceptTypedDates(std::initializer_list<DatePicker*> pickers);
 
 } // namespace FilterDialogParts

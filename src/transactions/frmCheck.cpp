@@ -325,8 +325,8 @@ bool frmCheck::SaveData()
 {
     ErrorTrap trap(QStringLiteral("fCheck.SaveData line No:"));
     // The date typed into the date box, if any, is taken first; a typed
-    // text that is not a date refuses the save.
-    if (!m_dtDate->acceptEntry())
+    // text that is not a date refuses the save, saying why.
+    if (!m_dtDate->confirmEntry(QStringLiteral("Date")))
         return false;
     if (!ValidateControls())
         return false;

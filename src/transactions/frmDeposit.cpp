@@ -196,8 +196,8 @@ bool frmDeposit::SaveData()
 {
     ErrorTrap trap(QStringLiteral("fDeposit.SaveData Line No:"));
     // The date typed into the date box, if any, is taken first; a typed
-    // text that is not a date refuses the save.
-    if (!m_dtDate->acceptEntry())
+    // text that is not a date refuses the save, saying why.
+    if (!m_dtDate->confirmEntry(QStringLiteral("Date")))
         return false;
     if (!ValidateControls())
         return false;

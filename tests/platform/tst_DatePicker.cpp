@@ -1,4 +1,6 @@
 #include "platform/DatePicker.h"
+#include "platform/MsgBoxStyle.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -39,6 +41,10 @@ private slots:
     void typedTextThatIsNoDateIsRefused_data();
     void typedTextThatIsNoDateIsRefused();
     void enterTakesTheTypedDate();
+    void onlyWhatADateIsWrittenWithIsTyped_data();
+    void onlyWhatADateIsWrittenWithIsTyped();
+    void commandStoppedByADateSaysWhy();
+    void endKeepsTheTypedText();
     void boxWithoutSteppingIgnoresWheelAndArrows();
     void calendarOpenedByMouseRaisesCloseUp();
 };
@@ -321,7 +327,7 @@ void tst_DatePicker::typedTextThatIsNoDateIsRefused_data()
     QTest::newRow("month 13") << "MM/dd/yy" << "13/05/26" << "13/05/26";
     QTest::newRow("31 February, day first") << "dd/MM/yyyy" << "31/02/2026" << "31/02/2026";
     QTest::newRow("three-digit year") << "MM/dd/yyyy" << "12/5/202" << "12/5/202";
-    QTest::newRow("letters over the month") << "MM/dd/yy" << "soon" << "soon/15/24";
+    QTest::newRow("separator that reads as no date") << "MM/dd/yy" << "12.40.26" << "12.40.26";
 }
 
 void tst_DatePicker::typedTextThatIsNoDateIsRefused()
@@ -365,6 +371,95 @@ void tst_DatePicker::enterTakesTheTypedDate()
     QCOMPARE(taken.last().at(0).toDate(), QDate(2026, 7, 4));
     QCOMPARE(w.picker->value(), QDate(2026, 7, 4));
     QCOMPARE(w.picker->text(), QStringLiteral("07/04/26"));
+}
+
+void tst_DatePicker::onlyWhatADateIsWrittenWithIsTyped_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");   // as it stands before the box is left
+    QTest::addColumn<QDate>("expected");
+    const QDate day(2026, 12, 14);
+    QTest::newRow("letters in the month") << "MM/dd/yy" << "12ab/14/26" << "12/14/26" << day;
+    QTest::newRow("letters alone") << "MM/dd/yyyy" << "soon" << "03/15/2024" << QDate(2024, 3, 15);
+    QTest::newRow("accents and Chinese") << "dd/MM/yyyy" << QStringLiteral("14é/1王2/2026") << "14/12/2026" << day;
+    QTest::newRow("signs that are no separator") << "MM/dd/yy" << "12/1*4/2+6" << "12/14/26" << day;
+    QTest::newRow("dashes still read as separators") << "MM/dd/yyyy" << "12-14-2026" << "12-14-2026" << day;
+    QTest::newRow("names where the pattern spells them")
+        << "mmm dd, yyyy" << "Dec 14, 2026" << "Dec 14, 2026" << day;
+}
+
+// Letters and other signs typed into a date box are not taken: nothing a
+// date is not written with ever stands in the box.
+void tst_DatePicker::onlyWhatADateIsWrittenWithIsTyped()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QDate, expected);
+    PickerWindow w(pattern);
+    QVERIFY(showActive(w.window));
+    w.enter(QStringLiteral("tab"));
+    for (const QChar c : typed) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w.picker, char(c.unicode()));
+        } else {
+            // A key of a non-Latin keyboard: the text only.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w.picker, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w.picker, &release);
+        }
+    }
+    QCOMPARE(w.picker->findChild<QLineEdit*>()->text(), shown);
+    QVERIFY(!w.picker->isRefused());
+    QVERIFY(w.picker->acceptEntry());
+    QCOMPARE(w.picker->value(), expected);
+}
+
+// A command that needs the date (Save, OK, Report) and is stopped by a
+// typed text that is not a date says so, naming the field and the form
+// expected; the box keeps the text, in red, and the focus.
+void tst_DatePicker::commandStoppedByADateSaysWhy()
+{
+    PickerWindow w(QStringLiteral("MM/dd/yyyy"));
+    QVERIFY(showActive(w.window));
+    w.enter(QStringLiteral("tab"));
+    QTest::keyClicks(w.picker, QStringLiteral("13/45/2026"));
+    w.after->setFocus();
+    QTRY_VERIFY(w.picker->isRefused());
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Please enter a valid date in the Date Opened box, as MM/dd/yyyy."), Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Information);
+    QVERIFY(!w.picker->confirmEntry(QStringLiteral("Date Opened")));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.picker));
+    QCOMPARE(w.picker->findChild<QLineEdit*>()->text(), QStringLiteral("13/45/2026"));
+    QCOMPARE(w.picker->value(), QDate(2024, 3, 15));
+
+    // A date that reads is taken without a word.
+    QTest::keyClick(w.picker, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.picker, QStringLiteral("12/14/2026"));
+    QVERIFY(w.picker->confirmEntry(QStringLiteral("Date Opened")));
+    QCOMPARE(w.picker->value(), QDate(2026, 12, 14));
+}
+
+// End in a date being typed moves to the end of the text; a text that is
+// no date is still there, and still refused, afterwards.
+void tst_DatePicker::endKeepsTheTypedText()
+{
+    PickerWindow w(QStringLiteral("MM/dd/yy"));
+    QVERIFY(showActive(w.window));
+    w.enter(QStringLiteral("tab"));
+    QTest::keyClicks(w.picker, QStringLiteral("13/05/26"));
+    QTest::keyClick(w.picker, Qt::Key_Home);
+    QTest::keyClick(w.picker, Qt::Key_End);
+    QTest::keyClick(w.picker, Qt::Key_End, Qt::KeypadModifier);
+    QVERIFY(w.picker->isTyping());
+    QCOMPARE(w.picker->findChild<QLineEdit*>()->text(), QStringLiteral("13/05/26"));
+    QVERIFY(!w.picker->acceptEntry());
+    QCOMPARE(w.picker->value(), QDate(2024, 3, 15));
 }
 
 void tst_DatePicker::boxWithoutSteppingIgnoresWheelAndArrows()

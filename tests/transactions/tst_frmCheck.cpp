@@ -247,6 +247,10 @@ private slots:
         TransactionFixture::fillCheck(dlg, QStringLiteral("2001"), QStringLiteral("10.00"), QStringLiteral("Court"),
                                       QStringLiteral("Fee"));
         TransactionFixture::typeIntoDateBox(dlg.dtDate(), typed);
+        // A date that stops the save says so, naming the box and the form.
+        if (!stored.isValid())
+            prompts.expectMsgBox(DatePicker::refusedDateMessage(QStringLiteral("Date"), format), Vb::OK)
+                .withStyle(Vb::OKOnly | Vb::Information);
         QTest::keyClick(dlg.dtDate(), Qt::Key_F2);
         QVERIFY(prompts.verifyDone());
         const QString sql = QStringLiteral("SELECT TransDate FROM Trans WHERE Debit <> 0");

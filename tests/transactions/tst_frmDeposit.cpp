@@ -205,6 +205,10 @@ private slots:
         dlg.txtAmount()->setText(QStringLiteral("25.00"));
         dlg.txtDetails()->setText(QStringLiteral("Retainer"));
         TransactionFixture::typeIntoDateBox(dlg.dtDate(), typed);
+        // A date that stops the save says so, naming the box and the form.
+        if (!stored.isValid())
+            prompts.expectMsgBox(DatePicker::refusedDateMessage(QStringLiteral("Date"), format), Vb::OK)
+                .withStyle(Vb::OKOnly | Vb::Information);
         QTest::keyClick(dlg.dtDate(), Qt::Key_F2);
         QVERIFY(prompts.verifyDone());
         if (stored.isValid()) {
