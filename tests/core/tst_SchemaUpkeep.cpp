@@ -114,7 +114,7 @@ private slots:
             QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
                            "AND name LIKE 'idx%' ORDER BY name)");
         const QString all = db.scalar(indexes).toString();
-        for (const char* name : {"idx_Trans_TransDate", "idx_Client_FName"}) {
+        for (const char* name : {"idx_Trans_TransDate", "idx_Trans_CName", "idx_Client_FName"}) {
             QVERIFY2(all.contains(QString::fromLatin1(name)), name);
             db.execute(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(name)));
         }

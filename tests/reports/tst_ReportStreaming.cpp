@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <sqlite3.h>
 
@@ -41,6 +42,7 @@ private slots:
     void readFailureMidReportIsReportedAndNothingIsWritten();
     void windowShowsTheFirstRowsAndAFailedReadIsNotSaved();
     void reconciliationStepsClientsInNameOrder();
+    void everyItemByNameNeedsNoSort();
 };
 
 namespace {
@@ -312,6 +314,37 @@ void tst_ReportStreaming::reconciliationStepsClientsInNameOrder()
             .split(u'|');
     QCOMPARE(names, expected);
     QVERIFY(names.size() >= 3);
+}
+
+// Checks and deposits of the whole account by client name come in the
+// order of the name index: no sort of every item before the first page.
+// Names compare without regard to case, then dates, then entry order.
+void tst_ReportStreaming::everyItemByNameNeedsNoSort()
+{
+    ReportFixture fx;
+    addItems(fx, 300);
+    fx.db().execute(QStringLiteral("UPDATE Trans SET CName = 'ADAMS, carol' WHERE TransID % 5 = 0 AND CName = 'Adams, Carol'"));
+    const ReportStatement q = AllChecksDepositsReport::query({{}, {}, PrintDay, ItemOrder::ClientName, true});
+    Recordset plan = fx.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
+    QStringList steps;
+    for (; !plan.eof(); plan.next())
+        steps << plan.text(3);
+    QVERIFY2(!steps.join(u'\n').contains(QLatin1String("TEMP B-TREE")), qPrintable(steps.join(u'\n')));
+    QVERIFY2(steps.join(u'\n').contains(QLatin1String("idx_Trans_CName")), qPrintable(steps.join(u'\n')));
+
+    Recordset rs = fx.db().query(q.sql, q.params);
+    QStringList rows;
+    for (; !rs.eof(); rs.next())
+        rows << rs.text(0).toLower() + u'|' + rs.text(2);
+    QStringList sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end());
+    QCOMPARE(rows, sorted);
+    QCOMPARE(qsizetype(rows.size()),
+             qsizetype(fx.db()
+                           .scalar(QStringLiteral("SELECT count(*) FROM Trans t JOIN Client c ON c.ClientID = t.ClientID "
+                                                  "WHERE c.Active <> 0"))
+                           .toLongLong()));
+    QVERIFY(rows.size() >= 300);
 }
 
 QTEST_MAIN(tst_ReportStreaming)
