@@ -16,19 +16,27 @@
 // opened before the clock starts (anew each round for 1, as the window's
 // is; kept from round to round for 2 and 3, as the window's is), every
 // column of every row read as the C API gives it, no string made of it;
-// plus an empty window of the same size, made, shown and painted (1) or
-// repainted (2, 3), timed the same way.
+// plus a plain window of the same size with a plain QTableView where each
+// grid stands, given the same first screen (the rows in view, every
+// column, with their texts, tick-box pictures, alignment and colours, the
+// headings, widths and row height the window showed), made, shown and
+// painted (1) or given them anew and repainted (2: both tables, 3: the
+// transactions' table), timed the same way.
 // The window and its floor run in turn, in either order, for several rounds
 // after one that warms the caches and takes the trace; the medians of the
 // rounds are shown, the ratio is the median of the rounds' ratios.
 // Targets: the opening at most 1.5x its floor, each grid at most 2x.
 //
 // Usage: bench_workspace [clients] [transactions] [rounds] [screenshot.png]
+//        (with a screenshot, the floor's window is grabbed beside it, to screenshot-floor.png)
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -60,14 +68,14 @@ const QSize WindowSize(1600, 900);
 double ms(qint64 ns) { return BenchTiming::ms(ns); }
 
 // One comparison: the window's side (traced when given a trace; nanoseconds,
-// 0 when it failed), the empty window of its floor (nanoseconds, 0 when it
+// 0 when it failed), the plain window of its floor (nanoseconds, 0 when it
 // failed) and the life of the connections.
 struct Comparison {
     const char* title;
     const char* ratioName;
     double target;
     std::function<qint64(TracedStatements*)> window;
-    std::function<qint64()> emptyWindow;
+    std::function<qint64()> plainWindow;
     // The window's connection is opened anew for each round (the opening),
     // or kept from round to round with what it has read (a window in use):
     // the floor's plain connection does the same.
@@ -89,29 +97,138 @@ sqlite3* plainConnection(const QString& path)
     return db;
 }
 
-// An empty window of the workspace's size, made, shown and painted.
-qint64 emptyWindowShown()
+// One cell of a grid as it shows it: its text, its picture (the tick
+// boxes), alignment and colours.
+struct CellLook {
+    QVariant text, picture, alignment, foreground, background;
+};
+
+// A grid's first screen as the workspace showed it: the rows in view with
+// every column, the headings, the columns' widths and the rows' height,
+// and where the grid stands in the window.
+struct GridScreen {
+    QRect geometry;
+    QStringList headings;
+    std::vector<int> widths; // pixels; 0: hidden
+    int rowHeight = 0;
+    int headingHeight = 0;
+    bool rowHeadings = false;
+    std::vector<std::vector<CellLook>> rows;
+};
+
+GridScreen screenOf(FlexGrid& grid, QWidget& window)
+{
+    GridScreen s;
+    QTableView& view = grid;
+    const QAbstractItemModel* model = view.model();
+    s.geometry = QRect(grid.mapTo(&window, QPoint(0, 0)), grid.size());
+    s.rowHeadings = !view.verticalHeader()->isHidden();
+    s.headingHeight = view.horizontalHeader()->isHidden() ? 0 : view.horizontalHeader()->height();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        s.headings << model->headerData(c, Qt::Horizontal).toString();
+        s.widths.push_back(view.isColumnHidden(c) ? 0 : view.columnWidth(c));
+    }
+    const int first = view.rowAt(0);
+    int last = view.rowAt(view.viewport()->height() - 1);
+    if (last < 0)
+        last = model->rowCount() - 1;
+    s.rowHeight = first >= 0 ? view.verticalHeader()->sectionSize(first) : 0;
+    for (int r = std::max(0, first); first >= 0 && r <= last; ++r) {
+        std::vector<CellLook> row;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex i = model->index(r, c);
+            row.push_back({i.data(Qt::DisplayRole), i.data(Qt::DecorationRole), i.data(Qt::TextAlignmentRole),
+                           i.data(Qt::ForegroundRole), i.data(Qt::BackgroundRole)});
+        }
+        s.rows.push_back(std::move(row));
+    }
+    return s;
+}
+
+// The floor's window: a plain window of the workspace's size with a plain
+// QTableView where each of its grids stands.
+class FloorWindow : public QWidget {
+public:
+    FloorWindow()
+    {
+        resize(WindowSize);
+        master = new QTableView(this);
+        transactions = new QTableView(this);
+    }
+
+    // Shows `screen` in `view`: a new model holding its cells, its widths
+    // and heights, the view where the grid stood.
+    static void fill(QTableView* view, const GridScreen& screen)
+    {
+        auto* model = new QStandardItemModel(int(screen.rows.size()), int(screen.widths.size()), view);
+        model->setHorizontalHeaderLabels(screen.headings);
+        for (int r = 0; r < int(screen.rows.size()); ++r) {
+            for (int c = 0; c < int(screen.rows[size_t(r)].size()); ++c) {
+                const CellLook& look = screen.rows[size_t(r)][size_t(c)];
+                auto* item = new QStandardItem;
+                item->setData(look.text, Qt::DisplayRole);
+                if (look.picture.isValid())
+                    item->setData(look.picture, Qt::DecorationRole);
+                if (look.alignment.isValid())
+                    item->setData(look.alignment, Qt::TextAlignmentRole);
+                if (look.foreground.isValid())
+                    item->setData(look.foreground, Qt::ForegroundRole);
+                if (look.background.isValid())
+                    item->setData(look.background, Qt::BackgroundRole);
+                model->setItem(r, c, item);
+            }
+        }
+        QAbstractItemModel* old = view->model();
+        view->setModel(model);
+        delete old;
+        view->setGeometry(screen.geometry);
+        view->verticalHeader()->setVisible(screen.rowHeadings);
+        if (screen.rowHeight > 0)
+            view->verticalHeader()->setDefaultSectionSize(screen.rowHeight);
+        if (screen.headingHeight > 0)
+            view->horizontalHeader()->setFixedHeight(screen.headingHeight);
+        for (int c = 0; c < int(screen.widths.size()); ++c) {
+            view->setColumnHidden(c, screen.widths[size_t(c)] == 0);
+            if (screen.widths[size_t(c)] > 0)
+                view->setColumnWidth(c, screen.widths[size_t(c)]);
+        }
+    }
+
+    QTableView* master = nullptr;
+    QTableView* transactions = nullptr;
+};
+
+// The floor's window made, both grids' first screens put in its tables,
+// shown, until both tables are painted.
+qint64 floorWindowShown(const GridScreen& master, const GridScreen& transactions)
 {
     QElapsedTimer clock;
     clock.start();
-    auto window = std::make_unique<QWidget>();
-    window->resize(WindowSize);
+    auto window = std::make_unique<FloorWindow>();
+    FloorWindow::fill(window->master, master);
+    FloorWindow::fill(window->transactions, transactions);
     PaintClock painted(clock);
-    painted.watch(window.get());
+    painted.watch(window->master->viewport());
+    painted.watch(window->transactions->viewport());
     window->show();
     const qint64 ns = painted.wait() ? painted.doneAt() : 0;
     window->hide();
     return ns;
 }
 
-// An empty window of the workspace's size, shown already, repainted whole.
-qint64 emptyWindowRepainted(QWidget& window)
+// The floor's window, shown already, given new first screens (the client
+// list's too unless it is nullptr), until the tables given them are painted.
+qint64 floorWindowRefilled(FloorWindow& window, const GridScreen* master, const GridScreen& transactions)
 {
     QElapsedTimer clock;
     clock.start();
     PaintClock painted(clock);
-    painted.watch(&window);
-    window.update();
+    if (master) {
+        painted.watch(window.master->viewport());
+        FloorWindow::fill(window.master, *master);
+    }
+    painted.watch(window.transactions->viewport());
+    FloorWindow::fill(window.transactions, transactions);
     return painted.wait() ? painted.doneAt() : 0;
 }
 
@@ -131,11 +248,11 @@ void compare(const Comparison& c, const QString& path, int rounds)
 {
     std::printf("\n%s\n", c.title);
     TracedStatements trace;
-    std::vector<double> windows, statements, empties, ratios;
+    std::vector<double> windows, statements, plains, ratios;
     sqlite3* kept = nullptr;
     for (int round = 0; round <= rounds; ++round) {
         // Round 0 takes the trace (the window first) and warms the caches.
-        qint64 window = 0, floorStatements = 0, empty = 0;
+        qint64 window = 0, floorStatements = 0, plain = 0;
         auto windowSide = [&] { window = c.window(round == 0 ? &trace : nullptr); };
         auto floorSide = [&] {
             // The connection is opened (and closed) outside the clock.
@@ -143,7 +260,7 @@ void compare(const Comparison& c, const QString& path, int rounds)
             floorStatements = db ? trace.replay(db) : -1;
             if (c.freshConnection)
                 sqlite3_close(db);
-            empty = c.emptyWindow();
+            plain = c.plainWindow();
         };
         if (round % 2 == 0) {
             windowSide();
@@ -152,10 +269,10 @@ void compare(const Comparison& c, const QString& path, int rounds)
             floorSide();
             windowSide();
         }
-        if (window <= 0 || floorStatements < 0 || empty <= 0) {
+        if (window <= 0 || floorStatements < 0 || plain <= 0) {
             BenchRatio::notMeasured(QString::fromLatin1(c.ratioName), c.target,
                                     window <= 0 ? QStringLiteral("the window was not painted")
-                                        : empty <= 0 ? QStringLiteral("the empty window was not painted")
+                                        : plain <= 0 ? QStringLiteral("the plain window was not painted")
                                                      : QStringLiteral("a statement failed"));
             sqlite3_close(kept);
             return;
@@ -166,12 +283,12 @@ void compare(const Comparison& c, const QString& path, int rounds)
             continue;
         windows.push_back(ms(window));
         statements.push_back(ms(floorStatements));
-        empties.push_back(ms(empty));
-        ratios.push_back(double(window) / double(floorStatements + empty));
+        plains.push_back(ms(plain));
+        ratios.push_back(double(window) / double(floorStatements + plain));
     }
     sqlite3_close(kept);
-    const double s = BenchTiming::medianOf(statements), e = BenchTiming::medianOf(empties);
-    std::printf("  medians of %d rounds: window %.1f ms, floor %.1f ms (statements %.1f ms, empty window %.1f ms)\n",
+    const double s = BenchTiming::medianOf(statements), e = BenchTiming::medianOf(plains);
+    std::printf("  medians of %d rounds: window %.1f ms, floor %.1f ms (statements %.1f ms, plain window %.1f ms)\n",
                 rounds, BenchTiming::medianOf(windows), s + e, s, e);
     BenchRatio::line(QString::fromLatin1(c.ratioName), BenchTiming::medianOf(ratios), c.target);
 }
@@ -224,6 +341,8 @@ int main(int argc, char** argv)
     // Where an opening's time goes: made, loaded, shown, painted (the last
     // rounds' medians; the traced round is left out).
     std::vector<double> madeMs, loadedMs, shownMs, paintedMs;
+    // The first screens the window showed, taken in the traced round.
+    GridScreen openedMaster, openedTransactions;
     compare({"Opening the workspace, to its first screen painted", "workspace opening vs its floor", 1.5,
              [&](TracedStatements* trace) -> qint64 {
                  // The connection is opened before the clock, as the main
@@ -244,6 +363,8 @@ int main(int argc, char** argv)
                  const qint64 ns = paint.wait() ? paint.doneAt() : 0;
                  if (trace) {
                      trace->stop();
+                     openedMaster = screenOf(*w->dbMaster, *w);
+                     openedTransactions = screenOf(*w->dbTran, *w);
                  } else if (ns > 0) {
                      madeMs.push_back(ms(madeAt));
                      loadedMs.push_back(ms(loadedAt - madeAt));
@@ -255,7 +376,7 @@ int main(int argc, char** argv)
                  w->hide();
                  return ns;
              },
-             emptyWindowShown, true},
+             [&] { return floorWindowShown(openedMaster, openedTransactions); }, true},
             path, rounds);
     std::printf("  (%d active clients listed; the window's medians: made %.1f ms, loaded %.1f ms, shown %.1f ms, "
                 "painted %.1f ms)\n",
@@ -269,14 +390,15 @@ int main(int argc, char** argv)
     w->resize(WindowSize);
     w->show();
     repainted(*w);
-    auto empty = std::make_unique<QWidget>();
-    empty->resize(WindowSize);
-    empty->show();
-    emptyWindowRepainted(*empty);
+    auto floor = std::make_unique<FloorWindow>();
+    floorWindowRefilled(*floor, &openedMaster, openedTransactions);
+    floor->show();
+    floorWindowRefilled(*floor, &openedMaster, openedTransactions);
 
     // --- 2. the All view ---------------------------------------------------------------
     int allRows = 0;
     std::vector<double> switchedMs, repaintedMs; // the view's switch, the paint after it
+    GridScreen allMaster, allTransactions;
     compare({"The All view picked, to both grids painted again", "workspace All view vs its floor", 2.0,
              [&](TracedStatements* trace) -> qint64 {
                  w->cmbClient->setCurrentIndex(frmParent::ActiveView);
@@ -292,6 +414,8 @@ int main(int argc, char** argv)
                  const qint64 ns = painted.wait() ? painted.doneAt() : 0;
                  if (trace) {
                      trace->stop();
+                     allMaster = screenOf(*w->dbMaster, *w);
+                     allTransactions = screenOf(*w->dbTran, *w);
                  } else if (ns > 0) {
                      switchedMs.push_back(ms(switchedAt));
                      repaintedMs.push_back(ms(ns - switchedAt));
@@ -299,13 +423,20 @@ int main(int argc, char** argv)
                  allRows = w->dbMaster->rows() - 1;
                  return ns;
              },
-             [&] { return emptyWindowRepainted(*empty); }, false},
+             [&] {
+                 // Back to the first screens outside the clock, as the
+                 // window goes back to the active clients.
+                 floorWindowRefilled(*floor, &openedMaster, openedTransactions);
+                 return floorWindowRefilled(*floor, &allMaster, allTransactions);
+             },
+             false},
             path, rounds);
     std::printf("  (%d clients listed; the window's medians: switched %.1f ms, painted %.1f ms)\n", allRows,
                 BenchTiming::medianOf(switchedMs), BenchTiming::medianOf(repaintedMs));
 
     // --- 3. a ledger-sized transaction grid ------------------------------------------------
     int ledgerRows = 0;
+    GridScreen ledgerScreen;
     const QString ledger =
         QStringLiteral("Select * from Trans Where TransID <= 100000 order by TransDate, ChkNo ASC");
     compare({"100,000 transactions into the transaction grid, to the grid painted",
@@ -327,15 +458,32 @@ int main(int argc, char** argv)
                                            Module1::Options.DateFormat);
                  w->dbTran->setRedraw(true);
                  const qint64 ns = painted.wait() ? painted.doneAt() : 0;
-                 if (trace)
+                 if (trace) {
                      trace->stop();
+                     ledgerScreen = screenOf(*w->dbTran, *w);
+                 }
                  ledgerRows = w->dbTran->rows() - 1;
                  return ns;
              },
-             [&] { return emptyWindowRepainted(*empty); }, false},
+             [&] {
+                 floorWindowRefilled(*floor, nullptr, openedTransactions);
+                 return floorWindowRefilled(*floor, nullptr, ledgerScreen);
+             },
+             false},
             path, rounds);
-    std::printf("  (%d transactions listed)\n", ledgerRows);
-    empty.reset();
+    std::printf("  (%d transactions listed; the floor's tables showed %zu and %zu rows of the first screen)\n",
+                ledgerRows, openedMaster.rows.size(), ledgerScreen.rows.size());
+    if (!screenshot.isEmpty()) {
+        // The floor's window as it showed the opening's first screens, to
+        // be set beside the window's picture.
+        floorWindowRefilled(*floor, &openedMaster, openedTransactions);
+        QString floorShot = screenshot;
+        floorShot.insert(floorShot.lastIndexOf(u'.') > 0 ? floorShot.lastIndexOf(u'.') : floorShot.size(),
+                         QStringLiteral("-floor"));
+        floor->grab().save(floorShot);
+        std::printf("\nThe floor's window grabbed to %s\n", qPrintable(floorShot));
+    }
+    floor.reset();
 
     if (!screenshot.isEmpty()) {
         w->cmbClient->setCurrentIndex(frmParent::ActiveView);
