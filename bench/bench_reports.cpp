@@ -14,7 +14,9 @@
 // from that call to the window shown with its first page painted, beside the
 // floor: the rows the window had read by then, through the C API on a plain
 // connection just opened (prepared, bound, stepped, every field handed over
-// as text), plus an empty window of the same size made, shown and painted.
+// as text), plus a plain window of the same size made, shown and painting
+// the same page's texts, lines and boxes with QPainter in the same fonts at
+// the same places and scale.
 // Last, in a process of its own that opens the database as the program does:
 // the complete account's report window shown, paged to its end and back to
 // its first page, and the process's peak resident memory, the mapped
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPainter>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -38,6 +41,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <variant>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <vector>
@@ -47,6 +51,7 @@
 #include "platform/ModalRunner.h"
 #include "printing/report/ReportPageView.h"
 #include "printing/report/ReportPreview.h"
+#include "pages/Page.h"
 #include "pages/ReportRowSource.h"
 #include "reports/AccountReconciliationReport.h"
 #include "reports/AllChecksDepositsReport.h"
@@ -180,9 +185,78 @@ qint64 firstRowsThroughCApi(const QString& path, const ReportStatement& q, qint6
     return ok && read > 0 && bytes >= 0 ? ns : 0;
 }
 
-// The floor of a window: an empty dialog of the report window's size
-// (maximised), made, shown and painted once. Nanoseconds.
-qint64 emptyWindowShown()
+// Report page 1 as the report window showed it: the page (its texts, lines
+// and boxes in twips, with their fonts) and where and how large the window
+// painted it.
+struct ShownPage {
+    Page page;
+    QRect view;  // the page view in the window, with the background around the page
+    QSize paper; // the page on the screen, in pixels
+};
+
+// A plain widget that paints a page as plain Qt paints text: the background,
+// the white page, and each text with QPainter::drawText in its font at its
+// place (each line and box as a line and a rectangle), through the same
+// scale as the report window's view. No shaping of its own, no cache.
+class PlainPage : public QWidget {
+public:
+    PlainPage(const ShownPage& shown, QWidget* parent) : QWidget(parent), m_shown(shown)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(shown.view);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect paper(std::max(ReportPageView::Border, (width() - m_shown.paper.width()) / 2),
+                          ReportPageView::Border, m_shown.paper.width(), m_shown.paper.height());
+        painter.fillRect(rect(), palette().color(QPalette::Dark));
+        painter.fillRect(paper, Qt::white);
+        painter.setClipRect(paper);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(paper.topLeft());
+        const double scaleY = double(paper.height()) / m_shown.page.height();
+        painter.scale(double(paper.width()) / m_shown.page.width(), scaleY);
+        // What starts below the widget's bottom is not drawn, as the
+        // report window draws only what reaches the part it paints.
+        const int bottom = int((height() - paper.top()) / scaleY) + 60;
+        for (const PageItem& item : m_shown.page.items()) {
+            if (const auto* text = std::get_if<PageText>(&item)) {
+                if (text->rect.top() > bottom)
+                    continue;
+                painter.setFont(text->font.toQFont());
+                painter.setPen(text->color);
+                if (text->rect.width() > 0) {
+                    painter.drawText(text->rect, int(text->alignment) | (text->wrap ? Qt::TextWordWrap : 0),
+                                     text->text);
+                } else {
+                    painter.drawText(QRect(text->rect.topLeft(), QSize(1 << 20, 1 << 20)),
+                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text->text);
+                }
+            } else if (const auto* line = std::get_if<PageLine>(&item)) {
+                painter.setPen(QPen(Qt::black, line->width));
+                painter.drawLine(line->from, line->to);
+            } else {
+                const auto& box = std::get<PageBox>(item);
+                painter.setPen(box.penWidth > 0 ? QPen(Qt::black, box.penWidth) : QPen(Qt::NoPen));
+                painter.setBrush(box.fill.isValid() ? QBrush(box.fill) : QBrush(Qt::NoBrush));
+                painter.drawRect(box.rect);
+            }
+        }
+    }
+
+private:
+    const ShownPage& m_shown;
+};
+
+// The floor of a window: a plain dialog of the report window's size
+// (maximised) with a plain widget where its page view is, painting the page
+// the report window showed first; made, shown and painted once.
+// Nanoseconds.
+qint64 plainPageShown(const ShownPage& shown)
 {
     QElapsedTimer timer;
     timer.start();
@@ -190,8 +264,9 @@ qint64 emptyWindowShown()
     window.setWindowFlags(window.windowFlags() | Qt::WindowMinMaxButtonsHint);
     window.resize(1000, 800);
     window.setWindowState(Qt::WindowMaximized);
+    auto* page = new PlainPage(shown, &window);
     PaintClock painted(timer);
-    painted.watch(&window);
+    painted.watch(page);
     window.show();
     const bool ok = painted.wait();
     window.hide();
@@ -201,31 +276,38 @@ qint64 emptyWindowShown()
 // What the user waits for: from the call the report dialog's OK makes (the
 // builder, then ReportRun::present) to the report window shown with its
 // first page painted. The window is closed at once. Nanoseconds, or 0 when
-// no window came; `rowsRead` gets the rows the report had read by then.
-qint64 windowFirstPage(const Case& c, qint64* rowsRead = nullptr)
+// no window came; `rowsRead` gets the rows the report had read by then,
+// `shown` the page it showed.
+qint64 windowFirstPage(const Case& c, qint64* rowsRead = nullptr, ShownPage* shown = nullptr)
 {
     QElapsedTimer timer;
-    qint64 shown = 0;
+    qint64 paintedAt = 0;
     ModalRunner::ScopedHandler handler([&](QDialog& window) {
-        auto* page = window.findChild<QWidget*>(QStringLiteral("pageView"));
-        if (!page)
+        auto* view = window.findChild<ReportPageView*>(QStringLiteral("pageView"));
+        if (!view)
             return;
+        auto* preview = qobject_cast<ReportPreview*>(&window);
         // The rows read when the page is on the screen: the window reads on
         // while it is idle.
         PaintClock painted(timer, [&] {
-            auto* preview = qobject_cast<ReportPreview*>(&window);
             const ReportRowSource* source = preview ? preview->pages().document().data.source.get() : nullptr;
             if (rowsRead)
                 *rowsRead = source ? source->rowsRead() : 0;
         });
-        painted.watch(page);
+        painted.watch(view);
         if (painted.wait())
-            shown = painted.doneAt();
+            paintedAt = painted.doneAt();
+        if (shown && preview && preview->pages().page(0)) {
+            shown->page = *preview->pages().page(0);
+            shown->view = QRect(view->mapTo(&window, QPoint(0, 0)), view->size())
+                              .intersected(QRect(QPoint(0, 0), window.size()));
+            shown->paper = view->sizeHint() - QSize(2 * ReportPageView::Border, 2 * ReportPageView::Border);
+        }
         window.accept();
     });
     timer.start();
     const ReportOutcome outcome = ReportRun::present(c.open(), false, nullptr, QStringLiteral("bench_reports"));
-    return outcome.failed() ? 0 : shown;
+    return outcome.failed() ? 0 : paintedAt;
 }
 
 // This process's memory from /proc/self/status, in KB: "VmHWM" (the peak of
@@ -473,39 +555,42 @@ int main(int argc, char** argv)
         // What the user waits for: from the dialog's OK to the report
         // window shown with its first page painted, beside the floor: the
         // rows the window had read by then, through the C API on a plain
-        // connection just opened, plus an empty window of the same size
-        // shown and painted. In turn each round, the order changing.
+        // connection just opened, plus a plain window of the same size
+        // painting the same page's texts. In turn each round, the order
+        // changing.
         qint64 pageRows = 0;
-        windowFirstPage(c, &pageRows); // the rows page 1 takes, and the fonts loaded
-        std::vector<qint64> floorReads, emptyWindows, windows;
+        ShownPage shown;
+        // The rows page 1 takes, the page itself, and the fonts loaded.
+        windowFirstPage(c, &pageRows, &shown);
+        std::vector<qint64> floorReads, plainPages, windows;
         std::vector<double> windowRatios;
         for (int i = 0; i < std::min(n, 7); ++i) {
-            qint64 read = 0, empty = 0, window = 0;
+            qint64 read = 0, plain = 0, window = 0;
             if (i % 2 == 0) {
                 read = firstRowsThroughCApi(folder.databasePath(), c.query, std::max<qint64>(1, pageRows));
-                empty = emptyWindowShown();
+                plain = plainPageShown(shown);
                 window = windowFirstPage(c);
             } else {
                 window = windowFirstPage(c);
-                empty = emptyWindowShown();
+                plain = plainPageShown(shown);
                 read = firstRowsThroughCApi(folder.databasePath(), c.query, std::max<qint64>(1, pageRows));
             }
-            if (read <= 0 || empty <= 0 || window <= 0)
+            if (read <= 0 || plain <= 0 || window <= 0)
                 continue;
             floorReads.push_back(read);
-            emptyWindows.push_back(empty);
+            plainPages.push_back(plain);
             windows.push_back(window);
-            windowRatios.push_back(double(window) / double(read + empty));
+            windowRatios.push_back(double(window) / double(read + plain));
         }
         const QString firstPage =
             QStringLiteral("%1, first page in the report window / floor").arg(QString::fromUtf8(c.what));
-        if (windowRatios.empty()) {
+        if (windowRatios.empty() || shown.page.isEmpty()) {
             BenchRatio::notMeasured(firstPage, 1.5, QStringLiteral("the window or the floor failed"));
         } else {
-            std::printf("    first %lld rows, C API      %10.1f ms\n    empty window shown       %10.1f ms\n"
+            std::printf("    first %lld rows, C API      %10.1f ms\n    plain page of %3lld texts %10.1f ms\n"
                         "    report window, page 1    %10.1f ms\n",
                         (long long)pageRows, BenchTiming::ms(BenchTiming::medianOf(floorReads)),
-                        BenchTiming::ms(BenchTiming::medianOf(emptyWindows)),
+                        (long long)shown.page.texts().size(), BenchTiming::ms(BenchTiming::medianOf(plainPages)),
                         BenchTiming::ms(BenchTiming::medianOf(windows)));
             BenchRatio::line(firstPage, BenchTiming::medianOf(windowRatios), 1.5);
         }
