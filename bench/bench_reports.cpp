@@ -498,9 +498,12 @@ int main(int argc, char** argv)
         int queryRows = 0;
         int items = 0;
         bool ready = true;
-        // Short reports get more runs, so that the medians are steady.
+        // Short reports get more runs, so that the medians are steady: the
+        // builder of a report read within a few seconds (the credit list, all
+        // checks of a year) varies with the machine's load from round to
+        // round, and its median over 11 rounds holds where one over 5 did not.
         const qint64 first = BenchTiming::median(1, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); });
-        const int n = first < 20'000'000 ? std::max(runs, 21) : runs;
+        const int n = first < 20'000'000 ? std::max(runs, 21) : first < 5'000'000'000 ? std::max(runs, 11) : runs;
         const QString sql = tool.isEmpty() ? QString() : withLiterals(c.query);
         bool cliOk = !tool.isEmpty();
         // The in-process read first, on its own: it leaves this process's
