@@ -194,10 +194,15 @@ void createIndexes(Database& db)
         // Items in date and entry order (the index ends in the row id, which
         // is the entry order), so the long lists come without a sort.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_DateOrder ON Trans (TransDate)"),
-        // Items by client name and date (then entry order), as the reports
-        // by name list them: a report of every item by name shows its first
-        // page without sorting the whole table first.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_CName ON Trans (CName, TransDate)"),
+        // Items by client name, date and entry order, as the reports by
+        // name list them, with the columns they print: a report of every
+        // item by name shows its first page at once and reads the rest in
+        // index order, without a sort of the whole table and without
+        // fetching each row from wherever it lies in the table (that read
+        // the whole report three times slower than the sort). About 60
+        // bytes an item.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_CName ON Trans "
+                       "(CName, TransDate, TransID, ClientID, ChkNo, PayTo, Status, Debit, Deposit)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Client_FileNo ON Client (FileNo)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Client_FName ON Client (FName)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_TemplateFields_TemplateID ON TemplateFields (TemplateID)"),

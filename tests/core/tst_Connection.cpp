@@ -157,7 +157,7 @@ void tst_Connection::validateRefusesWhatARestoreRefuses_data()
                        "DROP TABLE Template",     "DROP TABLE TemplateFields", "DROP TABLE Search"}
         << "Missing tables Template, TemplateFields, Search, clientdetail1; missing columns Client.ClientID, "
            "Client.FileNo";
-    QTest::newRow("a column missing") << QStringList{"DROP INDEX idx_Trans_ClientID",
+    QTest::newRow("a column missing") << QStringList{"DROP INDEX idx_Trans_ClientID", "DROP INDEX idx_Trans_CName",
                                                      "ALTER TABLE Trans DROP COLUMN Debit"}
                                       << "Missing column Trans.Debit.";
     QTest::newRow("a column the program cannot fill")

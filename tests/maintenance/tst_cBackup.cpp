@@ -586,7 +586,8 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase()
         for (const char* table : {"Client", "Trans", "Users", "States"})
             QVERIFY(other.exec(QStringLiteral("CREATE TABLE %1 (x)").arg(QLatin1String(table))));
     } else if (bytes == "no debit") {
-        programDatabase({QStringLiteral("DROP INDEX idx_Trans_ClientID"), QStringLiteral("ALTER TABLE Trans DROP COLUMN Debit")});
+        programDatabase({QStringLiteral("DROP INDEX idx_Trans_ClientID"), QStringLiteral("DROP INDEX idx_Trans_CName"),
+                         QStringLiteral("ALTER TABLE Trans DROP COLUMN Debit")});
     } else if (bytes == "text deposit") {
         path = fx.otherDatabase(source);
         auto db = Database::open(path);

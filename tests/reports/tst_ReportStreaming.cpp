@@ -317,7 +317,8 @@ void tst_ReportStreaming::reconciliationStepsClientsInNameOrder()
 }
 
 // Checks and deposits of the whole account by client name come in the
-// order of the name index: no sort of every item before the first page.
+// order of the name index, read from the index alone: no sort of every
+// item before the first page, no lookup of each row in the table.
 // Names compare without regard to case, then dates, then entry order.
 void tst_ReportStreaming::everyItemByNameNeedsNoSort()
 {
@@ -330,7 +331,7 @@ void tst_ReportStreaming::everyItemByNameNeedsNoSort()
     for (; !plan.eof(); plan.next())
         steps << plan.text(3);
     QVERIFY2(!steps.join(u'\n').contains(QLatin1String("TEMP B-TREE")), qPrintable(steps.join(u'\n')));
-    QVERIFY2(steps.join(u'\n').contains(QLatin1String("idx_Trans_CName")), qPrintable(steps.join(u'\n')));
+    QVERIFY2(steps.join(u'\n').contains(QLatin1String("COVERING INDEX idx_Trans_CName")), qPrintable(steps.join(u'\n')));
 
     Recordset rs = fx.db().query(q.sql, q.params);
     QStringList rows;
