@@ -26,8 +26,12 @@
 // The windows are shown on the offscreen platform unless QT_QPA_PLATFORM
 // names another.
 //
+// Each case runs in a process of its own on the same book, so that no case
+// pays for the heap another left behind.
+//
 // Usage: bench_reports [clients] [transactions] [runs] [only cases whose name holds this] [book]
-//        (book: a database file to use, written there first when it is missing)
+//        (only "=<name>": the case of that name; book: a database file to
+//        use, written there first when it is missing)
 //        bench_reports --window-memory <database>   (the last step, run by the first)
 
 #include <QApplication>
@@ -381,6 +385,31 @@ int windowMemory(const QString& path)
     return 0;
 }
 
+// The report window's memory, in a process of its own: a process that ran
+// reports before holds in its heap what they freed, which the window would
+// reuse. The program's connection to the book must be closed: the other
+// process opens the book as the program does, and one program at a time
+// may.
+void windowMemoryStep(const QString& path)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--window-memory"), path});
+    const bool done =
+        child.waitForFinished(3600000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    const QString what = QStringLiteral("complete account's report window paged to its end and back, peak RSS in MB");
+    if (!done || words.size() < 8 || words.at(0) != "peak") {
+        BenchRatio::notMeasured(what, 300, QStringLiteral("the measuring process failed"));
+        return;
+    }
+    const double mb = words.at(1).toDouble() / 1024.0;
+    std::printf("\n  complete account's report window paged to its end and back: %s pages, %s rows read,\n"
+                "    peak resident memory %.0f MB, of which mapped files %.0f MB at the end\n",
+                words.at(5).constData(), words.at(7).constData(), mb, words.at(3).toDouble() / 1024.0);
+    BenchRatio::line(what, mb, 300);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -487,13 +516,45 @@ int main(int argc, char** argv)
                          [complete] { return AllChecksDepositsReport::build(complete); }});
     }
 
+    // Every case in a process of its own, started on the same book: a
+    // builder timed after other cases ran in the same process paid for the
+    // heap they left behind (the credit list's builder and its in-process
+    // read took 1.5-4x what they took in a process of their own, while the
+    // tool, a process of its own, did not), so each case's figures depended
+    // on the cases before it. "=<name>" runs the case of that name only.
+    if (only.isEmpty()) {
+        folder.close();
+        int failed = 0;
+        for (const Case& c : cases) {
+            std::fflush(stdout);
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QString::number(clients), QString::number(transactions), QString::number(runs),
+                         u'=' + QString::fromUtf8(c.what), folder.databasePath()});
+            const bool done = child.waitForFinished(3600000) && child.exitStatus() == QProcess::NormalExit;
+            if (!done) {
+                BenchRatio::notMeasured(QString::fromUtf8(c.what), 1.5, QStringLiteral("its process failed"));
+                ++failed;
+            } else if (child.exitCode() != 0) {
+                ++failed;
+            }
+        }
+        windowMemoryStep(folder.databasePath());
+        return failed || BenchRatio::exitCode() != 0 ? 1 : 0;
+    }
+    const auto chosen = [&](const Case& c) {
+        const QString what = QString::fromUtf8(c.what);
+        return only.startsWith(u'=') ? what == only.mid(1) : what.contains(only);
+    };
+
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (tool.isEmpty())
         std::printf("\nsqlite3 command-line tool not found: builders are compared with the in-process read only\n");
 
     std::printf("\n%d runs each, medians\n", runs);
     for (const Case& c : cases) {
-        if (!QString::fromUtf8(c.what).contains(only))
+        if (!chosen(c))
             continue;
         int queryRows = 0;
         int items = 0;
@@ -600,34 +661,11 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
 
-    // The report window's memory, in a process of its own: this one's heap
-    // holds what the runs above freed, which the window would reuse. The
-    // program's connection here is closed first: the other process opens
-    // the book as the program does, and one program at a time may.
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\npeak memory %.0f MB\n", double(usage.ru_maxrss) / 1024.0);
     folder.close();
-    if (only.isEmpty() || QStringLiteral("window memory").contains(only)) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--window-memory"), folder.databasePath()});
-        const bool done =
-            child.waitForFinished(3600000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
-        const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
-        const QString what =
-            QStringLiteral("complete account's report window paged to its end and back, peak RSS in MB");
-        if (!done || words.size() < 8 || words.at(0) != "peak") {
-            BenchRatio::notMeasured(what, 300, QStringLiteral("the measuring process failed"));
-        } else {
-            const double mb = words.at(1).toDouble() / 1024.0;
-            std::printf("\n  complete account's report window paged to its end and back: %s pages, %s rows read,\n"
-                        "    peak resident memory %.0f MB, of which mapped files %.0f MB at the end\n",
-                        words.at(5).constData(), words.at(7).constData(), mb, words.at(3).toDouble() / 1024.0);
-            BenchRatio::line(what, mb, 300);
-        }
-    }
-
+    if (QStringLiteral("window memory").contains(only))
+        windowMemoryStep(folder.databasePath());
     return BenchRatio::exitCode();
 }
