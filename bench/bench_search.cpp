@@ -20,7 +20,7 @@
 //   - a Client Name heading click in a new window of the whole list (the
 //     mouse pressed and released over the heading, as the user does): the
 //     rows sorted by name and the first screen painted (and in hand), beside
-//     the query with ORDER BY cName LIMIT of the screen's rows read (and
+//     the query with ORDER BY +cName LIMIT of the screen's rows read (and
 //     drawn) the same bare way, SQLite's first screen before the click in
 //     one run and after it in the next;
 //   Every first screen SQLite reads is limited to the screen's rows (LIMIT),
@@ -381,7 +381,12 @@ int main(int argc, char* argv[])
         QStringLiteral("Trans"),
         QString::fromLatin1(SearchSql).section(QLatin1String(" From Trans"), 0, 0).mid(7).split(QStringLiteral(", ")),
         QString(), {}, QStringLiteral("Trans.rowid")};
-    const QByteArray byName = plain + " ORDER BY cName" + screen;
+    // The grid orders names by its own text comparison, which no index
+    // serves (accented names fall where the grid's comparison puts them):
+    // it reads every row's name. So does SQLite here: "+" keeps the name
+    // index (the reports' order) out of it, as the column's own order
+    // stays; SQLite keeps only the screen's rows of the sort.
+    const QByteArray byName = plain + " ORDER BY +cName" + screen;
     std::vector<double> showAll, bareShow, bareSort, sqliteShow, sortClick, sqliteSort, inHand, sortInHand;
     std::vector<double> nameClick, nameInHand, bareName, sqliteName;
     double full = 0;
@@ -505,7 +510,7 @@ int main(int argc, char* argv[])
     const double name = BenchTiming::medianOf(nameClick), sqlName = BenchTiming::medianOf(sqliteName);
     const double bareNamed = BenchTiming::medianOf(bareName);
     std::printf("  Client Name heading sort to the first screen painted: %.2f ms; the bare window's first screen of "
-                "ORDER BY cName: %.2f ms; SQLite's first %d rows of it alone: %.2f ms\n",
+                "ORDER BY +cName: %.2f ms; SQLite's first %d rows of it alone: %.2f ms\n",
                 name, bareNamed, ScreenRows, sqlName);
     std::printf("  the name-sorted grid's first %d rows in hand, nothing painted: %.2f ms\n", ScreenRows,
                 BenchTiming::medianOf(nameInHand));
@@ -521,9 +526,9 @@ int main(int argc, char* argv[])
               BenchTiming::medianRatioOf(sortClick, bareSort), 2.0);
     ratioLine("search heading sort's first screen in hand (no paint) vs SQLite ORDER BY",
               BenchTiming::medianRatioOf(sortInHand, sqliteSort), 2.0);
-    ratioLine("search name heading click painted vs bare window over SQLite ORDER BY cName LIMIT",
+    ratioLine("search name heading click painted vs bare window over SQLite ORDER BY +cName LIMIT",
               BenchTiming::medianRatioOf(nameClick, bareName), 2.0);
-    ratioLine("search name heading click's first screen in hand (no paint) vs SQLite ORDER BY cName LIMIT",
+    ratioLine("search name heading click's first screen in hand (no paint) vs SQLite ORDER BY +cName LIMIT",
               BenchTiming::medianRatioOf(nameInHand, sqliteName), 2.0);
     if (peak >= 0)
         ratioLine("search peak memory growth in a fresh process / 100 MB", peak / 100.0, 1.0);
