@@ -3,8 +3,8 @@
 // on the same file (output to /dev/null), and in this process through the
 // same connection, the query read whole into memory as text (every field of
 // every row), the stricter of the two. Each is the median of several runs;
-// the tool and the builder run in turn, and their ratio is the median of the
-// rounds' ratios. Builders hand their first rows over and read the rest as
+// the tool, the in-process read and the builder run in turn each round, and
+// each ratio is the median of the rounds' ratios. Builders hand their first rows over and read the rest as
 // the pages need them: a builder's time here is its run and the reading of
 // every row.
 // The plan of each main query is printed, so that a full read of Trans or a
@@ -567,19 +567,21 @@ int main(int argc, char** argv)
         const int n = first < 20'000'000 ? std::max(runs, 21) : first < 5'000'000'000 ? std::max(runs, 11) : runs;
         const QString sql = tool.isEmpty() ? QString() : withLiterals(c.query);
         bool cliOk = !tool.isEmpty();
-        // The in-process read first, on its own: it leaves this process's
-        // heap full of freed strings, which a report built next would pay
-        // for and a user's would not. Then the tool and the builder in turn
-        // within each round, so that a change in the machine's load falls on
-        // both alike. The report a builder hands over lives as long as its
-        // window: letting go of it is not part of building it.
+        // Each round runs the tool, then the in-process read and the builder
+        // one after the other, their order changing from round to round: a
+        // change in the machine's load falls on all alike, and neither the
+        // in-process read nor the builder always comes right after the
+        // tool's process (which leaves the caches cold) or right after the
+        // other (which leaves the heap full of what it freed). The report a
+        // builder hands over lives as long as its window: letting go of it
+        // is not part of building it.
         std::vector<qint64> queryTimes, cliTimes, buildTimes;
-        for (int i = 0; i < n; ++i)
-            queryTimes.push_back(BenchTiming::median(1, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); }));
         std::optional<ReportBuild> built;
-        for (int i = 0; i < n; ++i) {
-            if (cliOk)
-                cliTimes.push_back(BenchTiming::median(1, [&] { cliOk = throughCommandLine(tool, folder.databasePath(), sql); }));
+        const auto readOnce = [&] {
+            queryTimes.push_back(
+                BenchTiming::median(1, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); }));
+        };
+        const auto buildOnce = [&] {
             buildTimes.push_back(BenchTiming::median(1, [&] {
                 // The builder hands over its first rows; the rest are read
                 // as the pages need them. Here: all of them.
@@ -589,16 +591,29 @@ int main(int argc, char** argv)
                 items = itemsOf(*built);
             }));
             built.reset();
+        };
+        for (int i = 0; i < n; ++i) {
+            if (cliOk)
+                cliTimes.push_back(BenchTiming::median(1, [&] { cliOk = throughCommandLine(tool, folder.databasePath(), sql); }));
+            if (i % 2 == 0) {
+                readOnce();
+                buildOnce();
+            } else {
+                buildOnce();
+                readOnce();
+            }
         }
         const qint64 query = BenchTiming::medianOf(queryTimes);
         const qint64 cli = cliOk ? BenchTiming::medianOf(cliTimes) : 0;
         const qint64 build = BenchTiming::medianOf(buildTimes);
-        // Each round's builder against the same round's tool: the median of
-        // these is what the target is read on, steadier than a ratio of
-        // medians when the machine's load drifts.
-        std::vector<double> pairRatios;
+        // Each round's builder against the same round's tool and read: the
+        // medians of these are what the targets are read on, steadier than
+        // a ratio of medians when the machine's load drifts.
+        std::vector<double> pairRatios, readRatios;
         for (size_t i = 0; cliOk && i < cliTimes.size() && i < buildTimes.size(); ++i)
             pairRatios.push_back(double(buildTimes[i]) / double(std::max<qint64>(1, cliTimes[i])));
+        for (size_t i = 0; i < queryTimes.size() && i < buildTimes.size(); ++i)
+            readRatios.push_back(double(buildTimes[i]) / double(std::max<qint64>(1, queryTimes[i])));
         std::sort(pairRatios.begin(), pairRatios.end());
         std::printf("\n  %s: %d rows (query %d)%s\n", c.what, items, queryRows, ready ? "" : "  NOT READY");
         printPlan(db, c.query);
@@ -612,9 +627,8 @@ int main(int argc, char** argv)
             BenchRatio::line(QStringLiteral("%1, builder / sqlite3 tool").arg(QString::fromUtf8(c.what)),
                                 ratio, 1.5);
         }
-        const double ratio = query > 0 ? double(build) / double(query) : 0;
         BenchRatio::line(QStringLiteral("%1, builder / in-process read").arg(QString::fromUtf8(c.what)),
-                            ratio, 1.5);
+                         readRatios.empty() ? 0.0 : BenchTiming::medianOf(readRatios), 1.5);
 
         // What the user waits for: from the dialog's OK to the report
         // window shown with its first page painted, beside the floor: the
