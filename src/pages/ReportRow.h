@@ -79,7 +79,10 @@ public:
     }
 
     // Room for about `fields` texts of a usual length.
-    void reserve(qsizetype fields) { m_text.reserve(fields * 12); }
+    // Room for `fields` texts: as much as the row filled last took (rows
+    // of one report are much alike), at least 12 bytes a field, so that a
+    // row is not moved as it is filled.
+    void reserve(qsizetype fields) { m_text.reserve(qMax(fields * 12, recentBytes() + recentBytes() / 8)); }
     // Gives back the room the texts do not use.
     void squeeze() { m_text.squeeze(); }
     qsizetype size() const { return m_size; }
@@ -226,9 +229,15 @@ private:
         appendText(m_text, text);
         m_text.append(End);
         ++m_size;
+        recentBytes() = m_text.size();
     }
-    // The names of the row last filled. A plain static: rows are filled on
-    // the main thread only.
+    // The bytes of the row last filled, and the names of the row last
+    // filled. Plain statics: rows are filled on the main thread only.
+    static qsizetype& recentBytes()
+    {
+        static qsizetype bytes = 0;
+        return bytes;
+    }
     static QStringList& recentKeys()
     {
         static QStringList keys;
