@@ -5,7 +5,6 @@
 #include "platform/Database.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
-#include "platform/TextPool.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportQuerySource.h"
@@ -40,7 +39,6 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
     struct State {
         QString symbol;
         ReportDates dates;
-        TextPool statuses;
         const QString fName = QStringLiteral("ClientName");
         const QString fFileNo = QStringLiteral("fileno");
         const QString fDate = QStringLiteral("TransDate");
@@ -51,7 +49,8 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
         const QString clearedText = QStringLiteral("Cleared");
         const QString notClearedText = QStringLiteral("Not Cleared");
         const QString depositText = QStringLiteral("Deposit");
-        const QString checkText = QStringLiteral("Check ");
+        const QByteArray checkPrefix = QByteArrayLiteral("Check ");
+        QByteArray item = checkPrefix; // "Check <number>", made anew in place for each row
         qint64 items = 0;
 
         explicit State(const ReportSettings& settings) : symbol(settings.currency), dates(settings.dateFormat) {}
@@ -63,18 +62,28 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
         QString::fromLatin1(Source), 10, db, q,
         [state](const Recordset& rs, ReportData& data) {
             State& s = *state;
-            const QString checkNo = rs.text(3);
+            // The check number and the status as stored (the columns hold
+            // text): "Check <number>" is put together in UTF-8, without a
+            // string made for each row.
+            const QByteArrayView checkNo = rs.utf8(3);
+            const QByteArrayView status = rs.utf8(5);
             const Currency debit = rs.currency(6);
             ReportRow row;
             row.reserve(7);
             row.insertUtf8(s.fName, rs.utf8(0));
             row.insertUtf8(s.fFileNo, rs.utf8(1));
             row.insert(s.fDate, s.dates.field(rs.utf8(2)));
-            row.insert(s.fItem, checkNo.isEmpty() ? s.depositText : s.checkText + checkNo);
+            if (checkNo.isEmpty()) {
+                row.insert(s.fItem, s.depositText);
+            } else {
+                s.item.resize(s.checkPrefix.size());
+                s.item.append(checkNo);
+                row.insertUtf8(s.fItem, s.item);
+            }
             row.insertUtf8(s.fPayTo, rs.utf8(4));
-            row.insert(s.fStatus,
-                       rs.text(5, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? s.clearedText
-                                                                                                    : s.notClearedText);
+            row.insert(s.fStatus, status.size() == 1 && (status.front() == 'C' || status.front() == 'c')
+                                      ? s.clearedText
+                                      : s.notClearedText);
             row.insert(s.fAmount, ReportText::amount(debit.isZero() ? rs.currency(7) : debit, s.symbol));
             data.rows.append(std::move(row));
             ++s.items;
