@@ -5,10 +5,41 @@
 
 ReportDates::ReportDates(const QString& dateFormat) : m_pattern(ReportText::rowDatePattern(dateFormat)) {}
 
+namespace {
+
+// A plain stored day, "yyyy-mm-dd" and nothing after it, as the number
+// yyyymmdd; -1 for any other text.
+int plainDay(QByteArrayView stored)
+{
+    if (stored.size() != 10 || stored.at(4) != '-' || stored.at(7) != '-')
+        return -1;
+    int day = 0;
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char c = stored.at(i);
+        if (c < '0' || c > '9')
+            return -1;
+        day = day * 10 + (c - '0');
+    }
+    return day;
+}
+
+} // namespace
+
 QString ReportDates::field(QByteArrayView stored)
 {
     if (stored.isEmpty())
         return QString();
+    const int day = plainDay(stored);
+    if (day >= 0) {
+        if (day == m_lastDay)
+            return m_lastDayShown;
+        auto it = m_days.constFind(day);
+        if (it == m_days.constEnd())
+            it = m_days.insert(day, field(QString::fromLatin1(stored)));
+        m_lastDay = day;
+        m_lastDayShown = *it;
+        return m_lastDayShown;
+    }
     if (!m_lastBytes.isEmpty() && stored == QByteArrayView(m_lastBytes))
         return m_lastShown;
     const QString shown = field(QString::fromUtf8(stored));

@@ -16,7 +16,8 @@ public:
     // form of ReportText::fieldDate; empty for no date.
     QString field(const QString& stored);
     // The same for the UTF-8 bytes of a stored date, as Recordset::utf8
-    // gives them: a run of rows of one day makes no string at all.
+    // gives them: a plain "yyyy-MM-dd" makes no string at all once its day
+    // has been seen (reports by name or number come in no order of days).
     QString field(QByteArrayView stored);
 
 private:
@@ -26,4 +27,8 @@ private:
     QString m_lastStored;
     QString m_lastShown;
     QByteArray m_lastBytes;
+    // Plain stored days by their digits (yyyymmdd), the last one first.
+    QHash<int, QString> m_days;
+    int m_lastDay = -1;
+    QString m_lastDayShown;
 };

@@ -16,6 +16,7 @@ private slots:
     void agreesWithCurrencyFormat();
     void dates_data();
     void dates();
+    void datesInAnyOrder();
     void footers();
 };
 
@@ -172,6 +173,25 @@ void tst_ReportText::dates()
     QCOMPARE(dates.field(DateText::toIso(date)), field);
     const QByteArray stored = DateText::toIso(date).toUtf8();
     QCOMPARE(dates.field(QByteArrayView(stored)), field);
+}
+
+// A report by name asks for its days in no order: whatever was asked before,
+// each stored text shows as it shows alone, from its bytes or its string.
+void tst_ReportText::datesInAnyOrder()
+{
+    const QStringList stored = {"2024-03-05", "2023-12-31", "2024-03-05", "2024-03-05 10:30:00", "2024-13-45",
+                                "2024/03/05", "2024-3-5",   "2023-12-31", "",           "2024-03-05",
+                                "0001-01-01", "2024-02-29", "2023-02-29", "１２３４-０１-０２"};
+    for (const QString& format : {QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd.MM.yyyy")}) {
+        ReportDates bytes(format);
+        ReportDates strings(format);
+        for (const QString& s : stored) {
+            const QByteArray utf8 = s.toUtf8();
+            const QString alone = ReportDates(format).field(s);
+            QCOMPARE(bytes.field(QByteArrayView(utf8)), alone);
+            QCOMPARE(strings.field(s), alone);
+        }
+    }
 }
 
 void tst_ReportText::footers()
