@@ -199,7 +199,7 @@ void createIndexes(Database& db)
         // item by name shows its first page at once and reads the rest in
         // index order, without a sort of the whole table and without
         // fetching each row from wherever it lies in the table (that read
-        // the whole report three times slower than the sort). About 60
+        // the whole report three times slower than the sort). About 70
         // bytes an item.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Trans_CName ON Trans "
                        "(CName, TransDate, TransID, ClientID, ChkNo, PayTo, Status, Debit, Deposit)"),
