@@ -78,7 +78,6 @@ public:
             insert(f.first, f.second);
     }
 
-    // Room for about `fields` texts of a usual length.
     // Room for `fields` texts: as much as the row filled last took (rows
     // of one report are much alike), at least 12 bytes a field, so that a
     // row is not moved as it is filled.
