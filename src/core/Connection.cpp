@@ -49,15 +49,7 @@ void SetConnection()
     });
     // A database another running copy works on is not opened.
     bool ours = true;
-    trap.step(35, [&] {
-        const InstanceLock::Hold hold = InstanceLock::takeDatabase(DbConnectionString);
-        ours = hold == InstanceLock::Hold::Held;
-        if (hold == InstanceLock::Hold::InUse)
-            Prompts::msgBox(LoadRES(701), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
-        else if (hold == InstanceLock::Hold::NoLock)
-            Prompts::msgBox(FolderNotWritableMessage(DbConnectionString), Vb::OKOnly | Vb::Critical,
-                            Prompts::applicationTitle());
-    });
+    trap.step(35, [&] { ours = LockDatabase(DbConnectionString) == InstanceLock::Hold::Held; });
     if (ours)
         trap.step(40, [&] { connection().open(DbConnectionString); });
     if (trap.test(50, [&] { return !connection().isOpen(); }))
@@ -149,6 +141,16 @@ bool ValidateDatabase(const QString& DbPath)
         return false;
     }
     return true;
+}
+
+InstanceLock::Hold LockDatabase(const QString& DbPath)
+{
+    const InstanceLock::Hold hold = InstanceLock::takeDatabase(DbPath);
+    if (hold == InstanceLock::Hold::InUse)
+        Prompts::msgBox(LoadRES(701), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
+    else if (hold == InstanceLock::Hold::NoLock)
+        Prompts::msgBox(FolderNotWritableMessage(DbPath), Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
+    return hold;
 }
 
 QString WriteProtectedReason()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/InstanceLock.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -58,6 +60,12 @@ void PopulateTableNames();
 // program's lock file (a folder the user cannot write) is refused with
 // FolderNotWritableMessage. Never throws.
 bool ValidateDatabase(const QString& DbPath);
+
+// Takes this run's lock on the database at `DbPath` (InstanceLock::
+// takeDatabase) and says why when it cannot: message 701 when another
+// running copy works on the file, FolderNotWritableMessage when its folder
+// cannot hold the lock file.
+InstanceLock::Hold LockDatabase(const QString& DbPath);
 
 // 705, a line break, and that the folder of `DbPath` (named) cannot be
 // written, so the program cannot keep its lock file beside the database.

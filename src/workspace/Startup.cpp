@@ -91,18 +91,10 @@ void StartMainWindow()
     auto usable = [] {
         if (!ValidateDatabase(Options.DatabasePath))
             return false;
-        switch (InstanceLock::takeDatabase(Options.DatabasePath)) {
-        case InstanceLock::Hold::Held:
-            return true;
-        case InstanceLock::Hold::InUse:
-            Prompts::msgBox(LoadRES(701), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
+        const InstanceLock::Hold hold = LockDatabase(Options.DatabasePath);
+        if (hold == InstanceLock::Hold::InUse)
             endWithoutDatabase();
-        case InstanceLock::Hold::NoLock:
-            break;
-        }
-        Prompts::msgBox(FolderNotWritableMessage(Options.DatabasePath), Vb::OKOnly | Vb::Critical,
-                        Prompts::applicationTitle());
-        return false;
+        return hold == InstanceLock::Hold::Held;
     };
 
     ErrorTrap trap(QStringLiteral("Module1.StartMainWindow Error Line:"));
