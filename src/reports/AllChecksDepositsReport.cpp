@@ -72,7 +72,7 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
             row.reserve(7);
             row.insertUtf8(s.fName, rs.utf8(0));
             row.insertUtf8(s.fFileNo, rs.utf8(1));
-            row.insert(s.fDate, s.dates.field(rs.utf8(2)));
+            row.insertUtf8(s.fDate, s.dates.utf8(rs.utf8(2)));
             if (checkNo.isEmpty()) {
                 row.insert(s.fItem, s.depositText);
             } else {

@@ -118,7 +118,7 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
             row.insertUtf8(s.fName, rs.utf8(0));
             if (s.withFileNo)
                 row.insertUtf8(s.fFileNo, rs.utf8(1));
-            row.insert(s.fDate, s.dates.field(rs.utf8(2)));
+            row.insertUtf8(s.fDate, s.dates.utf8(rs.utf8(2)));
             row.insert(s.fCheck, rs.text(3));
             row.insertUtf8(s.fPayTo, rs.utf8(4));
             if (s.withStatus)

@@ -120,7 +120,7 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
             }
             ReportRow row;
             row.reserve(8);
-            row.insert(QStringLiteral("transdate"), s.dates.field(rs.utf8(0)));
+            row.insertUtf8(QStringLiteral("transdate"), s.dates.utf8(rs.utf8(0)));
             row.insert(QStringLiteral("chkno"), rs.text(1));
             row.insert(QStringLiteral("payto"), rs.text(2, s.payees));
             row.insert(QStringLiteral("details"), rs.text(3, s.details));

@@ -115,7 +115,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
             }
             ReportRow row;
             row.reserve(7);
-            row.insert(s.fTransDate, s.dates.field(rs.utf8(4)));
+            row.insertUtf8(s.fTransDate, s.dates.utf8(rs.utf8(4)));
             row.insert(s.fChkNo, rs.text(5));
             row.insertUtf8(s.fPayTo, rs.utf8(6));
             row.insertUtf8(s.fDetails, rs.utf8(7));

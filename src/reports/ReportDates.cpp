@@ -25,26 +25,29 @@ int plainDay(QByteArrayView stored)
 
 } // namespace
 
-QString ReportDates::field(QByteArrayView stored)
+QByteArrayView ReportDates::utf8(QByteArrayView stored)
 {
     if (stored.isEmpty())
-        return QString();
+        return {};
     const int day = plainDay(stored);
     if (day >= 0) {
-        if (day == m_lastDay)
-            return m_lastDayShown;
-        auto it = m_days.constFind(day);
-        if (it == m_days.constEnd())
-            it = m_days.insert(day, field(QString::fromLatin1(stored)));
-        m_lastDay = day;
-        m_lastDayShown = *it;
-        return m_lastDayShown;
+        if (day != m_lastDay) {
+            auto it = m_dayAt.constFind(day);
+            if (it == m_dayAt.constEnd()) {
+                m_dayShown.push_back(field(QString::fromLatin1(stored)).toUtf8());
+                it = m_dayAt.insert(day, qsizetype(m_dayShown.size()) - 1);
+            }
+            m_lastDay = day;
+            m_lastDayAt = *it;
+        }
+        // A stored text's bytes stay where they are as the list grows.
+        return m_dayShown[size_t(m_lastDayAt)];
     }
-    if (!m_lastBytes.isEmpty() && stored == QByteArrayView(m_lastBytes))
-        return m_lastShown;
-    const QString shown = field(QString::fromUtf8(stored));
-    m_lastBytes = stored.toByteArray();
-    return shown;
+    if (m_lastOtherStored.isEmpty() || stored != QByteArrayView(m_lastOtherStored)) {
+        m_lastOtherShown = field(QString::fromUtf8(stored)).toUtf8();
+        m_lastOtherStored = stored.toByteArray();
+    }
+    return m_lastOtherShown;
 }
 
 QString ReportDates::field(const QString& stored)

@@ -87,7 +87,7 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
             row.insertUtf8(s.nameField, rs.utf8(0));
             row.insertUtf8(s.fileField, rs.utf8(1));
             row.insert(s.checkField, rs.text(2));
-            row.insert(s.dateField, s.dates.field(rs.utf8(3)));
+            row.insertUtf8(s.dateField, s.dates.utf8(rs.utf8(3)));
             row.insertUtf8(s.payeeField, rs.utf8(4));
             row.insert(s.amountField, ReportText::amount(amount, s.symbol));
             data.rows.append(std::move(row));

@@ -172,7 +172,7 @@ void tst_ReportText::dates()
     ReportDates dates(dateFormat);
     QCOMPARE(dates.field(DateText::toIso(date)), field);
     const QByteArray stored = DateText::toIso(date).toUtf8();
-    QCOMPARE(dates.field(QByteArrayView(stored)), field);
+    QCOMPARE(QString::fromUtf8(dates.utf8(QByteArrayView(stored))), field);
 }
 
 // A report by name asks for its days in no order: whatever was asked before,
@@ -188,7 +188,7 @@ void tst_ReportText::datesInAnyOrder()
         for (const QString& s : stored) {
             const QByteArray utf8 = s.toUtf8();
             const QString alone = ReportDates(format).field(s);
-            QCOMPARE(bytes.field(QByteArrayView(utf8)), alone);
+            QCOMPARE(QString::fromUtf8(bytes.utf8(QByteArrayView(utf8))), alone);
             QCOMPARE(strings.field(s), alone);
         }
     }
