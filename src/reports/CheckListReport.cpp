@@ -3,7 +3,6 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
-#include "platform/TextPool.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportQuerySource.h"
@@ -90,7 +89,6 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
         bool withFileNo = false;
         Currency total;
         ReportDates dates;
-        TextPool statuses;
         const QString fName = QStringLiteral("ClientName");
         const QString fFileNo = QStringLiteral("fileno");
         const QString fDate = QStringLiteral("TransDate");
@@ -119,13 +117,14 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
             if (s.withFileNo)
                 row.insertUtf8(s.fFileNo, rs.utf8(1));
             row.insertUtf8(s.fDate, s.dates.utf8(rs.utf8(2)));
-            row.insert(s.fCheck, rs.text(3));
+            row.insertUtf8(s.fCheck, rs.utf8(3));
             row.insertUtf8(s.fPayTo, rs.utf8(4));
-            if (s.withStatus)
-                row.insert(s.fStatus,
-                           rs.text(5, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0
-                               ? s.clearedText
-                               : s.notClearedText);
+            if (s.withStatus) { // "C" in either case is cleared, as the query reads it
+                const QByteArrayView status = rs.utf8(5);
+                row.insert(s.fStatus, status.size() == 1 && (status.front() == 'C' || status.front() == 'c')
+                                          ? s.clearedText
+                                          : s.notClearedText);
+            }
             row.insert(s.fAmount, ReportText::amount(amount, s.symbol));
             data.rows.append(std::move(row));
         },
