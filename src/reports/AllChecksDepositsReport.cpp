@@ -10,6 +10,8 @@
 #include "reports/ReportQuerySource.h"
 #include "reports/ReportText.h"
 
+#include <optional>
+
 namespace {
 
 const char* const Source = "frmFilterChecks.rptAllChecksDeposits Line Number:";
@@ -52,6 +54,10 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
         const QByteArray checkPrefix = QByteArrayLiteral("Check ");
         QByteArray item = checkPrefix; // "Check <number>", made anew in place for each row
         qint64 items = 0;
+        // What the listed items add up to, for the complete report's
+        // balance lines; unset once a sum has left Currency's range.
+        std::optional<Currency> listedCleared = Currency();
+        std::optional<Currency> listedAll = Currency();
 
         explicit State(const ReportSettings& settings) : symbol(settings.currency), dates(settings.dateFormat) {}
     };
@@ -68,6 +74,16 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
             const QByteArrayView checkNo = rs.utf8(3);
             const QByteArrayView status = rs.utf8(5);
             const Currency debit = rs.currency(6);
+            const Currency deposit = rs.currency(7);
+            const bool cleared = status.size() == 1 && (status.front() == 'C' || status.front() == 'c');
+            if (s.listedAll) {
+                const std::optional<Currency> change = Currency::checkedSub(deposit, debit);
+                s.listedAll = change ? Currency::checkedAdd(*s.listedAll, *change) : std::nullopt;
+                if (cleared && s.listedCleared)
+                    s.listedCleared = change ? Currency::checkedAdd(*s.listedCleared, *change) : std::nullopt;
+                if (!s.listedCleared)
+                    s.listedAll.reset();
+            }
             ReportRow row;
             row.reserve(7);
             row.insertUtf8(s.fName, rs.utf8(0));
@@ -81,10 +97,8 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
                 row.insertUtf8(s.fItem, s.item);
             }
             row.insertUtf8(s.fPayTo, rs.utf8(4));
-            row.insert(s.fStatus, status.size() == 1 && (status.front() == 'C' || status.front() == 'c')
-                                      ? s.clearedText
-                                      : s.notClearedText);
-            row.insert(s.fAmount, ReportText::amount(debit.isZero() ? rs.currency(7) : debit, s.symbol));
+            row.insert(s.fStatus, cleared ? s.clearedText : s.notClearedText);
+            row.insert(s.fAmount, ReportText::amount(debit.isZero() ? deposit : debit, s.symbol));
             data.rows.append(std::move(row));
             ++s.items;
         },
@@ -92,11 +106,28 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
             State& s = *state;
             if (!complete || s.items == 0) // no balance lines under no items
                 return true;
-            // Over every item of the account, archived clients included.
+            // Over every item of the account, archived clients included:
+            // the listed items' sums and those of the archived clients'
+            // items, as long as the two together are every item (an item of
+            // no client is in neither); otherwise the whole table's sums.
             Currency clearedBalance;
             Currency allBalance;
             ErrorTrap trap(QString::fromLatin1(Source));
             const bool sums = trap.step(20, [&] {
+                if (s.listedAll) {
+                    Recordset rs = db.query(QStringLiteral(
+                        "SELECT (SELECT count(*) FROM Trans), count(t.TransID), "
+                        "coalesce(sum(CASE WHEN t.Status = 'C' THEN t.Deposit - t.Debit END), 0), "
+                        "coalesce(sum(t.Deposit - t.Debit), 0) "
+                        "FROM Client c CROSS JOIN Trans t ON t.ClientID = c.ClientID WHERE (c.Active <> 0) IS NOT 1"));
+                    const std::optional<Currency> cleared = Currency::checkedAdd(*s.listedCleared, rs.currency(2));
+                    const std::optional<Currency> all = Currency::checkedAdd(*s.listedAll, rs.currency(3));
+                    if (cleared && all && rs.integer(0) == s.items + rs.integer(1)) {
+                        clearedBalance = *cleared;
+                        allBalance = *all;
+                        return;
+                    }
+                }
                 Recordset rs =
                     db.query(QStringLiteral("SELECT coalesce(sum(CASE WHEN Status = 'C' THEN Deposit - Debit END), 0), "
                                             "coalesce(sum(Deposit - Debit), 0) FROM Trans"));

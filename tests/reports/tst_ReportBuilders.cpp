@@ -547,6 +547,7 @@ void tst_ReportBuilders::allChecksDeposits_data()
     QTest::addColumn<C>("criteria");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("range");
+    QTest::addColumn<QString>("before"); // run on the book first
 
     const QDate from(2024, 2, 1), to(2024, 2, 29);
     QTest::newRow("range by date")
@@ -559,24 +560,36 @@ void tst_ReportBuilders::allChecksDeposits_data()
                        "O'Brien, Sean|F-200|2/12/2024|Check 202|Court Clerk|Not Cleared|$20.00",
                        "O'Brien, Sean|F-200|2/12/2024|Check 202|Court Clerk|Not Cleared|$20.00",
                        "de la Cruz, Ana|f-300|2/20/2024|Check 301|Title Co|Not Cleared|$2500.00"}
-        << QStringList{"Feb 01, 2024", "Feb 29, 2024"};
+        << QStringList{"Feb 01, 2024", "Feb 29, 2024"} << QString();
     // The balance lines run over every item of the account, the archived
     // client's too; the complete report prints no range.
+    const QStringList completeByName{"Adams, Carol|F-100|2/1/2024|Deposit||Cleared|$1000.00",
+                                     "Adams, Carol|F-100|2/5/2024|Check 101|Bank of Springfield|Cleared|$250.00",
+                                     "Adams, Carol|F-100|3/1/2024|Check 1001|Acme Supplies|Not Cleared|$1234.50",
+                                     "de la Cruz, Ana|f-300|1/15/2024|Deposit||Cleared|$2000.00",
+                                     "de la Cruz, Ana|f-300|2/20/2024|Check 301|Title Co|Not Cleared|$2500.00",
+                                     "O'Brien, Sean|F-200|2/2/2024|Check 203|Bank of Boston|Cleared|$100.00",
+                                     "O'Brien, Sean|F-200|2/3/2024|Deposit||Not Cleared|$500.00",
+                                     "O'Brien, Sean|F-200|2/10/2024|Check 201|O'Malley Realty|Cleared|$75.25",
+                                     "O'Brien, Sean|F-200|2/12/2024|Check 202|Court Clerk|Not Cleared|$20.00",
+                                     "O'Brien, Sean|F-200|2/12/2024|Check 202|Court Clerk|Not Cleared|$20.00"};
     QTest::newRow("complete by name, with the balance lines")
         << C{from, to, PrintDay, ItemOrder::ClientName, true}
-        << QStringList{"Adams, Carol|F-100|2/1/2024|Deposit||Cleared|$1000.00",
-                       "Adams, Carol|F-100|2/5/2024|Check 101|Bank of Springfield|Cleared|$250.00",
-                       "Adams, Carol|F-100|3/1/2024|Check 1001|Acme Supplies|Not Cleared|$1234.50",
-                       "de la Cruz, Ana|f-300|1/15/2024|Deposit||Cleared|$2000.00",
-                       "de la Cruz, Ana|f-300|2/20/2024|Check 301|Title Co|Not Cleared|$2500.00",
-                       "O'Brien, Sean|F-200|2/2/2024|Check 203|Bank of Boston|Cleared|$100.00",
-                       "O'Brien, Sean|F-200|2/3/2024|Deposit||Not Cleared|$500.00",
-                       "O'Brien, Sean|F-200|2/10/2024|Check 201|O'Malley Realty|Cleared|$75.25",
-                       "O'Brien, Sean|F-200|2/12/2024|Check 202|Court Clerk|Not Cleared|$20.00",
-                       "O'Brien, Sean|F-200|2/12/2024|Check 202|Court Clerk|Not Cleared|$20.00",
-                       "Balance based on Cleared Items: |||||Credit|$2574.75",
-                       "Balance as though all items have cleared: |||||Debit|$-699.75"}
-        << QStringList{"", ""};
+        << (completeByName
+            + QStringList{"Balance based on Cleared Items: |||||Credit|$2574.75",
+                          "Balance as though all items have cleared: |||||Debit|$-699.75"})
+        << QStringList{"", ""} << QString();
+    // An item of no client is in no row but in both balances; a status
+    // written small is cleared, listed or not.
+    QTest::newRow("complete, with an item of no client")
+        << C{from, to, PrintDay, ItemOrder::ClientName, true}
+        << (completeByName
+            + QStringList{"Balance based on Cleared Items: |||||Credit|$2584.75",
+                          "Balance as though all items have cleared: |||||Debit|$-689.75"})
+        << QStringList{"", ""}
+        << "UPDATE Trans SET Status = 'c' WHERE ChkNo = '203';"
+           "INSERT INTO Trans (ClientID, TransDate, CName, Debit, Deposit, Status) "
+           "VALUES (999, '2024-02-07', 'Gone, Nobody', 0, 100000, 'c');";
 }
 
 void tst_ReportBuilders::allChecksDeposits()
@@ -584,7 +597,10 @@ void tst_ReportBuilders::allChecksDeposits()
     QFETCH(AllChecksDepositsReport::Criteria, criteria);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, range);
+    QFETCH(QString, before);
     ReportFixture fx;
+    if (!before.isEmpty())
+        fx.db().executeScript(before);
     ReportBuild b = AllChecksDepositsReport::build(fx.db(), criteria, ReportFixture::settings());
     b.data.readAll(); // the rows the pages would read
     QVERIFY(b.ready());
