@@ -40,6 +40,8 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
 
     struct State {
         QString symbol;
+        QByteArray symbolUtf8;
+        QByteArray amountText; // the room each row's amount is written in
         ReportDates dates;
         const QString fName = QStringLiteral("ClientName");
         const QString fFileNo = QStringLiteral("fileno");
@@ -59,7 +61,10 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
         std::optional<Currency> listedCleared = Currency();
         std::optional<Currency> listedAll = Currency();
 
-        explicit State(const ReportSettings& settings) : symbol(settings.currency), dates(settings.dateFormat) {}
+        explicit State(const ReportSettings& settings)
+            : symbol(settings.currency), symbolUtf8(settings.currency.toUtf8()), dates(settings.dateFormat)
+        {
+        }
     };
     const auto state = std::make_shared<State>(settings);
     const bool complete = c.complete;
@@ -98,7 +103,9 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
             }
             row.insertUtf8(s.fPayTo, rs.utf8(4));
             row.insert(s.fStatus, cleared ? s.clearedText : s.notClearedText);
-            row.insert(s.fAmount, ReportText::amount(debit.isZero() ? deposit : debit, s.symbol));
+            row.insertUtf8(s.fAmount,
+                           ReportText::moneyUtf8(ReportText::Money::Amount, debit.isZero() ? deposit : debit,
+                                                 s.symbolUtf8, s.amountText));
             data.rows.append(std::move(row));
             ++s.items;
         },

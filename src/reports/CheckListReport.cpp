@@ -85,6 +85,8 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
 
     struct State {
         QString symbol;
+        QByteArray symbolUtf8;
+        QByteArray amountText; // the room each row's amount is written in
         bool withStatus = false;
         bool withFileNo = false;
         Currency total;
@@ -99,7 +101,10 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
         const QString clearedText = QStringLiteral("Cleared");
         const QString notClearedText = QStringLiteral("Not Cleared");
 
-        explicit State(const ReportSettings& settings) : symbol(settings.currency), dates(settings.dateFormat) {}
+        explicit State(const ReportSettings& settings)
+            : symbol(settings.currency), symbolUtf8(settings.currency.toUtf8()), dates(settings.dateFormat)
+        {
+        }
     };
     const auto state = std::make_shared<State>(settings);
     state->withStatus = c.kind == Kind::All;
@@ -125,7 +130,8 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
                                           ? s.clearedText
                                           : s.notClearedText);
             }
-            row.insert(s.fAmount, ReportText::amount(amount, s.symbol));
+            row.insertUtf8(s.fAmount,
+                           ReportText::moneyUtf8(ReportText::Money::Amount, amount, s.symbolUtf8, s.amountText));
             data.rows.append(std::move(row));
         },
         [state](ReportData& data) {

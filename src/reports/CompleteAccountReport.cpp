@@ -42,6 +42,8 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
     // What the rows are made with and summed into as they are read.
     struct State {
         QString symbol;
+        QByteArray symbolUtf8;
+        QByteArray amountText; // the room each row's amount is written in
         ReportDates dates;
         TextPool statuses;
         Currency clearChecks, notClearChecks, clearDeposits, notClearDeposits;
@@ -60,7 +62,10 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
         const QString clearedText = QStringLiteral("Cleared");
         const QString notClearedText = QStringLiteral("Not Cleared");
 
-        explicit State(const ReportSettings& settings) : symbol(settings.currency), dates(settings.dateFormat) {}
+        explicit State(const ReportSettings& settings)
+            : symbol(settings.currency), symbolUtf8(settings.currency.toUtf8()), dates(settings.dateFormat)
+        {
+        }
 
         // The client's balances, in its group's fields, once its last item
         // is read.
@@ -116,12 +121,14 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
             ReportRow row;
             row.reserve(7);
             row.insertUtf8(s.fTransDate, s.dates.utf8(rs.utf8(4)));
-            row.insert(s.fChkNo, rs.text(5));
+            row.insertUtf8(s.fChkNo, rs.utf8(5));
             row.insertUtf8(s.fPayTo, rs.utf8(6));
             row.insertUtf8(s.fDetails, rs.utf8(7));
             row.insert(s.fStatus, isCleared ? s.clearedText : s.notClearedText);
-            row.insert(s.fDebit, ReportText::money(ReportText::Money::LedgerAmount, debit, s.symbol));
-            row.insert(s.fDeposit, ReportText::money(ReportText::Money::LedgerAmount, deposit, s.symbol));
+            row.insertUtf8(s.fDebit,
+                           ReportText::moneyUtf8(ReportText::Money::LedgerAmount, debit, s.symbolUtf8, s.amountText));
+            row.insertUtf8(s.fDeposit,
+                           ReportText::moneyUtf8(ReportText::Money::LedgerAmount, deposit, s.symbolUtf8, s.amountText));
             data.groups.last().rows.append(std::move(row));
         },
         [state](ReportData& data) {

@@ -4,44 +4,79 @@
 
 namespace {
 
-// The symbol and the amount with two decimals, rounded half away from zero,
-// at least `integerDigits` integer digits and no grouping; "-" in front of
-// the digits (after the symbol) when it is negative after rounding, or in
-// front of the symbol with `signFirst`. The digits are those of
-// Currency::format("00.00") or ("0.00"), made without reading a pattern and
-// in one allocation: long reports make one per row.
-QString fixed(const QString& symbol, Currency value, int integerDigits, bool signFirst = false)
+// The amount with two decimals, rounded half away from zero, at least
+// `integerDigits` integer digits and no grouping, at the end of `buffer`;
+// returns where it starts. "-" goes in front of the digits when it is
+// negative after rounding, unless `signFirst`: then `signInFront` says that
+// the sign goes in front of the symbol. The digits are those of
+// Currency::format("00.00") or ("0.00"), made without reading a pattern:
+// long reports make one per row.
+int fixedDigits(char (&buffer)[32], Currency value, int integerDigits, bool signFirst, bool& signInFront)
 {
     const qint64 units = value.units();
     const quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
     const quint64 cents = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
-    char16_t buffer[32];
     int at = 32;
     quint64 whole = cents / 100;
     const int fraction = int(cents % 100);
-    buffer[--at] = char16_t(u'0' + fraction % 10);
-    buffer[--at] = char16_t(u'0' + fraction / 10);
-    buffer[--at] = u'.';
+    buffer[--at] = char('0' + fraction % 10);
+    buffer[--at] = char('0' + fraction / 10);
+    buffer[--at] = '.';
     int digits = 0;
     do {
-        buffer[--at] = char16_t(u'0' + whole % 10);
+        buffer[--at] = char('0' + whole % 10);
         whole /= 10;
         ++digits;
     } while (whole != 0);
     while (digits < integerDigits) {
-        buffer[--at] = u'0';
+        buffer[--at] = '0';
         ++digits;
     }
     const bool negative = units < 0 && cents != 0;
     if (negative && !signFirst)
-        buffer[--at] = u'-';
+        buffer[--at] = '-';
+    signInFront = negative && signFirst;
+    return at;
+}
+
+// The symbol and the digits of fixedDigits(), in one allocation.
+QString fixed(const QString& symbol, Currency value, int integerDigits, bool signFirst = false)
+{
+    char buffer[32];
+    bool signInFront = false;
+    const int at = fixedDigits(buffer, value, integerDigits, signFirst, signInFront);
     QString text;
     text.reserve(symbol.size() + (32 - at) + 1);
-    if (negative && signFirst)
+    if (signInFront)
         text += u'-';
     text += symbol;
-    text.append(reinterpret_cast<const QChar*>(buffer + at), 32 - at);
+    text.append(QLatin1StringView(buffer + at, 32 - at));
     return text;
+}
+
+// How a kind shows a value it has.
+struct MoneyForm {
+    int integerDigits = 2;
+    bool signFirst = false;
+    bool zeroAsNought = false; // "0" for zero
+};
+
+MoneyForm formOf(ReportText::Money kind)
+{
+    switch (kind) {
+    case ReportText::Money::Amount:
+    case ReportText::Money::Total:
+        return {};
+    case ReportText::Money::LedgerAmount:
+        return {2, false, true};
+    case ReportText::Money::BalanceLine:
+        return {1, false, false};
+    case ReportText::Money::SignedSum:
+        // The sign goes in front of the symbol; decided after rounding, so an
+        // amount that rounds to nothing shows no sign.
+        return {2, true, false};
+    }
+    return {};
 }
 
 } // namespace
@@ -61,24 +96,28 @@ QString ReportText::money(Money kind, const std::optional<Currency>& value, cons
         }
         return QString();
     }
+    const MoneyForm form = formOf(kind);
+    if (form.zeroAsNought && value->isZero())
+        return QStringLiteral("0");
+    return fixed(symbol, *value, form.integerDigits, form.signFirst);
+}
 
-    const Currency v = *value;
-    switch (kind) {
-    case Money::Amount:
-    case Money::Total:
-        return fixed(symbol, v, 2);
-    case Money::LedgerAmount:
-        if (v.isZero())
-            return QStringLiteral("0");
-        return fixed(symbol, v, 2);
-    case Money::BalanceLine:
-        return fixed(symbol, v, 1);
-    case Money::SignedSum:
-        // The sign goes in front of the symbol; decided after rounding, so an
-        // amount that rounds to nothing shows no sign.
-        return fixed(symbol, v, 2, true);
+QByteArrayView ReportText::moneyUtf8(Money kind, Currency value, QByteArrayView symbol, QByteArray& buffer)
+{
+    buffer.resize(0); // keeps its room
+    const MoneyForm form = formOf(kind);
+    if (form.zeroAsNought && value.isZero()) {
+        buffer.append('0');
+        return buffer;
     }
-    return QString();
+    char digits[32];
+    bool signInFront = false;
+    const int at = fixedDigits(digits, value, form.integerDigits, form.signFirst, signInFront);
+    if (signInFront)
+        buffer.append('-');
+    buffer.append(symbol);
+    buffer.append(digits + at, 32 - at);
+    return buffer;
 }
 
 QString ReportText::printDate(const QDate& date)

@@ -2,6 +2,8 @@
 
 #include "platform/Currency.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -35,6 +37,11 @@ public:
     enum class Money { Amount, Total, SignedSum, BalanceLine, LedgerAmount };
 
     static QString money(Money kind, const std::optional<Currency>& value, const QString& symbol);
+    // The same for a value, in UTF-8 as a report row keeps its texts, with
+    // `symbol` in UTF-8: written into `buffer`, whose room the rows of a
+    // long report use again, so that a row makes no string for its amounts.
+    // The bytes hold until `buffer` changes.
+    static QByteArrayView moneyUtf8(Money kind, Currency value, QByteArrayView symbol, QByteArray& buffer);
     // Shorthands.
     static QString amount(Currency value, const QString& symbol) { return money(Money::Amount, value, symbol); }
     static QString total(Currency value, const QString& symbol) { return money(Money::Total, value, symbol); }

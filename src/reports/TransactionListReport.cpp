@@ -61,6 +61,8 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
 
     struct State {
         QString symbol;
+        QByteArray symbolUtf8;
+        QByteArray amountText; // the room each row's amount is written in
         ReportDates dates;
         Currency total;
         const QString nameField = QStringLiteral("CName");
@@ -70,7 +72,10 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
         const QString payeeField = QStringLiteral("PayTo");
         QString amountField;
 
-        explicit State(const ReportSettings& settings) : symbol(settings.currency), dates(settings.dateFormat) {}
+        explicit State(const ReportSettings& settings)
+            : symbol(settings.currency), symbolUtf8(settings.currency.toUtf8()), dates(settings.dateFormat)
+        {
+        }
     };
     const auto state = std::make_shared<State>(settings);
     state->fileField = credit ? QStringLiteral("fileno") : QStringLiteral("FileNo");
@@ -86,10 +91,11 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
             row.reserve(6);
             row.insertUtf8(s.nameField, rs.utf8(0));
             row.insertUtf8(s.fileField, rs.utf8(1));
-            row.insert(s.checkField, rs.text(2));
+            row.insertUtf8(s.checkField, rs.utf8(2));
             row.insertUtf8(s.dateField, s.dates.utf8(rs.utf8(3)));
             row.insertUtf8(s.payeeField, rs.utf8(4));
-            row.insert(s.amountField, ReportText::amount(amount, s.symbol));
+            row.insertUtf8(s.amountField,
+                           ReportText::moneyUtf8(ReportText::Money::Amount, amount, s.symbolUtf8, s.amountText));
             data.rows.append(std::move(row));
         },
         [state](ReportData& data) {

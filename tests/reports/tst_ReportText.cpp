@@ -97,6 +97,13 @@ void tst_ReportText::money()
     QFETCH(QString, symbol);
     QFETCH(QString, expected);
     QCOMPARE(ReportText::money(kind, value, symbol), expected);
+    // As a report row takes it, in UTF-8, into a buffer that held another
+    // amount before.
+    if (value) {
+        QByteArray buffer = QByteArrayLiteral("US$-1234567.89 held before");
+        const QByteArray symbolUtf8 = symbol.toUtf8();
+        QCOMPARE(QString::fromUtf8(ReportText::moneyUtf8(kind, *value, symbolUtf8, buffer)), expected);
+    }
 }
 
 // The report forms agree with the general money formatting, rounding
