@@ -46,6 +46,7 @@
 #include <functional>
 #include <optional>
 #include <variant>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <vector>
@@ -542,6 +543,18 @@ int main(int argc, char** argv)
         }
         windowMemoryStep(folder.databasePath());
         return failed || BenchRatio::exitCode() != 0 ? 1 : 0;
+    }
+    // One case's process keeps to the core it started on, and the sqlite3
+    // tool it starts runs there too: the cores of a shared machine differ
+    // in speed (a fixed loop took 0.73-1.16 s depending on the core), so the
+    // builder and the tool it is held against run on one core.
+    if (only.startsWith(u'=')) {
+        cpu_set_t cores;
+        const int core = sched_getcpu();
+        CPU_ZERO(&cores);
+        CPU_SET(core, &cores);
+        if (core >= 0 && sched_setaffinity(0, sizeof cores, &cores) == 0)
+            std::printf("On core %d, with the sqlite3 tool\n", core);
     }
     const auto chosen = [&](const Case& c) {
         const QString what = QString::fromUtf8(c.what);
