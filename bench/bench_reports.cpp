@@ -594,7 +594,10 @@ int main(int argc, char** argv)
             queryTimes.push_back(
                 BenchTiming::median(1, [&] { queryRows = BenchTiming::readAll(db, c.query.sql, c.query.params); }));
         };
+        std::vector<long> buildFaults;
         const auto buildOnce = [&] {
+            rusage before{};
+            getrusage(RUSAGE_SELF, &before);
             buildTimes.push_back(BenchTiming::median(1, [&] {
                 // The builder hands over its first rows; the rest are read
                 // as the pages need them. Here: all of them.
@@ -603,6 +606,9 @@ int main(int argc, char** argv)
                 ready = ready && built->ready();
                 items = itemsOf(*built);
             }));
+            rusage after{};
+            getrusage(RUSAGE_SELF, &after);
+            buildFaults.push_back(after.ru_minflt - before.ru_minflt);
             built.reset();
         };
         for (int i = 0; i < n; ++i) {
@@ -633,6 +639,17 @@ int main(int argc, char** argv)
         std::printf("    main query, sqlite3 tool %10.1f ms\n    main query, in process   %10.1f ms\n"
                     "    builder                  %10.1f ms\n",
                     BenchTiming::ms(cli), BenchTiming::ms(query), BenchTiming::ms(build));
+        // The pages each round's builder touched for the first time, beside
+        // its time: a builder keeps every row, and on a virtual machine a
+        // new page can cost 10-20 us, so whether a round got new pages or
+        // reused those the round before gave back decides much of its time
+        // (the sqlite3 tool keeps no rows).
+        {
+            std::string faults;
+            for (size_t i = 0; i < buildFaults.size(); ++i)
+                faults += (i ? " " : "") + std::to_string(buildFaults[i]) + "/" + std::to_string(buildTimes[i] / 1000000);
+            std::printf("    builder's new pages/ms by round: %s\n", faults.c_str());
+        }
         if (cli > 0 && !pairRatios.empty()) {
             const double ratio = pairRatios[pairRatios.size() / 2];
             std::printf("    builder / tool, ratio of the medians %.2f; per round %.2f to %.2f\n", double(build) / double(cli),
