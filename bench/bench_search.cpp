@@ -30,7 +30,7 @@
 //     scrolled to its end and sorted by name and by date, and what stays
 //     after the window closes.
 //
-//   bench_search [clients] [transactions] [runs]   (default 10000 1000000 9)
+//   bench_search [clients] [transactions] [runs]   (default 10000 1000000 15)
 //   bench_search --memory <database>               (the memory run alone)
 
 #include "platform/HeapSettings.h"
@@ -342,7 +342,10 @@ int main(int argc, char* argv[])
         return memoryRun(args.at(2));
     const int clients = args.size() > 1 ? args.at(1).toInt() : 10000;
     const qint64 transactions = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
-    const int runs = args.size() > 3 ? args.at(3).toInt() : 9;
+    // The date sort's first screen in hand is timed once a run and takes
+    // half a millisecond: its median over 9 runs read 1.86-2.07 in three
+    // runs in a row on a quiet machine, over 15 runs 1.76-1.93.
+    const int runs = args.size() > 3 ? args.at(3).toInt() : 15;
 
     BenchProgramFolder folder;
     const FixtureGenerator::Summary made = folder.writeFixture(clients, transactions);
