@@ -80,7 +80,7 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
             const QByteArrayView status = rs.utf8(5);
             const Currency debit = rs.currency(6);
             const Currency deposit = rs.currency(7);
-            const bool cleared = status.size() == 1 && (status.front() == 'C' || status.front() == 'c');
+            const bool cleared = ReportText::isCleared(status);
             if (s.listedAll) {
                 const std::optional<Currency> change = Currency::checkedSub(deposit, debit);
                 s.listedAll = change ? Currency::checkedAdd(*s.listedAll, *change) : std::nullopt;

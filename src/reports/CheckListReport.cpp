@@ -124,12 +124,8 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
             row.insertUtf8(s.fDate, s.dates.utf8(rs.utf8(2)));
             row.insertUtf8(s.fCheck, rs.utf8(3));
             row.insertUtf8(s.fPayTo, rs.utf8(4));
-            if (s.withStatus) { // "C" in either case is cleared, as the query reads it
-                const QByteArrayView status = rs.utf8(5);
-                row.insert(s.fStatus, status.size() == 1 && (status.front() == 'C' || status.front() == 'c')
-                                          ? s.clearedText
-                                          : s.notClearedText);
-            }
+            if (s.withStatus)
+                row.insert(s.fStatus, ReportText::isCleared(rs.utf8(5)) ? s.clearedText : s.notClearedText);
             row.insertUtf8(s.fAmount,
                            ReportText::moneyUtf8(ReportText::Money::Amount, amount, s.symbolUtf8, s.amountText));
             data.rows.append(std::move(row));

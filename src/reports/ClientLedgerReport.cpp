@@ -76,7 +76,7 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
     struct State {
         ReportSettings settings;
         ReportDates dates;
-        TextPool payees, details, statuses;
+        TextPool payees, details;
         Currency actual;
         Currency cleared;
         explicit State(const ReportSettings& s) : settings(s), dates(s.dateFormat) {}
@@ -109,7 +109,7 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
         [state](const Recordset& rs, ReportData& data) {
             State& s = *state;
             const QString& symbol = s.settings.currency;
-            const bool isCleared = rs.text(4, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+            const bool isCleared = ReportText::isCleared(rs.utf8(4));
             const Currency debit = rs.currency(5);
             const Currency deposit = rs.currency(6);
             s.actual += deposit;

@@ -3,7 +3,6 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
-#include "platform/TextPool.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuerySource.h"
 #include "reports/ReportText.h"
@@ -45,7 +44,6 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
         QByteArray symbolUtf8;
         QByteArray amountText; // the room each row's amount is written in
         ReportDates dates;
-        TextPool statuses;
         Currency clearChecks, notClearChecks, clearDeposits, notClearDeposits;
         qint64 currentClient = 0;
         bool inGroup = false;
@@ -102,7 +100,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
             }
             if (rs.isNull(3))
                 return; // a client without items
-            const bool isCleared = rs.text(8, s.statuses).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+            const bool isCleared = ReportText::isCleared(rs.utf8(8));
             const Currency debit = rs.currency(9);
             const Currency deposit = rs.currency(10);
             s.sums.any = true;

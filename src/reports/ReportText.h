@@ -45,6 +45,12 @@ public:
     // Shorthands.
     static QString amount(Currency value, const QString& symbol) { return money(Money::Amount, value, symbol); }
     static QString total(Currency value, const QString& symbol) { return money(Money::Total, value, symbol); }
+    // Whether an item's stored status (UTF-8) says cleared: "C" in either
+    // case, as the queries read it.
+    static bool isCleared(QByteArrayView storedStatus)
+    {
+        return storedStatus.size() == 1 && (storedStatus.front() == 'C' || storedStatus.front() == 'c');
+    }
     static QString signedSum(const std::optional<Currency>& value, const QString& symbol)
     {
         return money(Money::SignedSum, value, symbol);
