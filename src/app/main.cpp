@@ -4,6 +4,7 @@
 #include "platform/AppIcon.h"
 #include "platform/HeapSettings.h"
 #include "platform/IdleInput.h"
+#include "platform/InstanceLock.h"
 #include "reports/ReportWindows.h"
 #include "transactions/TransactionWindows.h"
 #include "workspace/Startup.h"
@@ -21,6 +22,9 @@ int main(int argc, char* argv[])
     // closing the last window alone does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     IdleInput::install(app);
+    // A logout or a closed terminal ends the program by a signal: the lock
+    // files of the run go with it.
+    InstanceLock::releaseOnTerminationSignals();
 
     registerClientWindows();
     registerTransactionWindows();

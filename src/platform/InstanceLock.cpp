@@ -1,12 +1,135 @@
 #include "platform/InstanceLock.h"
 
 #include "platform/AppFolder.h"
+#include "platform/Clock.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStringList>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// The locks this run holds, as a signal handler can read them: the file's
+// path and identity, so that only the file this run locked is removed.
+struct HeldFile {
+    volatile sig_atomic_t used = 0;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    char path[PATH_MAX] = {};
+};
+constexpr int HeldFileCount = 8;
+HeldFile g_heldFiles[HeldFileCount];
+
+int keepHeldFile(const QByteArray& path, const struct stat& st)
+{
+    if (path.size() >= PATH_MAX)
+        return -1;
+    for (int i = 0; i < HeldFileCount; ++i) {
+        HeldFile& held = g_heldFiles[i];
+        if (held.used)
+            continue;
+        held.dev = st.st_dev;
+        held.ino = st.st_ino;
+        std::memcpy(held.path, path.constData(), size_t(path.size()) + 1);
+        held.used = 1;
+        return i;
+    }
+    return -1;
+}
+
+bool isFileAt(const char* path, dev_t dev, ino_t ino)
+{
+    struct stat now;
+    return ::lstat(path, &now) == 0 && now.st_dev == dev && now.st_ino == ino;
+}
+
+extern "C" void removeHeldFilesAndEnd(int signalNumber)
+{
+    const int savedErrno = errno;
+    for (HeldFile& held : g_heldFiles)
+        if (held.used && isFileAt(held.path, held.dev, held.ino))
+            ::unlink(held.path);
+    errno = savedErrno;
+    // The signal was meant to end the program: it does, as it would have.
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+QString userName(uid_t uid)
+{
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+// What the lock file says of its holder: "<pid>\n<program>\n<computer>\n
+// <user>\n<since>\n" (an older copy wrote the first three lines only); what
+// it does not say is taken from the file's owner and age.
+InstanceLock::Holder readHolder(int fd, const QString& lockPath)
+{
+    InstanceLock::Holder holder;
+    holder.lockFile = lockPath;
+    QByteArray text;
+    if (fd >= 0) {
+        char buffer[1024];
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, 0);
+        if (got > 0)
+            text = QByteArray(buffer, int(got));
+    }
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() > 0)
+        holder.pid = lines.at(0).trimmed().toLongLong();
+    if (lines.size() > 2)
+        holder.host = QString::fromUtf8(lines.at(2).trimmed());
+    if (lines.size() > 3)
+        holder.user = QString::fromUtf8(lines.at(3).trimmed());
+    if (lines.size() > 4)
+        holder.since = QDateTime::fromString(QString::fromUtf8(lines.at(4).trimmed()), Qt::ISODate).toLocalTime();
+    struct stat st;
+    const bool known = fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(QFile::encodeName(lockPath).constData(), &st) == 0;
+    if (known && holder.user.isEmpty())
+        holder.user = userName(st.st_uid);
+    if (known && !holder.since.isValid())
+        holder.since = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+    return holder;
+}
+
+QByteArray holderText()
+{
+    QString user = userName(::geteuid());
+    return QByteArray::number(qint64(::getpid())) + "\nQuorvale\n" + QSysInfo::machineHostName().toUtf8() + '\n'
+           + user.toUtf8() + '\n' + Clock::now().toUTC().toString(Qt::ISODate).toUtf8() + '\n';
+}
+
+bool writeAll(int fd, const QByteArray& data)
+{
+    if (::ftruncate(fd, 0) != 0)
+        return false;
+    qint64 done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::pwrite(fd, data.constData() + done, size_t(data.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
 
 std::unique_ptr<InstanceLock>& applicationLock()
 {
@@ -40,8 +163,9 @@ bool refusedFolder(const QString& folder)
 
 } // namespace
 
-InstanceLock::InstanceLock(const QString& lockFilePath)
+InstanceLock::InstanceLock(const QString& lockFilePath, const QString& likeFile)
     : m_path(lockFilePath)
+    , m_likeFile(likeFile)
 {
 }
 
@@ -54,34 +178,162 @@ bool InstanceLock::tryAcquire()
 {
     if (isHeld())
         return true;
+    m_refusal = {};
     if (refusedFolder(QFileInfo(m_path).absolutePath())) {
-        m_heldElsewhere = false;
+        refuse(false, EACCES);
         return false;
     }
-    auto lock = std::make_unique<QLockFile>(m_path);
-    // A lock is stale only when its process has gone, never by its age: a
-    // copy that has run for hours still counts.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        m_heldElsewhere = lock->error() == QLockFile::LockFailedError;
-        return false;
+    // A file that changes under us (removed or replaced by the copy that
+    // held it) is opened again; a few rounds are enough.
+    for (int round = 0; round < 8; ++round) {
+        switch (attempt()) {
+        case Attempt::Taken:
+            return true;
+        case Attempt::Refused:
+            return false;
+        case Attempt::Again:
+            break;
+        }
     }
+    refuse(true, 0);
+    m_refusal.holder = readHolder(-1, m_path);
+    return false;
+}
+
+void InstanceLock::refuse(bool heldElsewhere, int error)
+{
+    m_heldElsewhere = heldElsewhere;
+    m_refusal.error = error;
+    m_refusal.reason = error ? systemReason(error) : QString();
+    m_refusal.holder.lockFile = m_path;
+}
+
+InstanceLock::Attempt InstanceLock::attempt()
+{
+    const QByteArray path = QFile::encodeName(m_path);
+    // The lock file takes the group and the read and write bits of the
+    // database (or of its folder), so that whoever may write the one may
+    // take the other over.
+    mode_t mode = 0600;
+    gid_t group = gid_t(-1);
+    struct stat like;
+    const QString likePath = m_likeFile.isEmpty() ? QFileInfo(m_path).absolutePath() : m_likeFile;
+    if (::stat(QFile::encodeName(likePath).constData(), &like) == 0) {
+        mode = (like.st_mode & 0666) | 0600;
+        group = like.st_gid;
+    }
+
+    bool created = false;
+    bool writable = true;
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0) {
+        created = true;
+    } else if (errno == EEXIST) {
+        fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 && errno == EACCES) {
+            fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            writable = false;
+        }
+        if (fd < 0 && errno == ENOENT)
+            return Attempt::Again; // its holder removed it meanwhile
+        if (fd < 0 && errno == EACCES) {
+            // Another user's file this user may not even read: whether its
+            // copy still runs cannot be told, so it is left to the user.
+            refuse(true, 0);
+            m_refusal.holder = readHolder(-1, m_path);
+            return Attempt::Refused;
+        }
+    }
+    if (fd < 0) {
+        refuse(false, errno);
+        return Attempt::Refused;
+    }
+    if (created) {
+        ::fchmod(fd, mode);
+        if (group != gid_t(-1))
+            (void)::fchown(fd, uid_t(-1), group);
+    }
+
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK || !writable) {
+            refuse(true, 0);
+            m_refusal.holder = readHolder(fd, m_path);
+            ::close(fd);
+            return Attempt::Refused;
+        }
+        if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) {
+            // A file system without advisory locks: the file itself is the
+            // lock, and one left by a copy of this computer that no longer
+            // runs is taken over.
+            if (!created) {
+                const Holder holder = readHolder(fd, m_path);
+                const bool gone = holder.pid > 0 && holder.host == QSysInfo::machineHostName()
+                                  && ::kill(pid_t(holder.pid), 0) != 0 && errno == ESRCH;
+                struct stat old;
+                if (gone && ::fstat(fd, &old) == 0 && isFileAt(path.constData(), old.st_dev, old.st_ino)
+                    && ::unlink(path.constData()) == 0) {
+                    ::close(fd);
+                    return Attempt::Again;
+                }
+                ::close(fd);
+                refuse(true, 0);
+                m_refusal.holder = holder;
+                return Attempt::Refused;
+            }
+        } else {
+            if (created)
+                ::unlink(path.constData());
+            ::close(fd);
+            refuse(false, error);
+            return Attempt::Refused;
+        }
+    }
+
+    // Locked; but the holder before may have removed the file meanwhile, and
+    // a lock on a removed file guards nothing.
+    struct stat own;
+    if (::fstat(fd, &own) != 0 || !isFileAt(path.constData(), own.st_dev, own.st_ino)) {
+        ::close(fd);
+        return Attempt::Again;
+    }
+    if (!writable) {
+        // Left by a copy of another user that no longer runs: replaced by
+        // one of this run. A folder that does not let it go keeps it, locked
+        // as it is.
+        if (::unlink(path.constData()) == 0) {
+            ::close(fd);
+            return Attempt::Again;
+        }
+    } else {
+        writeAll(fd, holderText());
+    }
+    m_fd = fd;
+    m_slot = keepHeldFile(path, own);
     m_heldElsewhere = false;
-    m_lock = std::move(lock);
-    return true;
+    return Attempt::Taken;
 }
 
 void InstanceLock::release()
 {
-    if (m_lock) {
-        m_lock->unlock();
-        m_lock.reset();
-    }
+    if (m_fd < 0)
+        return;
+    struct stat own;
+    const QByteArray path = QFile::encodeName(m_path);
+    if (m_slot >= 0)
+        g_heldFiles[m_slot].used = 0;
+    m_slot = -1;
+    // Only the file this lock holds goes: one put there by another copy
+    // after a user removed ours stays.
+    if (::fstat(m_fd, &own) == 0 && isFileAt(path.constData(), own.st_dev, own.st_ino))
+        ::unlink(path.constData());
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 bool InstanceLock::isHeld() const
 {
-    return m_lock && m_lock->isLocked();
+    return m_fd >= 0;
 }
 
 QString InstanceLock::defaultPath()
@@ -103,6 +355,22 @@ void InstanceLock::resetApplication()
     databaseLockSlot().reset();
 }
 
+void InstanceLock::releaseAll()
+{
+    databaseLockSlot().reset();
+    applicationLock().reset();
+}
+
+void InstanceLock::releaseOnTerminationSignals()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = removeHeldFilesAndEnd;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+}
+
 QString InstanceLock::databaseLockPath(const QString& databasePath)
 {
     const QFileInfo info(databasePath);
@@ -115,22 +383,54 @@ bool InstanceLock::lockDatabase(const QString& databasePath)
     return takeDatabase(databasePath) == Hold::Held;
 }
 
-InstanceLock::Hold InstanceLock::takeDatabase(const QString& databasePath)
+InstanceLock::Hold InstanceLock::takeDatabase(const QString& databasePath, Refusal* why)
 {
     const QString path = databaseLockPath(databasePath);
     std::unique_ptr<InstanceLock>& held = databaseLockSlot();
     if (held && held->lockFilePath() == path && held->isHeld())
         return Hold::Held;
-    auto lock = std::make_unique<InstanceLock>(path);
-    if (!lock->tryAcquire())
+    auto lock = std::make_unique<InstanceLock>(path, databasePath);
+    if (!lock->tryAcquire()) {
+        if (why)
+            *why = lock->refusal();
         return lock->heldElsewhere() ? Hold::InUse : Hold::NoLock;
+    }
     held = std::move(lock); // the lock of the former database goes
     return Hold::Held;
 }
 
-bool InstanceLock::canLockIn(const QString& folder)
+bool InstanceLock::canLockIn(const QString& folder, int* error)
 {
-    return !refusedFolder(folder) && AppFolder::canWriteIn(folder);
+    int failure = 0;
+    if (refusedFolder(folder)) {
+        failure = EACCES;
+    } else {
+        // A file of its own is made and removed: a folder may be writable
+        // and still have no room for another file.
+        const QByteArray probe = QFile::encodeName(folder) + "/.quorvale-lock-test-" + QByteArray::number(::getpid());
+        int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno == EEXIST && ::unlink(probe.constData()) == 0)
+            fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            failure = errno;
+        } else {
+            ::close(fd);
+            ::unlink(probe.constData());
+        }
+    }
+    if (error)
+        *error = failure;
+    return failure == 0;
+}
+
+QString InstanceLock::systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool InstanceLock::isAccessError(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 InstanceLock::ScopedUnwritableFolder::ScopedUnwritableFolder(const QString& folder)
@@ -149,7 +449,8 @@ InstanceLock* InstanceLock::databaseLock()
     return databaseLockSlot().get();
 }
 
-InstanceLock::Hold InstanceLock::holdDatabase(const QString& databasePath, std::unique_ptr<InstanceLock>& hold)
+InstanceLock::Hold InstanceLock::holdDatabase(const QString& databasePath, std::unique_ptr<InstanceLock>& hold,
+                                              Refusal* why)
 {
     const QString path = databaseLockPath(databasePath);
     const InstanceLock* own = databaseLockSlot().get();
@@ -157,9 +458,12 @@ InstanceLock::Hold InstanceLock::holdDatabase(const QString& databasePath, std::
         return Hold::Held;
     if (hold && hold->lockFilePath() == path && hold->isHeld())
         return Hold::Held;
-    auto lock = std::make_unique<InstanceLock>(path);
-    if (!lock->tryAcquire())
+    auto lock = std::make_unique<InstanceLock>(path, databasePath);
+    if (!lock->tryAcquire()) {
+        if (why)
+            *why = lock->refusal();
         return lock->heldElsewhere() ? Hold::InUse : Hold::NoLock;
+    }
     hold = std::move(lock);
     return Hold::Held;
 }

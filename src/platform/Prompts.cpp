@@ -1,5 +1,6 @@
 #include "platform/Prompts.h"
 
+#include "platform/InstanceLock.h"
 #include "platform/PromptBackend.h"
 #include "platform/QtPromptBackend.h"
 
@@ -60,6 +61,9 @@ bool Prompts::startProgram(const QString& program, const QStringList& args)
 
 void Prompts::endProgramNow(int exitCode)
 {
+    // Ending at once skips every destructor: this run's locks are given up
+    // here, so that the next copy (another user's too) finds none.
+    InstanceLock::releaseAll();
     current().endProgramNow(exitCode);
     // A backend must not come back; if one does, the program still ends.
     std::fflush(nullptr);

@@ -43,7 +43,8 @@ public:
     static bool startProgram(const QString& program, const QStringList& args = {});
 
     // Ends the program at once: no window handler runs afterwards and
-    // nothing more is saved. Under a test backend this throws ProgramEnded.
+    // nothing more is saved; the run's instance locks are given up first.
+    // Under a test backend this throws ProgramEnded.
     [[noreturn]] static void endProgramNow(int exitCode = 0);
 
     // Installs `backend` (not owned) and returns the one it replaces;

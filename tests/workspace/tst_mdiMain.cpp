@@ -132,6 +132,8 @@ private Q_SLOTS:
 
     void exitRunsToItsEndAfterTheBackupWarning();
     void closeRequestsDuringTheExitAreIgnored();
+    void everyOrdinaryEndLeavesNoLockFile_data();
+    void everyOrdinaryEndLeavesNoLockFile();
     void idleTimeBelowTheLimitKeepsTheWindow();
     void idleTimeClosesTheWindowExactlyOnce();
     void idleTimerTicksOnItsOwn();
@@ -779,6 +781,42 @@ void tst_mdiMain::closeRequestsDuringTheExitAreIgnored()
     QVERIFY(prompts.verifyDone());
     QCoreApplication::sendPostedEvents();   // nothing was left to run later
     QCOMPARE(prompts.records().size(), 3);
+}
+
+void tst_mdiMain::everyOrdinaryEndLeavesNoLockFile_data()
+{
+    QTest::addColumn<bool>("idle");
+    QTest::newRow("File > Exit") << false;
+    QTest::newRow("idle close") << true;
+}
+
+// The program ends at once, skipping every destructor: its locks are given
+// up on the way, so that no file is left for the next user to stumble on.
+void tst_mdiMain::everyOrdinaryEndLeavesNoLockFile()
+{
+    QFETCH(bool, idle);
+    mdiMain& mdi = start();
+    QCoreApplication::processEvents();
+    const QString programLock = InstanceLock::defaultPath();
+    const QString bookLock = InstanceLock::databaseLockPath(dbPath());
+    QVERIFY(QFile::exists(programLock));
+    QVERIFY(QFile::exists(bookLock));
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No);
+    prompts.expectEndProgram(0);
+    if (idle) {
+        Clock::advance(900001);
+        mdi.itmrClose()->tmrInactive_Timer();
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, QCoreApplication::sendPostedEvents());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, mdi.mnuFileExit_Click());
+    }
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(!QFile::exists(programLock));
+    QVERIFY(!QFile::exists(bookLock));
+    InstanceLock nextRun(bookLock, dbPath());
+    QVERIFY(nextRun.tryAcquire());
 }
 
 void tst_mdiMain::idleTimeBelowTheLimitKeepsTheWindow()
