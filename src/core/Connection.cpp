@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace Module1 {
 
@@ -102,6 +103,29 @@ bool ValidateDatabase(const QString& DbPath)
     }
 
     const QString notProper = LoadRES(705) + u'\n';
+    // The tables and columns the program works with, checked as a restore
+    // checks the file it is given.
+    auto schemaRefused = [&] {
+        const QStringList problems = trap.value(
+            50, [&] { return RestoreSourceCheck::schemaProblems(DbPath); },
+            QStringList{QStringLiteral("it cannot be read")});
+        if (problems.isEmpty())
+            return false;
+        QString why = problems.join(QStringLiteral("; ")) + u'.';
+        why[0] = why.at(0).toUpper();
+        Prompts::msgBox(notProper + why, Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
+        return true;
+    };
+    // The program keeps a lock file beside the database it works on (beside
+    // the file itself, when the path is a link).
+    auto lockRefused = [&] {
+        int noLock = 0;
+        if (InstanceLock::canLockIn(QFileInfo(InstanceLock::databaseLockPath(DbPath)).absolutePath(), &noLock))
+            return false;
+        Prompts::msgBox(FolderNotWritableMessage(DbPath, noLock), Vb::OKOnly | Vb::Critical,
+                        Prompts::applicationTitle());
+        return true;
+    };
     // Opened as the program opens it, and read once: a save a crash left
     // unfinished is undone by SQLite here, before the file is looked at.
     std::unique_ptr<Database> db;
@@ -124,33 +148,37 @@ bool ValidateDatabase(const QString& DbPath)
         return false;
     }
     db.reset();
-    // The tables and columns the program works with, checked as a restore
-    // checks the file it is given.
-    const QStringList problems = trap.value(
-        50, [&] { return RestoreSourceCheck::schemaProblems(DbPath); },
-        QStringList{QStringLiteral("it cannot be read")});
-    if (!problems.isEmpty()) {
-        QString why = problems.join(QStringLiteral("; ")) + u'.';
-        why[0] = why.at(0).toUpper();
-        Prompts::msgBox(notProper + why, Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
-        return false;
-    }
-    // The program keeps a lock file beside the database it works on.
-    if (!InstanceLock::canLockIn(QFileInfo(DbPath).absolutePath())) {
-        Prompts::msgBox(FolderNotWritableMessage(DbPath), Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
-        return false;
-    }
-    return true;
+    return !schemaRefused() && !lockRefused();
 }
 
 InstanceLock::Hold LockDatabase(const QString& DbPath)
 {
-    const InstanceLock::Hold hold = InstanceLock::takeDatabase(DbPath);
+    InstanceLock::Refusal why;
+    const InstanceLock::Hold hold = InstanceLock::takeDatabase(DbPath, &why);
     if (hold == InstanceLock::Hold::InUse)
-        Prompts::msgBox(LoadRES(701), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
+        Prompts::msgBox(InUseMessage(why.holder), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
     else if (hold == InstanceLock::Hold::NoLock)
-        Prompts::msgBox(FolderNotWritableMessage(DbPath), Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
+        Prompts::msgBox(FolderNotWritableMessage(DbPath, why.error), Vb::OKOnly | Vb::Critical,
+                        Prompts::applicationTitle());
     return hold;
+}
+
+QString InUseMessage(const InstanceLock::Holder& holder)
+{
+    QString text = LoadRES(701);
+    QString who = holder.user.isEmpty() ? QStringLiteral("another user") : holder.user;
+    if (!holder.host.isEmpty())
+        who += QStringLiteral(" on the computer %1").arg(holder.host);
+    text += QStringLiteral("\r\n\r\n") + QStringLiteral("It is used by %1").arg(who);
+    if (holder.since.isValid())
+        text += QStringLiteral(" since %1").arg(QLocale().toString(holder.since, QLocale::ShortFormat));
+    text += u'.';
+    if (!holder.lockFile.isEmpty())
+        text += QStringLiteral("\r\n")
+                + QStringLiteral("If the program no longer runs there (that computer is off), remove this file and "
+                                 "start again:")
+                + QStringLiteral("\r\n") + QDir::toNativeSeparators(holder.lockFile);
+    return text;
 }
 
 QString WriteProtectedReason()
@@ -158,12 +186,17 @@ QString WriteProtectedReason()
     return QStringLiteral("The file is write-protected.");
 }
 
-QString FolderNotWritableMessage(const QString& DbPath)
+QString FolderNotWritableMessage(const QString& DbPath, int error)
 {
+    const QString folder = QDir::toNativeSeparators(QFileInfo(InstanceLock::databaseLockPath(DbPath)).absolutePath());
+    if (error != 0 && !InstanceLock::isAccessError(error))
+        return LoadRES(705) + u'\n'
+               + QStringLiteral("The program keeps a lock file beside the database, and it cannot be made in %1 (%2).")
+                     .arg(folder, InstanceLock::systemReason(error));
     return LoadRES(705) + u'\n'
            + QStringLiteral("Its folder cannot be written: %1. The program keeps a lock file beside the database; "
                             "move the database to a folder you can write, or choose another one.")
-                 .arg(QDir::toNativeSeparators(QFileInfo(DbPath).absolutePath()));
+                 .arg(folder);
 }
 
 void WidenStateColumns()

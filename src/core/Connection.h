@@ -63,13 +63,19 @@ bool ValidateDatabase(const QString& DbPath);
 
 // Takes this run's lock on the database at `DbPath` (InstanceLock::
 // takeDatabase) and says why when it cannot: message 701 when another
-// running copy works on the file, FolderNotWritableMessage when its folder
-// cannot hold the lock file.
+// running copy works on the file (InUseMessage), FolderNotWritableMessage when
+// its folder cannot hold the lock file.
 InstanceLock::Hold LockDatabase(const QString& DbPath);
 
-// 705, a line break, and that the folder of `DbPath` (named) cannot be
-// written, so the program cannot keep its lock file beside the database.
-QString FolderNotWritableMessage(const QString& DbPath);
+// 705, a line break, and that the folder of the file `DbPath` names (the
+// real file's, through a link) cannot be written, so the program cannot keep
+// its lock file beside the database; when the system's `error` is not one
+// of access (a full disk, no room for another file), that the lock file
+// cannot be made there, and the system's reason.
+QString FolderNotWritableMessage(const QString& DbPath, int error = 0);
+// 701, and who works on the file (user, computer, since when) and which lock
+// file to remove when the program no longer runs there.
+QString InUseMessage(const InstanceLock::Holder& holder);
 // "The file is write-protected."
 QString WriteProtectedReason();
 

@@ -10,10 +10,32 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Makes `folder` and the folders above it that are missing; when it cannot,
+// `reason` is the system's words for the first one that could not be made.
+bool makeFolder(const QString& folder, QString* reason)
+{
+    if (QDir().mkpath(folder))
+        return true;
+    QString missing = folder;
+    while (true) {
+        const QString above = QFileInfo(missing).path();
+        if (above == missing || QFileInfo::exists(above))
+            break;
+        missing = above;
+    }
+    errno = 0;
+    if (::mkdir(QFile::encodeName(missing).constData(), 0700) == 0)
+        errno = EIO; // made now, yet the whole path could not be
+    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
 
 QString& overrideSlot()
 {
@@ -169,8 +191,9 @@ AppFolder::Choice AppFolder::choose(const QString& exeDir, const QString& fallba
 
     const QString fallback = clean(fallbackDir);
     choice.madeFolder = !QFileInfo(fallback).isDir();
-    if (!QDir().mkpath(fallback)) {
+    if (!makeFolder(fallback, &choice.unmadeReason)) {
         choice.madeFolder = false;
+        choice.unmadeFolder = fallback;
         return choice;
     }
     choice.folder = fallback;

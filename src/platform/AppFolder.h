@@ -63,6 +63,8 @@ public:
         bool installed = false;    // <prefix>/bin beside <prefix>/share/quorvale
         bool madeFolder = false;   // the user's folder was made by this choice
         bool settingsCopied = false;   // Preference.ini was copied by this choice
+        QString unmadeFolder;          // the user's folder, when it was needed and could not be made
+        QString unmadeReason;          // and the system's words for why
 
         // Worth saying where the files are now kept: the settings were taken
         // from the program folder, or a program not installed as such moved

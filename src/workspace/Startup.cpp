@@ -151,8 +151,22 @@ void Main()
     ErrorLogger = std::make_unique<cLogger>();
     ReportError(94, StartLogDescription(), StartLogSource(), QString());
 
-    if (!InstanceLock::application().tryAcquire()) {
-        Prompts::msgBox(LoadRES(701), Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
+    InstanceLock& running = InstanceLock::application();
+    if (!running.tryAcquire()) {
+        // Another copy runs only when one holds the lock; a lock file that
+        // cannot be made is a folder the program cannot keep its files in.
+        if (running.heldElsewhere())
+            Prompts::msgBox(InUseMessage(running.refusal().holder), Vb::OKOnly | Vb::Exclamation,
+                            Prompts::applicationTitle());
+        else {
+            // Where the program could not make the user's folder, that is the
+            // folder to name, not the program's own.
+            const AppFolder::Choice place = AppFolder::lastChoice();
+            const bool unmade = !place.unmadeFolder.isEmpty();
+            const QString folder = unmade ? place.unmadeFolder : QFileInfo(running.lockFilePath()).absolutePath();
+            Prompts::msgBox(AppFolderNotUsableMessage(folder, unmade ? place.unmadeReason : running.refusal().reason),
+                            Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
+        }
         Prompts::endProgramNow(0);
     }
 
@@ -249,6 +263,16 @@ QString UserFolderMessage(const QString& programFolder, const QString& userFolde
         text += QStringLiteral("\r\n\r\n")
                 + QStringLiteral("The settings of the program folder were copied there, with the files they name "
                                  "in the program folder.");
+    return text;
+}
+
+QString AppFolderNotUsableMessage(const QString& folder, const QString& reason)
+{
+    QString text = QStringLiteral("The folder for the program's database, settings and logs cannot be made or "
+                                  "written:")
+                   + QStringLiteral("\r\n") + QDir::toNativeSeparators(folder);
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + reason + u'.';
     return text;
 }
 

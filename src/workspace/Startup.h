@@ -55,6 +55,10 @@ QString MissingDatabaseMessage(const QString& configuredPath);
 // that cannot be written: where the database, settings and logs are now
 // kept, and whether the program folder's settings were copied there.
 QString UserFolderMessage(const QString& programFolder, const QString& userFolder, bool settingsCopied);
+// Said when the program cannot keep its files in `folder` (the user's folder
+// could not be made, or the application folder cannot be written), with the
+// system's reason.
+QString AppFolderNotUsableMessage(const QString& folder, const QString& reason);
 
 // The text of the start line every run writes to the error log.
 inline QString StartLogDescription() { return QStringLiteral("Application start"); }

@@ -18,7 +18,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+#include <QSysInfo>
 #include <functional>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +85,7 @@ private slots:
     void validateMatchesTableNamesIgnoringCase();
     void validateJunkFileGivesOneReportAnd705_data();
     void validateJunkFileGivesOneReportAnd705();
+    void bookOnADiskWithNoRoomForTheLockFileSaysSo();
 
     void widenKeepsRowsAndNeverNarrows();
     void widenRunsOnlyWhereNeeded();
@@ -257,6 +263,33 @@ void tst_Connection::validateJunkFileGivesOneReportAnd705()
     QCOMPARE(f.readAll(), content); // left as it was
 }
 
+// A folder that can be written but has no room for another file (no inodes
+// left) is told as such, with the system's reason, not as a folder that
+// cannot be written.
+void tst_Connection::bookOnADiskWithNoRoomForTheLockFileSaysSo()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting the small file system of the test needs root");
+    World w;
+    const QString small = w.app.file("small disk");
+    QVERIFY(QDir().mkpath(small));
+    QCOMPARE(QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=4m,nr_inodes=16", "tmpfs", small}), 0);
+    const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {small}); });
+    const QString book = small + "/Trust.mdb";
+    QVERIFY(QFile::copy(w.startingDatabase(), book));
+    for (int i = 0; QFile(small + "/filler" + QString::number(i)).open(QIODevice::WriteOnly); ++i)
+        QVERIFY(i < 64);
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Module1::FolderNotWritableMessage(book, ENOSPC), Vb::OKOnly | Vb::Critical, Vb::OK);
+    QVERIFY(!Module1::ValidateDatabase(book));
+    QVERIFY(prompts.verifyDone());
+    const QString said = prompts.msgBoxTexts().first();
+    QVERIFY2(said.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(said));
+    QVERIFY(!said.contains("cannot be written"));
+    QVERIFY(said.contains(QDir::toNativeSeparators(small)));
+}
+
 void tst_Connection::widenKeepsRowsAndNeverNarrows()
 {
     World w;
@@ -411,11 +444,18 @@ void tst_Connection::setOnADatabaseAnotherCopyWorksOnIsRefused()
     const QString theirs = w.startingDatabase("Theirs.mdb");
     InstanceLock otherCopy(InstanceLock::databaseLockPath(theirs));
     QVERIFY(otherCopy.tryAcquire());
-    prompts.expectMsgBox(Module1::LoadRES(701), Vb::OKOnly | Vb::Exclamation, Vb::OK).withTitle("Quorvale");
+    prompts.expectMsgBoxContaining(Module1::LoadRES(701), Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Exclamation)
+        .withTitle("Quorvale");
     prompts.expectMsgBox(Module1::LoadRES(704), Vb::OKOnly | Vb::Exclamation, Vb::OK);
     Module1::Options.DatabasePath = theirs;
     Module1::SetConnection();
     QVERIFY(prompts.verifyDone());
+    // Who works on it, and the file to remove if that copy no longer runs.
+    const QString said = prompts.msgBoxTexts().first();
+    QVERIFY(said.startsWith(Module1::LoadRES(701)));
+    QVERIFY(said.contains(QStringLiteral(" on the computer ") + QSysInfo::machineHostName()));
+    QVERIFY(said.endsWith(QDir::toNativeSeparators(InstanceLock::databaseLockPath(theirs))));
     QVERIFY(!Module1::DbConnection->isOpen());
     QVERIFY(otherCopy.isHeld());
 

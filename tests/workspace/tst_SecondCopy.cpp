@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSysInfo>
 
 class tst_SecondCopy : public QObject {
     Q_OBJECT
@@ -56,13 +57,22 @@ void tst_SecondCopy::secondCopyOnTheSameDatabaseIsRefused()
     {
         ProgramRun run;
         ScriptedPrompts prompts;
-        prompts.expectMsgBox(Module1::LoadRES(701), Vb::OK)
+        prompts.expectMsgBoxContaining(Module1::LoadRES(701), Vb::OK)
             .withStyle(Vb::OKOnly | Vb::Exclamation)
             .withTitle(QStringLiteral("Quorvale"));
         prompts.expectEndProgram(0);
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
         QVERIFY(prompts.verifyDone());
-        QCOMPARE(prompts.msgBoxTexts(), QStringList{QStringLiteral("One Instance of the Quorvale is already running!")});
+        // Said once, with who runs it and the lock file to remove if that
+        // copy no longer runs: the program folder's, or the book's.
+        QCOMPARE(prompts.msgBoxTexts().size(), 1);
+        const QString said = prompts.msgBoxTexts().first();
+        QVERIFY(said.startsWith(QStringLiteral("One Instance of the Quorvale is already running!\r\n\r\n")
+                                + QStringLiteral("It is used by ")));
+        QVERIFY(said.contains(QStringLiteral(" on the computer ") + QSysInfo::machineHostName()));
+        const QString lockFile = sameFolder ? app.file(QStringLiteral("Quorvale.lock"))
+                                            : InstanceLock::databaseLockPath(database);
+        QVERIFY2(said.endsWith(QDir::toNativeSeparators(lockFile)), qPrintable(said));
         QVERIFY(!Module1::MainWindow);
         QVERIFY(!Module1::DbConnection || !Module1::DbConnection->isOpen());
     }

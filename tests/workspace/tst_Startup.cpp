@@ -34,6 +34,9 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 QString readText(const QString& path)
@@ -77,8 +80,10 @@ private Q_SLOTS:
     void programFolderThatCannotBeWrittenKeepsTheUsersDatabase_data();
     void programFolderThatCannotBeWrittenKeepsTheUsersDatabase();
     void secondCopyIsRefusedAndBothRunsLogTheirStart();
+    void userFolderThatCannotBeMadeIsNamed();
     void databaseWithoutUsersAsksForAnotherFile();
     void refusedForeignFileIsLeftByteForByte();
+    void bookInFolderThatCannotBeWrittenIsRefusedNamingTheFolder_data();
     void bookInFolderThatCannotBeWrittenIsRefusedNamingTheFolder();
     void cancelledPickEndsWithoutShowingTheWindow();
     void pickThatGivesNoFileEndsInsteadOfLooping();
@@ -361,12 +366,17 @@ void tst_Startup::secondCopyIsRefusedAndBothRunsLogTheirStart()
     QVERIFY(running.tryAcquire());
 
     ScriptedPrompts prompts;
-    prompts.expectMsgBox(QStringLiteral("One Instance of the Quorvale is already running!"), Vb::OK)
+    prompts.expectMsgBoxContaining(QStringLiteral("One Instance of the Quorvale is already running!"), Vb::OK)
         .withStyle(Vb::OKOnly | Vb::Exclamation)
         .withTitle(QStringLiteral("Quorvale"));
     prompts.expectEndProgram(0);
     QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
     QVERIFY(prompts.verifyDone());
+    // Since when: the other copy took its lock at the start of its run.
+    const QString said = prompts.msgBoxTexts().first();
+    QVERIFY2(said.contains(QStringLiteral(" since ") + QLocale().toString(TestApp::defaultNow(), QLocale::ShortFormat)),
+             qPrintable(said));
+    QVERIFY(said.endsWith(QDir::toNativeSeparators(InstanceLock::defaultPath())));
     QVERIFY(!Module1::MainWindow);
     QVERIFY(!Module1::DbConnection);
     QVERIFY(running.isHeld());
@@ -374,6 +384,30 @@ void tst_Startup::secondCopyIsRefusedAndBothRunsLogTheirStart()
     const QString log = readText(logFile());
     QCOMPARE(log.count(QStringLiteral("Error : 94 - Application start Module - <Strat main> @@ Filtered @@ ")), 2);
     QVERIFY(log.startsWith(QStringLiteral("Error : 94 - Application start")));
+}
+
+// A user without a home folder (here: "home" is a file): the program cannot
+// make its folder and says so, naming it, instead of claiming that another
+// copy runs.
+void tst_Startup::userFolderThatCannotBeMadeIsNamed()
+{
+    const QString program = m_app->file(QStringLiteral("program"));
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(m_app->writeFile(QStringLiteral("home"), "not a folder"));
+    const QString user = m_app->file(QStringLiteral("home/.local/share/Quorvale"));
+    AppFolder::ScopedPlaces places(program, user, [](const QString&) { return false; });
+    InstanceLock::ScopedUnwritableFolder unwritable(program);
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Module1::AppFolderNotUsableMessage(user, QString::fromLocal8Bit(std::strerror(ENOTDIR))),
+                         Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Critical)
+        .withTitle(QStringLiteral("Quorvale"));
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
+    QVERIFY(prompts.verifyDone());
+    QVERIFY(prompts.msgBoxTexts().at(0).contains(QStringLiteral("cannot be made")));
+    QVERIFY(!Module1::MainWindow);
 }
 
 void tst_Startup::databaseWithoutUsersAsksForAnotherFile()
@@ -433,22 +467,35 @@ void tst_Startup::refusedForeignFileIsLeftByteForByte()
     QCOMPARE(file.readAll(), before);
 }
 
+void tst_Startup::bookInFolderThatCannotBeWrittenIsRefusedNamingTheFolder_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("the book itself") << false;
+    QTest::newRow("a link to it, in a folder that can be written") << true;
+}
+
 // The program keeps a lock file beside the book it works on: a book in a
 // folder the user cannot write is refused with 705 naming the folder (not
-// as a second running copy), and the user picks another one.
+// as a second running copy), and the user picks another one. Through a link
+// the folder is the book's own, not the link's.
 void tst_Startup::bookInFolderThatCannotBeWrittenIsRefusedNamingTheFolder()
 {
+    QFETCH(bool, throughLink);
     QVERIFY(QDir().mkpath(db(QStringLiteral("Locked"))));
     const QString locked = db(QStringLiteral("Locked/Trust.mdb"));
     makeDatabase(locked);
     const QString good = db(QStringLiteral("Good.mdb"));
     makeDatabase(good);
-    writePreferences(locked);
+    const QString configured = throughLink ? db(QStringLiteral("Trust link.mdb")) : locked;
+    if (throughLink)
+        QVERIFY(QFile::link(locked, configured));
+    writePreferences(configured);
     InstanceLock::ScopedUnwritableFolder unwritable(db(QStringLiteral("Locked")));
 
-    const QString message = Module1::FolderNotWritableMessage(locked);
+    const QString message = Module1::FolderNotWritableMessage(configured);
     QVERIFY(message.startsWith(Module1::LoadRES(705) + u'\n'));
-    QVERIFY(message.contains(QDir::toNativeSeparators(db(QStringLiteral("Locked")))));
+    QVERIFY(message.contains(QStringLiteral("Its folder cannot be written: ")
+                             + QDir::toNativeSeparators(QDir(db(QStringLiteral("Locked"))).canonicalPath())));
 
     ScriptedPrompts prompts;
     prompts.expectMsgBox(message, Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
