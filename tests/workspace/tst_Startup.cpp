@@ -82,6 +82,7 @@ private Q_SLOTS:
     void secondCopyIsRefusedAndBothRunsLogTheirStart();
     void userFolderThatCannotBeMadeIsNamed();
     void databaseWithoutUsersAsksForAnotherFile();
+    void refusedForeignFileIsLeftByteForByte_data();
     void refusedForeignFileIsLeftByteForByte();
     void bookInFolderThatCannotBeWrittenIsRefusedNamingTheFolder_data();
     void bookInFolderThatCannotBeWrittenIsRefusedNamingTheFolder();
@@ -437,13 +438,24 @@ void tst_Startup::databaseWithoutUsersAsksForAnotherFile()
     QCOMPARE(Module1::Options.DatabasePath, good);
 }
 
+void tst_Startup::refusedForeignFileIsLeftByteForByte_data()
+{
+    QTest::addColumn<bool>("writeAhead");
+    QTest::newRow("rollback journal") << false;
+    QTest::newRow("write-ahead log") << true;
+}
+
 // A file of another program that happens to hold a Client.State column is
-// refused as it is: nothing in it is changed before it has passed the check.
+// refused as it is: nothing in it is changed before it has passed the check,
+// not even its journal mode.
 void tst_Startup::refusedForeignFileIsLeftByteForByte()
 {
+    QFETCH(bool, writeAhead);
     const QString foreign = db(QStringLiteral("Contacts.mdb"));
     {
         auto other = Database::create(foreign);
+        if (writeAhead)
+            QCOMPARE(other->scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString(), QStringLiteral("wal"));
         other->execute(QStringLiteral("CREATE TABLE Client (ClientID INTEGER PRIMARY KEY, Name TEXT(40), State TEXT(2))"));
         other->execute(QStringLiteral("CREATE TABLE States (StateId TEXT(2), Name TEXT(30))"));
         other->execute(QStringLiteral("INSERT INTO Client (Name, State) VALUES (?, ?)"),
@@ -465,6 +477,9 @@ void tst_Startup::refusedForeignFileIsLeftByteForByte()
 
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+    const QStringList beside = QDir(QFileInfo(foreign).absolutePath())
+                                   .entryList({QStringLiteral("Contacts.mdb*")}, QDir::Files | QDir::Hidden);
+    QCOMPARE(beside, QStringList{QStringLiteral("Contacts.mdb")});
 }
 
 void tst_Startup::bookInFolderThatCannotBeWrittenIsRefusedNamingTheFolder_data()
