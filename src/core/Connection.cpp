@@ -151,22 +151,24 @@ bool ValidateDatabase(const QString& DbPath)
     // Opened as the program opens it, and read once: a save a crash left
     // unfinished is undone by SQLite here, before the file is looked at.
     std::unique_ptr<Database> db;
-    bool writeProtected = false;
+    QString reason;
     if (!trap.step(30, [&] {
             try {
                 db = Database::open(DbPath);
             } catch (const DbError& e) {
-                // Not a failure of the program: said once, as the reason.
-                if (e.number() != DbError::AccessDenied)
+                // Not failures of the program: said once, as the reason.
+                if (e.number() == DbError::AccessDenied)
+                    reason = WriteProtectedReason();
+                else if (e.number() == DbError::NotADatabase)
+                    reason = e.description();
+                else
                     throw;
-                writeProtected = true;
                 return;
             }
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
         })
-        || writeProtected) {
-        Prompts::msgBox(notProper + (writeProtected ? WriteProtectedReason() : QString()), Vb::OKOnly | Vb::Critical,
-                        Prompts::applicationTitle());
+        || !reason.isEmpty()) {
+        Prompts::msgBox(notProper + reason, Vb::OKOnly | Vb::Critical, Prompts::applicationTitle());
         return false;
     }
     db.reset();

@@ -53,10 +53,11 @@ void PopulateTableNames();
 // ignoring case), which covers every table of TableNames. Otherwise false
 // after one message: 706 (information) when there is no file at the path
 // (nothing is created), 705, a line break and what is missing or wrong
-// (critical) when the file is not such a database. A file that does not open
-// as a database gives one error report ("Module1.ValidateDatabase Error
-// line:30") and then 705; a file that cannot be opened for writing gives
-// one 705 whose reason is WriteProtectedReason(). A database whose folder cannot hold the
+// (critical) when the file is not such a database. A file that is no
+// database, or a damaged one (empty, cut short), gives one 705 whose reason
+// says so; one that cannot be opened for writing gives one 705 whose reason is
+// WriteProtectedReason(); any other failure of the opening gives one error
+// report ("Module1.ValidateDatabase Error line:30") and then 705. A database whose folder cannot hold the
 // program's lock file (a folder the user cannot write) is refused with
 // FolderNotWritableMessage. Never throws.
 bool ValidateDatabase(const QString& DbPath);

@@ -83,8 +83,8 @@ private slots:
     void validateRefusesWhatARestoreRefuses();
     void writeProtectedBookGivesOne705SayingSo();
     void validateMatchesTableNamesIgnoringCase();
-    void validateJunkFileGivesOneReportAnd705_data();
-    void validateJunkFileGivesOneReportAnd705();
+    void validateJunkFileGivesOne705WithItsReason_data();
+    void validateJunkFileGivesOne705WithItsReason();
     void bookOnADiskWithNoRoomForTheLockFileSaysSo();
 
     void widenKeepsRowsAndNeverNarrows();
@@ -238,26 +238,33 @@ void tst_Connection::validateMatchesTableNamesIgnoringCase()
     QCOMPARE(prompts.records().size(), 0);
 }
 
-void tst_Connection::validateJunkFileGivesOneReportAnd705_data()
+void tst_Connection::validateJunkFileGivesOne705WithItsReason_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("text file") << QByteArray("This is not a database at all.\r\n");
     QTest::newRow("empty file") << QByteArray();
+    // A book cut short (a copy broken off): its first page is not whole.
+    QTemporaryDir dir;
+    const QString whole = dir.filePath("Whole.mdb");
+    DatabaseSchema::createStartingDatabase(whole);
+    QFile f(whole);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QTest::newRow("book cut short") << f.read(1000);
 }
 
-void tst_Connection::validateJunkFileGivesOneReportAnd705()
+void tst_Connection::validateJunkFileGivesOne705WithItsReason()
 {
     QFETCH(QByteArray, content);
     World w;
     QVERIFY(w.app.writeFile("Junk.mdb", content));
     ScriptedPrompts prompts;
-    prompts.expectMsgBoxContaining("Module - <Module1.ValidateDatabase Error line:30>", Vb::OK)
-        .withStyle(Vb::OKOnly | Vb::Critical);
-    prompts.expectMsgBox(notProper(), Vb::OKOnly | Vb::Critical, Vb::OK);
+    prompts.expectMsgBoxContaining(notProper(), Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
     QVERIFY(!Module1::ValidateDatabase(w.app.file("Junk.mdb")));
     QVERIFY(prompts.verifyDone());
-    QCOMPARE(prompts.records().size(), 2);
-    QVERIFY(prompts.msgBoxTexts().at(0).startsWith("Error : " + QString::number(DbError::NotADatabase) + " - "));
+    // One box, with its reason.
+    QCOMPARE(prompts.records().size(), 1);
+    QVERIFY2(prompts.msgBoxTexts().at(0).contains(QStringLiteral("not a database")),
+             qPrintable(prompts.msgBoxTexts().at(0)));
     QFile f(w.app.file("Junk.mdb"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), content); // left as it was
