@@ -43,7 +43,14 @@ QStringList cPrint::GetPrinters()
     });
     if (m_printers.constFirst().toUpper() == NoPrintersFound.toUpper()) {
         trap.step(30, [] {
-            Prompts::msgBox(QStringLiteral("No Printers Installed on this Computer!"), Vb::OKOnly | Vb::Exclamation);
+            // No printer is listed also when the print system does not answer:
+            // that is said instead, with its reason.
+            QString why;
+            if (!Printers::reachable(&why))
+                Prompts::msgBox(Printers::unreachableText(why), Vb::OKOnly | Vb::Exclamation);
+            else
+                Prompts::msgBox(QStringLiteral("No Printers Installed on this Computer!"),
+                                Vb::OKOnly | Vb::Exclamation);
         });
     }
     return m_printers;

@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +22,35 @@ struct FakeList {
 constexpr int AnswerMs = 10000;
 
 std::optional<FakeList> g_fake;
+
+// Connects to `address` and closes again; 0, or the error of the attempt
+// (ETIMEDOUT after AnswerMs without an answer).
+int connectionError(int family, const sockaddr* address, socklen_t length)
+{
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (::connect(fd, address, length) != 0) {
+        error = errno;
+        if (error == EINPROGRESS) {
+            pollfd wait{fd, POLLOUT, 0};
+            int ready;
+            do
+                ready = ::poll(&wait, 1, AnswerMs);
+            while (ready < 0 && errno == EINTR);
+            socklen_t size = sizeof error;
+            if (ready == 0)
+                error = ETIMEDOUT;
+            else if (ready < 0)
+                error = errno;
+            else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+                error = errno;
+        }
+    }
+    ::close(fd);
+    return error;
+}
 
 } // namespace
 
@@ -48,15 +80,24 @@ bool Printers::reachable(QString* why)
             *why = g_fake->unreachable;
         return g_fake->unreachable.isEmpty();
     }
-    errno = 0;
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, AnswerMs, nullptr);
-    if (http) {
-        httpClose(http);
-        return true;
+    // Each address of the print system is tried with a connection of our
+    // own, whose error is read before anything else runs: libcups closes its
+    // sockets after a failed attempt, and errno then tells of the close.
+    const QByteArray port = QByteArray::number(ippPort());
+    http_addrlist_t* addresses = httpAddrGetList(cupsServer(), AF_UNSPEC, port.constData());
+    int failure = 0;
+    for (http_addrlist_t* at = addresses; at; at = at->next) {
+        failure = connectionError(at->addr.addr.sa_family, &at->addr.addr, socklen_t(httpAddrLength(&at->addr)));
+        if (failure == 0)
+            break;
     }
+    const bool reached = addresses && failure == 0;
+    httpAddrFreeList(addresses);
+    if (reached)
+        return true;
     if (why)
-        *why = errno != 0 ? qt_error_string(errno)
-                          : QStringLiteral("no answer from %1").arg(QString::fromUtf8(cupsServer()));
+        *why = failure != 0 ? qt_error_string(failure)
+                            : QStringLiteral("no answer from %1").arg(QString::fromUtf8(cupsServer()));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "checks/cPrint.h"
 #include "core/AppReferences.h"
@@ -38,21 +39,33 @@ private slots:
     void printerList_data()
     {
         QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("down");   // the print system does not answer, for this reason
         QTest::addColumn<QStringList>("list");
-        QTest::newRow("none") << QStringList{} << QStringList{"No Printers Found"};
-        QTest::newRow("one") << QStringList{"Front Desk"} << QStringList{"Front Desk"};
+        QTest::addColumn<QString>("said");
+        const QString none = QStringLiteral("No Printers Installed on this Computer!");
+        QTest::newRow("none") << QStringList{} << QString() << QStringList{"No Printers Found"} << none;
+        QTest::newRow("print system down")
+            << QStringList{} << QStringLiteral("Connection refused") << QStringList{"No Printers Found"}
+            << QStringLiteral("The print system cannot be reached (Connection refused).");
+        QTest::newRow("one") << QStringList{"Front Desk"} << QString() << QStringList{"Front Desk"} << QString();
         QTest::newRow("three in the system's order")
-            << QStringList{"Zeta Laser", "Alpha Ink", "Back Office"} << QStringList{"Zeta Laser", "Alpha Ink", "Back Office"};
+            << QStringList{"Zeta Laser", "Alpha Ink", "Back Office"} << QString()
+            << QStringList{"Zeta Laser", "Alpha Ink", "Back Office"} << QString();
     }
 
     void printerList()
     {
         QFETCH(QStringList, installed);
+        QFETCH(QString, down);
         QFETCH(QStringList, list);
+        QFETCH(QString, said);
         Printers::ScopedFake printers(installed);
+        std::optional<Printers::ScopedUnreachable> unreachable;
+        if (!down.isEmpty())
+            unreachable.emplace(down);
         ScriptedPrompts prompts;
-        if (installed.isEmpty())
-            prompts.expectMsgBox(QStringLiteral("No Printers Installed on this Computer!"), Vb::OK)
+        if (!said.isEmpty())
+            prompts.expectMsgBox(said, Vb::OK)
                 .withStyle(Vb::OKOnly | Vb::Exclamation)
                 .withTitle(QStringLiteral("Quorvale"));
         cPrint engine;
