@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace PartialCopies {
 
@@ -36,6 +38,28 @@ bool processRuns(qint64 pid)
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
+// Removes the partial files in `folder` that this user's copies of the
+// program left when they were killed: each names a process that no longer
+// runs. Files of a copy that runs, this one's, files of other users and
+// names without a process id are left alone.
+void removeLeftoversOfEndedCopies(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("*.partial*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = pattern().match(name);
+        if (!match.hasMatch() || match.captured(1).isEmpty())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid == QCoreApplication::applicationPid() || processRuns(pid))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(path.constData());
+    }
+}
+
 bool taken(const QString& name)
 {
     const QFileInfo info(name);
@@ -51,6 +75,10 @@ bool taken(const QString& name)
 
 QString nameBeside(const QString& target)
 {
+    // What killed copies left in this folder goes when the next one is
+    // written there (beside a saved file, behind a link, where no start
+    // sweeps).
+    removeLeftoversOfEndedCopies(QFileInfo(target).absolutePath());
     const qint64 pid = QCoreApplication::applicationPid();
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Joined, not formatted: the target's own name may hold a "%". The

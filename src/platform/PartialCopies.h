@@ -19,7 +19,9 @@
 // always stale. Nothing but files of this naming is ever removed.
 namespace PartialCopies {
 
-// A free name beside `target` for a copy in progress; empty when none is free.
+// A free name beside `target` for a copy in progress; empty when none is
+// free. The partial files this user's killed copies left in that folder
+// (their processes no longer run) are removed first.
 QString nameBeside(const QString& target);
 
 // True when `fileName` (a name without folder) is of this naming.

@@ -1,4 +1,5 @@
 #include "platform/PartialCopies.h"
+#include "platform/ReplacementFile.h"
 #include "support/EndedProcess.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +33,7 @@ private slots:
     void naming_data();
     void naming();
     void staleOnesGoOthersStay();
+    void writingInAFolderSweepsWhatKilledCopiesLeftThere();
 };
 
 void tst_PartialCopies::namesBesideTheTarget()
@@ -110,6 +114,42 @@ void tst_PartialCopies::staleOnesGoOthersStay()
     QCOMPARE(PartialCopies::removeStale(dir.path()), QStringList{kept.first()});
     QVERIFY(PartialCopies::removeStale(QString()).isEmpty());
     QVERIFY(PartialCopies::removeStale(dir.filePath(QStringLiteral("no such folder"))).isEmpty());
+}
+
+// Beside a saved file (or behind a link) no start sweeps: the next file
+// written in that folder clears what this user's killed copies left there,
+// and nothing else.
+void tst_PartialCopies::writingInAFolderSweepsWhatKilledCopiesLeftThere()
+{
+    QTemporaryDir dir;
+    const qint64 endedPid = endedProcessId();
+    const qint64 ownPid = QCoreApplication::applicationPid();
+    const QString ofAnotherUser = QStringLiteral("Ledger.pdf.%1-55556666.partial").arg(endedPid);
+    const QStringList left = {
+        QStringLiteral("Ledger.pdf.%1-0a1b2c3d.partial").arg(endedPid),
+        QStringLiteral("Summary.pdf.%1-0a1b2c3d.partial-journal").arg(endedPid),
+    };
+    const QStringList kept = {
+        QStringLiteral("Ledger.pdf.1-33334444.partial"),            // a process that runs
+        QStringLiteral("Ledger.pdf.%1-11112222.partial").arg(ownPid), // this one's, in progress
+        QStringLiteral("Ledger.pdf.deadbeef.partial"),               // no process named
+        QStringLiteral("notes.partial"),
+        ofAnotherUser,
+    };
+    for (const QString& name : left + kept)
+        QVERIFY(touch(dir.filePath(name)));
+    if (::geteuid() == 0)
+        QVERIFY(::chown(QFile::encodeName(dir.filePath(ofAnotherUser)).constData(), 65534, 65534) == 0);
+
+    ReplacementFile out(dir.filePath(QStringLiteral("Ledger.pdf")));
+    QVERIFY2(out.create() && out.write(QByteArray("%PDF")) && out.commit(), qPrintable(out.error()));
+
+    QStringList expected = kept;
+    if (::geteuid() != 0)
+        expected.removeOne(ofAnotherUser); // the test's own user made it
+    expected << QStringLiteral("Ledger.pdf");
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_PartialCopies)
