@@ -155,6 +155,11 @@ bool ReplacementFile::create()
 {
     discard();
     m_error.clear();
+    // A chain of links that never ends (a loop) leads to no file: the link
+    // is never replaced by one.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(m_target).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return fail(reason(ELOOP, m_target));
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = PartialCopies::nameBeside(m_target);
         if (name.isEmpty())

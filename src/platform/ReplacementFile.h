@@ -16,7 +16,8 @@
 //
 // - A symbolic link is written through: the file it names (at the end of a
 //   chain of links) gets the new contents, written beside that file, and the
-//   link stays a link (target()).
+//   link stays a link (target()); a chain that never ends (a loop) is a
+//   failure of create().
 // - The temporary file is always made beside the target, never elsewhere,
 //   and the target itself is never written in place: a folder that takes no
 //   new file (no right to add files, no inodes left) is a failure of

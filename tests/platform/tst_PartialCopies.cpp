@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +36,7 @@ private slots:
     void naming();
     void staleOnesGoOthersStay();
     void writingInAFolderSweepsWhatKilledCopiesLeftThere();
+    void aLinkLoopIsRefusedNotReplaced();
 };
 
 void tst_PartialCopies::namesBesideTheTarget()
@@ -150,6 +153,26 @@ void tst_PartialCopies::writingInAFolderSweepsWhatKilledCopiesLeftThere()
     expected << QStringLiteral("Ledger.pdf");
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+// A name whose links lead round in a loop names no file: writing to it is
+// refused, and the links stay as they were.
+void tst_PartialCopies::aLinkLoopIsRefusedNotReplaced()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("Report.pdf"));
+    const QString second = dir.filePath(QStringLiteral("Other.pdf"));
+    QVERIFY(QFile::link(second, first));
+    QVERIFY(QFile::link(first, second));
+
+    ReplacementFile out(first);
+    QVERIFY(!out.create());
+    QVERIFY2(out.error().contains(QString::fromLocal8Bit(std::strerror(ELOOP))), qPrintable(out.error()));
+    QVERIFY(!out.write(QByteArray("%PDF")));
+    QVERIFY(!out.commit());
+    QCOMPARE(QFileInfo(first).symLinkTarget(), second);
+    QCOMPARE(QFileInfo(second).symLinkTarget(), first);
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.partial*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_PartialCopies)
