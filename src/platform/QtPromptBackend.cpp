@@ -63,8 +63,11 @@ QString displayText(QString text)
 bool writableTarget(const QString& path)
 {
     const QFileInfo info(path);
+    // A file no one may write (0444) is write-protected, also for the
+    // administrator, who could write it all the same.
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (info.exists())
-        return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+        return info.isWritable() && (info.permissions() & anyWrite) && QFileInfo(info.absolutePath()).isWritable();
     return QFileInfo(info.absolutePath()).isWritable();
 }
 

@@ -313,6 +313,9 @@ void tst_ReportPreview::windowSavesAsPdfAndPrints()
     QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Printed);
     QCOMPARE(prompts.records().at(0).file.defaultExt, "pdf");
     QCOMPARE(prompts.records().at(0).file.fileName, "Synthetic List Report.pdf");
+    // The dialog asks before replacing a file, and refuses a write-protected one.
+    QVERIFY(prompts.records().at(0).file.overwritePrompt);
+    QVERIFY(prompts.records().at(0).file.noReadOnlyReturn);
     QCOMPARE(PdfText::read(path).pageCount(), 2);
     QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Cancelled);
     QCOMPARE(PageOutput::records().size(), 1);   // the PDF

@@ -406,6 +406,9 @@ ReportOutcome ReportPreview::saveAsPdf()
     request.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf|");
     request.defaultExt = QStringLiteral("pdf");
     request.overwritePrompt = true;
+    // A write-protected file is refused in the dialog, never replaced after
+    // the plain question whether to replace it.
+    request.noReadOnlyReturn = true;
     QString name = m_pages.document().title;
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral(" "));
     request.fileName = name.trimmed() + QStringLiteral(".pdf");
