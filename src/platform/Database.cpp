@@ -10,7 +10,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -18,7 +21,25 @@ constexpr int DefaultBusyTimeoutMs = 5000;
 
 QString sqliteMessage(sqlite3* db)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    // "disk I/O error" alone names no reason: the system's is added. A file
+    // that may not be written (made immutable, taken read-only while the
+    // program works on it) is said to be write-protected.
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    int system = sqlite3_system_errno(db);
+    // The rollback after a refused write clears the system's error; the file
+    // is then asked whether it may be written at all.
+    const char* file = sqlite3_db_filename(db, "main");
+    if (code == SQLITE_IOERR && system == 0 && file && *file && ::access(file, W_OK) != 0)
+        system = errno;
+    if ((code == SQLITE_IOERR || code == SQLITE_FULL) && system > 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(system));
+        if (system == EPERM || system == EACCES || system == EROFS)
+            text += QStringLiteral(": the file is write-protected (%1)").arg(reason);
+        else
+            text += QStringLiteral(" (%1)").arg(reason);
+    }
+    return text;
 }
 
 // Gives a statement back to the cache when a scope is left, also by a throw.

@@ -3,8 +3,14 @@
 #include "platform/Currency.h"
 #include "platform/Database.h"
 #include "platform/DbTransaction.h"
+#include "support/FileSizeLimit.h"
 
 #include <sqlite3.h>
+
+#include <QProcess>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include <random>
 #include <stdexcept>
@@ -37,6 +43,50 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // ---- failures of the disk -----------------------------------------
+
+    void writeThatTheSystemRefusesSaysWhy_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("made immutable while open")
+            << QStringLiteral("immutable")
+            << QStringLiteral("disk I/O error: the file is write-protected (%1)")
+                   .arg(QString::fromLocal8Bit(std::strerror(EPERM)));
+        QTest::newRow("file size limit")
+            << QStringLiteral("size limit")
+            << QStringLiteral("disk I/O error (%1)").arg(QString::fromLocal8Bit(std::strerror(EFBIG)));
+    }
+    void writeThatTheSystemRefusesSaysWhy()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(QString, said);
+        const QString path = m_dir.filePath(QStringLiteral("refused-") + QTest::currentDataTag() + QStringLiteral(".mdb"));
+        auto db = Database::create(path);
+        db->execute(QStringLiteral("CREATE TABLE t (x TEXT)"));
+        db->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {QString(100, u'a')});
+        const QByteArray file = QFile::encodeName(path);
+        std::unique_ptr<FileSizeLimit> limit;
+        if (refusal == QLatin1String("immutable")) {
+            if (::geteuid() != 0)
+                QSKIP("making a file immutable needs root");
+            QCOMPARE(QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}), 0);
+        } else {
+            limit = std::make_unique<FileSizeLimit>(QFileInfo(path).size());
+            QVERIFY(limit->isActive());
+        }
+        const auto back = qScopeGuard([&] {
+            if (refusal == QLatin1String("immutable"))
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        });
+        try {
+            db->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {QString(20000, u'b')});
+            QFAIL("a write the system refuses succeeded");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description().contains(said), qPrintable(e.description()));
+        }
+    }
 
     // ---- opening --------------------------------------------------------
 
