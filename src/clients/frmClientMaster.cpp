@@ -733,7 +733,9 @@ void frmClientMaster::dtClosed_CloseUp()
 
 void frmClientMaster::closingDateTyped(const QDate& date)
 {
-    // A date typed into the closing-date box counts as one picked.
+    // A date typed into the closing-date box and left there counts as one
+    // picked; dates the text passes through while it is typed, or a typing
+    // taken back to nothing, do not.
     ErrorTrap::ignore([&] {
         m_closingDatePicked = true;
         showClosingDate(date);

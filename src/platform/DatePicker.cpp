@@ -6,7 +6,9 @@
 #include "platform/Prompts.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -25,6 +27,7 @@ DatePicker::DatePicker(QWidget* parent)
     setCustomFormat(QString());
     setDate(Clock::today());
     connect(this, &QDateEdit::dateChanged, this, &DatePicker::onDateChanged);
+    lineEdit()->installEventFilter(this);
 }
 
 void DatePicker::setCustomFormat(const QString& classicPattern)
@@ -34,6 +37,8 @@ void DatePicker::setCustomFormat(const QString& classicPattern)
     if (qtPattern.trimmed().isEmpty())
         qtPattern = DateText::toQtPattern(u"M/d/yyyy");
     const QDate keep = date();
+    dropTyping();
+    readFields(classicPattern.trimmed().isEmpty() ? QStringLiteral("M/d/yyyy") : classicPattern);
     setDisplayFormat(qtPattern);
     // A new pattern must not move the date.
     if (date() != keep && keep.isValid())
@@ -195,10 +200,18 @@ bool DatePicker::typingKey(QKeyEvent* event)
     const bool mark = mods & Qt::ShiftModifier;
     const int key = event->key();
 
+    if (event->matches(QKeySequence::Paste)) {
+        if (!isReadOnly())
+            pasteDate();
+        event->accept();
+        return true;
+    }
     if (m_typing && command) {
-        // Ctrl+A selects the typed text; other command keys leave it alone.
-        if (key == Qt::Key_A && (mods & Qt::ControlModifier))
-            edit->selectAll();
+        // Ctrl+A selects the typed text, and typing starts again from the
+        // first part; other command keys leave it alone.
+        if (key == Qt::Key_A && (mods & Qt::ControlModifier)) {
+            selectAllTyped();
+        }
         event->accept();
         return true;
     }
@@ -210,6 +223,11 @@ bool DatePicker::typingKey(QKeyEvent* event)
     case Qt::Key_Delete: {
         if (isReadOnly())
             return false;
+        if (byParts()) {
+            erasePart();
+            event->accept();
+            return true;
+        }
         if (!m_typing) {
             m_dateBeforeTyping = date();
             m_typing = true;
@@ -237,17 +255,37 @@ bool DatePicker::typingKey(QKeyEvent* event)
     case Qt::Key_Right:
     case Qt::Key_Home:
     case Qt::Key_End:
+        if (!m_typing && byParts()) {
+            // The arrow keys, Home and End select a whole part of the date.
+            QLineEdit* box = lineEdit();
+            const int at = partAt(box->hasSelectedText() ? box->selectionStart() : box->cursorPosition());
+            const int last = sectionCount() - 1;
+            const int part = key == Qt::Key_Left ? qMax(0, at - 1)
+                : key == Qt::Key_Right           ? qMin(last, at + 1)
+                : key == Qt::Key_Home            ? 0
+                                                 : last;
+            setCurrentSectionIndex(part);
+            setSelectedSection(currentSection());
+            event->accept();
+            return true;
+        }
         if (!m_typing)
             return false;
         m_firstRun = false;
-        moveTypingCursor(key, mark);
+        if (byParts())
+            movePart(key);
+        else
+            moveTypingCursor(key, mark);
         event->accept();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // A typed date that is not a date keeps the Enter from the window.
+        // A typed date that is not a date keeps the Enter from the window,
+        // and says why where the box has a name.
         if (m_typing && !acceptEntry()) {
             event->accept();
+            if (!m_fieldName.isEmpty())
+                confirmEntry(m_fieldName);
             return true;
         }
         return false;
@@ -263,6 +301,17 @@ bool DatePicker::typingKey(QKeyEvent* event)
         return false;
     // Nothing but what a date is written with is typed.
     if (!takesCharacter(text.at(0))) {
+        event->accept();
+        return true;
+    }
+    if (byParts()) {
+        if (!m_typing)
+            beginParts();
+        // A digit of any script is the digit it stands for.
+        if (text.at(0).isDigit())
+            typePartDigit(QChar(u'0' + text.at(0).digitValue()));
+        else
+            typePartSeparator();
         event->accept();
         return true;
     }
@@ -343,7 +392,6 @@ void DatePicker::followTypedText()
     --m_userInput;
     m_followingText = false;
     setTypedText(text, cursor);
-    emit dateTyped(typed);
 }
 
 QDate DatePicker::typedDate() const
@@ -370,7 +418,8 @@ bool DatePicker::takesCharacter(QChar c) const
 
 bool DatePicker::inRange(const QDate& value) const
 {
-    return value.isValid() && value >= minimumDate() && value <= maximumDate();
+    return value.isValid() && value >= minimumDate() && value <= maximumDate() && value.year() >= FirstYear
+        && value.year() <= LastYear;
 }
 
 bool DatePicker::acceptEntry()
@@ -385,7 +434,7 @@ bool DatePicker::acceptEntry()
     setRefused(true);
     if (isVisible() && isEnabled()) {
         setFocus(Qt::OtherFocusReason);
-        lineEdit()->selectAll();
+        selectAllTyped();
     }
     return false;
 }
@@ -397,7 +446,7 @@ bool DatePicker::confirmEntry(const QString& field)
     Prompts::msgBox(refusedDateMessage(field, displayPattern()), Vb::OKOnly | Vb::Information);
     if (isVisible() && isEnabled()) {
         setFocus(Qt::OtherFocusReason);
-        lineEdit()->selectAll();
+        selectAllTyped();
     }
     return false;
 }
@@ -419,6 +468,7 @@ void DatePicker::takeTypedDate(const QDate& typed)
     m_typing = false;
     m_firstRun = false;
     m_run.clear();
+    m_undo.clear();
     setRefused(false);
     showDateText();
     emit dateTyped(typed);
@@ -426,6 +476,7 @@ void DatePicker::takeTypedDate(const QDate& typed)
 
 void DatePicker::dropTyping()
 {
+    m_undo.clear();
     if (!m_typing)
         return;
     m_typing = false;
@@ -494,7 +545,7 @@ void DatePicker::focusInEvent(QFocusEvent* event)
     const QString text = lineEdit()->text();
     QDateEdit::focusInEvent(event);
     setTypedText(text, int(text.size()));
-    lineEdit()->selectAll();
+    selectAllTyped();
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event)
@@ -536,12 +587,400 @@ void DatePicker::mousePressEvent(QMouseEvent* event)
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && byParts()) {
+        // A click selects the part of the date under it, once the box has
+        // placed its cursor there.
+        QLineEdit* edit = lineEdit();
+        static_cast<QObject*>(edit)->event(event);
+        if (!edit->hasSelectedText() || m_typing)
+            selectPartAt(edit->cursorPosition());
+        return true;
+    }
     if (watched == m_popup && event->type() == QEvent::Hide) {
         // The calendar puts its date back (Esc) or hands it over (a choice)
         // while it hides; the close-up is told once that has happened.
         QTimer::singleShot(0, this, [this] { emit closeUp(); });
     }
     return QDateEdit::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Typing part by part
+// ---------------------------------------------------------------------------
+
+void DatePicker::readFields(const QString& classicPattern)
+{
+    // A pattern of a month, a day and a year in numbers, with separators
+    // between them; anything else (names, times) is typed as free text.
+    m_fields.clear();
+    m_separators.clear();
+    QList<Field> fields;
+    QStringList separators{QString()};
+    bool month = false, day = false, year = false;
+    for (qsizetype i = 0; i < classicPattern.size();) {
+        const QChar c = classicPattern.at(i).toLower();
+        if (c == u'm' || c == u'd' || c == u'y') {
+            qsizetype n = 0;
+            while (i + n < classicPattern.size() && classicPattern.at(i + n).toLower() == c)
+                ++n;
+            if (c == u'y') {
+                if ((n != 2 && n != 4) || year)
+                    return;
+                year = true;
+                fields.append({PartKind::Year, int(n), true});
+            } else {
+                bool& seen = c == u'm' ? month : day;
+                if (n > 2 || seen)
+                    return;
+                seen = true;
+                fields.append({c == u'm' ? PartKind::Month : PartKind::Day, 2, n == 2});
+            }
+            separators.append(QString());
+            i += n;
+            continue;
+        }
+        if (c == u'"' || c == u'\\' || !isSeparator(c))
+            return;
+        separators.last() += classicPattern.at(i);
+        ++i;
+    }
+    if (!(month && day && year))
+        return;
+    // Parts directly next to each other cannot be told apart while typed.
+    for (qsizetype k = 1; k + 1 < separators.size(); ++k) {
+        if (separators.at(k).isEmpty())
+            return;
+    }
+    m_fields = fields;
+    m_separators = separators;
+}
+
+void DatePicker::beginParts()
+{
+    QLineEdit* edit = lineEdit();
+    const int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    m_dateBeforeTyping = date();
+    m_typing = true;
+    m_undo.clear();
+    const QDate d = date();
+    PartState state;
+    for (const Field& f : std::as_const(m_fields)) {
+        int v = f.kind == PartKind::Month ? d.month() : f.kind == PartKind::Day ? d.day() : d.year();
+        if (f.kind == PartKind::Year && f.width == 2)
+            v %= 100;
+        const int digits = f.kind == PartKind::Year ? f.width : (f.pad ? 2 : 1);
+        state.values.append(QStringLiteral("%1").arg(v, digits, 10, QLatin1Char('0')));
+    }
+    state.part = partAt(at);
+    state.runStart = state.part;
+    m_parts = state;
+    m_partsBefore = state;
+}
+
+int DatePicker::partStart(int part) const
+{
+    int at = 0;
+    for (int k = 0; k < part; ++k)
+        at += int(m_separators.at(k).size() + m_parts.values.value(k).size());
+    return at + int(m_separators.at(part).size());
+}
+
+int DatePicker::partAt(int position) const
+{
+    // The part the position is in or right after; a position past a
+    // separator is in the part that follows it.
+    const QString text = lineEdit()->text();
+    int part = 0;
+    int at = int(m_separators.value(0).size());
+    for (int k = 0; k < m_fields.size(); ++k) {
+        if (position >= at)
+            part = k;
+        // The digits of the part as the text shows them.
+        while (at < text.size() && text.at(at).isDigit())
+            ++at;
+        while (at < text.size() && !text.at(at).isDigit())
+            ++at;
+    }
+    return part;
+}
+
+void DatePicker::showParts()
+{
+    QString text = m_separators.value(0);
+    for (int k = 0; k < m_fields.size(); ++k)
+        text += m_parts.values.at(k) + m_separators.value(k + 1);
+    const int start = partStart(m_parts.part);
+    const int end = start + int(m_parts.values.at(m_parts.part).size());
+    setTypedText(text, end);
+    followTypedText();
+    QLineEdit* edit = lineEdit();
+    const QSignalBlocker quiet(edit);
+    if (m_parts.fresh && end > start)
+        edit->setSelection(start, end - start);
+    else
+        edit->setCursorPosition(end);
+}
+
+QString DatePicker::padded(int part, const QString& digits) const
+{
+    const Field& f = m_fields.at(part);
+    if (f.kind != PartKind::Year && f.pad && digits.size() == 1)
+        return QLatin1Char('0') + digits;
+    return digits;
+}
+
+bool DatePicker::partComplete(int part, const QString& digits) const
+{
+    const Field& f = m_fields.at(part);
+    if (digits.size() >= f.width)
+        return true;
+    if (f.kind == PartKind::Year)
+        return false;
+    // One digit that no second digit could follow (a month from 2, a day
+    // from 4) is the whole part.
+    const int v = digits.toInt();
+    const int most = f.kind == PartKind::Month ? 12 : 31;
+    return !digits.isEmpty() && v * 10 > most;
+}
+
+QString DatePicker::partRefusal(int part, const QString& digits, bool whole) const
+{
+    // Why the digits do not fit the part; empty when they do. `whole`: the
+    // digits are all the part will have.
+    const Field& f = m_fields.at(part);
+    const int v = digits.toInt();
+    const int n = int(digits.size());
+    switch (f.kind) {
+    case PartKind::Month:
+        if (n > 2 || v > 12 || ((n == 2 || whole) && v < 1))
+            return QStringLiteral("Please type a month from 1 to 12.");
+        return QString();
+    case PartKind::Day: {
+        // A day of the month, where the month comes first; February as in
+        // a leap year, since the year may be typed after it.
+        int most = 31;
+        for (int k = 0; k < part; ++k) {
+            if (m_fields.at(k).kind == PartKind::Month) {
+                const int month = m_parts.values.at(k).toInt();
+                if (month >= 1 && month <= 12)
+                    most = QDate(2000, month, 1).daysInMonth();
+            }
+        }
+        if (n > 2 || v > most || ((n == 2 || whole) && v < 1))
+            return QStringLiteral("Please type a day from 1 to %1.").arg(most);
+        return QString();
+    }
+    case PartKind::Year: {
+        const QString range = QStringLiteral("Please type a year from %1 to %2.").arg(FirstYear).arg(LastYear);
+        if (n > f.width)
+            return range;
+        if (f.width == 2 || n <= 2) {
+            // Two digits read as 1930 to 2029; one is no year yet.
+            return whole && n == 1 && f.width == 4 ? range : QString();
+        }
+        // Three or four digits of a four-digit year: some year of the
+        // range must still start with them.
+        int low = v, high = v;
+        for (int k = n; k < 4; ++k) {
+            low = low * 10;
+            high = high * 10 + 9;
+        }
+        if (high < FirstYear || low > LastYear || (whole && n != 4))
+            return range;
+        return QString();
+    }
+    }
+    return QString();
+}
+
+void DatePicker::typePartDigit(QChar digit)
+{
+    const PartState before = m_parts;
+    PartState& s = m_parts;
+    const int part = s.part;
+    const QString digits = s.fresh ? QString(digit) : s.values.at(part) + digit;
+    const QString why = partRefusal(part, digits, false);
+    if (!why.isEmpty()) {
+        // Not taken: the part stays as it was, and the box says why.
+        showParts();
+        Prompts::msgBox(why, Vb::OKOnly | Vb::Information);
+        return;
+    }
+    m_undo.append(before);
+    s.values[part] = digits;
+    s.fresh = false;
+    s.filled = false;
+    if (s.runOpen)
+        s.run += digit;
+    if (partComplete(part, digits)) {
+        s.values[part] = padded(part, digits);
+        if (part + 1 < m_fields.size())
+            s.part = part + 1;
+        // The last part filled: a further digit starts it afresh.
+        s.fresh = true;
+        s.filled = true;
+    }
+    showParts();
+}
+
+void DatePicker::typePartSeparator()
+{
+    const PartState before = m_parts;
+    PartState& s = m_parts;
+    // Right after the first digits typed into the box: those digits are the
+    // first part, and the date goes on from the second.
+    if (s.runOpen && !s.run.isEmpty() && s.runStart > 0 && partRefusal(0, s.run, true).isEmpty()) {
+        m_undo.append(before);
+        const QString run = s.run;
+        s = m_partsBefore;
+        s.values[0] = padded(0, run);
+        s.part = 1;
+        s.fresh = true;
+        s.filled = false;
+        s.runOpen = false;
+        s.run.clear();
+        showParts();
+        return;
+    }
+    s.runOpen = false;
+    if (s.filled) {
+        // The part before filled itself: the separator is the one after it.
+        s.filled = false;
+        return;
+    }
+    const int part = s.part;
+    if (!s.fresh) {
+        const QString why = partRefusal(part, s.values.at(part), true);
+        if (!why.isEmpty()) {
+            showParts();
+            Prompts::msgBox(why, Vb::OKOnly | Vb::Information);
+            return;
+        }
+        m_undo.append(before);
+        s.values[part] = padded(part, s.values.at(part));
+    } else {
+        m_undo.append(before);
+    }
+    if (part + 1 < m_fields.size())
+        s.part = part + 1;
+    s.fresh = true;
+    showParts();
+}
+
+void DatePicker::movePart(int key)
+{
+    PartState& s = m_parts;
+    const int last = int(m_fields.size()) - 1;
+    // A part left with one digit shows it as the pattern does.
+    if (!s.fresh && partRefusal(s.part, s.values.at(s.part), true).isEmpty())
+        s.values[s.part] = padded(s.part, s.values.at(s.part));
+    if (key == Qt::Key_Left)
+        s.part = qMax(0, s.part - 1);
+    else if (key == Qt::Key_Right)
+        s.part = qMin(last, s.part + 1);
+    else if (key == Qt::Key_Home)
+        s.part = 0;
+    else
+        s.part = last;
+    s.fresh = true;
+    s.filled = false;
+    s.runOpen = false;
+    showParts();
+}
+
+void DatePicker::selectPartAt(int position)
+{
+    if (!m_typing) {
+        // The box's own parts stand in the order of the pattern's.
+        setCurrentSectionIndex(qBound(0, partAt(position), sectionCount() - 1));
+        setSelectedSection(currentSection());
+        return;
+    }
+    m_parts.part = partAt(position);
+    m_parts.fresh = true;
+    m_parts.filled = false;
+    m_parts.runOpen = false;
+    showParts();
+}
+
+void DatePicker::erasePart()
+{
+    if (!m_typing) {
+        beginParts();
+    } else if (!m_undo.isEmpty()) {
+        // Backspace takes back the last keystroke.
+        m_parts = m_undo.takeLast();
+        if (m_undo.isEmpty() && m_parts.values == m_partsBefore.values) {
+            // Taken back to nothing: the box is as it was before the typing.
+            restoreBeforeTyping();
+            return;
+        }
+        showParts();
+        return;
+    }
+    // Nothing typed to take back: the part is emptied.
+    m_undo.append(m_parts);
+    m_parts.values[m_parts.part].clear();
+    m_parts.fresh = false;
+    m_parts.filled = false;
+    m_parts.runOpen = false;
+    showParts();
+}
+
+void DatePicker::selectAllTyped()
+{
+    // The whole typed text selected: what is typed next starts again from
+    // the first part.
+    if (byParts() && m_typing) {
+        m_parts.part = 0;
+        m_parts.fresh = true;
+        m_parts.filled = false;
+        m_parts.runOpen = true;
+        m_parts.runStart = 0;
+        m_parts.run.clear();
+        m_partsBefore = m_parts;
+    }
+    lineEdit()->selectAll();
+}
+
+void DatePicker::restoreBeforeTyping()
+{
+    const int part = m_parts.part;
+    if (date() != m_dateBeforeTyping && m_dateBeforeTyping.isValid()) {
+        m_followingText = true;
+        ++m_userInput;
+        setDate(m_dateBeforeTyping);
+        --m_userInput;
+        m_followingText = false;
+    }
+    m_typing = false;
+    m_undo.clear();
+    setRefused(false);
+    showDateText();
+    if (part < sectionCount()) {
+        setCurrentSectionIndex(part);
+        setSelectedSection(currentSection());
+    }
+}
+
+bool DatePicker::pasteDate()
+{
+    // A pasted date replaces the whole date, read as a typed one is, the
+    // blanks around it left out.
+    const QString pasted = QGuiApplication::clipboard()->text().trimmed();
+    const QDate read = DateText::parse(pasted, displayPattern());
+    if (!inRange(read)) {
+        Prompts::msgBox(
+            refusedDateMessage(m_fieldName.isEmpty() ? QStringLiteral("date") : m_fieldName, displayPattern()),
+            Vb::OKOnly | Vb::Information);
+        return false;
+    }
+    if (!m_typing)
+        m_dateBeforeTyping = date();
+    m_typing = true;
+    takeTypedDate(read);
+    return true;
 }
 
 #include "moc_DatePicker.cpp"

@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QCalendarWidget;
 
@@ -20,31 +22,42 @@ class QCalendarWidget;
 //                    or stepped it with the arrow keys, the wheel or the
 //                    spin arrows. Dates set by code (setValue, setDate) and
 //                    dates chosen in the calendar do not raise it.
-//   dateTyped(d)     the date was set from text typed into the box: while
-//                    it is typed, each time the text reads as a new date, and
-//                    when the typed date is taken (the box left, Enter,
-//                    acceptEntry()). Steps, the calendar and code do not
+//   dateTyped(d)     a date typed or pasted into the box has been taken (the
+//                    box left, Enter, acceptEntry()): only the date the user
+//                    leaves in the box, never one the text passed through
+//                    while it was typed. Steps, the calendar and code do not
 //                    raise it.
 // dateChanged() of QDateEdit still reports every change.
 //
-// Typing: the box takes a date as it is typed, in the display pattern with
-// one- or two-digit days and months and two- or four-digit years
-// (DateText::parse), whatever part of the date was selected when the typing
-// began. Typed characters replace the selection; a separator typed after the
-// first characters of the typing starts the date afresh from those
-// characters ("12/05/26" typed over any date reads 12/05/26). While the
-// typed text reads as a date the picker's date follows it; a typed text
-// that is not a date is refused when the box is left or the entry is taken:
-// the text stays as typed and turns red, the date goes back to what it was
-// before the typing, and acceptEntry() answers false until it is mended. A separator typed before
-// anything else moves on to the next part of the date, as before. Only
-// digits and the pattern's separators are taken as typed (letters too where
-// the pattern spells a month or day name); any other key is not typed.
+// Typing: in a pattern of numbers (month, day and year, as the DateFormat
+// choices are) the box is typed part by part. A digit replaces the part it
+// is typed into (the part selected: the first one after Tab, the one under
+// a click, the last one after End), then goes on filling it; a part that is
+// full, or that no further digit could fit, hands on to the next part. Each
+// part takes only what fits it: a month from 1 to 12, a day of that month,
+// as many year digits as the pattern shows (a further digit starts the
+// year afresh) and a year from 1900 to 2099; a digit that does not fit is
+// not taken and the box says why at once. A separator moves to the next
+// part (after a part that filled itself it is taken as read); a separator
+// right after the first digits typed into the box makes them the first
+// part, so that a whole date ("12/05/26") can be typed from any part.
+// Backspace takes back what was typed, keystroke by keystroke; taken back
+// to nothing, the box is as it was before the typing. A day and month that
+// each fit but make no date together (02/29/27) turn the text red when the
+// box is left: the focus goes, the text stays as typed, and the command
+// that needs the date says why (confirmEntry). In other patterns (month
+// names) the box takes the text as typed and reads it when it is taken.
+// Either way the picker's date follows the text while it reads as a date,
+// and a text that is not a date is refused when the entry is taken: it
+// stays as typed and turns red, the date goes back to what it was before
+// the typing, and acceptEntry() answers false until it is mended. A pasted
+// date is taken whole, blanks around it trimmed. Only digits and the
+// pattern's separators are taken as typed (letters too where the pattern
+// spells a month or day name); any other key is not typed.
 //
 // F4 and Alt+Down open the calendar, as dropDown() does. Tab and Shift+Tab
 // leave the box for the next or previous control, as in every other box;
-// the arrow keys move between the parts of the date (between characters
-// while a typed date is being edited).
+// the arrow keys move between the parts of the date.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -79,6 +92,13 @@ public:
     bool confirmEntry(const QString& field);
     // "Please enter a valid date in the <field> box, as <pattern>."
     static QString refusedDateMessage(const QString& field, const QString& pattern);
+    // The name of the box in messages: with one, Enter on a typed text that
+    // is not a date says why (confirmEntry) instead of only marking it.
+    void setFieldName(const QString& field) { m_fieldName = field; }
+    QString fieldName() const { return m_fieldName; }
+    // The years a typed date may have.
+    static constexpr int FirstYear = 1900;
+    static constexpr int LastYear = 2099;
     // The pattern dates are typed and shown in.
     QString displayPattern() const;
     // Whether `c` can be typed into the box: a digit or a separator of the
@@ -133,6 +153,40 @@ private:
     // false when the typed text is not a date (it stays, refused).
     bool settleTyping();
 
+    // Typing part by part (patterns of numbers only)
+    enum class PartKind { Month, Day, Year };
+    struct Field {
+        PartKind kind;
+        int width; // the most digits the part takes
+        bool pad;  // shown with a leading zero
+    };
+    struct PartState {
+        QStringList values;  // the digits of each part, as shown
+        int part = 0;        // the part typed into
+        bool fresh = true;   // the next digit replaces the part
+        bool filled = false; // the part before filled itself: a separator now is taken as read
+        bool runOpen = true; // nothing but digits typed yet: a separator makes them the first part
+        int runStart = 0;
+        QString run;
+    };
+    void readFields(const QString& classicPattern);
+    bool byParts() const { return !m_fields.isEmpty(); }
+    void beginParts();
+    int partAt(int position) const;
+    int partStart(int part) const;
+    void showParts();
+    void typePartDigit(QChar digit);
+    void typePartSeparator();
+    void movePart(int key);
+    void selectPartAt(int position);
+    void erasePart();
+    bool partComplete(int part, const QString& digits) const;
+    QString partRefusal(int part, const QString& digits, bool whole) const;
+    QString padded(int part, const QString& digits) const;
+    void selectAllTyped();
+    void restoreBeforeTyping();
+    bool pasteDate();
+
     QString m_customFormat;
     int m_userInput = 0;   // > 0 while a key, wheel or step of the user is handled
     QPointer<QWidget> m_popup;
@@ -143,4 +197,10 @@ private:
     bool m_refused = false;
     bool m_stepping = true;
     QDate m_dateBeforeTyping;
+    QString m_fieldName;
+    QList<Field> m_fields;    // the parts of the pattern; empty when it is not made of numbers
+    QStringList m_separators; // before, between and after the parts
+    PartState m_parts;
+    PartState m_partsBefore; // as the typing began
+    QList<PartState> m_undo;
 };

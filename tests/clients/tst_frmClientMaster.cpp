@@ -8,6 +8,7 @@
 #include "core/cLogger.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
+#include "platform/DateText.h"
 #include "platform/FlexGrid.h"
 #include "platform/PanelStatusBar.h"
 #include "platform/Recordset.h"
@@ -30,9 +31,9 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableView>
-#include <QWheelEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -170,6 +171,7 @@ private slots:
     void longerStoredValuesAreKeptWhole();
     void closingDateBeforeOpeningIsRefused();
     void pickedClosingDateArchivesAndBannerBlinks();
+    void typedClosingDateCountsAsPicked_data();
     void typedClosingDateCountsAsPicked();
     void closingDatePickedWithTheMouseArchives();
     void closingDateReadsInThePickersPattern_data();
@@ -752,28 +754,58 @@ void tst_frmClientMaster::pickedClosingDateArchivesAndBannerBlinks()
     QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
 }
 
+// Only a closing date left in the box is picked: one typed and taken back
+// leaves the box empty and the client active, F2 pressed in the box.
+void tst_frmClientMaster::typedClosingDateCountsAsPicked_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("keys"); // digits, or BS for a Backspace
+    QTest::addColumn<QString>("closed");   // stored DateClosed; empty: none
+    for (const char* pattern : {"MM/dd/yyyy", "dd/MM/yy"}) {
+        QTest::addRow("%s typed", pattern) << pattern << QStringList({"1", "2"}) << "2024-03-12";
+        QTest::addRow("%s typed and taken back", pattern) << pattern << QStringList({"1", "2", "BS", "BS"}) << "";
+        QTest::addRow("%s taken back and typed again", pattern)
+            << pattern << QStringList({"1", "BS", "2", "0"}) << "2024-03-20";
+    }
+}
+
 void tst_frmClientMaster::typedClosingDateCountsAsPicked()
 {
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, closed);
     Fixture f;
     ScriptedPrompts prompts;
-    Module1::Options.DateFormat = QStringLiteral("MM/dd/yyyy");
+    Module1::Options.DateFormat = pattern;
     const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1));
     frmClientMaster w;
     editClient(w, id);
     QVERIFY(TestWindow::showActive(w));
+    QCOMPARE(w.txtDate()->text(), QString());
     w.dtClosed()->setFocus();
     QVERIFY(w.dtClosed()->hasFocus());
     QVERIFY(!w.txtDate()->isVisible()); // the picker shows what is typed
     w.dtClosed()->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(w.dtClosed(), QStringLiteral("12"));
-    QCOMPARE(w.dtClosed()->value(), QDate(2024, 3, 12));
-    QVERIFY(w.ClosingDatePicked());
-    line(w, 2)->setFocus();
-    QVERIFY(w.txtDate()->isVisible());
-    QCOMPARE(w.txtDate()->text(), QStringLiteral("03/12/2024"));
-    w.tblClient_ButtonClick(QStringLiteral("Save"));
-    QCOMPARE(f.text(QStringLiteral("SELECT DateClosed FROM Client")), QStringLiteral("2024-03-12"));
-    QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
+    for (const QString& key : std::as_const(keys)) {
+        if (key == QLatin1String("BS"))
+            QTest::keyClick(w.dtClosed(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(w.dtClosed(), key);
+        // Nothing is picked while it is typed.
+        QVERIFY(!w.ClosingDatePicked());
+    }
+    QTest::keyClick(w.dtClosed(), Qt::Key_F2);
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(w.EditMode(), 0);
+    if (closed.isEmpty()) {
+        QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 1);
+        QVERIFY(f.db().scalar(QStringLiteral("SELECT DateClosed FROM Client")).isNull());
+        QCOMPARE(w.txtDate()->text(), QString());
+    } else {
+        QCOMPARE(f.text(QStringLiteral("SELECT DateClosed FROM Client")), closed);
+        QCOMPARE(f.count(QStringLiteral("SELECT Active FROM Client")), 0);
+        QCOMPARE(w.txtDate()->text(), DateText::format(DateText::fromIso(closed), pattern));
+    }
 }
 
 namespace {
@@ -954,7 +986,6 @@ void tst_frmClientMaster::clickIntoDateClosedTypesTheClosingDate()
     QTest::keyClicks(w.focusWidget(), QStringLiteral("12/13/26"));
     QCOMPARE(line(w, 0)->text(), QStringLiteral("F-77"));
     QCOMPARE(w.dtClosed()->value(), QDate(2026, 12, 13));
-    QVERIFY(w.ClosingDatePicked());
 
     QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
     w.button(QStringLiteral("Save"))->trigger();

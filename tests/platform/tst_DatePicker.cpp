@@ -1,14 +1,17 @@
 #include "platform/DatePicker.h"
+#include "platform/DateText.h"
 #include "platform/MsgBoxStyle.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QHash>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QWheelEvent>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -47,6 +50,10 @@ private slots:
     void endKeepsTheTypedText();
     void boxWithoutSteppingIgnoresWheelAndArrows();
     void calendarOpenedByMouseRaisesCloseUp();
+    void typingFillsThePartsOfTheDate_data();
+    void typingFillsThePartsOfTheDate();
+    void pastedDateIsTakenWhole_data();
+    void pastedDateIsTakenWhole();
 };
 
 namespace {
@@ -324,10 +331,16 @@ void tst_DatePicker::typedTextThatIsNoDateIsRefused_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("month 13") << "MM/dd/yy" << "13/05/26" << "13/05/26";
+    QTest::newRow("29 February of no leap year") << "MM/dd/yy"
+                                                 << "02/29/27"
+                                                 << "02/29/27";
     QTest::newRow("31 February, day first") << "dd/MM/yyyy" << "31/02/2026" << "31/02/2026";
-    QTest::newRow("three-digit year") << "MM/dd/yyyy" << "12/5/202" << "12/5/202";
-    QTest::newRow("separator that reads as no date") << "MM/dd/yy" << "12.40.26" << "12.40.26";
+    QTest::newRow("three-digit year") << "MM/dd/yyyy"
+                                      << "12/5/202"
+                                      << "12/05/202";
+    QTest::newRow("31 April, dots for slashes") << "dd/MM/yy"
+                                                << "31.04.26"
+                                                << "31/04/26";
 }
 
 void tst_DatePicker::typedTextThatIsNoDateIsRefused()
@@ -384,7 +397,9 @@ void tst_DatePicker::onlyWhatADateIsWrittenWithIsTyped_data()
     QTest::newRow("letters alone") << "MM/dd/yyyy" << "soon" << "03/15/2024" << QDate(2024, 3, 15);
     QTest::newRow("accents and Chinese") << "dd/MM/yyyy" << QStringLiteral("14é/1王2/2026") << "14/12/2026" << day;
     QTest::newRow("signs that are no separator") << "MM/dd/yy" << "12/1*4/2+6" << "12/14/26" << day;
-    QTest::newRow("dashes still read as separators") << "MM/dd/yyyy" << "12-14-2026" << "12-14-2026" << day;
+    QTest::newRow("dashes still read as separators") << "MM/dd/yyyy"
+                                                     << "12-14-2026"
+                                                     << "12/14/2026" << day;
     QTest::newRow("names where the pattern spells them")
         << "mmm dd, yyyy" << "Dec 14, 2026" << "Dec 14, 2026" << day;
 }
@@ -425,7 +440,7 @@ void tst_DatePicker::commandStoppedByADateSaysWhy()
     PickerWindow w(QStringLiteral("MM/dd/yyyy"));
     QVERIFY(showActive(w.window));
     w.enter(QStringLiteral("tab"));
-    QTest::keyClicks(w.picker, QStringLiteral("13/45/2026"));
+    QTest::keyClicks(w.picker, QStringLiteral("02/29/2027"));
     w.after->setFocus();
     QTRY_VERIFY(w.picker->isRefused());
 
@@ -435,7 +450,7 @@ void tst_DatePicker::commandStoppedByADateSaysWhy()
     QVERIFY(!w.picker->confirmEntry(QStringLiteral("Date Opened")));
     QVERIFY(prompts.verifyDone());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.picker));
-    QCOMPARE(w.picker->findChild<QLineEdit*>()->text(), QStringLiteral("13/45/2026"));
+    QCOMPARE(w.picker->findChild<QLineEdit*>()->text(), QStringLiteral("02/29/2027"));
     QCOMPARE(w.picker->value(), QDate(2024, 3, 15));
 
     // A date that reads is taken without a word.
@@ -445,19 +460,19 @@ void tst_DatePicker::commandStoppedByADateSaysWhy()
     QCOMPARE(w.picker->value(), QDate(2026, 12, 14));
 }
 
-// End in a date being typed moves to the end of the text; a text that is
-// no date is still there, and still refused, afterwards.
+// End in a date being typed moves to the last part; a text that is no date
+// is still there, and still refused, afterwards.
 void tst_DatePicker::endKeepsTheTypedText()
 {
     PickerWindow w(QStringLiteral("MM/dd/yy"));
     QVERIFY(showActive(w.window));
     w.enter(QStringLiteral("tab"));
-    QTest::keyClicks(w.picker, QStringLiteral("13/05/26"));
+    QTest::keyClicks(w.picker, QStringLiteral("02/29/27"));
     QTest::keyClick(w.picker, Qt::Key_Home);
     QTest::keyClick(w.picker, Qt::Key_End);
     QTest::keyClick(w.picker, Qt::Key_End, Qt::KeypadModifier);
     QVERIFY(w.picker->isTyping());
-    QCOMPARE(w.picker->findChild<QLineEdit*>()->text(), QStringLiteral("13/05/26"));
+    QCOMPARE(w.picker->findChild<QLineEdit*>()->text(), QStringLiteral("02/29/27"));
     QVERIFY(!w.picker->acceptEntry());
     QCOMPARE(w.picker->value(), QDate(2024, 3, 15));
 }
@@ -503,6 +518,168 @@ void tst_DatePicker::calendarOpenedByMouseRaisesCloseUp()
     emit calendar->activated(QDate(2024, 3, 20));
     QTRY_COMPARE(closed.count(), 1);
     QCOMPARE(w.picker->value(), QDate(2024, 3, 20));
+}
+
+namespace {
+
+// Keys as a user presses them: characters, and {End}, {Home}, {Left},
+// {Right}, {BS}, {Del} for the keys of those names.
+void press(QWidget* box, const QString& keys)
+{
+    static const QHash<QString, Qt::Key> named = {{"End", Qt::Key_End},      {"Home", Qt::Key_Home},
+                                                  {"Left", Qt::Key_Left},    {"Right", Qt::Key_Right},
+                                                  {"BS", Qt::Key_Backspace}, {"Del", Qt::Key_Delete}};
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys.at(i) == u'{') {
+            const qsizetype close = keys.indexOf(u'}', i);
+            QTest::keyClick(box, named.value(keys.mid(i + 1, close - i - 1)));
+            i = close;
+        } else {
+            QTest::keyClick(box, char(keys.at(i).unicode()));
+        }
+    }
+}
+
+const QString MonthRefused = QStringLiteral("Please type a month from 1 to 12.");
+const QString YearRefused = QStringLiteral("Please type a year from 1900 to 2099.");
+
+} // namespace
+
+// The box never holds a date it does not show: digits replace the part they
+// are typed into, each part takes only what fits it, and what is left in
+// the box when it is left is the date taken. The box shows 15 December 2026
+// and is entered by Tab (its first part selected).
+void tst_DatePicker::typingFillsThePartsOfTheDate_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("refusals"); // said at once, in order
+    QTest::addColumn<QString>("shown");        // once the box is left
+    QTest::addColumn<QDate>("taken");          // invalid: nothing taken, the date as before
+    const QDate shown(2026, 12, 15);
+    struct Pattern {
+        const char* pattern;
+        bool monthFirst;
+        bool fullYear;
+    };
+    for (const Pattern& p : {Pattern{"MM/dd/yy", true, false}, Pattern{"MM/dd/yyyy", true, true},
+                             Pattern{"dd/MM/yy", false, false}, Pattern{"dd/MM/yyyy", false, true}}) {
+        const QString pattern = QString::fromLatin1(p.pattern);
+        const auto text = [&](const QDate& d) { return DateText::format(d, pattern); };
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::addRow("%s %s", p.pattern, name) << pattern;
+        };
+        row("End and two digits replace the year")
+            << "{End}25" << QStringList() << text(QDate(2025, 12, 15)) << QDate(2025, 12, 15);
+        if (p.fullYear) {
+            // The third and fourth digits fit no year from 1900 to 2099.
+            row("a year past the range") << "{End}2625" << QStringList({YearRefused, YearRefused})
+                                         << text(QDate(2026, 12, 15)) << QDate(2026, 12, 15);
+            row("four digits") << "{End}2031" << QStringList() << text(QDate(2031, 12, 15)) << QDate(2031, 12, 15);
+            row("1899 is refused") << "{End}1899" << QStringList({YearRefused, YearRefused})
+                                   << text(QDate(2018, 12, 15)) << QDate(2018, 12, 15);
+        } else {
+            // Two digits fill the year; two more start it afresh.
+            row("a year past the pattern's digits")
+                << "{End}2625" << QStringList() << text(QDate(2025, 12, 15)) << QDate(2025, 12, 15);
+        }
+        const QDate firstPart = p.monthFirst ? QDate(2026, 7, 15) : QDate(2026, 12, 7);
+        row("the first part") << "07" << QStringList() << text(firstPart) << firstPart;
+        row("one digit that fills the part") << "7" << QStringList() << text(firstPart) << firstPart;
+        const QDate secondPart = p.monthFirst ? QDate(2026, 12, 3) : QDate(2026, 3, 15);
+        row("the second part") << "{Right}3" << QStringList() << text(secondPart) << secondPart;
+        row("digits in the middle replace their part")
+            << "{Right}{Right}{Left}03" << QStringList() << text(secondPart) << secondPart;
+        if (p.monthFirst) {
+            row("month 13") << "13" << QStringList({MonthRefused}) << text(QDate(2026, 1, 15)) << QDate(2026, 1, 15);
+            row("a day of that month") << "2/30" << QStringList({QStringLiteral("Please type a day from 1 to 29.")})
+                                       << text(QDate(2026, 2, 3)) << QDate(2026, 2, 3);
+        } else {
+            row("day 32") << "32" << QStringList({QStringLiteral("Please type a day from 1 to 31.")})
+                          << text(QDate(2026, 12, 3)) << QDate(2026, 12, 3);
+            row("month 13") << "{Right}13" << QStringList({MonthRefused}) << text(QDate(2026, 1, 15))
+                            << QDate(2026, 1, 15);
+        }
+        row("a whole date") << (p.monthFirst ? "1/5/27" : "5/1/27") << QStringList() << text(QDate(2027, 1, 5))
+                            << QDate(2027, 1, 5);
+        row("a whole date from the year") << (p.monthFirst ? "{End}01/05/2027" : "{End}05/01/2027") << QStringList()
+                                          << text(QDate(2027, 1, 5)) << QDate(2027, 1, 5);
+        row("typed and taken back") << "12{BS}{BS}" << QStringList() << text(shown) << QDate();
+        row("typed, taken back and typed again")
+            << "1{BS}3" << QStringList() << text(p.monthFirst ? QDate(2026, 3, 15) : QDate(2026, 12, 3))
+            << (p.monthFirst ? QDate(2026, 3, 15) : QDate(2026, 12, 3));
+    }
+}
+
+void tst_DatePicker::typingFillsThePartsOfTheDate()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, refusals);
+    QFETCH(QString, shown);
+    QFETCH(QDate, taken);
+    PickerWindow w(pattern);
+    w.picker->setValue(QDate(2026, 12, 15));
+    QVERIFY(showActive(w.window));
+    QSignalSpy typed(w.picker, &DatePicker::dateTyped);
+    ScriptedPrompts prompts;
+    for (const QString& refusal : std::as_const(refusals))
+        prompts.expectMsgBox(refusal, Vb::OK).withStyle(Vb::OKOnly | Vb::Information);
+    w.enter(QStringLiteral("tab"));
+    press(w.picker, keys);
+    QVERIFY(prompts.verifyDone());
+    // Nothing is taken while it is typed.
+    QCOMPARE(typed.count(), 0);
+    QTest::keyClick(w.picker, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.after));
+    QCOMPARE(w.picker->text(), shown);
+    QVERIFY(!w.picker->isRefused());
+    QCOMPARE(w.picker->value(), taken.isValid() ? taken : QDate(2026, 12, 15));
+    QCOMPARE(typed.count(), taken.isValid() ? 1 : 0);
+    if (taken.isValid())
+        QCOMPARE(typed.last().at(0).toDate(), taken);
+}
+
+void tst_DatePicker::pastedDateIsTakenWhole_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QDate>("taken"); // invalid: refused, with a word
+    QTest::newRow("blanks around it") << "MM/dd/yy"
+                                      << " 12/05/26 " << QDate(2026, 12, 5);
+    QTest::newRow("a tab and a line break") << "dd/MM/yyyy"
+                                            << "\t05/12/2026\n"
+                                            << QDate(2026, 12, 5);
+    QTest::newRow("over the year alone") << "MM/dd/yyyy"
+                                         << "1/5/2027" << QDate(2027, 1, 5);
+    QTest::newRow("no date") << "MM/dd/yy"
+                             << "next week" << QDate();
+    QTest::newRow("a year past the range") << "MM/dd/yyyy"
+                                           << "12/05/2625" << QDate();
+    QTest::newRow("right-to-left digits") << "MM/dd/yy" << QStringLiteral("\u0661\u0662/05/26") << QDate();
+}
+
+void tst_DatePicker::pastedDateIsTakenWhole()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, pasted);
+    QFETCH(QDate, taken);
+    PickerWindow w(pattern);
+    QVERIFY(showActive(w.window));
+    QSignalSpy typed(w.picker, &DatePicker::dateTyped);
+    ScriptedPrompts prompts;
+    if (!taken.isValid())
+        prompts.expectMsgBox(DatePicker::refusedDateMessage(QStringLiteral("date"), pattern), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Information);
+    w.enter(QStringLiteral("tab"));
+    QTest::keyClick(w.picker, Qt::Key_End);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(w.picker, QKeySequence::Paste);
+    QVERIFY(prompts.verifyDone());
+    const QDate expected = taken.isValid() ? taken : QDate(2024, 3, 15);
+    QCOMPARE(w.picker->value(), expected);
+    QCOMPARE(w.picker->text(), DateText::format(expected, pattern));
+    QCOMPARE(typed.count(), taken.isValid() ? 1 : 0);
 }
 
 QTEST_MAIN(tst_DatePicker)

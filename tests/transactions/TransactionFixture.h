@@ -115,7 +115,8 @@ public:
             for (const char* typed : {"5/1/26", "05/01/2026"})
                 QTest::addRow("%s %s", format, typed) << format << typed << january;
         }
-        QTest::newRow("month 13 refused") << "MM/dd/yy" << "13/05/26" << QDate();
+        QTest::newRow("29 February of 2027 refused") << "MM/dd/yy"
+                                                     << "02/29/27" << QDate();
         QTest::newRow("30 February refused") << "dd/MM/yyyy" << "30/02/2026" << QDate();
     }
 

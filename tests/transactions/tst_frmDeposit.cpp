@@ -228,6 +228,30 @@ private slots:
         }
     }
 
+    // A year typed after the shown date replaces the year: the deposit is
+    // stored with the year the box shows.
+    void yearTypedAfterTheDateIsStoredAsShown()
+    {
+        World w;
+        ScriptedPrompts prompts;
+        Module1::Options.DateFormat = QStringLiteral("MM/dd/yy");
+        frmDeposit dlg;
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
+        dlg.dtDate()->setValue(QDate(2026, 12, 15));
+        dlg.txtAmount()->setText(QStringLiteral("25.00"));
+        dlg.txtDetails()->setText(QStringLiteral("Retainer"));
+        auto* edit = dlg.dtDate()->findChild<QLineEdit*>();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() / 2, edit->height() / 2));
+        QTest::keyClick(dlg.dtDate(), Qt::Key_End);
+        QTest::keyClicks(dlg.dtDate(), QStringLiteral("25"));
+        QCOMPARE(edit->text(), QStringLiteral("12/15/25"));
+        QTest::keyClick(dlg.dtDate(), Qt::Key_F2);
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(w.fx.db().scalar(QStringLiteral("SELECT TransDate FROM Trans")).toString(),
+                 QStringLiteral("2025-12-15"));
+    }
+
     void negativeAmountIsACorrection()
     {
         World w;
