@@ -350,9 +350,8 @@ void frmClientMaster::wireFields()
     // not step.
     m_dtClosed->setSteppingEnabled(false);
     connect(m_dtClosed, &DatePicker::dateTyped, this, &frmClientMaster::closingDateTyped);
-    // A typed text that is not a date keeps the focus in its date box.
-    m_leave->watch(m_dtOpened, [this] { return m_dtOpened->acceptEntry(); });
-    m_leave->watch(m_dtClosed, [this] { return m_dtClosed->acceptEntry(); });
+    // A typed text that is not a date lets the focus go, kept in red,
+    // until Save says why: what is typed next is never lost in the box.
     m_dtClosed->installEventFilter(this);
     m_closedHolder->installEventFilter(this);
     m_cboInPut->installEventFilter(this);

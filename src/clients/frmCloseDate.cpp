@@ -26,6 +26,8 @@ frmCloseDate::frmCloseDate(QWidget* parent)
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_dtDate = new DatePicker(this);
     m_dtDate->setObjectName(QStringLiteral("dtDate"));
+    // Enter on a date that is not one says why, as OK does.
+    m_dtDate->setFieldName(QStringLiteral("Date"));
     m_label1->setBuddy(m_dtDate);
 
     auto* line = new QFrame(this);

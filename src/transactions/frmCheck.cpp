@@ -156,8 +156,8 @@ void frmCheck::buildWindow()
     connect(m_txtAmount, &QLineEdit::textChanged, this, &frmCheck::txtAmount_Change);
     m_leave = new LeaveCheck(this);
     m_leave->watch(m_txtAmount, [this] { return txtAmount_Validate(); });
-    // A typed date that is not a date keeps the focus in the date box.
-    m_leave->watch(m_dtDate, [this] { return m_dtDate->acceptEntry(); });
+    // A typed date that is not a date lets the focus go, kept in red,
+    // until Save says why: what is typed next is never lost in the box.
 
     // The window sees the keys first: Alt+S, Alt+P and Alt+C press the
     // buttons; Esc closes, F2 saves, F5 saves and prints, also with Shift or

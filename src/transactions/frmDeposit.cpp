@@ -100,8 +100,8 @@ void frmDeposit::buildWindow()
     select->watch(m_txtDetails);
     m_leave = new LeaveCheck(this);
     m_leave->watch(m_txtAmount, [this] { return m_txtAmount->acceptOnLeaving(); });
-    // A typed date that is not a date keeps the focus in the date box.
-    m_leave->watch(m_dtDate, [this] { return m_dtDate->acceptEntry(); });
+    // A typed date that is not a date lets the focus go, kept in red,
+    // until Save says why: what is typed next is never lost in the box.
 
     // Alt+S and Alt+C press the buttons; Esc cancels, F2 saves, also with
     // Shift or Ctrl held (not with Alt alone).

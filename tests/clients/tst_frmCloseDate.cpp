@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "platform/DatePicker.h"
 #include "platform/ModalRunner.h"
+#include "platform/MsgBoxStyle.h"
 #include "services/ServiceWindows.h"
 
 #include "support/ScriptedPrompts.h"
@@ -28,6 +29,8 @@ private slots:
     void withoutClientIdHandsBackZero();
     void showsTheDateFormat();
     void typedDateCounts();
+    void impossibleDateSaysWhy_data();
+    void impossibleDateSaysWhy();
     void eventsComeInsideTheModalShow();
     void tabOrderAndPicture();
 };
@@ -140,6 +143,53 @@ void tst_frmCloseDate::typedDateCounts()
     QCOMPARE(ok.count(), 1);
     QCOMPARE(ok.at(0).at(0).toDate(), QDate(2024, 3, 2));
     QCOMPARE(ok.at(0).at(1).value<long>(), 7L);
+}
+
+// A date that cannot be, typed and then confirmed by Enter or by OK, is
+// refused with the reason; mended, it is taken.
+void tst_frmCloseDate::impossibleDateSaysWhy_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter"); // Enter in the box, else OK clicked
+    for (const bool enter : {true, false}) {
+        const char* how = enter ? "Enter" : "OK";
+        QTest::addRow("%s 02/29/27", how) << "MM/dd/yy"
+                                          << "02/29/27" << enter;
+        QTest::addRow("%s 31/04/2026", how) << "dd/MM/yyyy"
+                                            << "31/04/2026" << enter;
+    }
+}
+
+void tst_frmCloseDate::impossibleDateSaysWhy()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    TestApp app;
+    Module1::Options.DateFormat = pattern;
+    frmCloseDate d;
+    QSignalSpy ok(&d, &CloseDateApi::OkClicked);
+    QVERIFY(TestWindow::showActive(d));
+    d.dtDate()->setFocus();
+    QTest::keyClicks(d.dtDate(), typed);
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(DatePicker::refusedDateMessage(QStringLiteral("Date"), pattern), Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Information);
+    if (enter)
+        QTest::keyClick(d.dtDate(), Qt::Key_Return);
+    else
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(ok.count(), 0);
+    QVERIFY(d.isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.dtDate()));
+    QVERIFY(d.dtDate()->isRefused());
+    QTest::keyClicks(d.dtDate(), QStringLiteral("12/05/26"));
+    QTest::keyClick(d.dtDate(), Qt::Key_Return);
+    QCOMPARE(ok.count(), 1);
+    QCOMPARE(ok.at(0).at(0).toDate(),
+             QDate(2026, pattern.startsWith(u'M') ? 12 : 5, pattern.startsWith(u'M') ? 5 : 12));
 }
 
 void tst_frmCloseDate::eventsComeInsideTheModalShow()

@@ -222,9 +222,19 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg.dtDate()));
             QCOMPARE(dlg.dtDate()->text(), typed);
             QVERIFY(dlg.dtDate()->isRefused());
-            // Nor can the box be left for another.
+            // Left for another box, it keeps the text and the mark; what is
+            // typed next goes where the user typed it.
             QTest::keyClick(dlg.dtDate(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg.dtDate()));
+            QWidget* next = QApplication::focusWidget();
+            QVERIFY(next != dlg.dtDate());
+            QCOMPARE(dlg.dtDate()->text(), typed);
+            QVERIFY(dlg.dtDate()->isRefused());
+            if (auto* box = qobject_cast<QLineEdit*>(next)) {
+                box->selectAll();
+                QTest::keyClicks(box, QStringLiteral("7"));
+                QCOMPARE(box->text(), QStringLiteral("7"));
+            }
+            QCOMPARE(dlg.dtDate()->text(), typed);
         }
     }
 
