@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -236,6 +238,72 @@ private slots:
             }
             QCOMPARE(dlg.dtDate()->text(), typed);
         }
+    }
+
+    // An amount pasted that is longer than the box is refused whole, with
+    // the range it could have; the box keeps what it held and nothing is
+    // cut to fit or stored.
+    void pastedAmountPastTheBoxIsRefused_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("held");  // what the box holds, the end selected
+        QTest::addColumn<QString>("shown"); // afterwards; empty: refused
+        QTest::newRow("past the range of an amount") << "922337203685477.58"
+                                                     << ""
+                                                     << "";
+        QTest::newRow("cents past 14 characters") << "99999999999999.9999"
+                                                  << ""
+                                                  << "";
+        QTest::newRow("blanks around a long amount") << "  12345678901.234  \n"
+                                                     << ""
+                                                     << "";
+        QTest::newRow("added to what the box holds") << "12345678901"
+                                                     << "1000"
+                                                     << "";
+        QTest::newRow("full-width digits") << QStringLiteral(
+            "\uff11\uff12\uff13\uff14\uff15\uff16\uff17\uff18\uff19\uff10\uff11\uff12\uff13\uff14\uff15")
+                                           << ""
+                                           << "";
+        QTest::newRow("14 characters fit") << "99999999999.99"
+                                           << ""
+                                           << "99999999999.99";
+        QTest::newRow("over a selection") << "12345.67"
+                                          << "1000"
+                                          << "12345.67";
+    }
+
+    void pastedAmountPastTheBoxIsRefused()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, held);
+        QFETCH(QString, shown);
+        World w;
+        ScriptedPrompts prompts;
+        frmDeposit dlg;
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
+        QLineEdit* box = dlg.txtAmount();
+        box->setFocus();
+        box->setText(held);
+        if (shown.isEmpty()) {
+            box->end(false);
+            prompts.expectMsgBoxContaining(
+                QStringLiteral("at most 14 characters, from -9999999999999 to 99999999999999"), Vb::OK);
+        } else {
+            box->selectAll();
+        }
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(box, QKeySequence::Paste);
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(box->text(), shown.isEmpty() ? held : shown);
+        if (!shown.isEmpty())
+            return;
+        dlg.txtDetails()->setText(QStringLiteral("Retainer"));
+        if (held.isEmpty())
+            prompts.expectMsgBox(Msg201, Vb::OK);
+        dlg.tblClient_ButtonClick(QStringLiteral("Save"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT Deposit FROM Trans")),
+                 held.isEmpty() ? qint64(0) : qint64(10000000));
     }
 
     // A year typed after the shown date replaces the year: the deposit is
