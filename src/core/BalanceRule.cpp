@@ -91,6 +91,25 @@ bool AskOverBalance(const Currency& Balance, Entry entry)
     return answer == Vb::Yes;
 }
 
+bool DepositFitsTotals(Database& db, qint64 ClientID, const Currency& raise)
+{
+    const auto fits = [&](Recordset rs) {
+        const Currency deposits = rs.eof() || rs.isNull(0) ? Currency() : Currency::fromUnits(rs.integer(0));
+        const Currency debits = rs.eof() || rs.isNull(1) ? Currency() : Currency::fromUnits(rs.integer(1));
+        const std::optional<Currency> raised = Currency::checkedAdd(deposits, raise);
+        return raised && Currency::checkedSub(*raised, debits).has_value();
+    };
+    return fits(db.query(QStringLiteral("SELECT sum(Deposit), sum(Debit) FROM Trans WHERE ClientID = ?"), {ClientID}))
+        && fits(db.query(QStringLiteral("SELECT sum(Deposit), sum(Debit) FROM Trans")));
+}
+
+QString TotalsRefusalText()
+{
+    return QStringLiteral("This Deposit would take a balance or a total past the range of an amount, %1 to %2: "
+                          "it was not saved.")
+        .arg(Currency::min().format(u"#,##0.0000"), Currency::max().format(u"#,##0.0000"));
+}
+
 bool SaveMeasured(Database& db, const std::function<Lowering(Database&)>& measure,
                   const std::function<void(Database&)>& write)
 {

@@ -59,6 +59,14 @@ Currency ClientBalance(Database& db, qint64 ClientID);
 QString RefusalText(const Currency& Balance, Entry entry = Entry::Check);
 QString WarningText(const Currency& Balance, Entry entry = Entry::Check);
 
+// Whether raising a client's deposits by `raise` (less than 0 for a deposit
+// lowered) leaves every sum made of them within the range of a Currency:
+// the client's deposits and balance, and the deposits and balance of the
+// whole book. Throws DbError when a sum cannot be read now.
+bool DepositFitsTotals(Database& db, qint64 ClientID, const Currency& raise);
+// The refusal of a deposit that does not fit, naming the range.
+QString TotalsRefusalText();
+
 // True when the check of `Amount` may be written for the client; shows the
 // refusal or the warning itself. `StoredAmount` is the Debit the check being
 // edited holds now (0 for a new check). A failure to read the balance is

@@ -222,6 +222,29 @@ bool frmDeposit::SaveData()
     // row lands whole or not at all.
     TransOwner owner = m_owner;
     qint64 transId = m_transId;
+    // A deposit whose sums could not be added up any more is refused before
+    // it is stored. An edited row that has gone is reported by the save.
+    bool fits = false;
+    if (!trap.step(15, [&] {
+            qint64 client = owner.clientId;
+            Currency stored;
+            if (m_editMode != ModeNew) {
+                Recordset rs = db->query(QStringLiteral("SELECT ClientID, Deposit FROM Trans WHERE TransID = ?"),
+                                         {qint64(m_transId)});
+                if (rs.eof()) {
+                    fits = true;
+                    return;
+                }
+                client = rs.integer(0);
+                stored = rs.isNull(1) ? Currency() : Currency::fromUnits(rs.integer(1));
+            }
+            fits = BalanceRule::DepositFitsTotals(*db, client, amount - stored);
+        }))
+        return false;
+    if (!fits) {
+        Prompts::msgBox(BalanceRule::TotalsRefusalText(), Vb::OKOnly | Vb::Critical);
+        return false;
+    }
     bool written = false;
     if (!trap.step(20, [&] {
             written = BalanceRule::SaveMeasured(

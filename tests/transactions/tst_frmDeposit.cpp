@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include "TransactionFixture.h"
+#include "core/BalanceRule.h"
 #include "core/FormHelpers.h"
 #include "platform/DatePicker.h"
 #include "platform/MsgBoxStyle.h"
@@ -304,6 +305,44 @@ private slots:
         QVERIFY(prompts.verifyDone());
         QCOMPARE(w.fx.count(QStringLiteral("SELECT Deposit FROM Trans")),
                  held.isEmpty() ? qint64(0) : qint64(10000000));
+    }
+
+    // A deposit that would take the client's balance or the book's total
+    // past the range of an amount is refused before it is stored; what was
+    // stored before still adds up.
+    void depositPastTheRangeIsRefused_data()
+    {
+        QTest::addColumn<bool>("sameClient"); // the large deposits are the client's own, else another's
+        QTest::newRow("the client's balance") << true;
+        QTest::newRow("the book's total") << false;
+    }
+
+    void depositPastTheRangeIsRefused()
+    {
+        QFETCH(bool, sameClient);
+        World w;
+        const qint64 other = w.fx.addClient(QStringLiteral("Other"), QStringLiteral("F-2"));
+        const qint64 holder = sameClient ? w.client : other;
+        for (int i = 0; i < 9; ++i)
+            w.fx.db().execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, Details, Deposit, "
+                                             "Status) VALUES (?, '2024-02-01', 'F-1', 'Client', 'x', ?, 'NC')"),
+                              {holder, QVariant::fromValue(*Currency::parse(u"99999999999999"))});
+        ScriptedPrompts prompts;
+        frmDeposit dlg;
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
+        dlg.txtAmount()->setText(QStringLiteral("99999999999999"));
+        dlg.txtDetails()->setText(QStringLiteral("Retainer"));
+        prompts.expectMsgBox(BalanceRule::TotalsRefusalText(), Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
+        dlg.tblClient_ButtonClick(QStringLiteral("Save"));
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(9));
+        QCOMPARE(BalanceRule::ClientBalance(w.fx.db(), holder), *Currency::parse(u"899999999999991"));
+        // An amount that fits is stored.
+        dlg.txtAmount()->setText(QStringLiteral("1000"));
+        dlg.tblClient_ButtonClick(QStringLiteral("Save"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(10));
     }
 
     // A year typed after the shown date replaces the year: the deposit is
