@@ -25,6 +25,18 @@ bool isLineBreak(QChar c)
     }
 }
 
+// A control character other than a tab or a line break (BEL, ESC, DEL and
+// the like): nothing a box shows, printed or exported.
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control && c != u'\t' && !isLineBreak(c);
+}
+
+bool needsMending(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return isLineBreak(c) || isControl(c); });
+}
+
 // The box's validator: QLineEdit runs it inside every change (a key, a
 // paste, setText) before the change is signalled, so no handler of the
 // box's signals ever sees a line break. A box that had rules of its own (the
@@ -36,7 +48,7 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
-        if (OneLineBox::hasLineBreak(input)) {
+        if (needsMending(input)) {
             pos = int(OneLineBox::text(input.left(pos)).size());
             input = OneLineBox::text(input);
         }
@@ -61,6 +73,8 @@ QString OneLineBox::text(const QString& text)
     out.reserve(text.size());
     bool inBreak = false;
     for (const QChar c : text) {
+        if (isControl(c))
+            continue;
         if (isLineBreak(c)) {
             if (!inBreak)
                 out += u' ';
@@ -83,7 +97,7 @@ void OneLineBox::keep(QLineEdit* box)
     if (!box || dynamic_cast<const OneLineValidator*>(box->validator()))
         return;
     box->setValidator(new OneLineValidator(box->validator(), box));
-    if (hasLineBreak(box->text()))
+    if (needsMending(box->text()))
         box->setText(text(box->text()));
 }
 

@@ -8,14 +8,15 @@ class QWidget;
 // A line box holds one line. A line break pasted, typed or filled into one
 // (a name and address block copied from a letter, a value from an older
 // book) becomes a blank there and then, each run of breaks one blank, so
-// what the box shows is what is stored and printed.
+// what the box shows is what is stored and printed. Other control
+// characters (BEL, ESC, DEL and the like) are dropped the same way.
 //
 //     OneLineBox::keepAll(this);   // at the end of a window's construction
 class OneLineBox {
 public:
     // `text` on one line: each run of line breaks (CR, LF, vertical tab,
     // form feed, NEL, the Unicode line and paragraph separators) becomes
-    // one blank. Tabs stay.
+    // one blank, and every other control character is left out. Tabs stay.
     static QString text(const QString& text);
     static bool hasLineBreak(const QString& text);
 

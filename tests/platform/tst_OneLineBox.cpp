@@ -20,20 +20,38 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("output");
-        QTest::newRow("as it is") << "Smith & Jones" << "Smith & Jones";
-        QTest::newRow("LF") << "Smith\nJones" << "Smith Jones";
-        QTest::newRow("CR LF runs") << "Smith\r\n\r\nJones\r\n" << "Smith Jones ";
-        QTest::newRow("CR, VT, FF") << "a\rb\vc\fd" << "a b c d";
-        QTest::newRow("Unicode separators") << "a\u2028b\u2029c\u0085d" << "a b c d";
-        QTest::newRow("keeps tabs") << "a\tb" << "a\tb";
-        QTest::newRow("beyond U+FFFF") << QStringLiteral("\U0001D518\r\n\U0001F600") << QStringLiteral("\U0001D518 \U0001F600");
+        QTest::addColumn<bool>("lineBreak");
+        QTest::newRow("as it is") << "Smith & Jones"
+                                  << "Smith & Jones" << false;
+        QTest::newRow("LF") << "Smith\nJones"
+                            << "Smith Jones" << true;
+        QTest::newRow("CR LF runs") << "Smith\r\n\r\nJones\r\n"
+                                    << "Smith Jones " << true;
+        QTest::newRow("CR, VT, FF") << "a\rb\vc\fd"
+                                    << "a b c d" << true;
+        QTest::newRow("Unicode separators") << "a\u2028b\u2029c\u0085d"
+                                            << "a b c d" << true;
+        QTest::newRow("keeps tabs") << "a\tb"
+                                    << "a\tb" << false;
+        QTest::newRow("beyond U+FFFF") << QStringLiteral("\U0001D518\r\n\U0001F600")
+                                       << QStringLiteral("\U0001D518 \U0001F600") << true;
+        QTest::newRow("BEL, ESC, DEL left out") << "O\aBrien\x1b[0m\x7f"
+                                                << "OBrien[0m" << false;
+        QTest::newRow("C1 controls and NUL left out") << QStringLiteral("Jos\u0000\u00e9\u009b M\u0080\u00fcller")
+                                                      << QStringLiteral("Jos\u00e9 M\u00fcller") << false;
+        QTest::newRow("right-to-left text keeps its marks")
+            << QStringLiteral("\u200f\u05e9\u05dc\u05d5\u05dd\u0007")
+            << QStringLiteral("\u200f\u05e9\u05dc\u05d5\u05dd") << false;
+        QTest::newRow("control inside a break run") << "a\r\x1b\nb"
+                                                    << "a b" << true;
     }
     void text()
     {
         QFETCH(QString, input);
         QFETCH(QString, output);
+        QFETCH(bool, lineBreak);
         QCOMPARE(OneLineBox::text(input), output);
-        QCOMPARE(OneLineBox::hasLineBreak(input), input != output);
+        QCOMPARE(OneLineBox::hasLineBreak(input), lineBreak);
     }
 
     void boxNeverSignalsABreak_data()
