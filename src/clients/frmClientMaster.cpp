@@ -219,6 +219,9 @@ void frmClientMaster::buildFields()
     m_cboInPut->setEditable(true);
     m_cboInPut->setInsertPolicy(QComboBox::NoInsert);
     m_cboInPut->setCompleter(nullptr);
+    // The Attorney column holds 255 characters: so does the box, as typed
+    // or pasted (a stored value longer than that is still shown whole).
+    TypingLimit::set(m_cboInPut->lineEdit(), 255);
 
     m_dtOpened = new DatePicker(m_fraClientInfo);
     m_dtOpened->setObjectName(QStringLiteral("dtOpened"));
@@ -794,7 +797,7 @@ void frmClientMaster::LoadAttorneys()
                                 QStringLiteral("WHERE Attorney <> '' ORDER BY Attorney"));
     // Filling the list leaves the typed text as it was.
     m_cboInPut->setCurrentIndex(-1);
-    m_cboInPut->setEditText(text);
+    TypingLimit::fill(m_cboInPut->lineEdit(), text);
 }
 
 #include "moc_frmClientMaster.cpp"

@@ -10,6 +10,7 @@
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
 #include "core/Settings.h"
+#include "core/TypingLimit.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
@@ -175,7 +176,7 @@ void frmClientMaster::EditRecord(long ClientID)
 void frmClientMaster::fillBoxes(const std::function<QString(const QString& column)>& text)
 {
     setInputText(0, text(QStringLiteral("FileNo")));
-    m_cboInPut->setEditText(text(QStringLiteral("Attorney")));
+    TypingLimit::fill(m_cboInPut->lineEdit(), text(QStringLiteral("Attorney")));
     setInputText(2, text(QStringLiteral("FName")));
     setInputText(3, fromStoredLines(text(QStringLiteral("CaseDetail"))));
     setInputText(4, text(QStringLiteral("AddressLine1")));

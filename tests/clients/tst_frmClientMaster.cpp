@@ -24,7 +24,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -195,6 +197,8 @@ private slots:
     void browseSetAndNavigation();
     void deactivateActsOnTheClientShown();
     void attorneyListIsDistinctAndOrdered();
+    void pastedAttorneyKeepsItsColumnsLength_data();
+    void pastedAttorneyKeepsItsColumnsLength();
     void escapeAndCancel();
     void closePromptInEditMode();
     void altKeysFollowTheButtons();
@@ -1745,6 +1749,45 @@ void tst_frmClientMaster::grabWindow()
         QVERIFY(w.grab().save(out + QStringLiteral("/frmClientMaster.png")));
     prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
     w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+}
+
+// An attorney pasted longer than the Attorney column (255) is held, shown
+// and stored at the column's length, as a typed one is; control characters
+// pasted with it are left out.
+void tst_frmClientMaster::pastedAttorneyKeepsItsColumnsLength_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("stored");
+    const QString latin(9999, QLatin1Char('A'));
+    QTest::newRow("9,999 letters") << latin << latin.left(255);
+    const QString accents = QStringLiteral("Jos\u00e9 M\u00fcller-\u738b ").repeated(40);
+    QTest::newRow("accents and Chinese") << accents << accents.left(255);
+    const QString hebrew = QStringLiteral("\u05e9\u05dc\u05d5\u05dd ").repeated(100);
+    QTest::newRow("right-to-left") << hebrew << hebrew.left(255);
+    QTest::newRow("BEL and ESC pasted") << QStringLiteral("Smith\a & \x1bJones\x7f") << QStringLiteral("Smith & Jones");
+    QTest::newRow("fits") << QStringLiteral("Smith & O'Brien \U0001F600")
+                          << QStringLiteral("Smith & O'Brien \U0001F600");
+}
+
+void tst_frmClientMaster::pastedAttorneyKeepsItsColumnsLength()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, stored);
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1));
+    frmClientMaster w;
+    editClient(w, id);
+    QVERIFY(TestWindow::showActive(w));
+    QLineEdit* box = w.cboInPut()->lineEdit();
+    box->setFocus();
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(box, QKeySequence::Paste);
+    QCOMPARE(box->text(), stored);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(f.text(QStringLiteral("SELECT Attorney FROM Client WHERE ClientID = ?"), {id}), stored);
 }
 
 QTEST_MAIN(tst_frmClientMaster)
