@@ -72,6 +72,10 @@ QString decodeText(const QByteArray& bytes)
 
 using ZipRow = std::array<QString, 3>;
 
+// The length of the zip table's columns, and of the client's City, State
+// and ZipCode the look-up fills.
+constexpr int ZipFieldMaxLength = 50;
+
 // The rows of the zip-code file; throws RaisedError 9 at the first line that
 // has fewer than four fields.
 std::vector<ZipRow> parseZipCodes(const QString& text, const QString& fileName)
@@ -93,10 +97,26 @@ std::vector<ZipRow> parseZipCodes(const QString& text, const QString& fileName)
                                   .arg(fileName),
                               QStringLiteral("Module1.ImportZipCodes"));
         ZipRow row;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             row[size_t(i)] = fields.at(i + 1).toString().remove(u'"');
+            // What the zip look-up hands to the client's boxes must fit their
+            // columns, as a typed text does.
+            if (row[size_t(i)].size() > ZipFieldMaxLength)
+                throw RaisedError(5,
+                                  QStringLiteral("Invalid procedure call or argument: line %1 of %2 has a field "
+                                                 "longer than %3 characters")
+                                      .arg(lineNo)
+                                      .arg(fileName)
+                                      .arg(ZipFieldMaxLength),
+                                  QStringLiteral("Module1.ImportZipCodes"));
+        }
         rows.push_back(std::move(row));
     }
+    // A file without a zip code would leave an empty table that is never
+    // filled again: that is a failed import, tried again next time.
+    if (rows.empty())
+        throw RaisedError(62, QStringLiteral("Input past end of file: %1 has no zip codes").arg(fileName),
+                          QStringLiteral("Module1.ImportZipCodes"));
     return rows;
 }
 

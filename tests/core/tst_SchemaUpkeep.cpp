@@ -398,6 +398,10 @@ private slots:
                                               << QStringList{"zip|city|state", "10001|New York|NY"};
         QTest::newRow("UTF-8") << QByteArray("1,00602,Aguada \xc3\x91,PR\r\n") << QStringList{QString::fromUtf8("00602|Aguada \u00d1|PR")};
         QTest::newRow("Latin-1") << QByteArray("1,00602,Aguada \xd1,PR\r\n") << QStringList{QString::fromUtf8("00602|Aguada \u00d1|PR")};
+        // 50 UTF-16 units: the column's length, as the boxes count it.
+        const QString city = QString(25, QChar(0x738b)) + QStringLiteral("\U0001F600").repeated(12) + QChar(0x05e9);
+        QTest::newRow("a city of 50, beyond U+FFFF and right-to-left")
+            << (QByteArray("1,10001,") + city.toUtf8() + QByteArray(",NY\r\n")) << QStringList{"10001|" + city + "|NY"};
     }
 
     void zipLinesImport()
@@ -420,26 +424,42 @@ private slots:
     void failedImportLeavesNoTableAndIsRetried_data()
     {
         QTest::addColumn<bool>("callerMadeTable");
-        QTest::newRow("import makes the table") << false;
-        QTest::newRow("caller made the table") << true;
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("told"); // a part of the description
+        const QByteArray shortLine("1,10001,New York,NY\r\n2,60601 Chicago IL\r\n3,94105,San Francisco,CA\r\n");
+        QTest::newRow("import makes the table") << false << shortLine << 9 << "line 2";
+        QTest::newRow("caller made the table") << true << shortLine << 9 << "line 2";
+        QTest::newRow("empty file") << false << QByteArray() << 62 << "no zip codes";
+        QTest::newRow("empty file, caller made the table") << true << QByteArray() << 62 << "no zip codes";
+        QTest::newRow("blank lines only") << false << QByteArray("\r\n \r\n\n") << 62 << "no zip codes";
+        QTest::newRow("a city past its column")
+            << false << QByteArray("1,10001,New York,NY\r\n2,60601,") + QByteArray(10000, 'C') + QByteArray(",IL\r\n")
+            << 5 << "line 2";
+        QTest::newRow("a state past its column, in Chinese")
+            << false << QByteArray("1,10001,New York,") + QString(51, QChar(0x738b)).toUtf8() + QByteArray("\r\n") << 5
+            << "longer than 50";
     }
 
     void failedImportLeavesNoTableAndIsRetried()
     {
         QFETCH(bool, callerMadeTable);
+        QFETCH(QByteArray, content);
+        QFETCH(int, number);
+        QFETCH(QString, told);
         ScriptedPrompts prompts;
         Database& db = openFresh();
         const QString path = m_app->file(QStringLiteral("zipcodes.csv"));
-        QVERIFY(m_app->writeFile(QStringLiteral("zipcodes.csv"), "1,10001,New York,NY\r\n2,60601 Chicago IL\r\n3,94105,San Francisco,CA\r\n"));
+        QVERIFY(m_app->writeFile(QStringLiteral("zipcodes.csv"), content));
         if (callerMadeTable)
             db.execute(QString::fromLatin1(DatabaseSchema::CreateZipcodesTable));
 
         try {
             Module1::ImportZipCodes(db, path);
-            QFAIL("a short line must fail the import");
+            QFAIL("the import must fail");
         } catch (const RaisedError& e) {
-            QCOMPARE(e.number(), 9);
-            QVERIFY(e.description().contains(QStringLiteral("line 2")));
+            QCOMPARE(e.number(), number);
+            QVERIFY2(e.description().contains(told), qPrintable(e.description()));
         }
         QVERIFY(!Module1::TableExists(db.path(), QStringLiteral("tblZipcodes")));
 
