@@ -51,13 +51,24 @@ QString TransactionCsv::guardFormula(const QString& text)
 {
     if (text.isEmpty())
         return text;
-    switch (text.at(0).unicode()) {
+    // A spreadsheet skips blanks before a formula, and reads the full-width
+    // signs of East Asian keyboards as the plain ones.
+    qsizetype first = 0;
+    while (first < text.size() && text.at(first) == u' ')
+        ++first;
+    if (first == text.size())
+        return text;
+    switch (text.at(first).unicode()) {
     case u'=':
     case u'+':
     case u'-':
     case u'@':
     case u'\t':
     case u'\r':
+    case 0xFF1D: // FULLWIDTH EQUALS SIGN
+    case 0xFF0B: // FULLWIDTH PLUS SIGN
+    case 0xFF0D: // FULLWIDTH HYPHEN-MINUS
+    case 0xFF20: // FULLWIDTH COMMERCIAL AT
         return QLatin1Char('\'') + text;
     default:
         return text;

@@ -26,8 +26,9 @@ public:
     // The text of one value as the file shows it, not yet quoted.
     static QString valueText(const QVariant& typedValue);
     // Text a user typed, made safe for spreadsheets: a text starting with
-    // "=", "+", "-", "@", a tab or a carriage return would be taken for a
-    // formula, so it gets a leading apostrophe. Other text is returned as is.
+    // "=", "+", "-", "@" (or their full-width forms), after any blanks, or
+    // with a tab or a carriage return would be taken for a formula, so it
+    // gets a leading apostrophe. Other text is returned as is.
     static QString guardFormula(const QString& text);
     // The value between quotes, with its quotes doubled.
     static QString quoted(const QString& text);

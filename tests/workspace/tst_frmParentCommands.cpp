@@ -1255,6 +1255,20 @@ private Q_SLOTS:
         QTest::newRow("tab") << "\t=1" << "memo" << QByteArray("5") << QByteArray("\"'\t=1\",\"memo\",\"5\"");
         QTest::newRow("carriage return")
             << "Court" << "\r=1" << QByteArray("5") << QByteArray("\"Court\",\"'\r=1\",\"5\"");
+        QTest::newRow("blank before =") << " =1+2"
+                                        << "memo" << QByteArray("5") << QByteArray("\"' =1+2\",\"memo\",\"5\"");
+        QTest::newRow("blanks before @") << "   @SUM(A1)"
+                                         << "memo" << QByteArray("5") << QByteArray("\"'   @SUM(A1)\",\"memo\",\"5\"");
+        for (const QString& sign :
+             {QStringLiteral("\uff1d"), QStringLiteral("\uff0b"), QStringLiteral("\uff0d"), QStringLiteral("\uff20")}) {
+            const QString payee = sign + QStringLiteral("SUM(A1)");
+            QTest::addRow("full-width U+%04X", sign.at(0).unicode())
+                << payee << "memo" << QByteArray("5") << ("\"'" + payee.toUtf8() + "\",\"memo\",\"5\"");
+        }
+        QTest::newRow("blanks alone") << "   "
+                                      << "memo" << QByteArray("5") << QByteArray("\"   \",\"memo\",\"5\"");
+        QTest::newRow("full-width inside is harmless") << QStringLiteral("\u738b\uff1d1") << "memo" << QByteArray("5")
+                                                       << QStringLiteral("\"\u738b\uff1d1\",\"memo\",\"5\"").toUtf8();
         QTest::newRow("inside is harmless") << "A=B" << "x-y@z" << QByteArray("5")
                                             << QByteArray("\"A=B\",\"x-y@z\",\"5\"");
         QTest::newRow("negative amount untouched") << "Court" << "refund" << QByteArray("-20.5")
