@@ -1,8 +1,12 @@
 #include "core/Settings.h"
 
+#include "core/AppReferences.h"
 #include "core/AppVersion.h"
+#include "core/ErrorReporter.h"
 #include "core/ErrorTrap.h"
+#include "core/cLogger.h"
 #include "platform/AppFolder.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/IniFile.h"
 
@@ -98,6 +102,28 @@ QString textOrDefault(const QString& text, const QString& defaultValue)
     return text.trimmed().isEmpty() ? defaultValue : text;
 }
 
+// The choices Preferences offers for the date pattern and the currency
+// symbol (maintenance/PreferenceRules lists them in its own order). A
+// hand-edited value that is none of them would make every date or amount
+// unreadable: the default is used, and the line is written to the log.
+const QStringList kOfferedDateFormats = {QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"),
+                                         QStringLiteral("MM/dd/yy"), QStringLiteral("dd/MM/yy")};
+const QStringList kOfferedCurrencies = {QStringLiteral("$"), QStringLiteral("\u00A3"), QStringLiteral("\u20AC"),
+                                        QStringLiteral("R")};
+
+QString offeredOrDefault(const char* key, const QString& text, const QStringList& offered, const QString& defaultValue)
+{
+    if (text.trimmed().isEmpty())
+        return defaultValue;
+    if (offered.contains(text))
+        return text;
+    if (ErrorLogger)
+        ErrorLogger->LogString(QStringLiteral("Preference.ini: %1=%2 is not one of the choices (%3); %4 is used %5")
+                                   .arg(QString::fromLatin1(key), text, offered.join(QStringLiteral(" ")), defaultValue,
+                                        ErrorLogTimestamp(Clock::now())));
+    return defaultValue;
+}
+
 void setFixedValues(Settings& o)
 {
     o.CURRENTVERSION = QString::fromLatin1(AppVersion::CURRENTVERSION);
@@ -120,7 +146,10 @@ void migrateFromLegacyStore(Settings& o, ErrorTrap& trap)
     };
     trap.step(70, [&] { o.DefaultState = textOrDefault(get("DefaultState", QStringLiteral("1")), QStringLiteral("1")); });
     trap.step(80, [&] { o.ZipLength = integerOrDefault(get("ZipLength", QStringLiteral("5")), 5); });
-    trap.step(90, [&] { o.DateFormat = textOrDefault(get("DateFormat", QStringLiteral("MM/dd/yy")), QStringLiteral("MM/dd/yy")); });
+    trap.step(90, [&] {
+        o.DateFormat = offeredOrDefault("DateFormat", get("DateFormat", QStringLiteral("MM/dd/yy")),
+                                        kOfferedDateFormats, QStringLiteral("MM/dd/yy"));
+    });
     trap.step(100, [&] { o.BalanceExceed = integerOrDefault(get("BalanceExceed", QStringLiteral("0")), 0); });
     // The zip code stays text, so a leading zero is kept.
     trap.step(110, [&] { o.DefaultZipCode = get("DefaultZipCode", QString()).trimmed(); });
@@ -131,7 +160,10 @@ void migrateFromLegacyStore(Settings& o, ErrorTrap& trap)
     o.CurrentPrinterName.clear(); // the old store chose by the index alone
     trap.step(160, [&] { o.VERSIONFILEPATH = expandVersionFilePath(textOrDefault(get("VERSIONFILEPATH", defaultVersionFilePath()), defaultVersionFilePath())); });
     trap.step(170, [&] { o.VERSIONFILEURL = textOrDefault(get("VERSIONFILEURL", kVersionFileUrl), kVersionFileUrl); });
-    trap.step(180, [&] { o.Currency = textOrDefault(get("Currency", QStringLiteral("$")), QStringLiteral("$")); });
+    trap.step(180, [&] {
+        o.Currency =
+            offeredOrDefault("Currency", get("Currency", QStringLiteral("$")), kOfferedCurrencies, QStringLiteral("$"));
+    });
     trap.step(180, [&] { o.BusinessName = get("BusinessName", QString()).trimmed(); });
 }
 
@@ -141,7 +173,10 @@ void readFromFile(const IniFile& ini, Settings& o, ErrorTrap& trap)
     auto get = [&](const char* key) { return ini.value(s, QString::fromLatin1(key)); };
     trap.step(240, [&] { o.DefaultState = textOrDefault(get("DefaultState"), QStringLiteral("1")); });
     trap.step(250, [&] { o.ZipLength = integerOrDefault(get("ZipLength"), 5); });
-    trap.step(260, [&] { o.DateFormat = textOrDefault(get("DateFormat"), QStringLiteral("MM/dd/yy")); });
+    trap.step(260, [&] {
+        o.DateFormat =
+            offeredOrDefault("DateFormat", get("DateFormat"), kOfferedDateFormats, QStringLiteral("MM/dd/yy"));
+    });
     trap.step(270, [&] { o.BalanceExceed = integerOrDefault(get("BalanceExceed"), 0); });
     trap.step(280, [&] { o.DefaultZipCode = get("DefaultZipCode"); });
     trap.step(290, [&] { o.LastBackupPath = textOrDefault(get("LastBackupPath"), AppFolder::path()); });
@@ -153,7 +188,9 @@ void readFromFile(const IniFile& ini, Settings& o, ErrorTrap& trap)
     trap.step(340, [&] { o.VERSIONFILEPATH = textOrDefault(get("VERSIONFILEPATH"), defaultVersionFilePath()); });
     trap.step(350, [&] { o.VERSIONFILEPATH = expandVersionFilePath(o.VERSIONFILEPATH); });
     trap.step(360, [&] { o.VERSIONFILEURL = textOrDefault(get("VERSIONFILEURL"), kVersionFileUrl); });
-    trap.step(370, [&] { o.Currency = textOrDefault(get("Currency"), QStringLiteral("$")); });
+    trap.step(370, [&] {
+        o.Currency = offeredOrDefault("Currency", get("Currency"), kOfferedCurrencies, QStringLiteral("$"));
+    });
     trap.step(380, [&] { o.AlphanumericZipCode = toBoolean(get("AlphanumericZipCode")); });
     trap.step(380, [&] { o.BusinessName = get("BusinessName"); });
 }

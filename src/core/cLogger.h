@@ -7,7 +7,8 @@
 class QFile;
 
 // The daily error log. One instance lives for the whole run (Module1's
-// ErrorLogger); only Module1::ReportError writes to it.
+// ErrorLogger); Module1::ReportError writes to it, and so does the loading
+// of the settings for a hand-edited value it does not use.
 //
 // - Folder: the application folder, then the application title with every
 //   lower-case "prj" removed, then "_ErrorLog" (Quorvale_ErrorLog). It is

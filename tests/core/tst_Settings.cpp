@@ -97,6 +97,8 @@ private slots:
     void unknownKeysAndSectionsSurviveSave();
     void numericValues_data();
     void numericValues();
+    void choicesPreferencesDoesNotOffer_data();
+    void choicesPreferencesDoesNotOffer();
     void alphanumericZipCode_data();
     void alphanumericZipCode();
     void appPathPlaceholders();
@@ -294,6 +296,54 @@ void tst_Settings::numericValues()
     Module1::LoadOptions();
     QCOMPARE(Module1::Options.ZipLength, expected);
     QVERIFY(prompts.verifyDone());
+}
+
+void tst_Settings::choicesPreferencesDoesNotOffer_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("date pattern of signs") << "DateFormat=Q%!z"
+                                           << "DateFormat"
+                                           << "MM/dd/yy" << true;
+    QTest::newRow("date pattern with a time") << "DateFormat=hh:mm"
+                                              << "DateFormat"
+                                              << "MM/dd/yy" << true;
+    QTest::newRow("date pattern in Chinese") << QStringLiteral("DateFormat=\u5e74\u6708\u65e5") << "DateFormat"
+                                             << "MM/dd/yy" << true;
+    QTest::newRow("offered date pattern") << "DateFormat=dd/MM/yyyy"
+                                          << "DateFormat"
+                                          << "dd/MM/yyyy" << false;
+    QTest::newRow("minus for a currency") << "Currency=-"
+                                          << "Currency"
+                                          << "$" << true;
+    QTest::newRow("emoji for a currency") << QStringLiteral("Currency=\U0001F4B0") << "Currency"
+                                          << "$" << true;
+    QTest::newRow("offered currency") << QStringLiteral("Currency=\u00A3") << "Currency" << QStringLiteral("\u00A3")
+                                      << false;
+    QTest::newRow("empty currency") << "Currency="
+                                    << "Currency"
+                                    << "$" << false;
+}
+
+// A hand-edited date pattern or currency symbol that Preferences does not
+// offer is not used: the default is, and the line is written to the log.
+void tst_Settings::choicesPreferencesDoesNotOffer()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QFETCH(bool, logged);
+    World w;
+    ScriptedPrompts prompts;
+    QVERIFY(w.app.writeFile("Preference.ini", ("[Preference]\r\nDatabasePath=/d.mdb\r\n" + line + "\r\n").toUtf8()));
+    Module1::LoadOptions();
+    QCOMPARE(key == QLatin1String("DateFormat") ? Module1::Options.DateFormat : Module1::Options.Currency, expected);
+    QVERIFY(prompts.verifyDone());
+    QFile log(Module1::ErrorLogger->filePath());
+    const QString written = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    QCOMPARE(written.contains(QStringLiteral("Preference.ini: ") + line), logged);
 }
 
 void tst_Settings::alphanumericZipCode_data()
