@@ -22,6 +22,9 @@ Q_SIGNALS:
     // check is handed to printing (the dialog then closes and opens the
     // template list itself).
     void DataIsSaved(long ClientID);
+    // A save found the client, or the entry being edited, deleted since the
+    // dialog opened: nothing was stored, the dialog said so and closes.
+    void DataIsGone(long ClientID);
 
 protected:
     explicit CheckApi(QWidget* parent = nullptr) : QDialog(parent) {}

@@ -20,6 +20,9 @@ Q_SIGNALS:
     // After every successful save, while the dialog is still open; the
     // argument is the deposit's client.
     void DataIsSaved(long ClientID);
+    // A save found the client, or the entry being edited, deleted since the
+    // dialog opened: nothing was stored, the dialog said so and closes.
+    void DataIsGone(long ClientID);
 
 protected:
     explicit DepositApi(QWidget* parent = nullptr) : QDialog(parent) {}

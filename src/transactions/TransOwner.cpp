@@ -1,7 +1,7 @@
 #include "transactions/TransOwner.h"
 
+#include "core/RowGone.h"
 #include "platform/Database.h"
-#include "platform/DbError.h"
 #include "platform/Recordset.h"
 
 TransOwner TransOwner::read(Database& db, qint64 transId, const QString& amountColumn)
@@ -19,12 +19,11 @@ TransOwner TransOwner::read(Database& db, qint64 transId, const QString& amountC
     owner.clientName = rs.text("CName");
     if (!amountColumn.isEmpty())
         owner.amount = rs.currency(amountColumn);
+    RowGone::requireClient(db, owner.clientId);
     return owner;
 }
 
 void TransOwner::rowGone()
 {
-    throw DbError(DbError::NoCurrentRecord,
-                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
-                                 "operation requires a current record."));
+    throw RowGone(RowGone::Entry);
 }

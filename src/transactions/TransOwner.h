@@ -18,9 +18,9 @@ public:
     Currency amount; // the `amountColumn` read, if any
 
     // Reads row `transId` (and its `amountColumn`, "Debit" or "Deposit",
-    // when one is named); a row that is gone raises DbError NoCurrentRecord.
+    // when one is named); a row that is gone raises RowGone(Entry), and a
+    // row whose client is gone RowGone(Client).
     static TransOwner read(Database& db, qint64 transId, const QString& amountColumn = QString());
-    // Raises the DbError of a row that is gone (for an update that changed
-    // no row).
+    // Raises RowGone(Entry) (for an update that changed no row).
     [[noreturn]] static void rowGone();
 };

@@ -25,4 +25,6 @@ protected:
     long m_editMode = 0;
     long m_transId = 0;
     TransOwner m_owner;
+    // A save found the client or the row deleted since the window opened.
+    bool m_rowGone = false;
 };

@@ -7,6 +7,7 @@
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
 #include "core/MessageCatalogue.h"
+#include "core/RowGone.h"
 #include "core/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -344,6 +345,8 @@ bool frmCheck::SaveData()
     // client in between. An existing check: its row as it stands then gives
     // the client, the file number and name, and the amount it already takes
     // out of the balance. The row lands whole or not at all.
+    // A client (or an edited check) deleted since the window opened is
+    // found there too, before any balance is read: nothing is stored.
     TransOwner owner = m_owner;
     qint64 transId = m_transId;
     const QDate date = m_dtDate->value();
@@ -361,6 +364,8 @@ bool frmCheck::SaveData()
                 if (m_editMode != ModeNew) {
                     owner = TransOwner::read(d, m_transId, QStringLiteral("Debit"));
                     stored = owner.amount;
+                } else {
+                    RowGone::requireClient(d, owner.clientId);
                 }
                 return BalanceRule::Lowering{owner.clientId, amount - stored};
             },
@@ -384,6 +389,9 @@ bool frmCheck::SaveData()
             });
     } catch (const ProgramEnded&) {
         throw;
+    } catch (const RowGone& gone) {
+        rowIsGone(gone);
+        return false;
     } catch (...) {
         const auto [number, description] = ErrorTrap::describe(std::current_exception());
         trap.report(line, number, description);
@@ -403,14 +411,18 @@ void frmCheck::tblClient_ButtonClick(const QString& Key)
     ErrorTrap trap(QStringLiteral("tblClient_ButtonClick line No:"), QStringLiteral("Button=") + key);
 
     if (key == QLatin1String("SAVE")) {
-        if (!SaveData())
+        if (!SaveData()) {
+            closeIfRowGone();
             return;
+        }
         m_saved = true;
         Q_EMIT DataIsSaved(ClientID());
         accept();
     } else if (key == QLatin1String("PRINT")) {
-        if (!SaveData())
+        if (!SaveData()) {
+            closeIfRowGone();
             return;
+        }
         m_saved = true;
         Q_EMIT DataIsSaved(ClientID());
         bool handed = false;
@@ -444,6 +456,21 @@ void frmCheck::tblClient_ButtonClick(const QString& Key)
             return;
         reject();
     }
+}
+
+void frmCheck::rowIsGone(const RowGone& gone)
+{
+    Prompts::msgBox(gone.message(), Vb::OKOnly | Vb::Exclamation);
+    m_rowGone = true;
+    Q_EMIT DataIsGone(ClientID());
+}
+
+void frmCheck::closeIfRowGone()
+{
+    if (!m_rowGone)
+        return;
+    // Nothing can be saved for it any more: the window closes.
+    reject();
 }
 
 void frmCheck::closeEvent(QCloseEvent* event)

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class RowGone;
+
 class DatePicker;
 class EntryKeys;
 class KeyPreview;
@@ -90,6 +92,10 @@ private:
     void Form_Load();
     bool ValidateControls();
     bool SaveData();
+    // A save found its client (or its row) deleted: said, and the workspace
+    // told to read its list again; the window then closes.
+    void rowIsGone(const RowGone& gone);
+    void closeIfRowGone();
     void cmdAdd_Click();
     void txtAmount_Change();
     bool txtAmount_Validate();

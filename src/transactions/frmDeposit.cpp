@@ -5,6 +5,7 @@
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
 #include "core/MessageCatalogue.h"
+#include "core/RowGone.h"
 #include "core/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -143,7 +144,10 @@ void frmDeposit::EditRecord(long TransID, long ClientID)
     ErrorTrap trap(QStringLiteral("fDeposit.EditRecord Line Number:"),
                    QStringLiteral("TransID=") + QString::number(TransID) + QStringLiteral(", ClientID=")
                        + QString::number(ClientID));
-    trap.step(10, [&] { m_transId = TransID; });
+    trap.step(10, [&] {
+        m_transId = TransID;
+        m_owner.clientId = ClientID;
+    });
     Recordset rs;
     if (!trap.step(20, [&] {
             rs = Module1::Db().query(QStringLiteral("SELECT * FROM Trans WHERE TransID = ?"), {qint64(TransID)});
@@ -220,6 +224,8 @@ bool frmDeposit::SaveData()
     // measured by the balance rule as a check of that amount, inside the
     // write transaction that saves it; its boxes speak of the deposit. The
     // row lands whole or not at all.
+    // A client (or an edited row) deleted since the window opened is found
+    // inside that transaction, before any balance is read: nothing is stored.
     TransOwner owner = m_owner;
     qint64 transId = m_transId;
     // A deposit whose sums could not be added up any more is refused before
@@ -246,35 +252,47 @@ bool frmDeposit::SaveData()
         return false;
     }
     bool written = false;
+    std::optional<RowGone> gone;
     if (!trap.step(20, [&] {
-            written = BalanceRule::SaveMeasured(
-                *db,
-                [&](Database& d) {
-                    if (m_editMode == ModeNew)
-                        return BalanceRule::Lowering{owner.clientId, -amount, BalanceRule::Entry::Deposit};
-                    // The client, file number and name come from the row itself.
-                    owner = TransOwner::read(d, m_transId, QStringLiteral("Deposit"));
-                    return BalanceRule::Lowering{owner.clientId, owner.amount - amount, BalanceRule::Entry::Deposit};
-                },
-                [&](Database& d) {
-                    if (m_editMode == ModeNew) {
-                        d.execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, Details, "
-                                                 "Deposit, Status) VALUES (?, ?, ?, ?, ?, ?, 'NC')"),
-                                  {owner.clientId, date, owner.fileNo, owner.clientName, details,
-                                   QVariant::fromValue(amount)});
-                        transId = d.lastInsertId();
-                    } else {
-                        const int changed = d.execute(
-                            QStringLiteral("UPDATE Trans SET ClientID = ?, TransDate = ?, FileNo = ?, CName = ?, "
-                                           "Details = ?, Deposit = ? WHERE TransID = ?"),
-                            {owner.clientId, date, owner.fileNo, owner.clientName, details,
-                             QVariant::fromValue(amount), qint64(m_transId)});
-                        if (changed != 1)
-                            TransOwner::rowGone();
-                    }
-                });
+            try {
+                written = BalanceRule::SaveMeasured(
+                    *db,
+                    [&](Database& d) {
+                        if (m_editMode == ModeNew) {
+                            RowGone::requireClient(d, owner.clientId);
+                            return BalanceRule::Lowering{owner.clientId, -amount, BalanceRule::Entry::Deposit};
+                        }
+                        // The client, file number and name come from the row itself.
+                        owner = TransOwner::read(d, m_transId, QStringLiteral("Deposit"));
+                        return BalanceRule::Lowering{owner.clientId, owner.amount - amount,
+                                                     BalanceRule::Entry::Deposit};
+                    },
+                    [&](Database& d) {
+                        if (m_editMode == ModeNew) {
+                            d.execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, Details, "
+                                                     "Deposit, Status) VALUES (?, ?, ?, ?, ?, ?, 'NC')"),
+                                      {owner.clientId, date, owner.fileNo, owner.clientName, details,
+                                       QVariant::fromValue(amount)});
+                            transId = d.lastInsertId();
+                        } else {
+                            const int changed = d.execute(
+                                QStringLiteral("UPDATE Trans SET ClientID = ?, TransDate = ?, FileNo = ?, CName = ?, "
+                                               "Details = ?, Deposit = ? WHERE TransID = ?"),
+                                {owner.clientId, date, owner.fileNo, owner.clientName, details,
+                                 QVariant::fromValue(amount), qint64(m_transId)});
+                            if (changed != 1)
+                                TransOwner::rowGone();
+                        }
+                    });
+            } catch (const RowGone& e) {
+                gone = e;
+            }
         }))
         return false;
+    if (gone) {
+        rowIsGone(*gone);
+        return false;
+    }
     if (!written)
         return false;
 
@@ -287,8 +305,10 @@ void frmDeposit::tblClient_ButtonClick(const QString& Key)
     ErrorTrap trap(QStringLiteral("fDeposit.tblClient_ButtonClick Line Number:"), QStringLiteral("Button=") + Key);
     const QString key = Key.toUpper();
     if (key == QLatin1String("SAVE")) {
-        if (!SaveData())
+        if (!SaveData()) {
+            closeIfRowGone();
             return;
+        }
         Q_EMIT DataIsSaved(ClientID());
         m_closing = true;
         accept();
@@ -298,6 +318,22 @@ void frmDeposit::tblClient_ButtonClick(const QString& Key)
         m_closing = true;
         reject();
     }
+}
+
+void frmDeposit::rowIsGone(const RowGone& gone)
+{
+    Prompts::msgBox(gone.message(), Vb::OKOnly | Vb::Exclamation);
+    m_rowGone = true;
+    Q_EMIT DataIsGone(ClientID());
+}
+
+void frmDeposit::closeIfRowGone()
+{
+    if (!m_rowGone)
+        return;
+    // Nothing can be saved for it any more: the window closes.
+    m_closing = true;
+    reject();
 }
 
 void frmDeposit::closeEvent(QCloseEvent* event)

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class RowGone;
+
 class DatePicker;
 class EntryKeys;
 class KeyPreview;
@@ -76,6 +78,10 @@ private:
     void Form_Load();
     bool ValidateControls();
     bool SaveData();
+    // A save found its client (or its row) deleted: said, and the workspace
+    // told to read its list again; the window then closes.
+    void rowIsGone(const RowGone& gone);
+    void closeIfRowGone();
 
     bool m_closing = false;
 

@@ -82,6 +82,9 @@ public:
     // deleted since the list was read (by another program or user).
     static QString clientGoneMessage();
     static QString entryGoneMessage();
+    // When that client was deleted since the list was read: says so, reads
+    // the list again and is true (also when it cannot be told).
+    bool clientIsGone(qint64 ClientID);
 
     explicit frmParent(QWidget* parent = nullptr);
     ~frmParent() override;
@@ -216,6 +219,8 @@ public:
     void fClient_DeactivatedClient(long ClientID);
     void fDeposit_DataIsSaved(long ClientID);
     void fCheck_DataIsSaved(long ClientID);
+    // A deposit or check dialog found its client or entry deleted.
+    void entry_DataIsGone(long ClientID);
     void fCloseDate_OkClicked(const QDate& DateClosed, long ClientID);
     void fCloseDate_CancelClicked();
 

@@ -75,7 +75,7 @@ void frmParent::tblClient_ButtonClick(const QString& key)
         });
     } else if (command == QLatin1String("EDIT")) {
         const QString idText = trap.value(10, [&] { return dbMaster->textMatrix(dbMaster->row(), 1).trimmed(); }, QString());
-        if (idText.isEmpty())
+        if (idText.isEmpty() || clientIsGone(idText.toLongLong()))
             return;
         openClientForm(idText.toLong(), false);
     } else if (command == QLatin1String("DELETE")) {
@@ -91,6 +91,8 @@ void frmParent::tblClient_ButtonClick(const QString& key)
         if (ClientView == AllView || MasterEmpty || currentClientID() == 0)
             return;
         const qint64 id = currentClientID();
+        if (clientIsGone(id))
+            return;
         trap.step(90, [&] {
             dbMaster->setFocus();
             PositionClient();
@@ -222,6 +224,10 @@ void frmParent::tlbTrans_ButtonClick(const QString& key)
         }
         fSearch = nullptr;
     } else if (command == QLatin1String("PREVIEW")) {
+        // The current client's ledger report: not for a client deleted since.
+        const qint64 id = currentClientID();
+        if (id != 0 && clientIsGone(id))
+            return;
         std::unique_ptr<FilterAccRecApi> filter;
         trap.step(130, [&] { filter = ServiceWindows::createFilterAccRec(); });
         if (filter) {

@@ -8,6 +8,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
+#include "core/RowGone.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/ModalRunner.h"
@@ -33,6 +34,7 @@ void frmParent::showTransactionDialog(int Mode, Api*& member, const QString& sou
             connect(dialog.get(), &DepositApi::DataIsSaved, this, &frmParent::fDeposit_DataIsSaved);
         else
             connect(dialog.get(), &CheckApi::DataIsSaved, this, &frmParent::fCheck_DataIsSaved);
+        connect(dialog.get(), &Api::DataIsGone, this, &frmParent::entry_DataIsGone);
     });
     if (!dialog)
         return;
@@ -97,14 +99,35 @@ void frmParent::showTransactionDialog(int Mode, Api*& member, const QString& sou
 
 QString frmParent::clientGoneMessage()
 {
-    return QStringLiteral("This client no longer exists: it was deleted after the list was shown. The list is "
-                          "read again.");
+    return RowGone::message(RowGone::Client);
 }
 
 QString frmParent::entryGoneMessage()
 {
-    return QStringLiteral("This entry no longer exists: it was deleted after the list was shown. The list is read "
-                          "again.");
+    return RowGone::message(RowGone::Entry);
+}
+
+bool frmParent::clientIsGone(qint64 ClientID)
+{
+    ErrorTrap trap(QStringLiteral("fParent.clientIsGone line No:"),
+                   QStringLiteral("ClientID=") + QString::number(ClientID));
+    bool gone = false;
+    if (!trap.step(10, [&] { gone = !RowGone::clientExists(Module1::Db(), ClientID); }))
+        return true; // not known to be there: the command does nothing
+    if (!gone)
+        return false;
+    Prompts::msgBox(clientGoneMessage(), Vb::OKOnly | Vb::Exclamation);
+    trap.step(20, [&] { refreshClientList(); });
+    return true;
+}
+
+void frmParent::entry_DataIsGone(long ClientID)
+{
+    ErrorTrap trap(QStringLiteral("fParent.entry_DataIsGone line No:"),
+                   QStringLiteral("ClientID=") + QString::number(ClientID));
+    // The dialog has said what is gone; the list shows what is stored now,
+    // on the same client while it exists.
+    trap.step(10, [&] { reloadKeepingCurrentClient(); });
 }
 
 void frmParent::ShowDepositForm(int Mode)

@@ -154,6 +154,53 @@ public:
         return db().lastInsertId();
     }
 
+    // Saves made after another program changed the book under an open
+    // window: whether the window edits a stored entry, what the other
+    // program deleted ("client and items", "client", "entry") and whether
+    // the window then says the client (else the entry) no longer exists.
+    static void deletedUnderTheWindowRows()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<bool>("clientGone");
+        QTest::newRow("new entry, client and items deleted") << false << "client and items" << true;
+        QTest::newRow("new entry, client deleted") << false << "client" << true;
+        QTest::newRow("edit, client and items deleted") << true << "client and items" << false;
+        QTest::newRow("edit, client deleted") << true << "client" << true;
+        QTest::newRow("edit, entry deleted") << true << "entry" << false;
+    }
+
+    // What the window says then.
+    static QString goneMessage(bool clientGone)
+    {
+        return clientGone ? QStringLiteral("This client no longer exists: it was deleted after the list was shown. "
+                                           "The list is read again.")
+                          : QStringLiteral("This entry no longer exists: it was deleted after the list was shown. "
+                                           "The list is read again.");
+    }
+
+    // Deletes them through a connection of its own, as another program does.
+    void deleteAsAnotherProgram(const QString& what, qint64 clientId, qint64 transId)
+    {
+        std::unique_ptr<Database> other = Database::open(app->file(QStringLiteral("Quorvale.mdb")));
+        if (what != QLatin1String("entry"))
+            other->execute(QStringLiteral("DELETE FROM Client WHERE ClientID = ?"), {clientId});
+        if (what == QLatin1String("client and items"))
+            other->execute(QStringLiteral("DELETE FROM Trans WHERE ClientID = ?"), {clientId});
+        if (what == QLatin1String("entry"))
+            other->execute(QStringLiteral("DELETE FROM Trans WHERE TransID = ?"), {transId});
+    }
+
+    // Every stored Trans row, as one text.
+    QString storedEntries()
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT group_concat(r, ';') FROM (SELECT TransID || ':' || ClientID || ':' || "
+                                   "ifnull(Deposit, '') || ':' || ifnull(Debit, '') || ':' || ifnull(Details, '') "
+                                   "AS r FROM Trans ORDER BY TransID)"))
+            .toString();
+    }
+
     void addPhrase(const QString& phrase)
     {
         db().execute(QStringLiteral("INSERT INTO tblDetails ([memo]) VALUES (?)"), {phrase});

@@ -533,24 +533,43 @@ private slots:
         QVERIFY(prompts.verifyDone());
     }
 
-    void editOfAMissingRowFailsAndIsReported()
+    // Another program deleted the client, its items or the check while the
+    // window was open: Save & Print stores nothing, asks about no balance,
+    // prints nothing, says what is gone, tells the workspace and closes.
+    void saveAfterAnotherProgramDeletedStoresNothing_data() { TransactionFixture::deletedUnderTheWindowRows(); }
+
+    void saveAfterAnotherProgramDeletedStoresNothing()
     {
+        QFETCH(bool, edit);
+        QFETCH(QString, deleted);
+        QFETCH(bool, clientGone);
         World w;
+        const qint64 stored = w.fx.addCheck(w.client, QStringLiteral("10.00"));
         ScriptedPrompts prompts;
-        prompts.expectMsgBoxContaining(QStringLiteral("<fCheck.SaveData line No:20>"), Vb::OK)
-            .withStyle(Vb::OKOnly | Vb::Critical);
+        prompts.expectMsgBox(TransactionFixture::goneMessage(clientGone), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Exclamation);
         frmCheck dlg;
-        dlg.EditRecord(999, long(w.client));
-        QCOMPARE(dlg.txtAmount()->text(), QString()); // nothing loaded
+        if (edit)
+            dlg.EditRecord(long(stored), long(w.client));
+        else
+            TransactionFixture::openNew(dlg, w.client);
         QVERIFY(TransactionFixture::showActive(dlg));
-        TransactionFixture::fillCheck(dlg, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("Clerk"), QStringLiteral("Fee"));
+        w.fx.deleteAsAnotherProgram(deleted, w.client, stored);
+        const QString before = w.fx.storedEntries();
+        // More than the client's balance, so the old code asked about it first.
+        TransactionFixture::fillCheck(dlg, QStringLiteral("1002"), QStringLiteral("6000"), QStringLiteral("Clerk"),
+                                      QStringLiteral("Fee"));
         QSignalSpy saved(&dlg, &CheckApi::DataIsSaved);
-        dlg.button(QStringLiteral("Save"))->trigger();
+        QSignalSpy gone(&dlg, &CheckApi::DataIsGone);
+        dlg.button(QStringLiteral("Print"))->trigger();
         QVERIFY(prompts.verifyDone());
+        QCOMPARE(w.fx.storedEntries(), before);
         QCOMPARE(saved.count(), 0);
-        QVERIFY(dlg.isVisible());
-        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(1));
-        QVERIFY(w.fx.logText().contains(QStringLiteral("fCheck.SaveData line No:20")));
+        QCOMPARE(gone.count(), 1);
+        QCOMPARE(gone.at(0).at(0).toLongLong(), w.client);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QVERIFY(!w.fx.logText().contains(QStringLiteral("fCheck.SaveData")));
     }
 
     // A write the database refuses lands nothing, is reported, raises no

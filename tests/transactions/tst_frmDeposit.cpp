@@ -432,20 +432,43 @@ private slots:
         QVERIFY(w.fx.logText().contains(QStringLiteral("disk refused the row")));
     }
 
-    void editOfAMissingRowFailsAndIsReported()
+    // Another program deleted the client, its items or the entry while the
+    // window was open: Save stores nothing, asks about no balance, says what
+    // is gone, tells the workspace and closes.
+    void saveAfterAnotherProgramDeletedStoresNothing_data() { TransactionFixture::deletedUnderTheWindowRows(); }
+
+    void saveAfterAnotherProgramDeletedStoresNothing()
     {
+        QFETCH(bool, edit);
+        QFETCH(QString, deleted);
+        QFETCH(bool, clientGone);
         World w;
+        const qint64 stored = w.fx.addDeposit(w.client, QStringLiteral("100.00"));
         ScriptedPrompts prompts;
-        prompts.expectMsgBoxContaining(QStringLiteral("<fDeposit.SaveData Line No:20>"), Vb::OK);
+        prompts.expectMsgBox(TransactionFixture::goneMessage(clientGone), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Exclamation);
         frmDeposit dlg;
-        dlg.EditRecord(4242, long(w.client));
-        dlg.txtAmount()->setText(QStringLiteral("50"));
-        dlg.txtDetails()->setText(QStringLiteral("Retainer"));
+        if (edit)
+            dlg.EditRecord(long(stored), long(w.client));
+        else
+            TransactionFixture::openNew(dlg, w.client);
+        QVERIFY(TransactionFixture::showActive(dlg));
+        w.fx.deleteAsAnotherProgram(deleted, w.client, stored);
+        const QString before = w.fx.storedEntries();
+        // Lowers the balance, so the old code asked about it first.
+        dlg.txtAmount()->setText(QStringLiteral("-50"));
+        dlg.txtDetails()->setText(QStringLiteral("Correction"));
         QSignalSpy saved(&dlg, &DepositApi::DataIsSaved);
-        dlg.tblClient_ButtonClick(QStringLiteral("Save"));
+        QSignalSpy gone(&dlg, &DepositApi::DataIsGone);
+        dlg.button(QStringLiteral("Save"))->trigger();
         QVERIFY(prompts.verifyDone());
+        QCOMPARE(w.fx.storedEntries(), before);
         QCOMPARE(saved.count(), 0);
-        QCOMPARE(w.fx.count(QStringLiteral("SELECT count(*) FROM Trans")), qint64(0));
+        QCOMPARE(gone.count(), 1);
+        QCOMPARE(gone.at(0).at(0).toLongLong(), w.client);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QVERIFY(!w.fx.logText().contains(QStringLiteral("fDeposit.SaveData")));
     }
 
     void cancelAsks102EveryTime()

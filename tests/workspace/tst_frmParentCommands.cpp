@@ -905,30 +905,79 @@ private Q_SLOTS:
         QCOMPARE(made().size(), 2);
     }
 
-    // Deleted by another program after the list was read: Deposit and Edit
-    // say the client no longer exists, open nothing, and read the list again.
+    // Deleted by another program after the list was read: the transaction
+    // toolbar's Deposit, Edit and Ledger Report and the client toolbar's
+    // Edit and Deactivate say the client no longer exists, open and ask
+    // nothing, and read the list again.
     void clientDeletedUnderTheProgramIsSaid_data()
     {
+        QTest::addColumn<bool>("clientToolbar");
         QTest::addColumn<QString>("command");
-        QTest::newRow("Deposit") << QStringLiteral("Deposit");
-        QTest::newRow("Edit") << QStringLiteral("Edit");
+        QTest::newRow("Deposit") << false << QStringLiteral("Deposit");
+        QTest::newRow("Edit") << false << QStringLiteral("Edit");
+        QTest::newRow("Ledger Report") << false << QStringLiteral("Preview");
+        QTest::newRow("client Edit") << true << QStringLiteral("Edit");
+        QTest::newRow("client Deactivate") << true << QStringLiteral("Deactivate");
     }
 
     void clientDeletedUnderTheProgramIsSaid()
     {
+        QFETCH(bool, clientToolbar);
         QFETCH(QString, command);
         makeDatabase();
+        made().clear();
         FakeEntryFactories fakes;
+        ServiceWindows::ScopedFactory<ClientMasterApi> master([] { return std::make_unique<FakeClientMaster>(); });
+        ServiceWindows::ScopedFactory<FilterAccRecApi> filter([] { return std::make_unique<frmFilterAccRec>(); });
         ScriptedPrompts prompts;
         openWorkspace();
         QVERIFY(m_w->selectClient(m_alice));
         m_w->dbTran->setRow(rowOfTrans(m_aliceDeposit));
         Database::open(m_dbPath)->execute(QStringLiteral("DELETE FROM Client WHERE ClientID = ?"), {m_alice});
         prompts.expectMsgBox(frmParent::clientGoneMessage(), Vb::OK).withStyle(Vb::OKOnly | Vb::Exclamation);
-        m_w->tlbTrans_ButtonClick(command);
+        if (clientToolbar)
+            m_w->tblClient_ButtonClick(command);
+        else
+            m_w->tlbTrans_ButtonClick(command);
         QVERIFY(prompts.verifyDone());
+        QCOMPARE(made(), QStringList());
         QCOMPARE(rowOfClient(m_alice), 0);
         QVERIFY(rowOfClient(m_bob) > 0);
+    }
+
+    // A deposit or check dialog that found its client or entry gone on Save
+    // has the workspace read the list again, on the same client while it
+    // is still stored.
+    void entryDialogFindingItsRowGoneReloadsTheList_data()
+    {
+        QTest::addColumn<bool>("clientDeleted");
+        QTest::newRow("client deleted") << true;
+        QTest::newRow("entry deleted") << false;
+    }
+
+    void entryDialogFindingItsRowGoneReloadsTheList()
+    {
+        QFETCH(bool, clientDeleted);
+        makeDatabase();
+        FakeEntryFactories fakes;
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QVERIFY(m_w->selectClient(m_alice));
+        m_w->dbTran->setRow(rowOfTrans(m_alice99));
+        prompts.expectDialog(QStringLiteral("frmCheck"), [&](QDialog& d) {
+            auto other = Database::open(m_dbPath);
+            if (clientDeleted)
+                other->execute(QStringLiteral("DELETE FROM Client WHERE ClientID = ?"), {m_alice});
+            other->execute(QStringLiteral("DELETE FROM Trans WHERE TransID = ?"), {m_alice99});
+            Q_EMIT static_cast<CheckApi&>(d).DataIsGone(long(m_alice));
+            d.reject();
+        });
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Edit"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(rowOfTrans(m_alice99), 0);
+        QCOMPARE(rowOfClient(m_alice) > 0, !clientDeleted);
+        if (!clientDeleted)
+            QCOMPARE(m_w->currentClientID(), m_alice);
     }
 
     // The entry being edited was deleted by another program: Edit says so,
