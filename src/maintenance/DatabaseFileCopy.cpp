@@ -1,5 +1,6 @@
 #include "maintenance/DatabaseFileCopy.h"
 
+#include "platform/FileAccess.h"
 #include "platform/FileIdentity.h"
 #include "platform/PartialCopies.h"
 #include "platform/RaisedError.h"
@@ -184,6 +185,14 @@ void renameOrFail(const QString& from, const QString& to)
         fail(QStringLiteral("'%1' could not be put in place: %2.").arg(to, ReplacementFile::reason(errno, to)));
 }
 
+// Gives the copy at `path` the group, owner and mode of the file at
+// `model`, or `newMode` when nothing is there: a copy changes no one's right
+// to read or write the file it stands for.
+void giveAccessOf(const QString& path, const QString& model, mode_t newMode = FileAccess::newFileMode())
+{
+    FileAccess::giveAccessOf(path, model, newMode);
+}
+
 void removeQuietly(const QString& path)
 {
     QFile::remove(path);
@@ -292,6 +301,7 @@ bool keepCopy(const QString& live, const QString& keepAs)
         }
         if (QFileInfo::exists(keepAs))
             fail(QStringLiteral("'%1' already exists.").arg(keepAs));
+        giveAccessOf(temporary, live);
         renameOrFail(temporary, keepAs);
     } catch (...) {
         removeQuietly(temporary);
@@ -376,6 +386,9 @@ void DatabaseFileCopy::copyOver(const QString& source, const QString& chosen)
     const QString temporary = temporaryNameBeside(target);
     try {
         writeCopy(source, temporary, true);
+        // A backup over an older one keeps that file's access; a new one
+        // gets the book's.
+        giveAccessOf(temporary, QFileInfo(target).isFile() ? target : source);
         removeJournalFiles(target);
         passStage(Stage::Placing);
         renameOrFail(temporary, target);
@@ -404,6 +417,8 @@ void DatabaseFileCopy::replaceDatabase(const QString& source, const QString& cho
     QList<QPair<QString, QString>> setAside;
     try {
         writeCopy(source, temporary, true, true);
+        // The restored book keeps the access of the book it replaces.
+        giveAccessOf(temporary, live);
         if (hadLive) {
             const bool readable = keepCopy(live, keepAs);
             kept = true;

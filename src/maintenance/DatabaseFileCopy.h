@@ -24,6 +24,8 @@
 //      are removed, so that nothing of the old file is ever applied to the
 //      new one;
 //   4. the temporary file is renamed over the target in one step.
+// The copy gets the group, owner (where the process may) and mode of the
+// file it replaces; a new backup those of the source (FileAccess).
 //
 // replaceDatabase(source, live, keepAs) does the same for a restore, and
 // keeps the database it replaces:
@@ -38,6 +40,8 @@
 //      cannot read go beside its kept copy instead, and come back on a
 //      failure);
 //   4. the temporary file is renamed over the live database.
+// The restored database and the kept copy get the group, owner (where the
+// process may) and mode of the live database.
 //
 // Any failure throws RaisedError (or DbError) and removes the temporary file
 // and the kept copy: the target is then as it was (as SQLite reads it), or

@@ -1,5 +1,6 @@
 #include "platform/ReplacementFile.h"
 
+#include "platform/FileAccess.h"
 #include "platform/PartialCopies.h"
 
 #include <QDir>
@@ -200,20 +201,12 @@ bool ReplacementFile::commit()
         return fail(m_error.isEmpty() ? QStringLiteral("the file is not open") : m_error);
     if (::fsync(m_fd) != 0)
         return fail(reason(errno, m_target));
-    // The file keeps the mode of the file it replaces, or gets the one a
-    // file made by name would have.
-    mode_t mode = m_mode;
-    if (!m_modeSet) {
-        struct stat before {};
-        if (::stat(QFile::encodeName(m_target).constData(), &before) == 0) {
-            mode = before.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-    }
-    ::fchmod(m_fd, mode);
+    // The file keeps the group, owner and mode of the file it replaces, or
+    // gets the mode a file made by name would have.
+    if (m_modeSet)
+        ::fchmod(m_fd, m_mode);
+    else
+        FileAccess::giveAccessOf(m_fd, m_target, FileAccess::newFileMode());
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)

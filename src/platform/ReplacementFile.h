@@ -25,9 +25,9 @@
 // - Its name fits the folder's limit of a file name (NAME_MAX bytes): the
 //   part taken from the target's name is cut short, at a character, when
 //   the whole would be too long (temporaryName()).
-// - commit() flushes the file to the disk, gives it the mode of the file it
-//   replaces (or that of a new file), renames it over the target and syncs
-//   the folder. Anything not committed is removed when the object goes.
+// - commit() flushes the file to the disk, gives it the group, owner and
+//   mode of the file it replaces (FileAccess; a new file: the mode of a file
+//   made by name), renames it over the target and syncs the folder. Anything not committed is removed when the object goes.
 // - error() names the system's reason (strerror of the real error; a write
 //   cut short is a full disk) and the folder.
 class ReplacementFile {

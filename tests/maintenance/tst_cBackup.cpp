@@ -21,10 +21,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QUuid>
 #include <QtTest>
 
 #include <cerrno>
+#include <grp.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -151,6 +156,33 @@ QStringList committedContents(const QString& path)
     return out;
 }
 
+// A group of users made for one test, removed again when it goes.
+struct MadeGroup {
+    QString name = QStringLiteral("qv") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    gid_t gid = 0;
+    bool made = false;
+    MadeGroup()
+    {
+        made = QProcess::execute(QStringLiteral("groupadd"), {name}) == 0;
+        if (const group* g = made ? ::getgrnam(name.toUtf8().constData()) : nullptr)
+            gid = g->gr_gid;
+    }
+    ~MadeGroup()
+    {
+        if (made)
+            QProcess::execute(QStringLiteral("groupdel"), {name});
+    }
+};
+
+// Who may read and write `path`: its mode and group.
+QPair<mode_t, gid_t> accessOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {0, gid_t(-1)};
+    return {st.st_mode & 07777, st.st_gid};
+}
+
 struct Fixture : StartingDatabase {
     Fixture()
     {
@@ -220,6 +252,8 @@ private slots:
     void backupIntoAFolderThatTakesNoNewFileSaysWhy();
     void restoreLeavesASourceInWriteAheadModeAsItWas();
     void longBackupNameSaves();
+    void copiesKeepWhoMayReadAndWrite_data();
+    void copiesKeepWhoMayReadAndWrite();
 };
 
 void tst_cBackup::backupNameReplacesTheLastExtension_data()
@@ -1058,4 +1092,80 @@ void tst_cBackup::longBackupNameSaves()
 }
 
 QTEST_MAIN(tst_cBackup)
+// A restore or a backup changes no one's right to the files: the restored
+// book and the copy kept of the old one keep the book's mode and group, a
+// backup over an older one keeps that one's, and a new backup gets the
+// book's.
+void tst_cBackup::copiesKeepWhoMayReadAndWrite_data()
+{
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("inGroup");
+    QTest::addColumn<bool>("colleague"); // made by another user of the group, not the file's owner
+    QTest::newRow("restore over a shared book") << "restore" << 0660 << true << false;
+    QTest::newRow("restore over a private book") << "restore" << 0600 << false << false;
+    QTest::newRow("backup over a private file") << "backup over" << 0600 << false << false;
+    QTest::newRow("backup over a shared file") << "backup over" << 0660 << true << false;
+    QTest::newRow("new backup of a private book") << "new backup" << 0600 << false << false;
+    QTest::newRow("new backup of a shared book") << "new backup" << 0660 << true << false;
+    QTest::newRow("a colleague restores over a shared book") << "restore" << 0660 << true << true;
+    QTest::newRow("a colleague backs up a shared book") << "new backup" << 0660 << true << true;
+}
+
+void tst_cBackup::copiesKeepWhoMayReadAndWrite()
+{
+    QFETCH(QString, copy);
+    QFETCH(int, mode);
+    QFETCH(bool, inGroup);
+    QFETCH(bool, colleague);
+    Fixture fx;
+    MadeGroup office;
+    QVERIFY(office.made);
+    const gid_t group = inGroup ? office.gid : ::getegid();
+    // The file whose access the copy must keep.
+    const QString backup = fx.otherDatabase(QStringLiteral("Friday.bak"), 5);
+    const QString model = copy == QLatin1String("backup over") ? backup : fx.dbPath;
+    QCOMPARE(::chown(QFile::encodeName(model).constData(), uid_t(-1), group), 0);
+    QCOMPARE(::chmod(QFile::encodeName(model).constData(), mode_t(mode)), 0);
+    const QPair<mode_t, gid_t> expected{mode_t(mode), group};
+    const QString kept = fx.app.file(QStringLiteral("kept.bak"));
+    const QString target = copy == QLatin1String("restore") ? fx.dbPath
+        : copy == QLatin1String("backup over")              ? backup
+                                                            : fx.app.file(QStringLiteral("Monday.bak"));
+    const auto run = [&] {
+        if (copy == QLatin1String("restore"))
+            DatabaseFileCopy::replaceDatabase(backup, fx.dbPath, kept);
+        else
+            DatabaseFileCopy::copyOver(fx.dbPath, target);
+    };
+
+    if (colleague) {
+        // Another user (nobody), in the office's group but owning nothing
+        // here, in a folder everyone may write.
+        QCOMPARE(::chmod(QFile::encodeName(fx.app.folder()).constData(), 0777), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const uid_t nobody = 65534;
+            if (::setgroups(1, &office.gid) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(3);
+            try {
+                run();
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        QVERIFY(child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    } else {
+        run();
+    }
+    QCOMPARE(clientCount(target), copy == QLatin1String("restore") ? 5 : 3);
+    QCOMPARE(accessOf(target), expected);
+    if (copy == QLatin1String("restore"))
+        QCOMPARE(accessOf(kept), expected);
+    QVERIFY(leftovers(fx.app.folder()).isEmpty());
+}
+
 #include "tst_cBackup.moc"
