@@ -9,6 +9,7 @@
 #include "printing/Printers.h"
 #include "printing/QtPrintDialogBackend.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SmallDisk.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -21,7 +22,6 @@
 #include "support/PdfText.h"
 
 #include <cerrno>
-#include <sys/mount.h>
 
 Q_DECLARE_METATYPE(PrintDialogResult)
 
@@ -98,29 +98,6 @@ PageOutput::Result savePdf(const QString& path, int count = 3)
         pages << Page(PageOutput::PageWidthTwips, PageOutput::PageHeightTwips);
     return PageOutput::printPages(pages, target);
 }
-
-// A small disk of its own (a tmpfs of `kilobytes`), mounted on `folder` for
-// the object's lifetime, where the system lets this process mount one.
-class SmallDisk {
-public:
-    SmallDisk(const QString& folder, int kilobytes) : m_folder(QFile::encodeName(folder))
-    {
-        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool isMounted() const { return m_mounted; }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-};
 
 } // namespace
 
