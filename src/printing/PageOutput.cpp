@@ -296,6 +296,14 @@ PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& targe
     result.writtenTo = asked.printerName;
     if (!result.ok)
         return result;
+    // Qt's PDF engine says nothing of a write that failed (a full temporary
+    // folder): a job cut short never goes to the printer.
+    if (!endsAsAPdf(job.fileName())) {
+        result.ok = false;
+        result.error = QStringLiteral("The print job could not be written: the output was cut short (%1).")
+                           .arg(ReplacementFile::reason(ENOSPC, job.fileName()));
+        return result;
+    }
     const PrintJob::Outcome sent =
         PrintJob::submit(asked.printerName, job.fileName(), asked.documentName, jobOptions(printer));
     if (!sent.taken()) {

@@ -22,6 +22,7 @@
 #include "support/PdfText.h"
 #include "support/PrivatePrintServer.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SmallDisk.h"
 #include "support/StartingDatabase.h"
 
 #include <QListWidget>
@@ -254,6 +255,70 @@ private slots:
         QVERIFY2(!job.isEmpty(), qPrintable(m_server.errorLog().right(3000)));
         QCOMPARE(m_server.jobFiles().size(), jobs + 1);
         QVERIFY(PdfText::read(job).find(QStringLiteral("O'Brien")));
+    }
+
+    // The job is painted into a file in the temporary folder, by an engine
+    // that says nothing when its writes fail: with that folder full, the job
+    // cut short is never handed to the queue; the check says why, with the
+    // folder, logs it as a printer error and the template list stays open.
+    // The next check, with room again, is the next job the queue gets.
+    void aJobCutShortInAFullTemporaryFolderIsNotSent()
+    {
+        StartingDatabase::openShared(m_app->file(QStringLiteral("Quorvale.mdb")));
+        CheckLayout layout;
+        layout.CreateItemLabels(CheckLayout::ItemLabels);
+        layout.SetDefaultCoordinates();
+        TemplateStore::insertLayout(Module1::Db(), QStringLiteral("Office"), layout);
+        auto* engine = static_cast<cPrint*>(Module1::CheckPrintEngine());
+        engine->Init();
+        const QString queue = m_server.queueName();
+        Module1::Options.CurrentPrinter = int(engine->PrintersInstalled().indexOf(queue));
+        Module1::Options.CurrentPrinterName = queue;
+        const PageOutput::ScopedRealPrinters realPrinters;
+        const qsizetype jobs = m_server.jobFiles().size();
+
+        const QString full = m_app->file(QStringLiteral("full-temp"));
+        QVERIFY(QDir().mkpath(full));
+        {
+            SmallDisk disk(full, 64);
+            QVERIFY2(disk.isMounted(), "a small disk is mounted for the temporary folder");
+            QVERIFY(disk.fillLeaving(4096));
+            const QByteArray previous = qgetenv("TMPDIR");
+            qputenv("TMPDIR", QFile::encodeName(full));
+            ScriptedPrompts prompts;
+            prompts.expectMsgBoxContaining(
+                QStringLiteral("The check was not printed on \"%1\": The print job could not be written: the output "
+                               "was cut short (No space left on device (in the folder '%2'))")
+                    .arg(queue, full),
+                Vb::OK);
+            frmTemplate list;
+            const bool shown = printFirstLayout(list);
+            if (previous.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", previous);
+            QVERIFY(shown);
+            QVERIFY(prompts.verifyDone());
+            QVERIFY(list.isVisible());
+            QCOMPARE(engine->pagesPrinted(), 0);
+            QFile log(Module1::ErrorLogger->filePath());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            const QString logged = QString::fromUtf8(log.readAll());
+            QVERIFY2(logged.contains(QStringLiteral("Error : 482 - Printer error: The print job could not be "
+                                                    "written: the output was cut short (No space left on device")),
+                     qPrintable(logged));
+        }
+        {
+            ScriptedPrompts prompts; // nothing may show
+            frmTemplate list;
+            QVERIFY(printFirstLayout(list));
+            QVERIFY(prompts.verifyDone());
+            QCOMPARE(engine->pagesPrinted(), 1);
+        }
+        const QString job = m_server.waitForJob(30000);
+        QVERIFY2(!job.isEmpty(), qPrintable(m_server.errorLog().right(3000)));
+        QCOMPARE(m_server.jobFiles().size(), jobs + 1);
+        QCOMPARE(PdfText::read(job).pageCount(), 1);
     }
 
     // The print server stopped (this comes last: it stays stopped): its
