@@ -342,6 +342,11 @@ QStringList schemaProblems(const QString& path)
     return problemsOf(db, unreadable);
 }
 
+QString notRestoredText(const QString& source, const QString& why)
+{
+    return QStringLiteral("The file '%1' cannot be restored: %2. Your current data was not changed.").arg(source, why);
+}
+
 QString refusal(const QString& source, const QString& live)
 {
     if (!QFileInfo(source).isFile())
@@ -349,26 +354,26 @@ QString refusal(const QString& source, const QString& live)
     if (FileIdentity::sameFile(source, live))
         return QStringLiteral("The file '%1' is the database in use: a file cannot be restored over itself.").arg(source);
 
-    const QString notRestored = QStringLiteral("The file '%1' cannot be restored: %2. Your current data was not changed.");
     if (QFileInfo(source).size() == 0)
-        return notRestored.arg(source, QStringLiteral("it is empty"));
+        return notRestoredText(source, QStringLiteral("it is empty"));
 
     ReadOnly db(source);
     if (!db.isOpen())
-        return notRestored.arg(source, QStringLiteral("it cannot be opened"));
+        return notRestoredText(source, QStringLiteral("it cannot be opened"));
     bool unreadable = false;
     const QStringList problems = problemsOf(db, unreadable);
     if (unreadable)
-        return notRestored.arg(source, problems.join(QStringLiteral("; ")));
+        return notRestoredText(source, problems.join(QStringLiteral("; ")));
     if (!problems.isEmpty())
-        return notRestored.arg(source, QStringLiteral("it is not a database of this program (%1)")
-                                           .arg(problems.join(QStringLiteral("; "))));
+        return notRestoredText(
+            source,
+            QStringLiteral("it is not a database of this program (%1)").arg(problems.join(QStringLiteral("; "))));
     // Last, as it reads the whole file: every page, record and index.
     QList<QStringList> check;
     if (!db.rows("PRAGMA integrity_check", {}, 1, check))
-        return notRestored.arg(source, QStringLiteral("it is damaged (its integrity check could not be run)"));
+        return notRestoredText(source, QStringLiteral("it is damaged (its integrity check could not be run)"));
     if (check != QList<QStringList>{{QStringLiteral("ok")}})
-        return notRestored.arg(source, QStringLiteral("it is damaged (it fails the integrity check)"));
+        return notRestoredText(source, QStringLiteral("it is damaged (it fails the integrity check)"));
     return {};
 }
 

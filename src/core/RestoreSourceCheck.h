@@ -27,6 +27,9 @@ namespace RestoreSourceCheck {
 // as a sentence for the user.
 QString refusal(const QString& source, const QString& live);
 
+// The sentence of a refusal of `source` for the reason `why`.
+QString notRestoredText(const QString& source, const QString& why);
+
 // What keeps a readable database from being one of the program's, as short
 // phrases ("missing table Users", "Trans.Debit is TEXT, not an amount");
 // empty when nothing does. Throws nothing: a file that cannot be read gives

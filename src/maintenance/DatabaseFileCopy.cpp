@@ -400,7 +400,8 @@ void DatabaseFileCopy::copyOver(const QString& source, const QString& chosen)
     SafeFileWriter::syncFolderOf(target);
 }
 
-void DatabaseFileCopy::replaceDatabase(const QString& source, const QString& chosen, const QString& keepAs)
+QString DatabaseFileCopy::replaceDatabase(const QString& source, const QString& chosen, const QString& keepAs,
+                                          const Trial& trial)
 {
     if (FileIdentity::sameFile(source, chosen))
         fail(QStringLiteral("'%1' cannot be copied over itself.").arg(source));
@@ -417,6 +418,13 @@ void DatabaseFileCopy::replaceDatabase(const QString& source, const QString& cho
     QList<QPair<QString, QString>> setAside;
     try {
         writeCopy(source, temporary, true, true);
+        // What the program writes is tried on the copy, which it leaves as
+        // it was; a copy it cannot work on replaces nothing.
+        const QString refused = trial ? trial(temporary) : QString();
+        if (!refused.isEmpty()) {
+            removeQuietly(temporary);
+            return refused;
+        }
         // The restored book keeps the access of the book it replaces.
         giveAccessOf(temporary, live);
         if (hadLive) {
@@ -449,4 +457,5 @@ void DatabaseFileCopy::replaceDatabase(const QString& source, const QString& cho
         throw;
     }
     SafeFileWriter::syncFolderOf(live);
+    return {};
 }

@@ -65,9 +65,15 @@ public:
     static StageHook setStageHook(StageHook hook);
 
     static void copyOver(const QString& source, const QString& target);
+    // A trial of the copy a restore is about to put in place (its path):
+    // empty text when the program can work on it, else why not.
+    using Trial = std::function<QString(const QString& copy)>;
     // `keepAs`: a free name for the live database (unused when there is no
-    // live database).
-    static void replaceDatabase(const QString& source, const QString& live, const QString& keepAs);
+    // live database). `trial`, when given, is run on the checked copy before
+    // anything else is done; when it says why not, nothing is changed and
+    // its text is given back. Empty text: the database was replaced.
+    static QString replaceDatabase(const QString& source, const QString& live, const QString& keepAs,
+                                   const Trial& trial = {});
 
     // Removes "<path>-journal", "<path>-wal" and "<path>-shm" where they
     // exist; throws RaisedError when one stays.

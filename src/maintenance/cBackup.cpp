@@ -5,6 +5,7 @@
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
 #include "core/RestoreSourceCheck.h"
+#include "core/RestoreTrial.h"
 #include "core/SharedConnection.h"
 #include "maintenance/BackupName.h"
 #include "maintenance/DatabaseFileCopy.h"
@@ -184,6 +185,7 @@ bool cBackup::RestoreFile(const QString& BakFileName, const QString& MDBFilePath
             Module1::CloseConnection();
     });
     QString keptAs;
+    QString tried;
     bool copied = false;
     {
         WaitCursor wait;
@@ -192,11 +194,17 @@ bool cBackup::RestoreFile(const QString& BakFileName, const QString& MDBFilePath
             const QString database = ReplacementFile::finalTarget(MDBFilePath);
             if (QFileInfo(database).isFile())
                 keptAs = BackupName::forReplacedDatabase(database, Clock::now());
-            DatabaseFileCopy::replaceDatabase(BakFileName, MDBFilePath, keptAs);
+            // A file on which the program's saves would fail is refused.
+            tried = DatabaseFileCopy::replaceDatabase(BakFileName, MDBFilePath, keptAs, &RestoreTrial::failure);
         });
     }
     if (!copied)
         return false;
+    if (!tried.isEmpty()) {
+        trap.step(65,
+                  [&] { box(RestoreSourceCheck::notRestoredText(BakFileName, tried), Vb::OKOnly | Vb::Exclamation); });
+        return false;
+    }
     trap.step(70, [&] { box(restoredText(keptAs), Vb::OKOnly | Vb::Information); });
     return true;
 }

@@ -19,9 +19,10 @@
 // RestoreFile(BakFileName, MDBFilePath): the file chosen is copied over the
 // database file, but only when no other running copy of the program works
 // on that file (its lock, InstanceLock) and the file is a sound database of
-// this program (RestoreSourceCheck); otherwise it is refused with the reason
-// and the database file is left exactly as it was. The shared connection is
-// closed first when it is open. The database replaced is kept beside it
+// this program (RestoreSourceCheck) on which the program's saves go through
+// (RestoreTrial, tried on the copy before it replaces anything); otherwise it
+// is refused with the reason and the database file is left exactly as it
+// was. The shared connection is closed first when it is open. The database replaced is kept beside it
 // under a dated name (BackupName::forReplacedDatabase), which "Data is
 // Restored" names.
 //

@@ -9,6 +9,7 @@
 #include "core/MessageCatalogue.h"
 #include "core/RowGone.h"
 #include "core/Settings.h"
+#include "core/TransStatements.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
@@ -371,21 +372,19 @@ bool frmCheck::SaveData()
             },
             [&](Database& d) {
                 line = 30;
-                if (m_editMode == ModeNew) {
-                    d.execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, ChkNo, Details, "
-                                             "PayTo, Debit, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'NC')"),
-                              {owner.clientId, date, owner.fileNo, owner.clientName, chkNo, details, payTo,
-                               QVariant::fromValue(amount)});
-                    transId = d.lastInsertId();
-                } else {
-                    const int changed = d.execute(
-                        QStringLiteral("UPDATE Trans SET ClientID = ?, TransDate = ?, FileNo = ?, CName = ?, "
-                                       "ChkNo = ?, Details = ?, PayTo = ?, Debit = ? WHERE TransID = ?"),
-                        {owner.clientId, date, owner.fileNo, owner.clientName, chkNo, details, payTo,
-                         QVariant::fromValue(amount), qint64(m_transId)});
-                    if (changed != 1)
-                        TransOwner::rowGone();
-                }
+                TransStatements::Fields entry;
+                entry.clientId = owner.clientId;
+                entry.date = date;
+                entry.fileNo = owner.fileNo;
+                entry.clientName = owner.clientName;
+                entry.chkNo = chkNo;
+                entry.details = details;
+                entry.payTo = payTo;
+                entry.amount = amount;
+                if (m_editMode == ModeNew)
+                    transId = TransStatements::insertCheck(d, entry);
+                else if (TransStatements::updateCheck(d, m_transId, entry) != 1)
+                    TransOwner::rowGone();
             });
     } catch (const ProgramEnded&) {
         throw;

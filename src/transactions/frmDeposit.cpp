@@ -7,6 +7,7 @@
 #include "core/MessageCatalogue.h"
 #include "core/RowGone.h"
 #include "core/Settings.h"
+#include "core/TransStatements.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
@@ -268,21 +269,17 @@ bool frmDeposit::SaveData()
                                                      BalanceRule::Entry::Deposit};
                     },
                     [&](Database& d) {
-                        if (m_editMode == ModeNew) {
-                            d.execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, FileNo, CName, Details, "
-                                                     "Deposit, Status) VALUES (?, ?, ?, ?, ?, ?, 'NC')"),
-                                      {owner.clientId, date, owner.fileNo, owner.clientName, details,
-                                       QVariant::fromValue(amount)});
-                            transId = d.lastInsertId();
-                        } else {
-                            const int changed = d.execute(
-                                QStringLiteral("UPDATE Trans SET ClientID = ?, TransDate = ?, FileNo = ?, CName = ?, "
-                                               "Details = ?, Deposit = ? WHERE TransID = ?"),
-                                {owner.clientId, date, owner.fileNo, owner.clientName, details,
-                                 QVariant::fromValue(amount), qint64(m_transId)});
-                            if (changed != 1)
-                                TransOwner::rowGone();
-                        }
+                        TransStatements::Fields entry;
+                        entry.clientId = owner.clientId;
+                        entry.date = date;
+                        entry.fileNo = owner.fileNo;
+                        entry.clientName = owner.clientName;
+                        entry.details = details;
+                        entry.amount = amount;
+                        if (m_editMode == ModeNew)
+                            transId = TransStatements::insertDeposit(d, entry);
+                        else if (TransStatements::updateDeposit(d, m_transId, entry) != 1)
+                            TransOwner::rowGone();
                     });
             } catch (const RowGone& e) {
                 gone = e;

@@ -8,6 +8,7 @@
 #include "core/DataHelpers.h"
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
+#include "core/TransStatements.h"
 #include "platform/AppFolder.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -283,7 +284,7 @@ void frmParent::DeleteTransaction(qint64 TransID)
     const int answer = Prompts::msgBox(Module1::LoadRES(6008), Vb::YesNo | Vb::Question | Vb::DefaultButton2);
     if (answer != Vb::Yes)
         return;
-    trap.step(20, [&] { Module1::Db().execute(QStringLiteral("Delete From Trans Where TransID = ?"), {TransID}); });
+    trap.step(20, [&] { TransStatements::deleteEntry(Module1::Db(), TransID); });
 }
 
 // --- list refresh and the current row -----------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
 #include "core/RowGone.h"
+#include "core/TransStatements.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/ModalRunner.h"
@@ -234,9 +235,7 @@ void frmParent::DeleteClient(qint64 ClientID)
     if (answer != Vb::Yes)
         return;
     // Only the Client row goes: the account's totals rely on its Trans rows.
-    trap.step(20, [&] {
-        Module1::Db().execute(QStringLiteral("Delete From Client where ClientID = ?"), {ClientID});
-    });
+    trap.step(20, [&] { TransStatements::deleteClient(Module1::Db(), ClientID); });
 }
 
 // --- the master ledger -------------------------------------------------------------------

@@ -573,6 +573,28 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase_data()
         << "Audited.bak" << QByteArray("fail triggers")
         << "(triggers that refuse the program's rows (they raise an error): KeepClients on Client, "
            "OneBank on Trans)";
+    // Files that pass every look at their schema, on which the program's
+    // saves would fail or vanish: the copy is tried before it is taken.
+    QTest::newRow("a CHECK constraint on amounts")
+        << "Checked.bak"
+        << QByteArray("sql:PRAGMA writable_schema = ON;;UPDATE sqlite_master SET sql = "
+                      "substr(sql, 1, length(rtrim(sql)) - 1) || ', CHECK (Deposit IS NULL OR "
+                      "Deposit < 100))' WHERE type = 'table' AND name = 'Trans'")
+        << "cannot be restored: a deposit cannot be saved in it (CHECK constraint failed: ";
+    QTest::newRow("a unique index on Trans(ClientID)")
+        << "OneEntry.bak" << QByteArray("sql:CREATE UNIQUE INDEX OneEntry ON Trans (ClientID)")
+        << "cannot be restored: a check cannot be saved in it (UNIQUE constraint failed: Trans.ClientID). Your "
+           "current data was not changed.";
+    QTest::newRow("a trigger that deletes the new row")
+        << "Vanish.bak"
+        << QByteArray("sql:CREATE TRIGGER Vanish AFTER INSERT ON Trans BEGIN "
+                      "DELETE FROM Trans WHERE TransID = NEW.TransID; END")
+        << "cannot be restored: a deposit cannot be saved in it (the new row does not stay in the file)";
+    QTest::newRow("a trigger on a dropped table")
+        << "Audit.bak"
+        << QByteArray("sql:CREATE TABLE Audit (TransID INTEGER);;CREATE TRIGGER Audited AFTER INSERT ON Trans BEGIN "
+                      "INSERT INTO Audit VALUES (NEW.TransID); END;;DROP TABLE Audit")
+        << "cannot be restored: a deposit cannot be saved in it (no such table: main.Audit)";
     QTest::newRow("a key that is no key") << "NoKey.bak" << QByteArray("no key")
                                           << "(Users.UserID is not the key of its table)";
     QTest::newRow("a database of another program")
@@ -650,6 +672,8 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase()
                                         "SELECT raise ( fail , 'no'); END"),
                          QStringLiteral("CREATE TRIGGER KeepClients BEFORE DELETE ON Client BEGIN "
                                         "SELECT RAISE(ROLLBACK, 'kept'); END")});
+    } else if (bytes.startsWith("sql:")) {
+        programDatabase(QString::fromUtf8(bytes.mid(4)).split(QStringLiteral(";;")));
     } else if (bytes == "no key") {
         programDatabase({QStringLiteral("DROP TABLE Users"), QStringLiteral("CREATE TABLE Users (UserID INTEGER, UserName TEXT(50))")});
     } else if (bytes == "foreign") {
