@@ -1,6 +1,7 @@
 #include "core/FillFailures.h"
 
 #include "core/ErrorReporter.h"
+#include "core/GridCells.h"
 #include "platform/DbError.h"
 
 void FillFailures::add(long number, const QString& description, const QString& context, int line)
@@ -11,6 +12,16 @@ void FillFailures::add(long number, const QString& description, const QString& c
         m_firstContext = context;
         m_firstLine = line;
     }
+}
+
+void FillFailures::add(const DbError& e, int line)
+{
+    add(numberOf(e), e.description(), e.context(), line);
+}
+
+long FillFailures::numberOf(const DbError& e)
+{
+    return e.number() == DbError::TypeMismatch ? GridCells::TypeMismatchNumber : e.number();
 }
 
 QString FillFailures::description() const

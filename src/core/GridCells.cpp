@@ -1,5 +1,7 @@
 #include "core/GridCells.h"
 
+#include "platform/FlexGrid.h"
+
 namespace GridCells {
 
 // The same text as Currency::format(u"#0.00"), written directly because a
@@ -26,6 +28,14 @@ QString moneyText(const Currency& amount)
     if (negative)
         buffer[--pos] = '-';
     return QString(QLatin1StringView(buffer + pos, MoneyTextMax - pos));
+}
+
+int columnAlignment(FieldKind kind, QStringView fieldName)
+{
+    if (kind == FieldKind::Money)
+        return -1;
+    const bool right = kind == FieldKind::Date || fieldName == QLatin1String("ChkNo");
+    return right ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter;
 }
 
 } // namespace GridCells

@@ -43,6 +43,11 @@ inline FieldKind kindOf(const QString& declaredType)
     return FieldKind::Other;
 }
 
+// The alignment the general layout gives a column of this kind: dates and
+// "ChkNo" right, other texts left; -1 for money, whose alignment is left to
+// the grid. The same for every list that shows that layout.
+int columnAlignment(FieldKind kind, QStringView fieldName);
+
 // Whether a text reads as a number, as the platform's numeric test does for
 // the common forms ("1001", "-12.50", "1,234.00", "1e3"). Most texts of a
 // list (names, file numbers, "NC") fail on their first character, so that
@@ -124,6 +129,7 @@ public:
         if (!date.isValid() || !time.isValid()) {
             DbError e(DbError::TypeMismatch,
                       QStringLiteral("\"%1\" in %2 is not a date").arg(cell.stored, rs.fieldName(field)));
+            e.setContext(rs.source());
             throw e;
         }
         cell.shown = time == QTime(0, 0) ? DateText::format(date, m_format)
@@ -219,6 +225,37 @@ QString cellText(const Rows& rs, int field, FieldKind kind, DateCells& dates, Te
     }
     default:
         return textOf(rs, field, kind, pool);
+    }
+}
+
+// The cell of a value that is not Null in the transaction layout: the
+// columns headed "Debit" and "Deposit" (`moneyHeading`) show money as
+// "#0.00", a date shows as cellText shows it (its stored text into
+// `dateKey`), another amount as its plain value, anything else as textOf
+// gives it. `number` tells whether the value counts as a number (the
+// column's alignment follows its last value); a date does not. Throws as
+// cellText does.
+template <class Rows>
+QString transactionCellText(const Rows& rs, int field, FieldKind kind, bool moneyHeading, DateCells& dates,
+                            TextPool* pool, QString* dateKey, bool* number)
+{
+    if (moneyHeading) {
+        *number = true;
+        return moneyTextOf(rs, field, kind);
+    }
+    switch (kind) {
+    case FieldKind::Date:
+        *number = false;
+        return cellText(rs, field, kind, dates, pool, dateKey);
+    case FieldKind::Money:
+        *number = true;
+        return rs.currency(field).toString();
+    default: {
+        bool storedNumber = false;
+        QString t = textOf(rs, field, kind, pool, &storedNumber);
+        *number = storedNumber || readsAsNumber(t);
+        return t;
+    }
     }
 }
 

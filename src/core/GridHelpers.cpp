@@ -119,12 +119,12 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
     // What each field is, looked up once.
     std::vector<FieldKind> kinds(static_cast<size_t>(fieldCount));
     std::vector<char> moneyHeading(static_cast<size_t>(fieldCount), 0);
-    std::vector<char> chkNo(static_cast<size_t>(fieldCount), 0);
+    std::vector<int> alignment(static_cast<size_t>(fieldCount), -1); // the general layout's
     for (int j = 0; j < fieldCount; ++j) {
         kinds[static_cast<size_t>(j)] = kindOf(rs.declaredType(j));
         const QString heading = grid.textMatrix(0, j + 1);
         moneyHeading[static_cast<size_t>(j)] = heading == QLatin1String("Debit") || heading == QLatin1String("Deposit");
-        chkNo[static_cast<size_t>(j)] = rs.fieldName(j) == QLatin1String("ChkNo");
+        alignment[static_cast<size_t>(j)] = columnAlignment(kinds[static_cast<size_t>(j)], rs.fieldName(j));
     }
     int activeField = -1;
     if (!transactionLayout && markInactive) {
@@ -154,7 +154,7 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
                 try {
                     inactive = !rs.isNull(activeField) && !rs.boolean(activeField);
                 } catch (const DbError& e) {
-                    failures.add(e.number(), e.description(), e.context(), 75);
+                    failures.add(e, 75);
                 }
             }
             bool anyValue = false;
@@ -166,43 +166,29 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
                         continue;
                     anyValue = true;
                     if (transactionLayout) {
-                        if (moneyHeading[k]) {
-                            grid.setTextMatrix(r, col, moneyTextOf(rs, j, kinds[k]));
-                            lastAlignment[k] = FlexGrid::AlignRightCenter;
-                        } else if (kinds[k] == FieldKind::Date) {
-                            const DateCell d = dates.of(rs, j);
-                            grid.setTextMatrix(r, col, d.shown);
-                            grid.setCellKeyAt(r, col, d.stored);
-                            lastAlignment[k] = FlexGrid::AlignLeftCenter; // a date is not a number
-                        } else if (kinds[k] == FieldKind::Money) {
-                            grid.setTextMatrix(r, col, rs.currency(j).toString());
-                            lastAlignment[k] = FlexGrid::AlignRightCenter;
-                        } else {
-                            bool storedNumber = false;
-                            const QString t = textOf(rs, j, kinds[k], &pools[k], &storedNumber);
-                            grid.setTextMatrix(r, col, t);
-                            const bool number = storedNumber || readsAsNumber(t);
-                            lastAlignment[k] = number ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter;
-                        }
+                        QString key;
+                        bool number = false;
+                        grid.setTextMatrix(
+                            r, col,
+                            transactionCellText(rs, j, kinds[k], moneyHeading[k], dates, &pools[k], &key, &number));
+                        if (!key.isNull())
+                            grid.setCellKeyAt(r, col, key);
+                        lastAlignment[k] = number ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter;
                     } else {
                         QString key;
                         grid.setTextMatrix(r, col, cellText(rs, j, kinds[k], dates, &pools[k], &key));
                         if (!key.isNull())
                             grid.setCellKeyAt(r, col, key);
-                        if (!alignmentSet[k]) {
-                            const bool right = kinds[k] == FieldKind::Date || chkNo[k];
-                            if (kinds[k] != FieldKind::Money)
-                                grid.setColAlignment(col,
-                                                     right ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter);
-                            alignmentSet[k] = kinds[k] != FieldKind::Money;
+                        if (!alignmentSet[k] && alignment[k] >= 0) {
+                            grid.setColAlignment(col, alignment[k]);
+                            alignmentSet[k] = 1;
                         }
                         if (inactive)
                             grid.setCellForeColorAt(r, col, red);
                     }
                 } catch (const DbError& e) {
                     // Shown as stored, never left out; reported once per fill.
-                    failures.add(e.number() == DbError::TypeMismatch ? TypeMismatchNumber : e.number(),
-                                 e.description(), e.context(), 7);
+                    failures.add(e, 7);
                     try {
                         grid.setTextMatrix(r, col, rs.text(j));
                     } catch (const DbError&) {
@@ -253,13 +239,9 @@ bool takeFeed(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed)
         withoutActive = feed->marksInactive() && feed->activeField() < 0;
         // Column alignments as the fill sets them: dates and check numbers
         // right, other texts left, money by the general rule.
-        for (int j = 0; j < fieldCount; ++j) {
-            const FieldKind kind = kindOf(feed->declaredType(j));
-            if (kind == FieldKind::Money)
-                continue;
-            const bool right = kind == FieldKind::Date || feed->fieldName(j) == QLatin1String("ChkNo");
-            grid.setColAlignment(j + 1, right ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter);
-        }
+        for (int j = 0; j < fieldCount; ++j)
+            if (const int a = columnAlignment(kindOf(feed->declaredType(j)), feed->fieldName(j)); a >= 0)
+                grid.setColAlignment(j + 1, a);
         grid.setFeed(std::move(feed));
     } catch (const DbError& e) {
         FillFailures::report(e.number(), e.description(), e.context(), false, line);

@@ -25,6 +25,8 @@ public:
     virtual int fieldIndex(const QString& name) const = 0; // ignoring case; -1 if none
     // As Recordset::declaredType: upper-cased, "" for an expression.
     virtual QString declaredType(int index) const = 0;
+    // The text of the query the rows came from, as Recordset::source.
+    virtual QString source() const = 0;
 
     virtual QVariant value(int index) const = 0;
     virtual bool isNull(int index) const = 0;

@@ -29,6 +29,7 @@ public:
     QString fieldName(int index) const override;
     int fieldIndex(const QString& name) const override;
     QString declaredType(int index) const override;
+    QString source() const override { return m_sql; }
 
     QVariant value(int index) const override;
     bool isNull(int index) const override;

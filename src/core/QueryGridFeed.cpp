@@ -2,13 +2,13 @@
 
 #include "core/DatabaseSchema.h"
 #include "core/DateSortKeys.h"
-#include "core/ErrorReporter.h"
 #include "core/GridCells.h"
 
 #include "platform/Database.h"
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Recordset.h"
+#include "platform/RowOrder.h"
 #include "platform/StoredValue.h"
 
 #include <QObject>
@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <unordered_map>
 
 using namespace GridCells;
@@ -61,6 +60,8 @@ public:
 
     bool isNull() const { return sqlite3_value_type(m_value) == SQLITE_NULL; }
     QString fieldName(int) const { return m_name; }
+    // (What a sort cannot read is said by the read of the rows, not here.)
+    QString source() const { return QString(); }
     QString text(int) const
     {
         switch (sqlite3_value_type(m_value)) {
@@ -156,35 +157,6 @@ const char* collationFor(int code)
     case FlexGrid::SortStringNoCaseDescending: return "qv_grid_nocase";
     default: return "qv_grid_text";
     }
-}
-
-// A number as the grid's numeric sort reads a cell's text: [+-]digits[.digits]
-// and nothing else; anything else is no number (NULL, before every number).
-std::optional<double> sortNumber(const QString& shown)
-{
-    const QString t = shown.trimmed();
-    int i = 0;
-    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+'))
-        ++i;
-    int digits = 0;
-    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') {
-        ++i;
-        ++digits;
-    }
-    if (i < t.size() && t[i] == u'.') {
-        ++i;
-        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') {
-            ++i;
-            ++digits;
-        }
-    }
-    if (i != t.size() || digits == 0)
-        return std::nullopt;
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return d;
 }
 
 // The numbers of a list's first rows recur in every list (each opening and
@@ -284,7 +256,9 @@ struct QueryGridFeedFunctions {
         sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
 
-    // qv_grid_num(feed, column, value): the number the shown text reads as.
+    // qv_grid_num(feed, column, value): the exact number the shown text
+    // reads as, as every list's numeric sort reads it (RowOrder's key, its
+    // bytes compared); Null for no number, before every number.
     static void number(sqlite3_context* context, int, sqlite3_value** args)
     {
         QueryGridFeed* feed = feedOf(args[0]);
@@ -292,10 +266,11 @@ struct QueryGridFeedFunctions {
             sqlite3_result_null(context);
             return;
         }
-        if (const auto n = sortNumber(shown(*feed, sqlite3_value_int(args[1]), args[2])))
-            sqlite3_result_double(context, *n);
-        else
+        const QByteArray key = RowOrder::numericKey(shown(*feed, sqlite3_value_int(args[1]), args[2]));
+        if (key.isNull())
             sqlite3_result_null(context);
+        else
+            sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
     }
 
     // qv_grid_day(feed, value): the day of a stored date.
@@ -336,6 +311,7 @@ QueryGridFeed::QueryGridFeed(Database& db, Query query, bool markInactive, const
             if (m_names[static_cast<size_t>(i)].compare(QLatin1String("Active"), Qt::CaseInsensitive) == 0)
                 m_activeField = i;
     }
+    m_source = selectSql(m_query.columns.join(QStringLiteral(", ")), m_query.order);
     m_number = ++g_feedNumber;
     liveFeeds()[m_number] = this;
     takeFirstRows(rs);
@@ -490,7 +466,7 @@ void QueryGridFeed::takeFirstRows(Recordset& rs)
         m_idsToOpen = m_ids.size() == static_cast<size_t>(FirstChunk);
     } catch (const DbError& e) {
         // The rows read so far stay; the failure is said once.
-        reportOnce(e.number(), e.description(), e.context());
+        reportOnce(e, 7, e.context());
     }
 }
 
@@ -535,7 +511,7 @@ void QueryGridFeed::readIds(int limit)
         try {
             openIds(true);
         } catch (const DbError& e) {
-            reportOnce(e.number(), e.description(), e.context());
+            reportOnce(e, 7, e.context());
             return;
         }
     }
@@ -567,7 +543,7 @@ void QueryGridFeed::readIds(int limit)
     } catch (const DbError& e) {
         // The rows read so far stay; the failure is said once.
         m_keys.reset();
-        reportOnce(e.number(), e.description(), e.context());
+        reportOnce(e, 7, e.context());
     }
     if (firstChanged) {
         m_firstRows.clear();
@@ -711,7 +687,7 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
         openIds(false);
     } catch (const DbError& e) {
         m_keys.reset();
-        reportOnce(e.number(), e.description(), e.context());
+        reportOnce(e, 7, e.context());
         m_sorts = before;
         m_ids = (shown.empty() && count > 0) ? m_numberedIds : std::move(shown);
         if (partial) {
@@ -798,7 +774,7 @@ void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
                 cellsOf(rs, out[it->second], dates);
         }
     } catch (const DbError& e) {
-        reportOnce(e.number(), e.description(), e.context());
+        reportOnce(e, 7, e.context());
     }
 }
 
@@ -814,7 +790,7 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
         try {
             inactive = !rs.isNull(m_activeField + 1) && !rs.boolean(m_activeField + 1);
         } catch (const DbError& e) {
-            reportOnce(e.number(), e.description(), e.context());
+            reportOnce(e, 75, m_source);
         }
     }
     static const QColor red = FlexGrid::fromOleColor(255);
@@ -834,8 +810,7 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
             row.text[col] = cellText(rs, f, kind, dates, nullptr, &key);
         } catch (const DbError& e) {
             // Shown as stored, never left out; said once.
-            reportOnce(e.number() == DbError::TypeMismatch ? TypeMismatchNumber : e.number(), e.description(),
-                       e.context());
+            reportOnce(e, 7, m_source);
             row.text[col] = rs.text(f);
         }
         if (!inactive && key.isNull())
@@ -851,14 +826,18 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
     }
 }
 
-void QueryGridFeed::reportOnce(long number, const QString& description, const QString& context)
+void QueryGridFeed::reportOnce(const DbError& e, int line, const QString& context)
 {
     if (m_reported)
         return;
-    m_reported = true;
-    // Said from the event loop: a read may run while the grid paints.
-    QTimer::singleShot(0, m_context.get(), [number, description, context] {
-        Module1::ReportError(static_cast<qint32>(number), description, QStringLiteral("Module1.PopulateFlexGrid"),
-                             QStringLiteral("rs.source=") + context);
+    // What the rows read until the report is said are counted with it, as a
+    // fill counts its values: said once, from the event loop (a read may run
+    // while the grid paints), as every list says it.
+    m_failures.add(FillFailures::numberOf(e), e.description(), context, line);
+    if (m_failures.count() > 1)
+        return;
+    QTimer::singleShot(0, m_context.get(), [this] {
+        m_reported = true;
+        m_failures.report(false);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FillFailures.h"
 #include "platform/FlexGridModel.h"
 
 #include <QByteArrayView>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class Database;
+class DbError;
 namespace GridCells {
 enum class FieldKind;
 class DateCells;
@@ -27,7 +29,9 @@ class Recordset;
 // them: money as "#0.00", dates in the DateFormat setting with their stored
 // value kept for the date sort, Yes/No as "True"/"False", the row number in
 // column 0, and with markInactive the cells of a row whose "Active" is False
-// in red.
+// in red. A value that cannot be shown as its column says is shown as
+// stored and said as the fill says it (FillFailures), once, with the count
+// of those the rows read until then held.
 //
 // The first rows are read at once with their cells, by the query itself
 // limited to one block, so the grid shows its first screen for the price of
@@ -106,7 +110,9 @@ private:
     void ensureIds(size_t upTo);
     // The row number shown for a row id: its place in the query's own order.
     int rowNumberOf(qint64 id) const;
-    void reportOnce(long number, const QString& description, const QString& context);
+    // Says a failure as every list says it (FillFailures), once; `context`
+    // is what the report names as the rows' source.
+    void reportOnce(const DbError& e, int line, const QString& context);
     void reportUndated(int col, const std::vector<qint64>& shownOrder);
     void ensureFunctions();
 
@@ -133,6 +139,8 @@ private:
     std::unique_ptr<QObject> m_context;                // owns the pending steps
     std::vector<std::pair<QString, bool>> m_plans;      // (first rows' SQL, in order at once)
     int m_number = 0;                                  // names the feed to the sort functions
+    QString m_source;                                  // the list's query, as a failure names it
+    FillFailures m_failures;                           // counted until they are said
     bool m_reported = false;
 
     friend struct QueryGridFeedFunctions;

@@ -60,6 +60,8 @@ public:
     // in the table ("TEXT(50)", "CURRENCY", "DATETIME", "BOOLEAN", "LONGTEXT",
     // "INTEGER", "REAL"); "" for an expression (Sum(...), a literal).
     QString declaredType(int index) const;
+    // The query's text, as a failure to read one of its values names it.
+    QString source() const { return m_sql; }
 
     QVariant value(int index) const;
     QVariant value(const QString& name) const;

@@ -140,6 +140,31 @@ int compare(QStringView a, QStringView b, int code)
     return compareText(a, b, caseSensitive(code));
 }
 
+QByteArray numericKey(QStringView text)
+{
+    const NumberKey k = numberKey(text);
+    if (!k.valid)
+        return QByteArray();
+    if (k.whole.isEmpty() && k.fraction.isEmpty())
+        return QByteArrayLiteral("1");
+    // A sign byte, the count of whole digits (fixed width), the digits; a
+    // negative number's count and digits are turned over (9 - d) and end
+    // in a byte above every digit, so that the larger magnitude comes first.
+    QByteArray key;
+    key.reserve(1 + 10 + k.whole.size() + k.fraction.size() + 1);
+    const auto digit = [&](QChar c) { return k.negative ? char('9' - (c.unicode() - u'0')) : char(c.unicode()); };
+    key.append(k.negative ? '0' : '2');
+    const qint64 length = k.negative ? 9999999999 - k.whole.size() : k.whole.size();
+    key.append(QByteArray::number(length).rightJustified(10, '0'));
+    for (QChar c : k.whole)
+        key.append(digit(c));
+    for (QChar c : k.fraction)
+        key.append(digit(c));
+    if (k.negative)
+        key.append('~');
+    return key;
+}
+
 std::vector<size_t> byCode(const std::vector<QStringView>& texts, size_t keyColumns, int code)
 {
     const size_t k = std::max<size_t>(keyColumns, 1);

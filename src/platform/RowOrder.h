@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <cstddef>
@@ -21,6 +22,12 @@ namespace RowOrder {
 // numbers before texts, text codes without regard to case (the
 // case-sensitive codes then put capitals first among otherwise equal texts).
 int compare(QStringView a, QStringView b, int code);
+
+// The numeric codes' key of a text as bytes that compare (memcmp, shorter
+// first on a common start) as compare() compares the numbers: exact at any
+// length, so that a list sorted elsewhere (by the database) comes out in the
+// same order. Null for a text that is no number.
+QByteArray numericKey(QStringView text);
 
 // The rows (0 .. n - 1, where texts holds n * keyColumns views, row after
 // row) in the order of `code`; a descending code reverses the comparison,

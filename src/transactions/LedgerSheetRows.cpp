@@ -40,7 +40,7 @@ void LedgerSheetRows::readRows(Recordset& rs, int shown, int activeField, FillFa
         try {
             archived = activeField >= 0 && !rs.isNull(activeField) && !rs.boolean(activeField);
         } catch (const DbError& e) {
-            failures.add(e.number(), e.description(), e.context(), 75);
+            failures.add(e, 75);
         }
         for (int j = 0; j < shown; ++j) {
             try {
@@ -53,7 +53,7 @@ void LedgerSheetRows::readRows(Recordset& rs, int shown, int activeField, FillFa
                     setDateKey(index, key);
             } catch (const DbError& e) {
                 // The value is shown as stored; the row is never left out.
-                failures.add(e.number(), e.description(), e.context(), 75);
+                failures.add(e, 75);
                 try {
                     setText(index, j, rs.text(j));
                 } catch (const DbError&) {

@@ -72,9 +72,6 @@ void ClientListRows::findFailures()
     const StoredRows& rows = *m_rows;
     HeldRows held(m_fields, m_types, rows, m_sql);
     const int fieldCount = static_cast<int>(m_kinds.size());
-    auto fail = [&](long number, const DbError& e, int line) {
-        m_failures.add(number, e.description(), e.context(), line);
-    };
     m_inactive.assign(m_count, 0);
     std::vector<char> aligned(static_cast<size_t>(fieldCount), 0);
     for (size_t r = 0; r < m_count; ++r) {
@@ -88,7 +85,7 @@ void ClientListRows::findFailures()
                 try {
                     m_inactive[r] = !held.isNull(m_activeField) && !held.boolean(m_activeField);
                 } catch (const DbError& e) {
-                    fail(e.number(), e, 75);
+                    m_failures.add(e, 75);
                 }
             }
         }
@@ -105,13 +102,12 @@ void ClientListRows::findFailures()
                     || (kind == FieldKind::Date
                         && (rows.kind(row, j) != StoredRows::Kind::Text || !plainValidDate(rows.bytes(row, j)))))
                     GridCells::cellText(held, j, kind, m_dates);
-                if (kind != FieldKind::Money && !aligned[k]) {
-                    const bool right = kind == FieldKind::Date || m_fields.at(j) == QLatin1String("ChkNo");
-                    m_alignments[k + 1] = right ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter;
+                if (!aligned[k]) {
+                    m_alignments[k + 1] = columnAlignment(kind, m_fields.at(j));
                     aligned[k] = 1;
                 }
             } catch (const DbError& e) {
-                fail(e.number() == DbError::TypeMismatch ? TypeMismatchNumber : e.number(), e, 7);
+                m_failures.add(e, 7);
             }
         }
     }
