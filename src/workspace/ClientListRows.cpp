@@ -120,6 +120,22 @@ void ClientListRows::reportFailures() const
     m_failures.report(false);
 }
 
+QString ClientListRows::fieldText(const HeldRows& held, int j, QString* key)
+{
+    try {
+        return GridCells::cellText(held, j, m_kinds[static_cast<size_t>(j)], m_dates, nullptr, key);
+    } catch (const DbError&) {
+        // Shown as stored (the failure was said when the list was made).
+        if (key)
+            *key = QString();
+        try {
+            return held.text(j);
+        } catch (const DbError&) {
+        }
+    }
+    return QString();
+}
+
 void ClientListRows::cellsOf(size_t index, Row& row)
 {
     static const QColor red = FlexGrid::fromOleColor(255);
@@ -131,21 +147,12 @@ void ClientListRows::cellsOf(size_t index, Row& row)
     row.text[0] = QString::number(qulonglong(index) + 1);
     const bool inactive = m_inactive[index];
     for (int j = 0; j < fieldCount; ++j) {
+        if (m_rows->kind(static_cast<int>(index), j) == StoredRows::Kind::Null)
+            continue;
         const size_t col = static_cast<size_t>(j + 1);
         QString key;
-        bool hasKey = false;
-        try {
-            if (held.isNull(j))
-                continue;
-            row.text[col] = GridCells::cellText(held, j, m_kinds[static_cast<size_t>(j)], m_dates, nullptr, &key);
-            hasKey = !key.isNull();
-        } catch (const DbError&) {
-            // Shown as stored (the failure was said when the list was made).
-            try {
-                row.text[col] = held.text(j);
-            } catch (const DbError&) {
-            }
-        }
+        row.text[col] = fieldText(held, j, &key);
+        const bool hasKey = !key.isNull();
         if (!inactive && !hasKey)
             continue;
         FlexGridModel::CellExtra& extra = row.extras.emplace_back();
@@ -159,20 +166,21 @@ void ClientListRows::cellsOf(size_t index, Row& row)
     }
 }
 
-QString ClientListRows::cellText(size_t index, int col)
+QString ClientListRows::cellText(size_t index, int col, QString* key)
 {
     if (col == 0)
         return QString::number(qulonglong(index) + 1);
     const int j = col - 1;
+    const int row = static_cast<int>(index);
+    if (m_rows->kind(row, j) == StoredRows::Kind::Null)
+        return QString();
     const FieldKind kind = m_kinds[static_cast<size_t>(j)];
-    if (kind == FieldKind::Other || kind == FieldKind::YesNo) {
+    if (kind == FieldKind::Other || kind == FieldKind::YesNo)
         // Shown as the value reads: no conversion that could fail.
-        const int row = static_cast<int>(index);
-        return m_rows->kind(row, j) == StoredRows::Kind::Null ? QString() : plainText(m_rows->value(row, j), kind);
-    }
-    Row cells;
-    cellsOf(index, cells);
-    return cells.text[static_cast<size_t>(col)];
+        return plainText(m_rows->value(row, j), kind);
+    HeldRows held(m_fields, m_types, *m_rows, m_sql);
+    held.moveTo(index);
+    return fieldText(held, j, key);
 }
 
 int ClientListRows::findRow(int col, const std::function<bool(const QString&)>& match)
@@ -206,28 +214,18 @@ bool ClientListRows::sort(int col, int code, bool byDate)
     const int cols = static_cast<int>(m_kinds.size()) + 1;
     if (col < 0 || col >= cols)
         return false;
-    // The column's cells as shown, in the order shown now.
+    // The column's cells as shown, in the order shown now: only that column's.
     const size_t n = m_order.size();
     std::vector<QString> texts(n);
     std::vector<QString> keys(n);
-    std::vector<char> keyed(n, 0);
-    Row row;
-    for (size_t i = 0; i < n; ++i) {
-        cellsOf(static_cast<size_t>(m_order[i]), row);
-        texts[i] = std::move(row.text[static_cast<size_t>(col)]);
-        for (FlexGridModel::CellExtra& e : row.extras) {
-            if (e.col == col && e.hasKey) {
-                keys[i] = std::move(e.key);
-                keyed[i] = 1;
-            }
-        }
-    }
+    for (size_t i = 0; i < n; ++i)
+        texts[i] = cellText(static_cast<size_t>(m_order[i]), col, &keys[i]);
     std::vector<size_t> order;
     if (byDate) {
         DateSortKeys days(m_dateFormat);
         days.reserve(n);
         for (size_t i = 0; i < n; ++i)
-            days.add(texts[i], keyed[i] ? QStringView(keys[i]) : QStringView());
+            days.add(texts[i], keys[i].isNull() ? QStringView() : QStringView(keys[i]));
         order = days.sorted(code == FlexGrid::SortNumericAscending);
     } else {
         order = RowOrder::byCode(std::vector<QStringView>(texts.begin(), texts.end()), 1, code);

@@ -30,6 +30,8 @@
 //     const ClientListRows* listed = rows.get();
 //     const std::vector<int> alignments = rows->alignments();
 //     Module1::ShowRowsInGrid(grid, std::move(rows), fields, alignments, [listed] { listed->reportFailures(); });
+class HeldRows;
+
 class ClientListRows : public FlexGridModel::Feed {
 public:
     ClientListRows(const QStringList& fields, const QStringList& types,
@@ -55,8 +57,13 @@ public:
 private:
     // The cells of row `index` (the list's own order) into `row`.
     void cellsOf(size_t index, Row& row);
-    // The text of one cell of row `index` (grid column col), as cellsOf makes it.
-    QString cellText(size_t index, int col);
+    // The text of one cell of row `index` (grid column col), as cellsOf
+    // makes it, and a date's stored text into `key` (when given); no other
+    // cell of the row is made.
+    QString cellText(size_t index, int col, QString* key = nullptr);
+    // The text of field j of the row `held` stands on (not Null), as the
+    // grid shows it; a value that cannot be shown so, as stored.
+    QString fieldText(const HeldRows& held, int j, QString* key);
     void findFailures();
 
     QStringList m_fields;
