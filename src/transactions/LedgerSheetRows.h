@@ -44,7 +44,20 @@ public:
     // DbError when the query cannot move on (the rows read so far stay).
     void readRows(Recordset& rs, int shown, int activeField, FillFailures& failures);
 
-    // Each item added, then its cells written.
+    int count() const override { return static_cast<int>(m_items.size()); }
+    void read(int first, int n, std::vector<Row>& out) override;
+    bool sort(int col, int code, bool byDate) override;
+    std::vector<QPixmap> pictures() const override { return {m_unticked, m_ticked}; }
+
+    // --- data row index (from 0) as the grid lists it now ----------------------
+    // A cell's text as shown; null for a Null value.
+    QString text(int index, int col) const { return view(m_items[static_cast<size_t>(index)].text[col]).toString(); }
+    void setText(int index, int col, QStringView text);
+    bool isTicked(int index) const { return m_items[static_cast<size_t>(index)].ticked; }
+    void setTicked(int index, bool ticked) { m_items[static_cast<size_t>(index)].ticked = ticked; }
+
+private:
+    // --- loading: each item added, then its cells written ----------------------
     void reserve(size_t items);
     // A new last item, without a value (its index is count() - 1).
     void addItem();
@@ -56,21 +69,6 @@ public:
     // The item has a value: it shows a tick box.
     void setAnyValue(int index) { m_items[static_cast<size_t>(index)].anyValue = true; }
 
-    int count() const override { return static_cast<int>(m_items.size()); }
-    void read(int first, int n, std::vector<Row>& out) override;
-    bool sort(int col, int code, bool byDate) override;
-    std::vector<QPixmap> pictures() const override { return {m_unticked, m_ticked}; }
-
-    // --- data row index (from 0) as the grid lists it now ----------------------
-    // A cell's text as shown; null for a Null value.
-    QString text(int index, int col) const { return view(m_items[static_cast<size_t>(index)].text[col]).toString(); }
-    void setText(int index, int col, QStringView text);
-    bool isRed(int index, int col) const { return m_items[static_cast<size_t>(index)].red & (1u << col); }
-    bool hasValue(int index) const { return m_items[static_cast<size_t>(index)].anyValue; }
-    bool isTicked(int index) const { return m_items[static_cast<size_t>(index)].ticked; }
-    void setTicked(int index, bool ticked) { m_items[static_cast<size_t>(index)].ticked = ticked; }
-
-private:
     // Where a text lies in the block; no characters: a null text.
     struct Span {
         quint32 at = 0;

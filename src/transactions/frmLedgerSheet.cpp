@@ -7,8 +7,6 @@
 #include "core/GridPictures.h"
 #include "core/Settings.h"
 #include "platform/Database.h"
-#include "platform/DateText.h"
-#include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "platform/OneLineBox.h"
 #include "platform/Recordset.h"
@@ -21,9 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QFrame>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
