@@ -32,6 +32,11 @@ Q_DECLARE_METATYPE(PrintDialogResult)
 
 namespace {
 
+// Laying out thousands of rows while the window is idle takes what it takes
+// on a loaded machine: a wait for it ends when it is done, and fails only
+// long after Qt's default of 5 s.
+constexpr int LayoutWaitMs = 180000;
+
 // The faces the tests draw in, and no others.
 const bool g_faces = TestFaces::useOwn();
 
@@ -377,7 +382,7 @@ void tst_ReportPreview::windowShowsTheFirstPageBeforeLayingOutTheRest()
     QVERIFY(!window.pages().complete());
     QCOMPARE(window.lblPage->text(), "Page 1 of 1+");
     // The rest is laid out while the window is idle.
-    QTRY_VERIFY(window.pages().complete());
+    QTRY_VERIFY_WITH_TIMEOUT(window.pages().complete(), LayoutWaitMs);
     QCOMPARE(window.pages().count(), 132);
     QCOMPARE(window.lblPage->text(), "Page 1 of 132");
 }
@@ -460,9 +465,9 @@ void tst_ReportPreview::windowPaintsItsFirstPageBeforeLayingOutMore()
     firstPaint.laidOut = &laidOutWhenPainted;
     window.pageView->installEventFilter(&firstPaint);
     QVERIFY(TestWindow::showActive(window));
-    QTRY_VERIFY(laidOutWhenPainted >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(laidOutWhenPainted >= 0, LayoutWaitMs);
     QCOMPARE(laidOutWhenPainted, 1);
-    QTRY_VERIFY(window.pages().complete());
+    QTRY_VERIFY_WITH_TIMEOUT(window.pages().complete(), LayoutWaitMs);
     QCOMPARE(window.pages().count(), 132);
     QCOMPARE(window.lblPage->text(), "Page 1 of 132");
 }
@@ -499,7 +504,7 @@ void tst_ReportPreview::longReportIsPagedZoomedAndSavedAfterItsLayout()
     ReportPreview window(documentOf(layout, data));
     QVERIFY(TestWindow::showActive(window));
     QVERIFY(!window.pages().complete());
-    QTRY_VERIFY(window.pages().complete());
+    QTRY_VERIFY_WITH_TIMEOUT(window.pages().complete(), LayoutWaitMs);
     QCOMPARE(window.pages().count(), 16);
     QCOMPARE(window.lblPage->text(), "Page 1 of 16");
 

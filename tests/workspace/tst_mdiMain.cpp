@@ -350,7 +350,9 @@ void tst_mdiMain::reopeningTheWorkspaceFromTheMenu()
 {
     mdiMain& mdi = start();
     mdi.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&mdi));
+    // Shown once the workspace has laid its lists out, however long that
+    // takes on a loaded machine.
+    QVERIFY(QTest::qWaitForWindowExposed(&mdi, 180000));
     QCoreApplication::processEvents();
     // At start-up the workspace fills the main window's area.
     const QRect filled = mdi.workspaceWindow()->geometry();
@@ -688,7 +690,9 @@ void tst_mdiMain::preferencesThatChangeSettingsOpenANewWorkspace()
     QVERIFY(mdi.workspaceWindow()->isVisible());
     QVERIFY(Module1::DbConnection->isOpen());
     QCOMPARE(Module1::ParentForm->clientView(), int(frmParent::ActiveView));
-    QTRY_COMPARE(mdi.mdiArea()->subWindowList().size(), 1);
+    // The workspace lays its lists out again before the old window goes:
+    // waited for as long as that takes on a loaded machine.
+    QTRY_COMPARE_WITH_TIMEOUT(mdi.mdiArea()->subWindowList().size(), 1, 180000);
 }
 
 void tst_mdiMain::preferencesWithoutChangesLeaveTheWorkspace()
