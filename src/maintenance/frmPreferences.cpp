@@ -85,6 +85,8 @@ QToolButton* pictureButton(const char* name, QStyle::StandardPixmap picture, con
     b->setIcon(StandardIcon::get(picture));
     b->setIconSize(QSize(16, 16));
     b->setToolTip(tip);
+    // A screen reader says what the picture shows a sighted user.
+    b->setAccessibleName(tip);
     b->setAutoRaise(false);
     return b;
 }

@@ -111,6 +111,7 @@ void frmCheck::buildWindow()
     m_cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
     m_cmdAdd->setIcon(StandardIcon::get(QStyle::SP_FileDialogNewFolder));
     m_cmdAdd->setToolTip(QStringLiteral("Add New Memo"));
+    m_cmdAdd->setAccessibleName(m_cmdAdd->toolTip());
     m_cmdAdd->setFocusPolicy(Qt::StrongFocus);
     connect(m_cmdAdd, &QToolButton::clicked, this, &frmCheck::cmdAdd_Click);
 

@@ -22,19 +22,20 @@
 #include "workspace/frmParent.h"
 #include "workspace/mdiMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -115,6 +116,7 @@ private slots:
     void rules();
 
     void looksFinished();
+    void pictureButtonsAreNamedAsTheirTips();
     void freshFileGivesTheDefaultsAtOnce();
     void opensWithTheStoredSettings();
     void saveWritesWhatTheControlsHold_data();
@@ -171,6 +173,24 @@ void tst_frmPreferences::rules()
         QCOMPARE(length ? QString::number(*length) : QStringLiteral("<none>"), output);
     } else {
         QCOMPARE(PreferenceRules::leadingNumber(input), output);
+    }
+}
+
+// A button that shows only a picture is named for a screen reader as its
+// tip names it for the eye, each by its own name (not its frame's).
+void tst_frmPreferences::pictureButtonsAreNamedAsTheirTips()
+{
+    Fixture fx;
+    frmPreferences w;
+    QVERIFY(TestWindow::showActive(w));
+    const QList<QPair<QWidget*, QString>> buttons{{w.cmdAdd(), QStringLiteral("Add new State")},
+                                                  {w.cmdEdit(), QStringLiteral("Edit Current State Information")},
+                                                  {w.cmdDelete(), QStringLiteral("Delete Current State")}};
+    for (const auto& [button, name] : buttons) {
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(said);
+        QCOMPARE(said->text(QAccessible::Name), name);
+        QCOMPARE(button->toolTip(), name);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -75,6 +76,11 @@ private slots:
         QCOMPARE(dlg.txtCheckNo()->text(), QString());
         QCOMPARE(dlg.txtCheckNo()->maxLength(), 9);
         QCOMPARE(dlg.txtAmount()->maxLength(), 14);
+        // The memo button shows a picture only: a screen reader names it as
+        // its tip does.
+        QAccessibleInterface* addMemo = QAccessible::queryAccessibleInterface(dlg.cmdAdd());
+        QVERIFY(addMemo);
+        QCOMPARE(addMemo->text(QAccessible::Name), QStringLiteral("Add New Memo"));
         // Memo phrases alphabetically, the first one shown.
         QCOMPARE(items(*dlg.cmbDetails()), (QStringList{"court costs", "Filing fee", "Retainer"}));
         QCOMPARE(dlg.cmbDetails()->currentText(), QStringLiteral("court costs"));
