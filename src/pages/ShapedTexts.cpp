@@ -112,7 +112,8 @@ bool plainText(const QString& text)
 
 // Finds which characters of the laid-out line each glyph of `runs` (the
 // line's runs, those without a face too) stands for: each character's
-// glyphs, matched by font, glyph and place. Characters drawn by the same
+// glyphs, matched by font, glyph and place (glyphs alike at one place are
+// matched alike). Characters drawn by the same
 // glyphs, and those between them, make one cluster, as do a letter and the
 // marks typed after it; a character with no
 // glyph of its own (a joiner, say) belongs to the cluster before it. False
@@ -141,11 +142,14 @@ bool findClusters(const QTextLayout& layout, const QString& text, const QList<QG
                         if (ids.at(k) != glyphs.at(g) || std::abs(places.at(k).x() - positions.at(g).x()) > 0.01
                             || std::abs(places.at(k).y() - positions.at(g).y()) > 0.01)
                             continue;
+                        // Glyphs alike at one place (the boxes Qt's stand-in
+                        // draws for a virama, a joiner and the letter they
+                        // join, say) cannot be told apart: each stands for
+                        // the character.
                         auto& span = spans[r][k];
                         span.first = span.first < 0 ? i : qMin(span.first, i);
                         span.second = qMax(span.second, i + length - 1);
                         matched = true;
-                        break;
                     }
                 }
             }

@@ -13,6 +13,8 @@ private slots:
     void numbersSetFromPairsAreShapedAsWhole();
     void widthIsWhatFontMetricsMeasure();
     void textsWithLettersAreShapedWhole();
+    void everyGlyphStandsForCharacters_data();
+    void everyGlyphStandsForCharacters();
 };
 
 namespace {
@@ -141,6 +143,46 @@ void tst_ShapedTexts::textsWithLettersAreShapedWhole()
     QString why;
     QVERIFY2(sameLine(ShapedTexts::line(font, "office"), ShapedTexts::shapeWhole(font.data, "office"), &why),
              qPrintable(why));
+}
+
+void tst_ShapedTexts::everyGlyphStandsForCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("accent typed apart") << QStringLiteral("Jose\u0301 Pe\u0301rez");
+    QTest::newRow("Devanagari") << QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 Ltd");
+    // A virama and a zero-width joiner between two letters, and a sign
+    // after its letter: where no face has Sinhala, Qt's stand-in draws
+    // boxes of one glyph, some of them at one place.
+    QTest::newRow("Sinhala") << QStringLiteral("\u0dc1\u0dca\u200d\u0dbb\u0dd3 \u0dc3\u0dd2\u0d82\u0dc4\u0dbd");
+    QTest::newRow("Arabic") << QStringLiteral("\u0645\u062d\u0645\u062f \u0639\u0644\u064a");
+}
+
+// A line beyond plain text says which characters each of its glyphs and
+// boxes stands for: its clusters follow one another over the whole text,
+// and every glyph and box belongs to one of them, so that every character
+// can be given to whoever reads the glyphs.
+void tst_ShapedTexts::everyGlyphStandsForCharacters()
+{
+    QFETCH(QString, text);
+    ShapedTexts::Font& font = ShapedTexts::font(fontOf("Arial", 14, false, false));
+    const ShapedTexts::Line line = ShapedTexts::shapeWhole(font.data, text);
+    QVERIFY(!line.clusters.isEmpty());
+    qsizetype next = 0;
+    for (const ShapedTexts::Cluster& cluster : line.clusters) {
+        QCOMPARE(cluster.from, next);
+        QVERIFY(cluster.length > 0);
+        next = cluster.from + cluster.length;
+    }
+    QCOMPARE(next, text.size());
+    QCOMPARE(line.glyphClusters.size(), line.runs.size());
+    for (qsizetype r = 0; r < line.runs.size(); ++r) {
+        QCOMPARE(line.glyphClusters.at(r).size(), line.runs.at(r).glyphIndexes().size());
+        for (const int c : line.glyphClusters.at(r))
+            QVERIFY(c >= 0 && c < line.clusters.size());
+    }
+    QCOMPARE(line.missingClusters.size(), line.missing.size());
+    for (const int c : line.missingClusters)
+        QVERIFY(c >= 0 && c < line.clusters.size());
 }
 
 QTEST_MAIN(tst_ShapedTexts)

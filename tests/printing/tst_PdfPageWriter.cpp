@@ -420,6 +420,10 @@ void tst_PdfPageWriter::namesReadBackAsTyped_data()
     QTest::newRow("script without a face")
         << QStringLiteral("Arial") << QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 Ltd") << -1;
     QTest::newRow("ligature") << QStringLiteral("Arial") << QStringLiteral("Office Affairs") << -1;
+    // No face has Sinhala either: its letters join across a virama and a
+    // zero-width joiner, and its boxes stand at one place.
+    QTest::newRow("Sinhala") << QStringLiteral("Arial")
+                             << QStringLiteral("\u0dc1\u0dca\u200d\u0dbb\u0dd3 \u0dc3\u0dd2\u0d82\u0dc4\u0dbd") << -1;
 }
 
 // A name reads back from the file exactly as it was typed, whatever its
