@@ -8,7 +8,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libsqlite3-dev sqlite3 libdeflate-dev libharfbuzz-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb xauth poppler-utils
-          cups cups-client cups-bsd libcups2-dev qt6-qpa-plugins x11-utils xdotool desktop-file-utils qpdf
+          cups cups-client cups-bsd libcups2-dev qt6-qpa-plugins x11-utils xdotool desktop-file-utils qpdf mupdf-tools
           fonts-noto-cjk fonts-noto-color-emoji)
 missing=()
 for p in "${packages[@]}"; do

@@ -614,6 +614,25 @@ QString PdfEmbeddedFont::textOf(quint32 glyph) const
     return QString::fromUcs4(&code, 1);
 }
 
+void PdfEmbeddedFont::giveText(quint32 glyph, const QString& text)
+{
+    if (text.isEmpty() || glyph == 0 || glyph >= m_used.size() || m_given.contains(glyph))
+        return;
+    if (hasText(glyph)) {
+        const QString own = textOf(glyph);
+        if (own.normalized(QString::NormalizationForm_C) == text.normalized(QString::NormalizationForm_C)
+            || own.normalized(QString::NormalizationForm_KC) != text.normalized(QString::NormalizationForm_KC))
+            return;
+    }
+    m_given.insert(glyph, text);
+}
+
+QString PdfEmbeddedFont::textInFile(quint32 glyph) const
+{
+    const auto given = m_given.constFind(glyph);
+    return given != m_given.constEnd() ? *given : textOf(glyph);
+}
+
 int PdfEmbeddedFont::width(quint32 glyph) const
 {
     return glyph < m_face->widths.size() ? m_face->widths[glyph] : 0;
@@ -877,8 +896,10 @@ QByteArray PdfEmbeddedFont::toUnicode() const
 {
     QList<QPair<quint32, QString>> mapped;
     for (size_t glyph = 0; glyph < m_used.size(); ++glyph) {
-        if (m_used[glyph] && m_face->text[glyph] != 0)
-            mapped.append({code(quint32(glyph)), textOf(quint32(glyph))});
+        if (!m_used[glyph])
+            continue;
+        if (const QString text = textInFile(quint32(glyph)); !text.isEmpty())
+            mapped.append({code(quint32(glyph)), text});
     }
     if (!m_face->cids.empty())
         std::sort(mapped.begin(), mapped.end());

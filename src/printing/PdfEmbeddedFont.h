@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QRawFont>
 #include <QString>
 
@@ -69,6 +70,17 @@ public:
     // Whether `glyph` stands for a character of its own (none of a private
     // use area).
     bool hasText(quint32 glyph) const;
+    // Gives `glyph` the text it was drawn for where it stands for no
+    // character of its own (the picture of an emoji sequence) or only for a
+    // compatibility form of it (an Arabic letter in a joined form, a
+    // ligature); a glyph that is its own character, or one canonically
+    // equivalent, keeps it. The first text given stays. The file's map then
+    // reads the glyph as that text, for readers that take a glyph's text
+    // from there alone and not from the marked text.
+    void giveText(quint32 glyph, const QString& text);
+    // The text the file's map gives `glyph`: the one given it, else its own
+    // (empty: none).
+    QString textInFile(quint32 glyph) const;
 
     // The face's PostScript-style name, with the tag that marks a subset
     // ("ABCDEF+LiberationSans-Bold").
@@ -108,4 +120,6 @@ private:
     // Per glyph used, its id in a program that numbers them anew; empty
     // when the program keeps the ids.
     mutable std::vector<quint32> m_newIds;
+    // The texts given to glyphs (giveText()), by glyph.
+    QHash<quint32, QString> m_given;
 };

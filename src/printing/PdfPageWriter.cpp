@@ -38,6 +38,15 @@ constexpr int ColourPixels = 128;
 // the last is a blank "m" (see writeColourFont()).
 constexpr size_t ColourGlyphsAFont = 255;
 
+// A font of texts drawn invisibly over boxes has a code a byte: all but the
+// last are texts; the last is a blank "m". Each glyph is this wide, in
+// thousandths of the size.
+constexpr size_t TextsAFont = 255;
+constexpr int TextGlyphWidth = 600;
+// A glyph of such a font stands for at most this many UTF-16 units of text:
+// mupdf ignores a longer text in a font's map.
+constexpr qsizetype TextAGlyph = 8;
+
 // A font as text is set in it: a face and a size (in twips).
 struct TextFont {
     int face = -1;
@@ -180,6 +189,12 @@ public:
             if (!flushIfFull())
                 return false;
         }
+        for (const TextPart& part : m_textParts) {
+            const int object = newObject();
+            if (!writeTextFont(part, object))
+                return false;
+            fonts += part.resource + ' ' + QByteArray::number(object) + " 0 R ";
+        }
         beginObject(m_resources);
         m_out += "<< /ProcSet [/PDF /Text /ImageC] /Font << " + fonts + ">> >>\nendobj\n";
 
@@ -230,6 +245,9 @@ public:
                     const QString& line) override
     {
         const QList<QGlyphRun>& runs = shaped.runs;
+        // Readers that take a glyph's text from its font's map alone find
+        // there what each glyph was drawn for (see giveClusterTexts()).
+        giveClusterTexts(shaped, line);
         // Where the line knows which characters each glyph stands for, a
         // glyph that does not read back as its characters through its
         // font's map (a letter and a mark typed apart drawn as one glyph, an
@@ -251,21 +269,41 @@ public:
             m_content += textString(line);
             m_content += " >> BDC\n";
         }
+        std::vector<MissingRow>& rows = m_rows;
+        rows.clear();
+        if (byCluster)
+            missingRows(shaped, line, how, rows);
+        // Glyphs and boxes are drawn from left to right: a reader that takes
+        // no marked text reads them in the order drawn, and breaks a line
+        // where the next glyph stands back from the last.
+        std::vector<Piece>& pieces = m_pieces;
+        inDrawingOrder(shaped, rows, pieces);
         QList<QByteArray> marks;
         QByteArray tail;
-        for (qsizetype r = 0; r < runs.size(); ++r) {
-            const QGlyphRun& run = runs.at(r);
-            const QList<quint32> glyphs = run.glyphIndexes();
-            if (glyphs.isEmpty())
+        for (const Piece& piece : pieces) {
+            if (piece.row >= 0) {
+                const MissingRow& row = rows[size_t(piece.row)];
+                textOverBoxes(origin + row.at, row.width, row.text, text);
                 continue;
-            const QList<QPointF> positions = run.positions();
+            }
+            const QGlyphRun& run = runs.at(piece.run);
             const QRawFont raw = run.rawFont();
             // A run without a face (Qt's stand-in for characters no face
             // has) is no font to read: PagePainter draws boxes for it.
             if (!raw.isValid() || raw.pixelSize() < 0)
                 continue;
-            if (byCluster)
-                clusterMarks(shaped.glyphClusters.at(r), shaped, line, how, told, marks, tail);
+            const QList<quint32> allGlyphs = run.glyphIndexes();
+            const QList<QPointF> allPositions = run.positions();
+            const bool whole = piece.from == 0 && piece.to >= allGlyphs.size();
+            const QList<quint32> glyphs = whole ? allGlyphs : allGlyphs.mid(piece.from, piece.to - piece.from);
+            const QList<QPointF> positions = whole ? allPositions : allPositions.mid(piece.from, piece.to - piece.from);
+            if (glyphs.isEmpty())
+                continue;
+            if (byCluster) {
+                const QList<int>& of = shaped.glyphClusters.at(piece.run);
+                clusterMarks(whole ? of : of.mid(piece.from, piece.to - piece.from), shaped, line, how, told, marks,
+                             tail);
+            }
             const QList<QByteArray>* marksOfRun = byCluster ? &marks : nullptr;
             const RawFont& font = rawFont(raw);
             Face& face = *m_faces[size_t(font.face)];
@@ -286,13 +324,16 @@ public:
             } else {
                 fillGlyphs(raw, origin, glyphs, positions, text.color);
             }
-            if (run.underline() || run.strikeOut() || run.overline())
-                decorate(run, raw, origin, positions, text.color);
         }
-        if (byCluster) {
+        for (const QGlyphRun& run : runs) {
+            if (!(run.underline() || run.strikeOut() || run.overline()) || run.glyphIndexes().isEmpty())
+                continue;
+            const QRawFont raw = run.rawFont();
+            if (raw.isValid() && raw.pixelSize() >= 0)
+                decorate(run, raw, origin, run.positions(), text.color);
+        }
+        if (byCluster)
             tellOffBaseline(origin, shaped, text, line, how, places);
-            tellMissing(origin, shaped, text, line, told);
-        }
         if (marked) {
             endText();
             m_content += "EMC\n";
@@ -358,6 +399,13 @@ private:
         QByteArray resource;
         std::vector<quint32> glyphs; // by code
     };
+    // A font of texts drawn invisibly: each code an empty glyph whose entry
+    // in the font's map is a piece of text.
+    struct TextPart {
+        int index = 0;
+        QByteArray resource;
+        std::vector<QString> texts; // by code
+    };
     struct Face {
         explicit Face(const QRawFont& raw) : font(raw), raw(raw) {}
         PdfEmbeddedFont font;
@@ -402,14 +450,29 @@ private:
     enum class Told : char {
         ByMap,     // one glyph, which reads back as the cluster through its font's map
         Marked,    // its glyphs marked with its text
-        Invisibly, // its glyphs (not on one baseline, or not of one run) marked with nothing, and its text
-                   // invisible on the baseline
+        Invisibly, // its glyphs (not on one baseline) marked with nothing, and its text invisible on the
+                   // baseline
     };
     struct ClusterPlace {
         double left = 0;
         double right = 0;
         double baseline = 0;
         double widest = -1; // the advance of the glyph whose baseline is taken
+    };
+    // A row of boxes of characters no face has, and its text.
+    struct MissingRow {
+        QPointF at; // the left end of its baseline, from the line's top-left
+        double width = 0;
+        QString text;  // without blanks at either end
+        int first = 0; // its first cluster
+    };
+    // A piece of a line as it is drawn: glyphs `from` to `to` of a run, or
+    // a row of boxes.
+    struct Piece {
+        qsizetype run = -1;
+        qsizetype from = 0;
+        qsizetype to = 0;
+        int row = -1;
     };
 
     // How each of the line's clusters is told (`how`, by cluster, and the
@@ -426,10 +489,10 @@ private:
         const size_t count = size_t(shaped.clusters.size());
         std::vector<int> glyphs(count, 0);
         std::vector<bool> readBack(count, false);
-        // A cluster is marked where its glyphs are: those of one run, on
-        // one baseline; any other is told invisibly.
+        // A cluster is marked where its glyphs are, on one baseline (they
+        // are drawn one after another, of one run or several); any other is
+        // told invisibly.
         std::vector<bool> oneBaseline(count, true);
-        std::vector<qsizetype> runOf(count, -1);
         places.assign(count, ClusterPlace());
         for (qsizetype r = 0; r < shaped.runs.size(); ++r) {
             const QGlyphRun& run = shaped.runs.at(r);
@@ -456,10 +519,8 @@ private:
                 } else {
                     place.left = qMin(place.left, at.x());
                     place.right = qMax(place.right, at.x() + advance);
-                    oneBaseline[size_t(c)] =
-                        oneBaseline[size_t(c)] && std::abs(at.y() - place.baseline) <= 0.01 && runOf[size_t(c)] == r;
+                    oneBaseline[size_t(c)] = oneBaseline[size_t(c)] && std::abs(at.y() - place.baseline) <= 0.01;
                 }
-                runOf[size_t(c)] = r;
                 if (advance > place.widest) {
                     place.widest = advance;
                     place.baseline = at.y();
@@ -553,10 +614,21 @@ private:
     // The characters no face has, drawn as boxes, as invisible text: over
     // each row of boxes whose clusters follow one another, their
     // characters (without the blanks at either end, which the gaps give).
-    void tellMissing(const QPointF& origin, const ShapedTexts::Line& shaped, const PageText& text, const QString& line,
-                     std::vector<bool>& told)
+    // The clusters whose glyphs are marked with their text need no more.
+    void missingRows(const ShapedTexts::Line& shaped, const QString& line, const std::vector<Told>& how,
+                     std::vector<MissingRow>& rows)
     {
+        rows.clear();
         const qsizetype count = qMin(shaped.missing.size(), shaped.missingClusters.size());
+        if (count == 0)
+            return;
+        std::vector<bool> told(how.size(), false);
+        for (const QList<int>& of : shaped.glyphClusters) {
+            for (const int c : of) {
+                if (c >= 0 && size_t(c) < how.size() && how[size_t(c)] == Told::Marked)
+                    told[size_t(c)] = true;
+            }
+        }
         const auto untold = [&](qsizetype i) {
             const int c = shaped.missingClusters.at(i);
             return c >= 0 && size_t(c) < told.size() && !told[size_t(c)];
@@ -579,11 +651,224 @@ private:
                 told[size_t(c)] = true;
             const qsizetype from = shaped.clusters.at(first).from;
             const qsizetype to = shaped.clusters.at(last).from + shaped.clusters.at(last).length;
-            const QRect row = shaped.missing.at(i).united(shaped.missing.at(end - 1));
+            const QRect boxes = shaped.missing.at(i).united(shaped.missing.at(end - 1));
             i = end;
-            invisibleText(origin + QPointF(row.left(), row.bottom() + 1), row.width() + 1,
-                          line.mid(from, to - from).trimmed(), text);
+            MissingRow row;
+            row.at = QPointF(boxes.left(), boxes.bottom() + 1);
+            row.width = boxes.width() + 1;
+            row.text = line.mid(from, to - from).trimmed();
+            row.first = first;
+            if (!row.text.isEmpty())
+                rows.push_back(row);
         }
+    }
+
+    // The line's glyphs (of the runs with a face) and rows of boxes in the
+    // order they stand from left to right, each run's glyphs in their own
+    // order: a piece is a stretch of one run, or a row. Of two at one place,
+    // the one of the earlier cluster comes first (a mark of another face
+    // before the blank after its letter).
+    void inDrawingOrder(const ShapedTexts::Line& shaped, const std::vector<MissingRow>& rows,
+                        std::vector<Piece>& pieces)
+    {
+        pieces.clear();
+        const QList<QGlyphRun>& runs = shaped.runs;
+        if (rows.empty() && runs.size() <= 1) {
+            if (!runs.isEmpty())
+                pieces.push_back(Piece{0, 0, runs.first().glyphIndexes().size(), -1});
+            return;
+        }
+        const bool byCluster = shaped.glyphClusters.size() == runs.size();
+        std::vector<QList<QPointF>> positions;
+        positions.reserve(size_t(runs.size()));
+        for (const QGlyphRun& run : runs) {
+            const QRawFont raw = run.rawFont();
+            const bool drawn = raw.isValid() && raw.pixelSize() >= 0;
+            positions.push_back(drawn ? run.positions() : QList<QPointF>());
+        }
+        std::vector<qsizetype> next(size_t(runs.size()), 0);
+        size_t nextRow = 0;
+        for (;;) {
+            constexpr qsizetype None = -1;
+            constexpr qsizetype Row = -2;
+            qsizetype best = None;
+            double bestX = 0;
+            int bestCluster = -1;
+            const auto take = [&](qsizetype which, double x, int cluster) {
+                const bool better = best == None
+                    || (std::abs(x - bestX) > 0.01 ? x < bestX
+                                                   : cluster >= 0 && bestCluster >= 0 && cluster < bestCluster);
+                if (better) {
+                    best = which;
+                    bestX = x;
+                    bestCluster = cluster;
+                }
+            };
+            for (qsizetype r = 0; r < runs.size(); ++r) {
+                const qsizetype g = next[size_t(r)];
+                if (g < positions[size_t(r)].size())
+                    take(r, positions[size_t(r)].at(g).x(), byCluster ? shaped.glyphClusters.at(r).value(g, -1) : -1);
+            }
+            if (nextRow < rows.size())
+                take(Row, rows[nextRow].at.x(), rows[nextRow].first);
+            if (best == None)
+                break;
+            if (best == Row) {
+                pieces.push_back(Piece{-1, 0, 0, int(nextRow++)});
+                continue;
+            }
+            qsizetype& g = next[size_t(best)];
+            if (!pieces.empty() && pieces.back().run == best && pieces.back().to == g)
+                ++pieces.back().to;
+            else
+                pieces.push_back(Piece{best, g, g + 1, -1});
+            ++g;
+        }
+    }
+
+    // Readers that take a glyph's text from its font's map alone (and not
+    // from the marked text) find there too what a glyph of a cluster stands
+    // for where it is no character of its own: each such glyph is given
+    // what of the cluster's text its other glyphs do not stand for (an
+    // Arabic letter in a joined form, a ligature, the picture of an emoji
+    // sequence).
+    void giveClusterTexts(const ShapedTexts::Line& shaped, const QString& line)
+    {
+        if (shaped.clusters.isEmpty() || shaped.glyphClusters.size() != shaped.runs.size())
+            return;
+        struct Drawn {
+            PdfEmbeddedFont* font = nullptr;
+            quint32 glyph = 0;
+        };
+        std::vector<std::vector<Drawn>> drawn(size_t(shaped.clusters.size()));
+        for (qsizetype r = 0; r < shaped.runs.size(); ++r) {
+            const QGlyphRun& run = shaped.runs.at(r);
+            const QRawFont raw = run.rawFont();
+            if (!raw.isValid() || raw.pixelSize() < 0)
+                continue;
+            PdfEmbeddedFont& font = m_faces[size_t(rawFont(raw).face)]->font;
+            const QList<quint32> ids = run.glyphIndexes();
+            const QList<int>& of = shaped.glyphClusters.at(r);
+            for (qsizetype g = 0; g < ids.size() && g < of.size(); ++g) {
+                const int c = of.at(g);
+                if (c >= 0 && c < shaped.clusters.size())
+                    drawn[size_t(c)].push_back({&font, ids.at(g)});
+            }
+        }
+        for (size_t c = 0; c < drawn.size(); ++c) {
+            if (drawn[c].empty())
+                continue;
+            const ShapedTexts::Cluster& cluster = shaped.clusters.at(qsizetype(c));
+            QString rest = line.mid(cluster.from, cluster.length);
+            if (drawn[c].size() == 1) {
+                drawn[c].front().font->giveText(drawn[c].front().glyph, rest);
+                continue;
+            }
+            Drawn* without = nullptr;
+            for (Drawn& d : drawn[c]) {
+                if (!d.font->hasText(d.glyph)) {
+                    if (!without)
+                        without = &d;
+                    continue;
+                }
+                const QString own = d.font->textOf(d.glyph);
+                if (const qsizetype at = rest.indexOf(own); at >= 0)
+                    rest.remove(at, own.size());
+            }
+            if (without && !rest.trimmed().isEmpty())
+                without->font->giveText(without->glyph, rest);
+        }
+    }
+
+    // `text` as invisible text over `width` twips from `at` (the left end of
+    // its baseline, from the page's top-left), in glyphs of a font of texts
+    // (see writeTextFont()) stretched to cover them, which its map reads as
+    // the text, a piece of it to a glyph; marked with the text too.
+    void textOverBoxes(const QPointF& at, double width, const QString& text, const PageText& font)
+    {
+        const QRawFont raw = QRawFont::fromFont(ShapedTexts::font(font.font).data.font);
+        const double size = raw.isValid() && raw.pixelSize() > 0 ? raw.pixelSize() : font.font.pointSize * 20.0;
+        if (text.isEmpty() || size <= 0)
+            return;
+        QStringList pieces;
+        for (qsizetype from = 0; from < text.size();) {
+            qsizetype length = qMin(qsizetype(TextAGlyph), text.size() - from);
+            if (from + length < text.size() && text.at(from + length - 1).isHighSurrogate())
+                --length;
+            pieces.append(text.mid(from, length));
+            from += length;
+        }
+        endText();
+        m_content += "/Span << /ActualText " + textString(text) + " >> BDC\n";
+        beginText();
+        const double each = qMax(1.0, width) / pieces.size();
+        m_content += "3 Tr ";
+        number(100.0 * each / (TextGlyphWidth * size / 1000.0), 2);
+        m_content += "Tz\n";
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            auto found = m_textCodes.constFind(pieces.at(i));
+            if (found == m_textCodes.constEnd()) {
+                if (m_textParts.empty() || m_textParts.back().texts.size() >= TextsAFont) {
+                    TextPart part;
+                    part.index = m_fontCount++;
+                    part.resource = "/F" + QByteArray::number(part.index);
+                    m_textParts.push_back(part);
+                }
+                TextPart& part = m_textParts.back();
+                found = m_textCodes.insert(pieces.at(i), {int(m_textParts.size()) - 1, int(part.texts.size())});
+                part.texts.push_back(pieces.at(i));
+            }
+            const TextPart& part = m_textParts[size_t(found->first)];
+            const TextFont textFont{-1 - part.index, size};
+            if (!(m_state.font == textFont)) {
+                m_content += part.resource.constData();
+                m_content += ' ';
+                number(size, 2);
+                m_content += "Tf\n";
+                m_state.font = textFont;
+            }
+            m_content += "1 0 0 -1 ";
+            number(at.x() + i * each, 2);
+            number(at.y(), 2);
+            m_content += "Tm (";
+            glyphByte(char(found->second));
+            m_content += ") Tj\n";
+        }
+        m_content += "0 Tr 100 Tz\n";
+        endText();
+        m_content += "EMC\n";
+    }
+
+    // A font of texts (see textOverBoxes()): every glyph is empty and as
+    // wide as its blank "m", from which a reader takes the size it is set
+    // at (see writeColourFont()).
+    bool writeTextFont(const TextPart& part, int object)
+    {
+        const int toUnicode = newObject();
+        const int procedure = newObject();
+        if (!stream(procedure, QByteArray::number(TextGlyphWidth) + " 0 d0\n", QByteArray()))
+            return false;
+        const QByteArray ref = ' ' + QByteArray::number(procedure) + " 0 R ";
+        QByteArray procedures = "/m" + ref;
+        QByteArray names;
+        QByteArray widths;
+        QList<QPair<quint32, QString>> texts;
+        for (size_t code = 0; code < part.texts.size(); ++code) {
+            const QByteArray name = "t" + QByteArray::number(qulonglong(code));
+            procedures += '/' + name + ref;
+            names += '/' + name + ' ';
+            widths += QByteArray::number(TextGlyphWidth) + ' ';
+            texts.append({quint32(code), part.texts[code]});
+        }
+        names += "/m ";
+        widths += QByteArray::number(TextGlyphWidth) + ' ';
+        beginObject(object);
+        m_out += "<< /Type /Font /Subtype /Type3 /FontBBox [0 -200 " + QByteArray::number(TextGlyphWidth)
+            + " 800] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << " + procedures
+            + ">> /Encoding << /Type /Encoding /Differences [0 " + names + "] >> /FirstChar 0 /LastChar "
+            + QByteArray::number(qsizetype(part.texts.size())) + " /Widths [" + widths
+            + "] /Resources << >> /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>\nendobj\n";
+        return stream(toUnicode, PdfEmbeddedFont::toUnicodeOf(texts, 1), QByteArray()) && flushIfFull();
     }
 
     const RawFont& rawFont(const QRawFont& raw)
@@ -764,7 +1049,7 @@ private:
             const int width = face.font.width(glyph);
             widths += QByteArray::number(width) + ' ';
             names += '/' + name + ' ';
-            const QString text = face.font.textOf(glyph);
+            const QString text = face.font.textInFile(glyph);
             if (!text.isEmpty())
                 texts.append({quint32(code), text});
             QByteArray procedure = QByteArray::number(width) + " 0 d0\n";
@@ -1100,6 +1385,12 @@ private:
 
     std::vector<std::unique_ptr<Face>> m_faces;
     int m_fontCount = 0; // the fonts the pages name, /F0 on
+    // The line being drawn: its rows of boxes, and its pieces in the
+    // order they are drawn (kept from line to line).
+    std::vector<MissingRow> m_rows;
+    std::vector<Piece> m_pieces;
+    std::vector<TextPart> m_textParts;
+    QHash<QString, QPair<int, int>> m_textCodes; // text: part, code
     QStringList m_faceKeys;
     std::vector<RawFont> m_raws;
     int m_lastRaw = -1;

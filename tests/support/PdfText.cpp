@@ -12,7 +12,8 @@ bool run(const QString& program, const QStringList& arguments, QByteArray& outpu
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
-        error = QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
+        error = QStringLiteral("%1 failed (%2): %3")
+                    .arg(program, process.errorString(), QString::fromLocal8Bit(process.readAllStandardError()));
         return false;
     }
     output = process.readAllStandardOutput();
@@ -81,6 +82,21 @@ QString PdfText::plainText(const QString& path)
     QString read = QString::fromUtf8(text).remove(QLatin1Char('\f'));
     read.removeIf([](QChar c) { return c.unicode() >= 0x202A && c.unicode() <= 0x202E; });
     return read.trimmed();
+}
+
+QString PdfText::glyphMapText(const QString& path, QString* error)
+{
+    QByteArray text;
+    QString why;
+    if (!run(QStringLiteral("mutool"),
+             {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
+              QStringLiteral("-o"), QStringLiteral("-"), path},
+             text, why)) {
+        if (error)
+            *error = why;
+        return {};
+    }
+    return QString::fromUtf8(text).remove(QLatin1Char('\f')).trimmed();
 }
 
 QString PdfText::damage(const QString& path)

@@ -36,6 +36,13 @@ public:
     // embedding marks pdftotext puts around such a line), each line's end a
     // "\n" and blanks around the whole trimmed; empty text when it fails.
     static QString plainText(const QString& path);
+    // The file's text as mupdf gives it (`mutool draw -F txt`), which takes
+    // each glyph's text from its font's map alone and reads no marked text
+    // (/ActualText), in the order the glyphs are drawn; each line's end a
+    // "\n" and blanks around the whole trimmed. Empty text when mutool fails
+    // or is missing (package mupdf-tools, which tools/setup.sh installs),
+    // and `error` says why.
+    static QString glyphMapText(const QString& path, QString* error = nullptr);
 
     int pageCount() const { return m_pageCount; }
     QSizeF pageSize() const { return m_pageSize; }   // points, of the first page
