@@ -18,6 +18,7 @@
 #include "platform/DbError.h"
 #include "platform/DbTransaction.h"
 #include "platform/ProgramEnded.h"
+#include "platform/Prompts.h"
 #include "platform/Recordset.h"
 
 #include <QComboBox>
@@ -334,32 +335,47 @@ bool frmClientMaster::SaveData()
     // Everything the save writes lands together or not at all; a failure
     // rolls it all back (before it is reported) and leaves the window in its
     // mode with the entry as it was.
+    // A first deposit that would take the book's totals past the range of an
+    // amount is refused before anything is stored (the client has no sums yet
+    // but the deposit).
     int line = 20;
+    bool fits = true;
     try {
         Database& db = Module1::Db();
         DbTransaction tx(db);
-        line = 30;
-        writeClient(db, adding, clientID);
-        if (adding && deposit && !deposit->isZero()) {
-            line = 50;
-            WriteDeposit(db, clientID, name, fileNo, *deposit);
+        if (adding && deposit) {
+            line = 25;
+            fits = BalanceRule::FitsTotals(db, clientID, *deposit, Currency());
         }
-        line = 60;
-        db.execute(QStringLiteral("UPDATE Trans SET FileNo = ?, CName = ? WHERE ClientID = ?"),
-                   {fileNo, name, clientID});
-        // The marker from the client's own rows: "*" while one is not cleared.
-        line = 62;
-        db.execute(QStringLiteral("UPDATE Client SET Cleared = CASE WHEN EXISTS (SELECT 1 FROM Trans WHERE "
-                                  "ClientID = ? AND Status = 'NC' COLLATE BINARY) THEN '*' ELSE ' ' END "
-                                  "WHERE ClientID = ?"),
-                   {clientID, clientID});
-        line = 65;
-        tx.commit();
+        if (fits) {
+            line = 30;
+            writeClient(db, adding, clientID);
+            if (adding && deposit && !deposit->isZero()) {
+                line = 50;
+                WriteDeposit(db, clientID, name, fileNo, *deposit);
+            }
+            line = 60;
+            db.execute(QStringLiteral("UPDATE Trans SET FileNo = ?, CName = ? WHERE ClientID = ?"),
+                       {fileNo, name, clientID});
+            // The marker from the client's own rows: "*" while one is not cleared.
+            line = 62;
+            db.execute(QStringLiteral("UPDATE Client SET Cleared = CASE WHEN EXISTS (SELECT 1 FROM Trans WHERE "
+                                      "ClientID = ? AND Status = 'NC' COLLATE BINARY) THEN '*' ELSE ' ' END "
+                                      "WHERE ClientID = ?"),
+                       {clientID, clientID});
+            line = 65;
+            tx.commit();
+        }
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
         const auto [number, description] = ErrorTrap::describe(std::current_exception());
         trap.report(line, number, description);
+        return false;
+    }
+    if (!fits) {
+        Prompts::msgBox(BalanceRule::TotalsRefusalText(BalanceRule::Entry::Deposit), Vb::OKOnly | Vb::Critical);
+        txtInPut(11)->setFocus(Qt::OtherFocusReason);
         return false;
     }
 

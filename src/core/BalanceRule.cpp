@@ -91,23 +91,26 @@ bool AskOverBalance(const Currency& Balance, Entry entry)
     return answer == Vb::Yes;
 }
 
-bool DepositFitsTotals(Database& db, qint64 ClientID, const Currency& raise)
+bool FitsTotals(Database& db, qint64 ClientID, const Currency& deposits, const Currency& debits)
 {
     const auto fits = [&](Recordset rs) {
-        const Currency deposits = rs.eof() || rs.isNull(0) ? Currency() : Currency::fromUnits(rs.integer(0));
-        const Currency debits = rs.eof() || rs.isNull(1) ? Currency() : Currency::fromUnits(rs.integer(1));
-        const std::optional<Currency> raised = Currency::checkedAdd(deposits, raise);
-        return raised && Currency::checkedSub(*raised, debits).has_value();
+        const auto sum = [&](int column) {
+            return rs.eof() || rs.isNull(column) ? Currency() : Currency::fromUnits(rs.integer(column));
+        };
+        const std::optional<Currency> raisedDeposits = Currency::checkedAdd(sum(0), deposits);
+        const std::optional<Currency> raisedDebits = Currency::checkedAdd(sum(1), debits);
+        return raisedDeposits && raisedDebits && Currency::checkedSub(*raisedDeposits, *raisedDebits).has_value();
     };
     return fits(db.query(QStringLiteral("SELECT sum(Deposit), sum(Debit) FROM Trans WHERE ClientID = ?"), {ClientID}))
         && fits(db.query(QStringLiteral("SELECT sum(Deposit), sum(Debit) FROM Trans")));
 }
 
-QString TotalsRefusalText()
+QString TotalsRefusalText(Entry entry)
 {
-    return QStringLiteral("This Deposit would take a balance or a total past the range of an amount, %1 to %2: "
+    return QStringLiteral("This %1 would take a balance or a total past the range of an amount, %2 to %3: "
                           "it was not saved.")
-        .arg(Currency::min().format(u"#,##0.0000"), Currency::max().format(u"#,##0.0000"));
+        .arg(entry == Entry::Deposit ? QStringLiteral("Deposit") : QStringLiteral("Check"),
+             Currency::min().format(u"#,##0.0000"), Currency::max().format(u"#,##0.0000"));
 }
 
 bool SaveMeasured(Database& db, const std::function<Lowering(Database&)>& measure,
@@ -121,6 +124,13 @@ bool SaveMeasured(Database& db, const std::function<Lowering(Database&)>& measur
             DbTransaction tx(db); // the write lock, taken before the balance is read
             const Lowering lowering = measure(db);
             entry = lowering.entry;
+            const bool fits = entry == Entry::Deposit ? FitsTotals(db, lowering.clientId, -lowering.amount, Currency())
+                                                      : FitsTotals(db, lowering.clientId, Currency(), lowering.amount);
+            if (!fits) {
+                tx.rollback();
+                Prompts::msgBox(TotalsRefusalText(entry), Vb::OKOnly | Vb::Critical);
+                return false;
+            }
             bool covered = lowering.amount <= Currency();
             if (!covered) {
                 balance = ClientBalance(db, lowering.clientId);

@@ -43,7 +43,8 @@ namespace BalanceRule {
 enum class Entry { Check, Deposit };
 
 // What one save takes out of a client's balance: a check's amount less what
-// the check being edited takes now, or what a deposit lowers the balance by.
+// the check being edited takes now (what it adds to the debits), or what a
+// deposit lowers the balance by (what it takes off the deposits).
 // An amount of 0 or less takes nothing out and always passes.
 struct Lowering {
     qint64 clientId = 0;
@@ -59,13 +60,16 @@ Currency ClientBalance(Database& db, qint64 ClientID);
 QString RefusalText(const Currency& Balance, Entry entry = Entry::Check);
 QString WarningText(const Currency& Balance, Entry entry = Entry::Check);
 
-// Whether raising a client's deposits by `raise` (less than 0 for a deposit
-// lowered) leaves every sum made of them within the range of a Currency:
-// the client's deposits and balance, and the deposits and balance of the
-// whole book. Throws DbError when a sum cannot be read now.
-bool DepositFitsTotals(Database& db, qint64 ClientID, const Currency& raise);
-// The refusal of a deposit that does not fit, naming the range.
-QString TotalsRefusalText();
+// Whether a save that adds `deposits` to a client's deposits and `debits` to
+// its debits (less than 0 where an edit lowers them) leaves every sum made of
+// them within the range of a Currency: the client's deposits, debits and
+// balance, and those of the whole book. Every save that adds money asks it
+// before it writes: a check, a deposit, a new client's first deposit (a
+// ClientID of no client: its sums are what the save adds). Throws DbError
+// when a sum cannot be read now.
+bool FitsTotals(Database& db, qint64 ClientID, const Currency& deposits, const Currency& debits);
+// The refusal of a save that does not fit, naming the range.
+QString TotalsRefusalText(Entry entry);
 
 // True when the check of `Amount` may be written for the client; shows the
 // refusal or the warning itself. `StoredAmount` is the Debit the check being
@@ -86,8 +90,11 @@ bool AskOverBalance(const Currency& Balance, Entry entry = Entry::Check);
 // other connection can change the balance between the measure and the write:
 // the transaction is taken (BEGIN IMMEDIATE) before anything is read; then
 // `measure` says what the save takes out of whose balance (it may read the
-// row being edited), the balance is read, and when it covers the amount,
-// `write` runs and the transaction commits.
+// row being edited). A save that would take a sum past the range of an
+// amount (FitsTotals: a check adds its lowering to the debits, a deposit
+// takes it off the deposits) is rolled back and refused with
+// TotalsRefusalText, and nothing is asked. Else the balance is read, and when
+// it covers the amount, `write` runs and the transaction commits.
 // When the balance does not cover it, everything is rolled back before a box
 // is shown (the database is never held while a question waits), the box is
 // shown, and a Yes to the warning does it all again in a new transaction:

@@ -223,35 +223,13 @@ bool frmDeposit::SaveData()
     // A deposit may be negative (a correction). One that lowers the
     // client's balance (a negative deposit, a deposit edited down) is
     // measured by the balance rule as a check of that amount, inside the
-    // write transaction that saves it; its boxes speak of the deposit. The
-    // row lands whole or not at all.
+    // write transaction that saves it; its boxes speak of the deposit. A
+    // deposit whose sums could not be added up any more is refused there
+    // before it is stored. The row lands whole or not at all.
     // A client (or an edited row) deleted since the window opened is found
     // inside that transaction, before any balance is read: nothing is stored.
     TransOwner owner = m_owner;
     qint64 transId = m_transId;
-    // A deposit whose sums could not be added up any more is refused before
-    // it is stored. An edited row that has gone is reported by the save.
-    bool fits = false;
-    if (!trap.step(15, [&] {
-            qint64 client = owner.clientId;
-            Currency stored;
-            if (m_editMode != ModeNew) {
-                Recordset rs = db->query(QStringLiteral("SELECT ClientID, Deposit FROM Trans WHERE TransID = ?"),
-                                         {qint64(m_transId)});
-                if (rs.eof()) {
-                    fits = true;
-                    return;
-                }
-                client = rs.integer(0);
-                stored = rs.isNull(1) ? Currency() : Currency::fromUnits(rs.integer(1));
-            }
-            fits = BalanceRule::DepositFitsTotals(*db, client, amount - stored);
-        }))
-        return false;
-    if (!fits) {
-        Prompts::msgBox(BalanceRule::TotalsRefusalText(), Vb::OKOnly | Vb::Critical);
-        return false;
-    }
     bool written = false;
     std::optional<RowGone> gone;
     if (!trap.step(20, [&] {

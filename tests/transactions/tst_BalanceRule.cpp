@@ -5,12 +5,14 @@
 #include <QSignalSpy>
 
 #include "TransactionFixture.h"
+#include "clients/frmClientMaster.h"
+#include "core/BalanceRule.h"
+#include "core/DatabaseSchema.h"
 #include "platform/DatePicker.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/PromptBackend.h"
 #include "platform/Prompts.h"
 #include "support/ScriptedPrompts.h"
-#include "core/BalanceRule.h"
 #include "transactions/frmCheck.h"
 #include "transactions/frmDeposit.h"
 
@@ -452,6 +454,109 @@ private slots:
         QVERIFY(prompts.verifyDone());
         QVERIFY(!dlg.isVisible());
         QCOMPARE(BalanceRule::ClientBalance(fx.db(), client), *Currency::parse(u"-80.00"));
+    }
+
+    // Every save that adds money is refused, naming the range, before it is
+    // stored when it would take a balance or a total of the client or of the
+    // book past the range of an amount; one that fits is stored.
+    void moneyPastTheRangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("save");  // check, edited check, deposit, edited deposit, first deposit
+        QTest::addColumn<bool>("own");      // the large rows are the client's own, else another client's
+        QTest::addColumn<QString>("large"); // each large row: a deposit, or "check <amount>"
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+
+        const QString big = QStringLiteral("99999999999999");
+        const QString bigCheck = QStringLiteral("check ") + big;
+        QTest::newRow("check past the book's debits") << "check" << false << bigCheck << 9 << big << true;
+        QTest::newRow("check past the client's debits") << "check" << true << bigCheck << 9 << big << true;
+        QTest::newRow("check that fits") << "check" << false << bigCheck << 8 << big << false;
+        QTest::newRow("edited check past the book's debits") << "edited check" << false << bigCheck << 9 << big << true;
+        QTest::newRow("deposit past the book's deposits") << "deposit" << false << big << 9 << big << true;
+        QTest::newRow("negative deposit past the least total")
+            << "deposit" << false << "-9999999999999" << 92 << "-9999999999999" << true;
+        QTest::newRow("edited deposit past the client's deposits")
+            << "edited deposit" << true << big << 9 << big << true;
+        QTest::newRow("first deposit past the book's deposits") << "first deposit" << false << big << 9 << big << true;
+        QTest::newRow("first deposit that fits") << "first deposit" << false << big << 8 << big << false;
+    }
+
+    void moneyPastTheRangeIsRefused()
+    {
+        QFETCH(QString, save);
+        QFETCH(bool, own);
+        QFETCH(QString, large);
+        QFETCH(int, rows);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+
+        TransactionFixture fx;
+        Module1::Options.BalanceExceed = 1;
+        const qint64 client = fx.addPat();
+        const qint64 other = fx.addClient(QStringLiteral("Other"), QStringLiteral("F-2"));
+        for (int i = 0; i < rows; ++i) {
+            if (large.startsWith(QLatin1String("check ")))
+                fx.addCheck(own ? client : other, large.mid(6));
+            else
+                fx.addDeposit(own ? client : other, large);
+        }
+        // A check has the client's money to take; an edit starts from 1.00.
+        if (save.endsWith(QLatin1String("check")))
+            fx.addDeposit(client, typed);
+        const qint64 edited = save == QLatin1String("edited check") ? fx.addCheck(client, QStringLiteral("1.00"))
+            : save == QLatin1String("edited deposit")               ? fx.addDeposit(client, QStringLiteral("1.00"))
+                                                                    : 0;
+        const QString allRows = QStringLiteral("SELECT group_concat(TransID || ':' || ifnull(Deposit, '') || ':' || "
+                                               "ifnull(Debit, ''), ',') FROM Trans");
+        const QString before = fx.db().scalar(allRows).toString();
+
+        ScriptedPrompts prompts;
+        const auto entry =
+            save.endsWith(QLatin1String("check")) ? BalanceRule::Entry::Check : BalanceRule::Entry::Deposit;
+        if (refused)
+            prompts.expectMsgBox(BalanceRule::TotalsRefusalText(entry), Vb::OKOnly | Vb::Critical, Vb::OK);
+        if (save == QLatin1String("first deposit")) {
+            fx.db().execute(QString::fromLatin1(DatabaseSchema::CreateZipcodesTable));
+            frmClientMaster w;
+            w.AddNEw();
+            w.SetClientRecordset(QStringLiteral(" Where Active = True"), 0);
+            QVERIFY(TransactionFixture::showActive(w));
+            w.setInputText(0, QStringLiteral("F-300"));
+            w.setInputText(2, QStringLiteral("O'Neil, Pat"));
+            w.setInputText(7, QStringLiteral("Allston"));
+            w.setInputText(8, QStringLiteral("MA"));
+            w.setInputText(9, QStringLiteral("02134"));
+            w.setInputText(11, typed);
+            w.tblClient_ButtonClick(QStringLiteral("Save"));
+            QCOMPARE(w.EditMode(), refused ? 1 : 0);
+        } else if (entry == BalanceRule::Entry::Check) {
+            frmCheck dlg;
+            if (edited)
+                dlg.EditRecord(long(edited), long(client));
+            else
+                TransactionFixture::openNew(dlg, client);
+            QVERIFY(TransactionFixture::showActive(dlg));
+            fillCheck(dlg, typed);
+            dlg.tblClient_ButtonClick(QStringLiteral("SAVE"));
+            QCOMPARE(dlg.isVisible(), refused);
+        } else {
+            frmDeposit dlg;
+            if (edited)
+                dlg.EditRecord(long(edited), long(client));
+            else
+                TransactionFixture::openNew(dlg, client);
+            QVERIFY(TransactionFixture::showActive(dlg));
+            dlg.txtAmount()->setText(typed);
+            dlg.txtDetails()->setText(QStringLiteral("Retainer"));
+            dlg.tblClient_ButtonClick(QStringLiteral("SAVE"));
+            QCOMPARE(dlg.isVisible(), refused);
+        }
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(fx.db().scalar(allRows).toString() == before, refused);
+        // What is stored still adds up.
+        QVERIFY(BalanceRule::FitsTotals(fx.db(), client, Currency(), Currency()));
     }
 
     // The rule on its own: a balance that cannot be read refuses the check

@@ -332,7 +332,8 @@ private slots:
         QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
         dlg.txtAmount()->setText(QStringLiteral("99999999999999"));
         dlg.txtDetails()->setText(QStringLiteral("Retainer"));
-        prompts.expectMsgBox(BalanceRule::TotalsRefusalText(), Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
+        prompts.expectMsgBox(BalanceRule::TotalsRefusalText(BalanceRule::Entry::Deposit), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Critical);
         dlg.tblClient_ButtonClick(QStringLiteral("Save"));
         QVERIFY(prompts.verifyDone());
         QVERIFY(dlg.isVisible());
