@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 
 #include <QCalendarWidget>
@@ -28,6 +29,7 @@ DatePicker::DatePicker(QWidget* parent)
     setDate(Clock::today());
     connect(this, &QDateEdit::dateChanged, this, &DatePicker::onDateChanged);
     lineEdit()->installEventFilter(this);
+    lineEdit()->setProperty(OneLineBox::ReadsOwnPastes, true); // a pasted date is read whole (pasteDate)
 }
 
 void DatePicker::setCustomFormat(const QString& classicPattern)

@@ -17,6 +17,7 @@ AmountBox::AmountBox(int maxLength, QWidget* parent) : QLineEdit(parent), m_maxL
     setObjectName(QStringLiteral("txtAmount"));
     setMaxLength(maxLength);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setProperty(OneLineBox::ReadsOwnPastes, true); // pasteText() says what does not fit
 }
 
 std::optional<Currency> AmountBox::amount() const
@@ -89,7 +90,7 @@ void AmountBox::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
+        if (OneLineBox::isPasteAction(action)) {
             action->disconnect();
             connect(action, &QAction::triggered, this, [this] { pasteText(QGuiApplication::clipboard()->text()); });
         }

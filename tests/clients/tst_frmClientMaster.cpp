@@ -197,8 +197,8 @@ private slots:
     void browseSetAndNavigation();
     void deactivateActsOnTheClientShown();
     void attorneyListIsDistinctAndOrdered();
-    void pastedAttorneyKeepsItsColumnsLength_data();
-    void pastedAttorneyKeepsItsColumnsLength();
+    void pastedAttorneyPastItsColumnIsRefused_data();
+    void pastedAttorneyPastItsColumnIsRefused();
     void escapeAndCancel();
     void closePromptInEditMode();
     void altKeysFollowTheButtons();
@@ -1751,39 +1751,48 @@ void tst_frmClientMaster::grabWindow()
     w.tblClient_ButtonClick(QStringLiteral("Cancel"));
 }
 
-// An attorney pasted longer than the Attorney column (255) is held, shown
-// and stored at the column's length, as a typed one is; control characters
-// pasted with it are left out.
-void tst_frmClientMaster::pastedAttorneyKeepsItsColumnsLength_data()
+// An attorney pasted longer than the Attorney column (255) is refused whole,
+// saying so: the box keeps what it held and nothing cut is stored. Control
+// characters pasted with one that fits are left out.
+void tst_frmClientMaster::pastedAttorneyPastItsColumnIsRefused_data()
 {
     QTest::addColumn<QString>("pasted");
-    QTest::addColumn<QString>("stored");
-    const QString latin(9999, QLatin1Char('A'));
-    QTest::newRow("9,999 letters") << latin << latin.left(255);
-    const QString accents = QStringLiteral("Jos\u00e9 M\u00fcller-\u738b ").repeated(40);
-    QTest::newRow("accents and Chinese") << accents << accents.left(255);
-    const QString hebrew = QStringLiteral("\u05e9\u05dc\u05d5\u05dd ").repeated(100);
-    QTest::newRow("right-to-left") << hebrew << hebrew.left(255);
-    QTest::newRow("BEL and ESC pasted") << QStringLiteral("Smith\a & \x1bJones\x7f") << QStringLiteral("Smith & Jones");
+    QTest::addColumn<QString>("stored"); // afterwards; the attorney held when refused
+    QTest::addColumn<bool>("refused");
+    const QString held = QStringLiteral("Lee");
+    QTest::newRow("9,999 letters") << QString(9999, QLatin1Char('A')) << held << true;
+    QTest::newRow("accents and Chinese") << QStringLiteral("Jos\u00e9 M\u00fcller-\u738b ").repeated(40) << held
+                                         << true;
+    QTest::newRow("right-to-left") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd ").repeated(100) << held << true;
+    QTest::newRow("the column's length") << QString(255, QLatin1Char('B')) << QString(255, QLatin1Char('B')) << false;
+    QTest::newRow("BEL and ESC pasted") << QStringLiteral("Smith\a & \x1bJones\x7f") << QStringLiteral("Smith & Jones")
+                                        << false;
     QTest::newRow("fits") << QStringLiteral("Smith & O'Brien \U0001F600")
-                          << QStringLiteral("Smith & O'Brien \U0001F600");
+                          << QStringLiteral("Smith & O'Brien \U0001F600") << false;
 }
 
-void tst_frmClientMaster::pastedAttorneyKeepsItsColumnsLength()
+void tst_frmClientMaster::pastedAttorneyPastItsColumnIsRefused()
 {
     QFETCH(QString, pasted);
     QFETCH(QString, stored);
+    QFETCH(bool, refused);
     Fixture f;
     ScriptedPrompts prompts;
-    const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1));
+    const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1), QVariant(), QStringLiteral("F-0"),
+                                  QStringLiteral("Lee"));
     frmClientMaster w;
     editClient(w, id);
     QVERIFY(TestWindow::showActive(w));
     QLineEdit* box = w.cboInPut()->lineEdit();
+    QCOMPARE(box->text(), QStringLiteral("Lee"));
     box->setFocus();
     box->selectAll();
     QGuiApplication::clipboard()->setText(pasted);
+    if (refused)
+        prompts.expectMsgBoxContaining(QStringLiteral("but this box takes at most 255"), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Exclamation);
     QTest::keySequence(box, QKeySequence::Paste);
+    QVERIFY(prompts.verifyDone());
     QCOMPARE(box->text(), stored);
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(w.EditMode(), 0);

@@ -1,13 +1,19 @@
 #include <QtTest>
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "platform/MsgBoxStyle.h"
 #include "platform/OneLineBox.h"
+#include "support/ScriptedPrompts.h"
 
 // A line box holds one line: breaks that arrive by paste, by setText or by
 // insert become blanks before any signal of the box tells of the change,
@@ -150,6 +156,99 @@ private Q_SLOTS:
             QCOMPARE(numbers->value(), 42);
         else
             QCOMPARE(dates->date(), QDate(2026, 7, 2));
+    }
+
+    // A paste that does not fit the box's length limit is refused whole,
+    // saying so; one that fits is taken whole. Nothing is ever cut.
+    void pasteThatDoesNotFitIsRefused_data()
+    {
+        QTest::addColumn<QString>("how"); // keys, shift insert, combo box, menu
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("overAll"); // the paste replaces what the box holds
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown"); // afterwards; empty: refused
+        const QString attorney = QString(300, u'A');
+        QTest::newRow("longer than the column") << "keys" << 255 << "" << false << attorney << "";
+        QTest::newRow("fits to the last character") << "keys" << 10 << "abc" << false << "1234567"
+                                                    << "abc1234567";
+        QTest::newRow("a character past the room left") << "keys" << 10 << "abc" << false << "12345678"
+                                                        << "";
+        QTest::newRow("over the selection") << "keys" << 10 << "abcdefghij" << true << "0123456789"
+                                            << "0123456789";
+        QTest::newRow("a run of breaks is one blank") << "keys" << 10 << "" << false << "12345\r\n\r\n6789"
+                                                      << "12345 6789";
+        QTest::newRow("Shift+Insert") << "shift insert" << 10 << "" << false << "12345678901"
+                                      << "";
+        QTest::newRow("an editable combo box (Attorney)") << "combo box" << 255 << "" << false << attorney << "";
+        QTest::newRow("an editable combo box, fits") << "combo box" << 255 << "Lee" << true << "Ann Lee"
+                                                     << "Ann Lee";
+        QTest::newRow("the menu's Paste") << "menu" << 10 << "" << false << "12345678901"
+                                          << "";
+        QTest::newRow("the menu's Paste, fits") << "menu" << 10 << "ab" << false << "cd"
+                                                << "abcd";
+    }
+
+    void pasteThatDoesNotFitIsRefused()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, limit);
+        QFETCH(QString, held);
+        QFETCH(bool, overAll);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QComboBox* combo = nullptr;
+        QLineEdit* box = nullptr;
+        if (how == QLatin1String("combo box")) {
+            combo = new QComboBox(&window);
+            combo->setEditable(true);
+            layout->addWidget(combo);
+            box = combo->lineEdit();
+        } else {
+            box = new QLineEdit(&window);
+            layout->addWidget(box);
+        }
+        box->setMaxLength(limit);
+        box->setText(held);
+        OneLineBox::keepAll(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* focus = combo ? static_cast<QWidget*>(combo) : box;
+        focus->setFocus();
+        if (overAll)
+            box->selectAll();
+        else
+            box->end(false);
+
+        ScriptedPrompts prompts;
+        if (shown.isEmpty()) {
+            const qsizetype room = limit - held.size() + (overAll ? held.size() : 0);
+            prompts.expectMsgBox(OneLineBox::tooLongPasteText(OneLineBox::text(pasted).size(), limit, room),
+                                 Vb::OKOnly | Vb::Exclamation, Vb::OK);
+        }
+        QGuiApplication::clipboard()->setText(pasted);
+        if (how == QLatin1String("menu")) {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, box->rect().center(),
+                                      box->mapToGlobal(box->rect().center()));
+            QCoreApplication::sendEvent(box, &menuKey);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            const QList<QAction*> actions = menu->actions();
+            const auto paste = std::find_if(actions.begin(), actions.end(), OneLineBox::isPasteAction);
+            QVERIFY(paste != actions.end());
+            (*paste)->trigger();
+            menu->close();
+        } else if (how == QLatin1String("shift insert")) {
+            QTest::keyClick(focus, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            QTest::keySequence(focus, QKeySequence::Paste);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(box->text(), shown.isEmpty() ? held : shown);
     }
 
     void boxFilledBeforeKeepIsMadeOneLine()
