@@ -428,6 +428,7 @@ bool DatePicker::acceptEntry()
 {
     if (!m_typing)
         return true;
+    closePart();
     const QDate typed = typedDate();
     if (inRange(typed)) {
         takeTypedDate(typed);
@@ -519,6 +520,7 @@ bool DatePicker::settleTyping()
 {
     if (!m_typing)
         return true;
+    closePart();
     const QDate typed = typedDate();
     if (!inRange(typed)) {
         setRefused(true);
@@ -552,6 +554,7 @@ void DatePicker::focusInEvent(QFocusEvent* event)
 
 void DatePicker::focusOutEvent(QFocusEvent* event)
 {
+    closePart();
     if (m_typing) {
         const QDate typed = typedDate();
         if (inRange(typed))
@@ -726,8 +729,10 @@ void DatePicker::showParts()
 
 QString DatePicker::padded(int part, const QString& digits) const
 {
+    // A month or day the pattern pads, and one digit of a two-digit year
+    // (read as the two digits shown: "6" is "06", 2006).
     const Field& f = m_fields.at(part);
-    if (f.kind != PartKind::Year && f.pad && digits.size() == 1)
+    if (digits.size() == 1 && (f.kind == PartKind::Year ? f.width == 2 : f.pad))
         return QLatin1Char('0') + digits;
     return digits;
 }
@@ -870,6 +875,21 @@ void DatePicker::typePartSeparator()
     showParts();
 }
 
+void DatePicker::closePart()
+{
+    // The part being typed, left with one digit that is the whole part (a
+    // month "7", a year "6" of a two-digit year), shows it as the pattern
+    // does, so that the date read is the one shown.
+    if (!byParts() || !m_typing || m_parts.fresh)
+        return;
+    const int part = m_parts.part;
+    const QString digits = m_parts.values.at(part);
+    if (digits.isEmpty() || !partRefusal(part, digits, true).isEmpty() || padded(part, digits) == digits)
+        return;
+    m_parts.values[part] = padded(part, digits);
+    showParts();
+}
+
 void DatePicker::movePart(int key)
 {
     PartState& s = m_parts;
@@ -899,6 +919,7 @@ void DatePicker::selectPartAt(int position)
         setSelectedSection(currentSection());
         return;
     }
+    closePart();
     m_parts.part = partAt(position);
     m_parts.fresh = true;
     m_parts.filled = false;

@@ -36,9 +36,11 @@ class QCalendarWidget;
 // full, or that no further digit could fit, hands on to the next part. Each
 // part takes only what fits it: a month from 1 to 12, a day of that month,
 // as many year digits as the pattern shows (a further digit starts the
-// year afresh) and a year from 1900 to 2099; a digit that does not fit is
-// not taken and the box says why at once. A separator moves to the next
-// part (after a part that filled itself it is taken as read); a separator
+// year afresh; one digit of a two-digit year, left, is read as the two the
+// box then shows: "6" is "06", 2006) and a year from 1900 to 2099; a digit
+// that does not fit is not taken and the box says why at once. A separator
+// moves to the next part (after a part that filled itself it is taken as
+// read); a separator
 // right after the first digits typed into the box makes them the first
 // part, so that a whole date ("12/05/26") can be typed from any part.
 // Backspace takes back what was typed, keystroke by keystroke; taken back
@@ -177,6 +179,8 @@ private:
     void showParts();
     void typePartDigit(QChar digit);
     void typePartSeparator();
+    // The part being typed, left: its digits shown as the pattern shows them.
+    void closePart();
     void movePart(int key);
     void selectPartAt(int position);
     void erasePart();

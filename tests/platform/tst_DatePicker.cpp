@@ -335,6 +335,9 @@ void tst_DatePicker::typedTextThatIsNoDateIsRefused_data()
                                                  << "02/29/27"
                                                  << "02/29/27";
     QTest::newRow("31 February, day first") << "dd/MM/yyyy" << "31/02/2026" << "31/02/2026";
+    QTest::newRow("one-digit year of four") << "MM/dd/yyyy"
+                                            << "12/5/6"
+                                            << "12/05/6";
     QTest::newRow("three-digit year") << "MM/dd/yyyy"
                                       << "12/5/202"
                                       << "12/05/202";
@@ -582,6 +585,13 @@ void tst_DatePicker::typingFillsThePartsOfTheDate_data()
             // Two digits fill the year; two more start it afresh.
             row("a year past the pattern's digits")
                 << "{End}2625" << QStringList() << text(QDate(2025, 12, 15)) << QDate(2025, 12, 15);
+            // One digit left in the year is read as the two the box shows.
+            row("one digit of the year") << "{End}6" << QStringList() << text(QDate(2006, 12, 15))
+                                         << QDate(2006, 12, 15);
+            row("one digit of the year, then a part before it")
+                << "{End}6{Left}" << QStringList() << text(QDate(2006, 12, 15)) << QDate(2006, 12, 15);
+            row("a whole date with one digit of the year")
+                << (p.monthFirst ? "1/5/6" : "5/1/6") << QStringList() << text(QDate(2006, 1, 5)) << QDate(2006, 1, 5);
         }
         const QDate firstPart = p.monthFirst ? QDate(2026, 7, 15) : QDate(2026, 12, 7);
         row("the first part") << "07" << QStringList() << text(firstPart) << firstPart;
