@@ -237,11 +237,9 @@ bool takeFeed(FlexGrid& grid, std::unique_ptr<QueryGridFeed> feed)
         if (feed->count() == 0)
             return false;
         withoutActive = feed->marksInactive() && feed->activeField() < 0;
-        // Column alignments as the fill sets them: dates and check numbers
-        // right, other texts left, money by the general rule.
-        for (int j = 0; j < fieldCount; ++j)
-            if (const int a = columnAlignment(kindOf(feed->declaredType(j)), feed->fieldName(j)); a >= 0)
-                grid.setColAlignment(j + 1, a);
+        // Column alignments as the fill sets them (dates and check numbers
+        // right, other texts left, money by the general rule) come from the
+        // feed as it reads each column's first value.
         grid.setFeed(std::move(feed));
     } catch (const DbError& e) {
         FillFailures::report(e.number(), e.description(), e.context(), false, line);

@@ -306,6 +306,7 @@ QueryGridFeed::QueryGridFeed(Database& db, Query query, bool markInactive, const
         m_types.push_back(rs.declaredType(i));
         m_kinds.push_back(kindOf(m_types.back()));
     }
+    m_valueRead.assign(m_kinds.size(), 0);
     if (m_markInactive) {
         for (int i = 0; i < fieldCount() && m_activeField < 0; ++i)
             if (m_names[static_cast<size_t>(i)].compare(QLatin1String("Active"), Qt::CaseInsensitive) == 0)
@@ -582,6 +583,9 @@ void QueryGridFeed::ensureIds(size_t upTo)
 void QueryGridFeed::start(FlexGridModel* model)
 {
     m_model = model;
+    for (size_t j = 0; j < m_valueRead.size(); ++j)
+        if (m_valueRead[j])
+            alignAfterValue(static_cast<int>(j));
     scheduleMore();
 }
 
@@ -778,6 +782,13 @@ void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
     }
 }
 
+void QueryGridFeed::alignAfterValue(int field)
+{
+    const int alignment = columnAlignment(m_kinds[static_cast<size_t>(field)], m_names[static_cast<size_t>(field)]);
+    if (m_model && alignment >= 0)
+        m_model->setColAlignment(field + 1, alignment);
+}
+
 // The cells of the row rs is on (its fields after the row id in field 0),
 // shown as the list shows them.
 void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
@@ -808,6 +819,10 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
             if ((kind != FieldKind::Other || inactive) && rs.isNull(f))
                 continue;
             row.text[col] = cellText(rs, f, kind, dates, nullptr, &key);
+            if (!m_valueRead[col - 1] && !rs.isNull(f)) {
+                m_valueRead[col - 1] = 1;
+                alignAfterValue(j);
+            }
         } catch (const DbError& e) {
             // Shown as stored, never left out; said once.
             reportOnce(e, 7, m_source);

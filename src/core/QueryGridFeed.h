@@ -31,7 +31,9 @@ class Recordset;
 // column 0, and with markInactive the cells of a row whose "Active" is False
 // in red. A value that cannot be shown as its column says is shown as
 // stored and said as the fill says it (FillFailures), once, with the count
-// of those the rows read until then held.
+// of those the rows read until then held. A column is aligned as the fill
+// aligns it once a value of it (not Null) has been read: a column of
+// nothing but Null keeps the grid's own alignment, as in the fill.
 //
 // The first rows are read at once with their cells, by the query itself
 // limited to one block, so the grid shows its first screen for the price of
@@ -104,6 +106,8 @@ private:
     bool inOrderAtOnce(const QString& sql);
     void openIds(bool afterFirstRows);
     void cellsOf(const Recordset& rs, Row& row, GridCells::DateCells& dates);
+    // Gives the field's column its alignment, a value of it having been read.
+    void alignAfterValue(int field);
     QString keyExpression(const SortKey& key) const;
     bool plainDates(int col) const;
     bool shownAsStored(int col) const;
@@ -124,6 +128,7 @@ private:
     std::vector<QString> m_types;
     std::vector<GridCells::FieldKind> m_kinds;         // what each field holds, by its declared type
     int m_activeField = -1;
+    std::vector<char> m_valueRead;                     // a value (not Null) of each field has been shown
 
     std::vector<qint64> m_ids;                         // in the order shown
     size_t m_expected = 0;                             // rows a sort is reading (their count is known)

@@ -202,21 +202,26 @@ void tst_ListPaths::everyPathShowsSortsAndSaysAlike_data()
 {
     // Each step: field, then "d" date sort, "n" numeric, "t" text.
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("as read") << QStringList{};
-    QTest::newRow("check numbers") << QStringList{"2n", "2n"};
-    QTest::newRow("check numbers as text") << QStringList{"2t", "2n"};
-    QTest::newRow("names, then file numbers") << QStringList{"4t", "3t", "4t"};
-    QTest::newRow("dates") << QStringList{"1d", "1d"};
-    QTest::newRow("amounts, ties kept") << QStringList{"5t", "6n", "7n", "6n"};
-    QTest::newRow("a date sort of texts") << QStringList{"4d"};
+    QTest::addColumn<QString>("nulls"); // a column made Null in every item
+    QTest::newRow("as read") << QStringList{} << "";
+    QTest::newRow("check numbers") << QStringList{"2n", "2n"} << "";
+    QTest::newRow("check numbers as text") << QStringList{"2t", "2n"} << "";
+    QTest::newRow("names, then file numbers") << QStringList{"4t", "3t", "4t"} << "";
+    QTest::newRow("dates") << QStringList{"1d", "1d"} << "";
+    QTest::newRow("amounts, ties kept") << QStringList{"5t", "6n", "7n", "6n"} << "";
+    QTest::newRow("a date sort of texts") << QStringList{"4d"} << "";
+    QTest::newRow("a column of nothing but Null") << QStringList{"3t", "4t"} << "FileNo";
 }
 
 void tst_ListPaths::everyPathShowsSortsAndSaysAlike()
 {
     QFETCH(QStringList, steps);
+    QFETCH(QString, nulls);
     StartingDatabase fx;
     // More rows than the fed grid reads with its first screen.
     fill(fx.db(), 400);
+    if (!nulls.isEmpty())
+        fx.db().execute(QStringLiteral("UPDATE Trans SET %1 = NULL").arg(nulls));
     Lists lists(fx.db());
     const std::vector<Path*>& paths = lists.paths;
     const std::vector<QStringList>& fillSaid = lists.fillSaid;
