@@ -102,15 +102,9 @@ QString textOrDefault(const QString& text, const QString& defaultValue)
     return text.trimmed().isEmpty() ? defaultValue : text;
 }
 
-// The choices Preferences offers for the date pattern and the currency
-// symbol (maintenance/PreferenceRules lists them in its own order). A
-// hand-edited value that is none of them would make every date or amount
-// unreadable: the default is used, and the line is written to the log.
-const QStringList kOfferedDateFormats = {QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"),
-                                         QStringLiteral("MM/dd/yy"), QStringLiteral("dd/MM/yy")};
-const QStringList kOfferedCurrencies = {QStringLiteral("$"), QStringLiteral("\u00A3"), QStringLiteral("\u20AC"),
-                                        QStringLiteral("R")};
-
+// A hand-edited value that is none of the choices offered would make every
+// date or amount unreadable: the default is used, and the line is written
+// to the log.
 QString offeredOrDefault(const char* key, const QString& text, const QStringList& offered, const QString& defaultValue)
 {
     if (text.trimmed().isEmpty())
@@ -148,7 +142,7 @@ void migrateFromLegacyStore(Settings& o, ErrorTrap& trap)
     trap.step(80, [&] { o.ZipLength = integerOrDefault(get("ZipLength", QStringLiteral("5")), 5); });
     trap.step(90, [&] {
         o.DateFormat = offeredOrDefault("DateFormat", get("DateFormat", QStringLiteral("MM/dd/yy")),
-                                        kOfferedDateFormats, QStringLiteral("MM/dd/yy"));
+                                        OfferedDateFormats(), QStringLiteral("MM/dd/yy"));
     });
     trap.step(100, [&] { o.BalanceExceed = integerOrDefault(get("BalanceExceed", QStringLiteral("0")), 0); });
     // The zip code stays text, so a leading zero is kept.
@@ -161,8 +155,8 @@ void migrateFromLegacyStore(Settings& o, ErrorTrap& trap)
     trap.step(160, [&] { o.VERSIONFILEPATH = expandVersionFilePath(textOrDefault(get("VERSIONFILEPATH", defaultVersionFilePath()), defaultVersionFilePath())); });
     trap.step(170, [&] { o.VERSIONFILEURL = textOrDefault(get("VERSIONFILEURL", kVersionFileUrl), kVersionFileUrl); });
     trap.step(180, [&] {
-        o.Currency =
-            offeredOrDefault("Currency", get("Currency", QStringLiteral("$")), kOfferedCurrencies, QStringLiteral("$"));
+        o.Currency = offeredOrDefault("Currency", get("Currency", QStringLiteral("$")), OfferedCurrencies(),
+                                      QStringLiteral("$"));
     });
     trap.step(180, [&] { o.BusinessName = get("BusinessName", QString()).trimmed(); });
 }
@@ -175,7 +169,7 @@ void readFromFile(const IniFile& ini, Settings& o, ErrorTrap& trap)
     trap.step(250, [&] { o.ZipLength = integerOrDefault(get("ZipLength"), 5); });
     trap.step(260, [&] {
         o.DateFormat =
-            offeredOrDefault("DateFormat", get("DateFormat"), kOfferedDateFormats, QStringLiteral("MM/dd/yy"));
+            offeredOrDefault("DateFormat", get("DateFormat"), OfferedDateFormats(), QStringLiteral("MM/dd/yy"));
     });
     trap.step(270, [&] { o.BalanceExceed = integerOrDefault(get("BalanceExceed"), 0); });
     trap.step(280, [&] { o.DefaultZipCode = get("DefaultZipCode"); });
@@ -189,13 +183,27 @@ void readFromFile(const IniFile& ini, Settings& o, ErrorTrap& trap)
     trap.step(350, [&] { o.VERSIONFILEPATH = expandVersionFilePath(o.VERSIONFILEPATH); });
     trap.step(360, [&] { o.VERSIONFILEURL = textOrDefault(get("VERSIONFILEURL"), kVersionFileUrl); });
     trap.step(370, [&] {
-        o.Currency = offeredOrDefault("Currency", get("Currency"), kOfferedCurrencies, QStringLiteral("$"));
+        o.Currency = offeredOrDefault("Currency", get("Currency"), OfferedCurrencies(), QStringLiteral("$"));
     });
     trap.step(380, [&] { o.AlphanumericZipCode = toBoolean(get("AlphanumericZipCode")); });
     trap.step(380, [&] { o.BusinessName = get("BusinessName"); });
 }
 
 } // namespace
+
+const QStringList& OfferedDateFormats()
+{
+    static const QStringList formats = {QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"),
+                                        QStringLiteral("MM/dd/yy"), QStringLiteral("dd/MM/yy")};
+    return formats;
+}
+
+const QStringList& OfferedCurrencies()
+{
+    static const QStringList currencies = {QStringLiteral("$"), QStringLiteral("\u00A3"), QStringLiteral("\u20AC"),
+                                           QStringLiteral("R")};
+    return currencies;
+}
 
 QString PreferenceFilePath()
 {

@@ -86,6 +86,14 @@ inline constexpr const char* LegacySection = "Preferences";
 // The sixteen keys, in file order.
 QStringList SettingKeys();
 
+// The date patterns ("MM/dd/yyyy", "dd/MM/yyyy", "MM/dd/yy", "dd/MM/yy") and
+// currency symbols ("$", "£", "€", "R") the preferences offer, in list
+// order. A loaded DateFormat or Currency that is none of them would make
+// every date or amount unreadable: the load uses the default instead, and
+// writes the line to the log.
+const QStringList& OfferedDateFormats();
+const QStringList& OfferedCurrencies();
+
 // The value of `Key` (blanks around it removed), or empty text when the key
 // or the file is missing. No length limit. Does not report.
 QString ReadIniValue(const QString& FilePath, const QString& Section, const QString& Key);

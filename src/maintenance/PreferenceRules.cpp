@@ -1,5 +1,7 @@
 #include "maintenance/PreferenceRules.h"
 
+#include "core/Settings.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -10,13 +12,12 @@ namespace PreferenceRules {
 
 QStringList dateFormats()
 {
-    return {QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"), QStringLiteral("MM/dd/yy"),
-            QStringLiteral("dd/MM/yy")};
+    return Module1::OfferedDateFormats();
 }
 
 QStringList currencies()
 {
-    return {QStringLiteral("$"), QStringLiteral("\u00A3"), QStringLiteral("\u20AC"), QStringLiteral("R")};
+    return Module1::OfferedCurrencies();
 }
 
 std::optional<int> zipLength(const QString& text)

@@ -9,9 +9,11 @@
 namespace PreferenceRules {
 
 // The date formats offered, in list order: "MM/dd/yyyy", "dd/MM/yyyy",
-// "MM/dd/yy", "dd/MM/yy".
+// "MM/dd/yy", "dd/MM/yy" (the list the settings' load checks a value
+// against, Module1::OfferedDateFormats).
 QStringList dateFormats();
-// The currency symbols offered, in list order: "$", "£", "€", "R".
+// The currency symbols offered, in list order: "$", "£", "€", "R"
+// (Module1::OfferedCurrencies).
 QStringList currencies();
 
 // The zip length typed: a number (blanks around it allowed, "." as the
