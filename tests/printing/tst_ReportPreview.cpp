@@ -9,6 +9,7 @@
 #include "printing/report/ReportPresentation.h"
 #include "printing/report/ReportPreview.h"
 #include "printing/report/ReportPrinting.h"
+#include "support/EventLoopWait.h"
 #include "support/PdfText.h"
 #include "support/RecordingReportPresenter.h"
 #include "support/ScriptedPrompts.h"
@@ -31,11 +32,6 @@
 Q_DECLARE_METATYPE(PrintDialogResult)
 
 namespace {
-
-// Laying out thousands of rows while the window is idle takes what it takes
-// on a loaded machine: a wait for it ends when it is done, and fails only
-// long after Qt's default of 5 s.
-constexpr int LayoutWaitMs = 180000;
 
 // The faces the tests draw in, and no others.
 const bool g_faces = TestFaces::useOwn();
@@ -382,7 +378,7 @@ void tst_ReportPreview::windowShowsTheFirstPageBeforeLayingOutTheRest()
     QVERIFY(!window.pages().complete());
     QCOMPARE(window.lblPage->text(), "Page 1 of 1+");
     // The rest is laid out while the window is idle.
-    QTRY_VERIFY_WITH_TIMEOUT(window.pages().complete(), LayoutWaitMs);
+    EventLoopWait::until([&] { return window.pages().complete(); });
     QCOMPARE(window.pages().count(), 132);
     QCOMPARE(window.lblPage->text(), "Page 1 of 132");
 }
@@ -465,9 +461,9 @@ void tst_ReportPreview::windowPaintsItsFirstPageBeforeLayingOutMore()
     firstPaint.laidOut = &laidOutWhenPainted;
     window.pageView->installEventFilter(&firstPaint);
     QVERIFY(TestWindow::showActive(window));
-    QTRY_VERIFY_WITH_TIMEOUT(laidOutWhenPainted >= 0, LayoutWaitMs);
+    EventLoopWait::until([&] { return laidOutWhenPainted >= 0; });
     QCOMPARE(laidOutWhenPainted, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(window.pages().complete(), LayoutWaitMs);
+    EventLoopWait::until([&] { return window.pages().complete(); });
     QCOMPARE(window.pages().count(), 132);
     QCOMPARE(window.lblPage->text(), "Page 1 of 132");
 }
@@ -504,7 +500,7 @@ void tst_ReportPreview::longReportIsPagedZoomedAndSavedAfterItsLayout()
     ReportPreview window(documentOf(layout, data));
     QVERIFY(TestWindow::showActive(window));
     QVERIFY(!window.pages().complete());
-    QTRY_VERIFY_WITH_TIMEOUT(window.pages().complete(), LayoutWaitMs);
+    EventLoopWait::until([&] { return window.pages().complete(); });
     QCOMPARE(window.pages().count(), 16);
     QCOMPARE(window.lblPage->text(), "Page 1 of 16");
 

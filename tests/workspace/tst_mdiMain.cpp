@@ -24,6 +24,7 @@
 #include "printing/Printers.h"
 #include "printing/report/ReportPreview.h"
 #include "services/ServiceWindows.h"
+#include "support/EventLoopWait.h"
 #include "support/FakeLedgerSheet.h"
 #include "support/PlainMaintenanceDialogs.h"
 #include "support/PdfText.h"
@@ -47,6 +48,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -352,7 +354,7 @@ void tst_mdiMain::reopeningTheWorkspaceFromTheMenu()
     mdi.show();
     // Shown once the workspace has laid its lists out, however long that
     // takes on a loaded machine.
-    QVERIFY(QTest::qWaitForWindowExposed(&mdi, 180000));
+    EventLoopWait::until([&] { return mdi.windowHandle() && mdi.windowHandle()->isExposed(); });
     QCoreApplication::processEvents();
     // At start-up the workspace fills the main window's area.
     const QRect filled = mdi.workspaceWindow()->geometry();
@@ -692,7 +694,7 @@ void tst_mdiMain::preferencesThatChangeSettingsOpenANewWorkspace()
     QCOMPARE(Module1::ParentForm->clientView(), int(frmParent::ActiveView));
     // The workspace lays its lists out again before the old window goes:
     // waited for as long as that takes on a loaded machine.
-    QTRY_COMPARE_WITH_TIMEOUT(mdi.mdiArea()->subWindowList().size(), 1, 180000);
+    EventLoopWait::until([&] { return mdi.mdiArea()->subWindowList().size() == 1; });
 }
 
 void tst_mdiMain::preferencesWithoutChangesLeaveTheWorkspace()
