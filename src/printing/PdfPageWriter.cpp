@@ -18,6 +18,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -292,11 +293,13 @@ public:
             // has) is no font to read: PagePainter draws boxes for it.
             if (!raw.isValid() || raw.pixelSize() < 0)
                 continue;
-            const QList<quint32> allGlyphs = run.glyphIndexes();
-            const QList<QPointF> allPositions = run.positions();
-            const bool whole = piece.from == 0 && piece.to >= allGlyphs.size();
-            const QList<quint32> glyphs = whole ? allGlyphs : allGlyphs.mid(piece.from, piece.to - piece.from);
-            const QList<QPointF> positions = whole ? allPositions : allPositions.mid(piece.from, piece.to - piece.from);
+            QList<quint32> glyphs = run.glyphIndexes();
+            QList<QPointF> positions = run.positions();
+            const bool whole = piece.from == 0 && piece.to >= glyphs.size();
+            if (!whole) {
+                glyphs = glyphs.mid(piece.from, piece.to - piece.from);
+                positions = positions.mid(piece.from, piece.to - piece.from);
+            }
             if (glyphs.isEmpty())
                 continue;
             if (byCluster) {
@@ -326,7 +329,8 @@ public:
             }
         }
         for (const QGlyphRun& run : runs) {
-            if (!(run.underline() || run.strikeOut() || run.overline()) || run.glyphIndexes().isEmpty())
+            if (!(run.flags() & (QGlyphRun::Underline | QGlyphRun::StrikeOut | QGlyphRun::Overline))
+                || run.glyphIndexes().isEmpty())
                 continue;
             const QRawFont raw = run.rawFont();
             if (raw.isValid() && raw.pixelSize() >= 0)
@@ -466,8 +470,9 @@ private:
         QString text;  // without blanks at either end
         int first = 0; // its first cluster
     };
-    // A piece of a line as it is drawn: glyphs `from` to `to` of a run, or
-    // a row of boxes.
+    // A piece of a line as it is drawn: glyphs `from` to `to` of a run (to
+    // its end: Whole), or a row of boxes.
+    static constexpr qsizetype Whole = std::numeric_limits<qsizetype>::max();
     struct Piece {
         qsizetype run = -1;
         qsizetype from = 0;
@@ -675,7 +680,7 @@ private:
         const QList<QGlyphRun>& runs = shaped.runs;
         if (rows.empty() && runs.size() <= 1) {
             if (!runs.isEmpty())
-                pieces.push_back(Piece{0, 0, runs.first().glyphIndexes().size(), -1});
+                pieces.push_back(Piece{0, 0, Whole, -1});
             return;
         }
         const bool byCluster = shaped.glyphClusters.size() == runs.size();
