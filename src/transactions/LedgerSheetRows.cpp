@@ -68,8 +68,6 @@ void LedgerSheetRows::readRows(Recordset& rs, int shown, int activeField, FillFa
 void LedgerSheetRows::reserve(size_t items)
 {
     m_items.reserve(items);
-    // About forty characters a row: dates, numbers, a file number, a name.
-    m_chars.reserve(items * 48);
 }
 
 void LedgerSheetRows::addItem()
@@ -81,11 +79,18 @@ LedgerSheetRows::Span LedgerSheetRows::keep(QStringView text)
 {
     if (text.isEmpty())
         return {};
-    if (m_chars.size() + size_t(text.size()) > std::numeric_limits<quint32>::max())
-        throw std::length_error("the ledger's texts exceed their block");
-    const Span s{quint32(m_chars.size()), quint32(text.size())};
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
-    m_chars.insert(m_chars.end(), p, p + text.size());
+    const size_t size = size_t(text.size());
+    const bool ownBlock = size > BlockChars;
+    if (ownBlock || m_used + size > BlockChars) {
+        if (m_blocks.size() >= (size_t(1) << (32 - BlockBits)))
+            throw std::length_error("the ledger's texts exceed their blocks");
+        m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(std::max(size, BlockChars)));
+        m_used = 0;
+    }
+    const Span s{quint32((m_blocks.size() - 1) << BlockBits | m_used), quint32(size)};
+    std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), size, m_blocks.back().get() + m_used);
+    // A block of its own is full.
+    m_used = ownBlock ? BlockChars : m_used + size;
     return s;
 }
 

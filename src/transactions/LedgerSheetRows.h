@@ -5,11 +5,14 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <vector>
 
 // The rows of the master ledger behind its grid: every listed item read once
-// into a compact row, its texts as shown one after another in one block of
-// characters (a row holds where its texts lie, not strings of its own), while
+// into a compact row, its texts as shown one after another in blocks of
+// characters of a fixed size (a row holds where its texts lie, not strings
+// of its own; a full block is followed by a new one, so what was read is
+// never moved or copied as the rows grow), while
 // the grid makes cells only for the blocks of rows it shows. The ticks and
 // the statuses written live here, with their rows, so they survive blocks
 // being dropped and read again, and a heading sort puts the rows in order
@@ -69,11 +72,15 @@ private:
     // The item has a value: it shows a tick box.
     void setAnyValue(int index) { m_items[static_cast<size_t>(index)].anyValue = true; }
 
-    // Where a text lies in the block; no characters: a null text.
+    // Where a text lies: its block (the high 16 bits of `at`) and its place
+    // in the block (the low 16 bits); no characters: a null text.
     struct Span {
         quint32 at = 0;
         quint32 size = 0;
     };
+    static constexpr int BlockBits = 16;
+    // Characters a block holds; a longer text has a block of its own.
+    static constexpr size_t BlockChars = size_t(1) << BlockBits;
     struct Item {
         Span text[Columns];
         Span dateKey;    // the stored date of a Date read as one
@@ -85,11 +92,16 @@ private:
     };
     static_assert(Columns <= 16, "the red bits of a row");
 
-    QStringView view(Span s) const { return s.size == 0 ? QStringView() : QStringView(m_chars.data() + s.at, s.size); }
+    QStringView view(Span s) const
+    {
+        return s.size == 0 ? QStringView()
+                           : QStringView(m_blocks[s.at >> BlockBits].get() + (s.at & (BlockChars - 1)), s.size);
+    }
     Span keep(QStringView text);
 
     std::vector<Item> m_items;
-    std::vector<char16_t> m_chars; // every text of every row, one after another
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks; // every text of every row, one after another
+    size_t m_used = BlockChars;                        // characters used in the last block
     QPixmap m_unticked, m_ticked;
     QString m_dateFormat;
 };
