@@ -8,6 +8,19 @@
 
 #include <QTemporaryDir>
 
+namespace {
+
+// One copy of the pages written to the PDF file `path`.
+PageOutput::Target pdfTarget(const QString& path, const QString& documentName)
+{
+    PageOutput::Target target;
+    target.pdfPath = path;
+    target.documentName = documentName;
+    return target;
+}
+
+} // namespace
+
 class tst_PagePainter : public QObject {
     Q_OBJECT
 
@@ -72,7 +85,7 @@ void tst_PagePainter::pdfHasTextsWhereThePagePutsThem()
     page.addText(wrapped);
     page.addLine({QPoint(1440, 7200), QPoint(10800, 7200), 20});
 
-    const PageOutput::Result result = PageOutput::printPages({page}, {QString(), path, 1, "page"});
+    const PageOutput::Result result = PageOutput::printPages({page}, pdfTarget(path, QStringLiteral("page")));
     QVERIFY2(result.ok, qPrintable(result.error));
 
     const PdfText pdf = PdfText::read(path);
@@ -110,7 +123,7 @@ void tst_PagePainter::pagesPrintInOrder()
         page.addText(720, 720, QStringLiteral("Page%1").arg(i), PageFont());
         pages << page;
     }
-    QVERIFY(PageOutput::printPages(pages, {QString(), path, 1, "three"}).ok);
+    QVERIFY(PageOutput::printPages(pages, pdfTarget(path, QStringLiteral("three"))).ok);
     const PdfText pdf = PdfText::read(path);
     QCOMPARE(pdf.pageCount(), 3);
     for (int i = 0; i < 3; ++i)
