@@ -776,9 +776,19 @@ private:
                         without = &d;
                     continue;
                 }
+                // A glyph reached from a compatibility form (an Arabic
+                // letter in a joined form, beside its vowel mark) is given
+                // the letter itself.
                 const QString own = d.font->textOf(d.glyph);
-                if (const qsizetype at = rest.indexOf(own); at >= 0)
+                if (const qsizetype at = rest.indexOf(own); at >= 0) {
                     rest.remove(at, own.size());
+                    continue;
+                }
+                const QString plain = own.normalized(QString::NormalizationForm_KC);
+                if (const qsizetype at = plain != own ? rest.indexOf(plain) : -1; at >= 0) {
+                    d.font->giveText(d.glyph, plain);
+                    rest.remove(at, plain.size());
+                }
             }
             if (without && !rest.trimmed().isEmpty())
                 without->font->giveText(without->glyph, rest);
