@@ -16,6 +16,7 @@
 #include "services/ServiceWindows.h"
 #include "workspace/frmParent.h"
 
+#include "support/EventLoopWait.h"
 #include "support/GridProbe.h"
 #include "support/ScriptedPrompts.h"
 #include "support/StartingDatabase.h"
@@ -589,7 +590,9 @@ private slots:
         FlexGrid& g = *w->dbSearch();
         const int total = 4 + extra;
         QVERIFY(g.rows() < total + 1);   // the first screen came before the whole list
-        QTRY_COMPARE_WITH_TIMEOUT(g.rows(), total + 1, 60000);
+        // The rest of the list is read while the window is idle.
+        EventLoopWait::until([&] { return g.rows() >= total + 1; });
+        QCOMPARE(g.rows(), total + 1);
 
         QTest::keyClick(&g, Qt::Key_End, Qt::ControlModifier);
         QTRY_VERIFY(g.rowIsVisible(total));
