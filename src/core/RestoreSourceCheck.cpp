@@ -4,7 +4,7 @@
 #include "platform/Catalogue.h"
 #include "platform/Database.h"
 #include "platform/FileIdentity.h"
-#include "platform/ReadOnlyOpening.h"
+#include "platform/ReadOnlyDatabase.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -121,22 +121,12 @@ const QList<TableShape>& programShape()
 // its write-ahead log are left as they were, and nothing is left beside them.
 class ReadOnly {
 public:
-    explicit ReadOnly(const QString& path) : m_untouched(path)
-    {
-        const QByteArray file = path.toUtf8();
-        if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close_v2(m_db);
-            m_db = nullptr;
-            return;
-        }
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, 5000);
-        m_path = path;
-    }
-    ~ReadOnly() { sqlite3_close_v2(m_db); }
+    explicit ReadOnly(const QString& path) : m_file(path), m_db(m_file.handle()), m_path(path) {}
     ReadOnly(const ReadOnly&) = delete;
     ReadOnly& operator=(const ReadOnly&) = delete;
 
+    // Why the file could not be opened, when it was not.
+    QString openingFailure() const { return m_file.failure(); }
     bool isOpen() const { return m_db; }
 
     // The rows of a query with one bound text, each as its first columns'
@@ -182,7 +172,7 @@ public:
     }
 
 private:
-    ReadOnlyOpening m_untouched; // goes after the handle
+    ReadOnlyDatabase m_file;
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_lastCode = SQLITE_OK;
@@ -337,7 +327,7 @@ QStringList schemaProblems(const QString& path)
 {
     ReadOnly db(path);
     if (!db.isOpen())
-        return {QStringLiteral("it cannot be opened")};
+        return {db.openingFailure()};
     bool unreadable = false;
     return problemsOf(db, unreadable);
 }
@@ -359,7 +349,7 @@ QString refusal(const QString& source, const QString& live)
 
     ReadOnly db(source);
     if (!db.isOpen())
-        return notRestoredText(source, QStringLiteral("it cannot be opened"));
+        return notRestoredText(source, db.openingFailure());
     bool unreadable = false;
     const QStringList problems = problemsOf(db, unreadable);
     if (unreadable)

@@ -17,7 +17,8 @@
 // default ("DEFAULT NULL" is none): the program's inserts, which leave it
 // out, would all fail. For the same reason no trigger on the program's
 // tables may raise an error ("RAISE(ABORT, ...)" and the like). The file is
-// only read: it and its write-ahead log stay byte for byte as they were.
+// only read: it and its write-ahead log stay byte for byte as they were. A
+// file in write-ahead mode on read-only media is read too (ReadOnlyDatabase).
 //
 //     const QString why = RestoreSourceCheck::refusal(chosen, Options.DatabasePath);
 //     if (!why.isEmpty()) ... tell the user; nothing is restored

@@ -4,6 +4,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/PartialCopies.h"
 #include "platform/RaisedError.h"
+#include "platform/ReadOnlyDatabase.h"
 #include "platform/ReadOnlyOpening.h"
 #include "platform/ReplacementFile.h"
 #include "platform/SafeFileWriter.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -221,14 +223,25 @@ void writeCopy(const QString& source, const QString& temporary, bool announce, b
     if (!QFileInfo(source).isFile())
         fail(QStringLiteral("The file '%1' does not exist.").arg(source));
     const ReadOnlyOpening untouched(source);
-    Handle from(source, onlyRead ? SQLITE_OPEN_READONLY : sourceFlags(source));
+    // A file only read is read where it lies, on read-only media too.
+    std::unique_ptr<ReadOnlyDatabase> onlyReading;
+    std::unique_ptr<Handle> opened;
+    if (onlyRead) {
+        onlyReading = std::make_unique<ReadOnlyDatabase>(source);
+        if (!onlyReading->isOpen())
+            fail(QStringLiteral("The file '%1' cannot be opened as a database (%2).")
+                     .arg(source, onlyReading->failure()));
+    } else {
+        opened = std::make_unique<Handle>(source, sourceFlags(source));
+    }
+    sqlite3* const from = onlyRead ? onlyReading->handle() : opened->get();
     Handle to(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // A new file of its own that takes its name only once it is whole and
     // flushed: no journal and no syncs of its own while it is written.
     to.exec("PRAGMA journal_mode = OFF");
     to.exec("PRAGMA synchronous = OFF");
 
-    sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+    sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from, "main");
     if (!backup)
         fail(QStringLiteral("The copy of '%1' could not start (%2).").arg(source, sqliteMessage(to.get(), SQLITE_ERROR)));
     int rc = sqlite3_backup_step(backup, -1);
@@ -238,7 +251,9 @@ void writeCopy(const QString& source, const QString& temporary, bool announce, b
         to.failIfFull(rc == SQLITE_DONE ? finish : rc);
         fail(QStringLiteral("'%1' could not be copied (%2).").arg(source, message));
     }
-    from.closeOrFail();
+    if (opened)
+        opened->closeOrFail();
+    onlyReading.reset();
     if (announce)
         passStage(DatabaseFileCopy::Stage::Copied);
 

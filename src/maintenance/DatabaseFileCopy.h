@@ -30,7 +30,8 @@
 // replaceDatabase(source, live, keepAs) does the same for a restore, and
 // keeps the database it replaces:
 //   1. the copy of the source is written and checked as above, the source
-//      only read: it and its write-ahead log stay byte for byte as they were;
+//      only read (ReadOnlyDatabase, on read-only media too): it and its
+//      write-ahead log stay byte for byte as they were;
 //   2. the live database is kept under `keepAs` (a consistent copy, or its
 //      bytes as they are when SQLite cannot read it);
 //   3. the live database is made to stand alone through SQLite (a hot

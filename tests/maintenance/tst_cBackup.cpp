@@ -15,18 +15,21 @@
 
 #include "support/EndedProcess.h"
 #include "support/FileSizeLimit.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/ScriptedPrompts.h"
 #include "support/StartingDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QUuid>
 #include <QtTest>
 
 #include <cerrno>
 #include <grp.h>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -250,6 +253,7 @@ private slots:
     void restoreThroughALinkReplacesTheFileItLeadsTo();
     void backupThroughALinkWritesTheFileItLeadsTo();
     void backupIntoAFolderThatTakesNoNewFileSaysWhy();
+    void restoreLeavesASourceInWriteAheadModeAsItWas_data();
     void restoreLeavesASourceInWriteAheadModeAsItWas();
     void longBackupNameSaves();
     void copiesKeepWhoMayReadAndWrite_data();
@@ -1059,14 +1063,35 @@ void tst_cBackup::backupIntoAFolderThatTakesNoNewFileSaysWhy()
     QVERIFY(leftovers(fx.app.folder()).isEmpty());
 }
 
-// A backup file whose newest rows are still in its write-ahead log: the
-// restore holds them, and the file chosen and its log stay byte for byte
-// as they were (nothing is written into them, nothing left beside them).
+// A backup file in write-ahead mode: the restore holds its newest rows,
+// also where they are still in its log, and also from read-only media (a
+// CD, a read-only mount), where SQLite cannot make its shared-memory file
+// beside it. The file chosen and its log stay byte for byte as they were
+// (nothing is written into them, nothing left beside them).
+void tst_cBackup::restoreLeavesASourceInWriteAheadModeAsItWas_data()
+{
+    QTest::addColumn<QStringList>("beside"); // the companions copied with it: "-wal", "-shm"
+    QTest::addColumn<bool>("readOnlyMedia");
+    QTest::addColumn<bool>("noTemporaryCopy"); // the temporary folder takes no copy either
+    const QStringList log{QStringLiteral("-wal")};
+    QTest::newRow("its log beside it") << log << false << false;
+    QTest::newRow("read-only media, its log written in") << QStringList() << true << false;
+    QTest::newRow("read-only media, its log beside it") << log << true << false;
+    QTest::newRow("read-only media, its log and shared memory beside it")
+        << QStringList{QStringLiteral("-wal"), QStringLiteral("-shm")} << true << false;
+    QTest::newRow("read-only media, its log beside it, no room to read them") << log << true << true;
+}
+
 void tst_cBackup::restoreLeavesASourceInWriteAheadModeAsItWas()
 {
+    QFETCH(QStringList, beside);
+    QFETCH(bool, readOnlyMedia);
+    QFETCH(bool, noTemporaryCopy);
     Fixture fx;
     const QString made = fx.otherDatabase(QStringLiteral("Made.bak"), 2);
-    const QString backup = fx.app.file(QStringLiteral("Friday.bak"));
+    const QString media = fx.app.file(QStringLiteral("Media"));
+    QVERIFY(QDir().mkpath(media));
+    const QString backup = media + QStringLiteral("/Friday.bak");
     {
         Raw writer(made);
         QVERIFY(writer.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
@@ -1075,23 +1100,57 @@ void tst_cBackup::restoreLeavesASourceInWriteAheadModeAsItWas()
             QStringLiteral("INSERT INTO Client (FName, FileNo, Active) VALUES ('Zo\u00eb \u738b', 'W-1', 1)")));
         QVERIFY(
             writer.exec(QStringLiteral("INSERT INTO Client (FName, FileNo, Active) VALUES ('O''Brien', 'W-2', 1)")));
-        // The file and its log as a copy taken while they were in use leaves them.
+        // The file and its companions as a copy taken while they were in use
+        // leaves them; without them, as a copy taken after the program ended.
         QVERIFY(QFileInfo(made + QStringLiteral("-wal")).size() > 0);
-        QVERIFY(QFile::copy(made, backup));
-        QVERIFY(QFile::copy(made + QStringLiteral("-wal"), backup + QStringLiteral("-wal")));
+        for (const QString& companion : std::as_const(beside))
+            QVERIFY(QFile::copy(made + companion, backup + companion));
+        if (!beside.isEmpty())
+            QVERIFY(QFile::copy(made, backup));
     }
-    const QByteArray fileBefore = bytesOf(backup);
-    const QByteArray logBefore = bytesOf(backup + QStringLiteral("-wal"));
+    if (beside.isEmpty())
+        QVERIFY(QFile::copy(made, backup));
+    QCOMPARE(bytesOf(backup).mid(18, 2), QByteArray("\x02\x02")); // in write-ahead mode
+    QStringList companions{QString()};
+    companions += beside;
+    QHash<QString, QByteArray> before;
+    for (const QString& companion : std::as_const(companions))
+        before.insert(companion, bytesOf(backup + companion));
 
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (readOnlyMedia) {
+        readOnly = std::make_unique<ReadOnlyFolder>(media);
+        QVERIFY(readOnly->isMounted());
+        QVERIFY(!QFile(media + QStringLiteral("/probe")).open(QIODevice::WriteOnly));
+    }
+    const bool hadTemporaryFolder = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray temporaryFolder = qgetenv("TMPDIR");
+    if (noTemporaryCopy)
+        qputenv("TMPDIR", QFile::encodeName(media));
     ScriptedPrompts prompts;
-    prompts.expectMsgBoxContaining(QStringLiteral("Data is Restored"), Vb::OK);
+    if (noTemporaryCopy)
+        prompts
+            .expectMsgBoxContaining(QStringLiteral("cannot be restored: it is in write-ahead mode with a log beside it "
+                                                   "('%1-wal') in a folder that cannot be written, and no copy of the "
+                                                   "two could be made to read them (")
+                                        .arg(backup),
+                                    Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Exclamation);
+    else
+        prompts.expectMsgBoxContaining(QStringLiteral("Data is Restored"), Vb::OK);
     cBackup worker;
-    QVERIFY(worker.RestoreFile(backup, fx.dbPath));
+    const bool restored = worker.RestoreFile(backup, fx.dbPath);
+    if (noTemporaryCopy && hadTemporaryFolder)
+        qputenv("TMPDIR", temporaryFolder);
+    else if (noTemporaryCopy)
+        qunsetenv("TMPDIR");
+    QCOMPARE(restored, !noTemporaryCopy);
     QVERIFY(prompts.verifyDone());
-    QCOMPARE(bytesOf(backup), fileBefore);
-    QCOMPARE(bytesOf(backup + QStringLiteral("-wal")), logBefore);
-    QVERIFY(!QFileInfo::exists(backup + QStringLiteral("-shm")));
-    QCOMPARE(clientCount(fx.dbPath), 4);
+    readOnly.reset();
+    for (const QString& companion : std::as_const(companions))
+        QVERIFY2(bytesOf(backup + companion) == before.value(companion), qPrintable(backup + companion));
+    QCOMPARE(QDir(media).entryList(QDir::Files | QDir::Hidden).size(), companions.size());
+    QCOMPARE(clientCount(fx.dbPath), noTemporaryCopy ? 3 : 4);
     QCOMPARE(integrity(fx.dbPath), QStringLiteral("ok"));
     for (const QString& journal : DatabaseFileCopy::journalFiles(fx.dbPath))
         QVERIFY2(!QFileInfo::exists(journal), qPrintable(journal));

@@ -1,0 +1,119 @@
+#include "platform/ReadOnlyDatabase.h"
+
+#include "platform/ReplacementFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Whether the file's header says it is in write-ahead mode (its read or
+// write version 2).
+bool inWriteAheadMode(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") && (header.at(18) == 2 || header.at(19) == 2);
+}
+
+// Copies the bytes of `from` to the new file `to`; the system's reason when
+// it cannot.
+QString copyBytes(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return QStringLiteral("'%1' cannot be read: %2").arg(from, source.errorString());
+    QFile target(to);
+    // Unbuffered: a write that fails says why at once.
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return QStringLiteral("'%1' cannot be written: %2").arg(to, target.errorString());
+    QByteArray block;
+    while (!(block = source.read(1 << 20)).isEmpty()) {
+        QString why;
+        if (!ReplacementFile::writeAll(target.handle(), block.constData(), block.size(), to, &why))
+            return QStringLiteral("'%1' cannot be written: %2").arg(to, why);
+    }
+    if (source.error() != QFileDevice::NoError)
+        return QStringLiteral("'%1' cannot be read: %2").arg(from, source.errorString());
+    return {};
+}
+
+} // namespace
+
+ReadOnlyDatabase::ReadOnlyDatabase(const QString& path) : m_untouched(path)
+{
+    if (!open(path, SQLITE_OPEN_READONLY)) {
+        m_failure = QStringLiteral("it cannot be opened");
+        return;
+    }
+    // SQLite opens lazily: the first read says whether the file can be read
+    // where it lies.
+    const int rc = sqlite3_exec(m_db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) != SQLITE_CANTOPEN || !inWriteAheadMode(path))
+        return; // what fails here fails again, with its reason, on the caller's first read
+    close();
+
+    const QString log = ReplacementFile::finalTarget(path) + QStringLiteral("-wal");
+    if (QFileInfo(log).size() > 0) {
+        openCopy(path, log);
+        return;
+    }
+    // No log holds anything: the file's own bytes are the whole database.
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+    if (!open(QString::fromUtf8(uri), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI))
+        m_failure = QStringLiteral("it cannot be opened");
+}
+
+ReadOnlyDatabase::~ReadOnlyDatabase()
+{
+    close();
+}
+
+bool ReadOnlyDatabase::open(const QString& file, int flags)
+{
+    const QByteArray name = file.toUtf8();
+    if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        close();
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    return true;
+}
+
+void ReadOnlyDatabase::close()
+{
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool ReadOnlyDatabase::openCopy(const QString& path, const QString& log)
+{
+    // The log can be read only beside a shared-memory file, which the
+    // file's own folder cannot take.
+    const auto cannot = [&](const QString& why) {
+        m_copy.reset();
+        m_failure = QStringLiteral("it is in write-ahead mode with a log beside it ('%1') in a folder that cannot be "
+                                   "written, and no copy of the two could be made to read them (%2)")
+                        .arg(log, why);
+        return false;
+    };
+    m_copy = std::make_unique<QTemporaryDir>();
+    if (!m_copy->isValid())
+        return cannot(m_copy->errorString());
+    const QString copy = m_copy->filePath(QStringLiteral("database"));
+    QString why = copyBytes(path, copy);
+    if (why.isEmpty())
+        why = copyBytes(log, copy + QStringLiteral("-wal"));
+    if (!why.isEmpty())
+        return cannot(why);
+    if (!open(copy, SQLITE_OPEN_READONLY))
+        return cannot(QStringLiteral("the copy cannot be opened"));
+    return true;
+}
