@@ -189,11 +189,15 @@ InstanceLock::Hold LockDatabase(const QString& DbPath)
 
 QString InUseMessage(const InstanceLock::Holder& holder)
 {
-    QString text = LoadRES(701);
+    return LoadRES(701) + QStringLiteral("\r\n\r\n") + HolderText(holder);
+}
+
+QString HolderText(const InstanceLock::Holder& holder)
+{
     QString who = holder.user.isEmpty() ? QStringLiteral("another user") : holder.user;
     if (!holder.host.isEmpty())
         who += QStringLiteral(" on the computer %1").arg(holder.host);
-    text += QStringLiteral("\r\n\r\n") + QStringLiteral("It is used by %1").arg(who);
+    QString text = QStringLiteral("It is used by %1").arg(who);
     if (holder.since.isValid())
         text += QStringLiteral(" since %1").arg(QLocale().toString(holder.since, QLocale::ShortFormat));
     text += u'.';

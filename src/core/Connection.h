@@ -77,6 +77,9 @@ QString FolderNotWritableMessage(const QString& DbPath, int error = 0);
 // 701, and who works on the file (user, computer, since when) and which lock
 // file to remove when the program no longer runs there.
 QString InUseMessage(const InstanceLock::Holder& holder);
+// Who works on a file (user, computer, since when) and which lock file to
+// remove when the program no longer runs there, as InUseMessage says it.
+QString HolderText(const InstanceLock::Holder& holder);
 // "The file is write-protected."
 QString WriteProtectedReason();
 

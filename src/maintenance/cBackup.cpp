@@ -61,12 +61,13 @@ QString cBackup::restoredText(const QString& keptAs)
     return text;
 }
 
-QString cBackup::databaseInUseText(const QString& path)
+QString cBackup::databaseInUseText(const QString& path, const InstanceLock::Holder& holder)
 {
     return Module1::LoadRES(701)
-           + QStringLiteral("\nThe database '%1' cannot be restored while another running copy of the program works "
-                            "on it. Your current data was not changed.")
-                 .arg(path);
+        + QStringLiteral("\nThe database '%1' cannot be restored while another running copy of the program works "
+                         "on it. Your current data was not changed.")
+              .arg(path)
+        + QStringLiteral("\r\n\r\n") + Module1::HolderText(holder);
 }
 
 QString cBackup::databaseNotLockedText(const QString& path)
@@ -160,11 +161,13 @@ bool cBackup::RestoreFile(const QString& BakFileName, const QString& MDBFilePath
     // by: a copy that works on the file would go on with one that is gone.
     std::unique_ptr<InstanceLock> hold;
     InstanceLock::Hold held = InstanceLock::Hold::NoLock;
-    if (!trap.step(15, [&] { held = InstanceLock::holdDatabase(MDBFilePath, hold); }))
+    InstanceLock::Refusal why;
+    if (!trap.step(15, [&] { held = InstanceLock::holdDatabase(MDBFilePath, hold, &why); }))
         return false;
     if (held != InstanceLock::Hold::Held) {
         trap.step(16, [&] {
-            box(held == InstanceLock::Hold::InUse ? databaseInUseText(MDBFilePath) : databaseNotLockedText(MDBFilePath),
+            box(held == InstanceLock::Hold::InUse ? databaseInUseText(MDBFilePath, why.holder)
+                                                  : databaseNotLockedText(MDBFilePath),
                 Vb::OKOnly | Vb::Exclamation);
         });
         return false;

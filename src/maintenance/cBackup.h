@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/InstanceLock.h"
+
 #include <QObject>
 #include <QString>
 
@@ -50,8 +52,10 @@ public:
     // "Data is Restored", and where the replaced data is kept (when it is).
     static QString restoredText(const QString& keptAs = QString());
     // The refusals of a restore over a database another running copy works
-    // on (message 701 first), and over one whose folder cannot hold its lock.
-    static QString databaseInUseText(const QString& path);
+    // on (message 701 first, then who works on it and which lock file to
+    // remove when that copy no longer runs, as a refused start says it), and
+    // over one whose folder cannot hold its lock.
+    static QString databaseInUseText(const QString& path, const InstanceLock::Holder& holder);
     static QString databaseNotLockedText(const QString& path);
     // The refusal of a backup name that is the database file itself.
     static QString backupIsDatabaseText(const QString& path);

@@ -22,6 +22,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSysInfo>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,17 +63,26 @@ void tst_RestoreWhileInUse::restoreWaitsForTheOtherCopy()
     OtherRunningCopy first(firstFolder.path());
     QVERIFY2(first.start(), first.said().constData());
 
-    // While the first copy works on the database, this one cannot restore over it.
+    // While the first copy works on the database, this one cannot restore
+    // over it, and is told who works on it and which file to remove should
+    // that copy no longer run.
     const QByteArray before = bytesOf(database);
     {
         ScriptedPrompts prompts;
-        prompts.expectMsgBox(cBackup::databaseInUseText(database), Vb::OK)
+        prompts.expectMsgBoxContaining(QStringLiteral("cannot be restored while another running copy"), Vb::OK)
             .withStyle(Vb::OKOnly | Vb::Exclamation)
             .withTitle(QStringLiteral("Quorvale"));
         cBackup worker;
         QVERIFY(!worker.RestoreFile(backup, database));
         QVERIFY(prompts.verifyDone());
-        QVERIFY(cBackup::databaseInUseText(database).startsWith(Module1::LoadRES(701)));
+        const QString said = prompts.msgBoxTexts().first();
+        QVERIFY(said.startsWith(Module1::LoadRES(701)));
+        const passwd* me = ::getpwuid(::geteuid());
+        QVERIFY(me);
+        QVERIFY2(said.contains(QStringLiteral("It is used by %1 on the computer %2 since ")
+                                   .arg(QString::fromLocal8Bit(me->pw_name), QSysInfo::machineHostName())),
+                 qPrintable(said));
+        QVERIFY2(said.endsWith(QDir::toNativeSeparators(InstanceLock::databaseLockPath(database))), qPrintable(said));
     }
     QCOMPARE(bytesOf(database), before);
     QVERIFY(QDir(shared.path())
