@@ -6,6 +6,7 @@
 #include "core/AmountText.h"
 #include "core/AppReferences.h"
 #include "core/BalanceRule.h"
+#include "core/ClientStatements.h"
 #include "core/DataHelpers.h"
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
@@ -393,60 +394,28 @@ bool frmClientMaster::SaveData()
 
 void frmClientMaster::writeClient(Database& db, bool adding, qint64& clientID)
 {
-    // Columns in the order the window has always assigned them; a later value
-    // for the same column replaces an earlier one.
-    QStringList columns;
-    QVariantList values;
-    auto set = [&](const QString& column, const QVariant& value) {
-        const int at = columns.indexOf(column);
-        if (at >= 0) {
-            values[at] = value;
-        } else {
-            columns.append(column);
-            values.append(value);
-        }
-    };
-    set(QStringLiteral("DateOpened"), m_dtOpened->value());
-    if (m_closingDatePicked) {
-        set(QStringLiteral("Active"), false);
-        set(QStringLiteral("DateClosed"), m_dtClosed->value());
-    }
-    set(QStringLiteral("FileNo"), inputText(0));
-    set(QStringLiteral("Attorney"), m_cboInPut->currentText());
-    set(QStringLiteral("FName"), inputText(2));
-    set(QStringLiteral("MName"), QString(QLatin1String("")));
-    set(QStringLiteral("LName"), QString(QLatin1String("")));
-    set(QStringLiteral("CaseDetail"), toStoredLines(inputText(3)));
-    set(QStringLiteral("AddressLine1"), blankWhenEmpty(inputText(4)));
-    set(QStringLiteral("AddressLine2"), blankWhenEmpty(inputText(5)));
-    set(QStringLiteral("AddressLine3"), blankWhenEmpty(inputText(6)));
-    set(QStringLiteral("City"), blankWhenEmpty(inputText(7)));
-    set(QStringLiteral("State"), inputText(8).trimmed());
-    set(QStringLiteral("ZipCode"), inputText(9));
-    set(QStringLiteral("Phone"), inputText(10));
-    if (adding)
-        set(QStringLiteral("Active"), true);
-    if (adding)
-        set(QStringLiteral("Cleared"), QStringLiteral(" ")); // made right below, from the client's rows
+    ClientStatements::Fields client;
+    client.dateOpened = m_dtOpened->value();
+    if (m_closingDatePicked)
+        client.dateClosed = m_dtClosed->value();
+    client.fileNo = inputText(0);
+    client.attorney = m_cboInPut->currentText();
+    client.name = inputText(2);
+    client.caseDetail = toStoredLines(inputText(3));
+    client.addressLine1 = blankWhenEmpty(inputText(4));
+    client.addressLine2 = blankWhenEmpty(inputText(5));
+    client.addressLine3 = blankWhenEmpty(inputText(6));
+    client.city = blankWhenEmpty(inputText(7));
+    client.state = inputText(8).trimmed();
+    client.zipCode = inputText(9);
+    client.phone = inputText(10);
 
     if (adding) {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        db.execute(QStringLiteral("INSERT INTO Client (%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")),
-                                                                           marks.join(QStringLiteral(", "))),
-                   values);
-        clientID = db.lastInsertId();
+        // Cleared is made right after, from the client's rows.
+        clientID = ClientStatements::insertClient(db, client);
         return;
     }
-
-    QStringList assignments;
-    for (const QString& column : std::as_const(columns))
-        assignments.append(column + QStringLiteral(" = ?"));
-    values.append(clientID);
-    const int changed = db.execute(
-        QStringLiteral("UPDATE Client SET %1 WHERE ClientID = ?").arg(assignments.join(QStringLiteral(", "))), values);
-    if (changed == 0)
+    if (ClientStatements::updateClient(db, clientID, client) == 0)
         throw DbError(DbError::NoCurrentRecord,
                       QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                                      "Requested operation requires a current record."));

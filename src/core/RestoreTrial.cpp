@@ -1,5 +1,6 @@
 #include "core/RestoreTrial.h"
 
+#include "core/ClientStatements.h"
 #include "core/TransStatements.h"
 #include "platform/Database.h"
 #include "platform/DbError.h"
@@ -45,15 +46,15 @@ void tryWrites(Database& db)
     const QString gone = QStringLiteral("the new row does not stay in the file");
 
     // A client as the client window adds one, with a first deposit.
+    ClientStatements::Fields person;
+    person.dateOpened = QDate(2000, 1, 3);
+    person.fileNo = QStringLiteral("Trial-1");
+    person.name = QStringLiteral("O'Trial, Pat");
+    person.caseDetail = QStringLiteral("Trial");
+    person.addressLine1 = person.addressLine2 = person.addressLine3 = person.city = QStringLiteral(" ");
+    person.state = person.zipCode = person.phone = QStringLiteral("");
     qint64 clientId = 0;
-    step(client, [&] {
-        db.execute(QStringLiteral("INSERT INTO Client (DateOpened, FileNo, Attorney, FName, MName, LName, CaseDetail, "
-                                  "AddressLine1, AddressLine2, AddressLine3, City, State, ZipCode, Phone, Active, "
-                                  "Cleared) VALUES (?, ?, ?, ?, '', '', ?, ' ', ' ', ' ', ' ', '', '', '', ?, ' ')"),
-                   {QDate(2000, 1, 3), QStringLiteral("Trial-1"), QString(), QStringLiteral("O'Trial, Pat"),
-                    QStringLiteral("Trial"), true});
-        clientId = db.lastInsertId();
-    });
+    step(client, [&] { clientId = ClientStatements::insertClient(db, person); });
     mustStay(client, rowIs(db, QStringLiteral("SELECT ClientID FROM Client WHERE ClientID = ?"), clientId), gone);
 
     TransStatements::Fields entry;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// The statements that write a client (its Client row) as the Client Master
+// window writes it. A restore tries the same statement on the file before
+// it takes it (RestoreTrial).
+class ClientStatements {
+public:
+    // One client as the window saves it, each text as it is stored (an empty
+    // address line or City is one blank, the case details' lines end in CR LF).
+    struct Fields {
+        QDate dateOpened;
+        std::optional<QDate> dateClosed; // a closing date picked: the client is closed (not active)
+        QString fileNo;
+        QString attorney;
+        QString name; // FName; MName and LName are stored empty
+        QString caseDetail;
+        QString addressLine1;
+        QString addressLine2;
+        QString addressLine3;
+        QString city;
+        QString state;
+        QString zipCode;
+        QString phone;
+    };
+
+    // A new client, active and not cleared (" "; the caller marks it from
+    // its rows); gives the new row's ClientID.
+    static qint64 insertClient(Database& db, const Fields& client);
+    // An edit of client `clientId`; gives the number of rows changed.
+    static int updateClient(Database& db, qint64 clientId, const Fields& client);
+};
