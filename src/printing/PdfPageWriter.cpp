@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QTransform>
 
 #include <libdeflate.h>
 
@@ -313,15 +314,12 @@ public:
             if (face.font.isEmbeddable()) {
                 setGlyphs(face, font, raw.pixelSize(), origin, glyphs, positions, text.color, 0, marksOfRun, tail);
                 // Bold made from a face that is not: drawn again a little to
-                // the left, as Qt does, and read once.
-                if (font.madeBold) {
-                    if (!marked)
-                        m_content += "/Span << /ActualText () >> BDC\n";
-                    setGlyphs(face, font, raw.pixelSize(), origin, glyphs, positions, text.color,
-                              -0.5 * font.lineThickness);
-                    if (!marked)
-                        m_content += "EMC\n";
-                }
+                // the left, as Qt does, and read once. The second pass is
+                // the glyphs' outlines, not text: a reader of the fonts'
+                // maps would read text twice, marked as nothing or not.
+                if (font.madeBold)
+                    fillGlyphs(font.outlines, origin + QPointF(-0.5 * font.lineThickness, 0), glyphs, positions,
+                               text.color, font.madeItalic);
             } else if (face.font.isColour()) {
                 setColourGlyphs(face, raw, origin, glyphs, positions, marksOfRun, tail);
             } else {
@@ -427,6 +425,7 @@ private:
         QRawFont raw;
         int face = 0;
         bool madeBold = false;
+        QRawFont outlines; // of a made bold: its glyphs unslanted and as thin as the face's
         bool madeItalic = false;
         double lineThickness = 0;
     };
@@ -914,6 +913,18 @@ private:
         font.madeBold = raw.weight() >= QFont::Bold && !face.isBold();
         font.madeItalic = raw.style() != QFont::StyleNormal && !face.isItalic();
         font.lineThickness = raw.lineThickness();
+        if (font.madeBold) {
+            // The face's own outlines, as its program draws them: Qt's
+            // raw font of a made style slants them its own way.
+            QFont upright(raw.familyName());
+            upright.setStyleName(raw.styleName());
+            upright.setPixelSize(qMax(1, qRound(raw.pixelSize())));
+            font.outlines = QRawFont::fromFont(upright);
+            if (font.outlines.isValid())
+                font.outlines.setPixelSize(raw.pixelSize());
+            else
+                font.outlines = raw;
+        }
         m_raws.push_back(font);
         m_lastRaw = int(m_raws.size()) - 1;
         return m_raws.back();
@@ -1145,14 +1156,17 @@ private:
                       " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray /BitsPerComponent 8");
     }
 
-    // Glyphs of a face that cannot be embedded, filled as outlines.
+    // Glyphs filled as outlines: those of a face that cannot be embedded,
+    // and the second pass of a bold made from a regular face.
     void fillGlyphs(const QRawFont& raw, const QPointF& origin, const QList<quint32>& glyphs,
-                    const QList<QPointF>& positions, const QColor& color)
+                    const QList<QPointF>& positions, const QColor& color, bool slanted = false)
     {
         endText();
         setFill(color.rgb());
+        // Slanted as setGlyphs() slants an italic made from an upright face.
+        const QTransform slant = slanted ? QTransform(1, 0, -0.3, 1, 0, 0) : QTransform();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            const QPainterPath path = raw.pathForGlyph(glyphs.at(i)).translated(origin + positions.at(i));
+            const QPainterPath path = slant.map(raw.pathForGlyph(glyphs.at(i))).translated(origin + positions.at(i));
             if (path.isEmpty())
                 continue;
             for (int e = 0; e < path.elementCount(); ++e) {

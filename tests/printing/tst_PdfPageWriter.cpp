@@ -702,9 +702,14 @@ void tst_PdfPageWriter::stylesAFaceLacksAreMadeAsQtMakesThem()
                                 .arg(pixelsApart(a, b))
                                 .arg(upright)));
     }
-    // Each text reads once, a thickened one too.
-    QCOMPARE(PdfText::read(both.ours).pageText(0),
-             QStringLiteral("Upright Sample Slanted Sample Heavy Sample Heavy Slanted Sample"));
+    // Each text reads once, a thickened one too, whether read by its marked
+    // text or by its fonts' maps.
+    const QString lines = QStringLiteral("Upright Sample Slanted Sample Heavy Sample Heavy Slanted Sample");
+    QCOMPARE(PdfText::read(both.ours).pageText(0), lines);
+    QString error;
+    const QString mapped = PdfText::glyphMapText(both.ours, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(mapped.simplified(), lines);
 }
 
 void tst_PdfPageWriter::linesAreAsWideAsThePageSays_data()
