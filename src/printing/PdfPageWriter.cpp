@@ -17,6 +17,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -538,8 +539,10 @@ private:
         for (size_t c = 0; c < count; ++c) {
             if (glyphs[c] == 1 && readBack[c])
                 how[c] = Told::ByMap;
+            else if (oneBaseline[c] && !severalRightToLeft(line, shaped.clusters.at(qsizetype(c))))
+                how[c] = Told::Marked;
             else
-                how[c] = oneBaseline[c] ? Told::Marked : Told::Invisibly;
+                how[c] = Told::Invisibly;
         }
         return true;
     }
@@ -610,9 +613,36 @@ private:
                 continue;
             const ShapedTexts::Cluster& cluster = shaped.clusters.at(qsizetype(c));
             const ClusterPlace& place = places[c];
-            invisibleText(origin + QPointF(place.left, place.baseline), place.right - place.left,
-                          line.mid(cluster.from, cluster.length), text);
+            const QString told = line.mid(cluster.from, cluster.length);
+            const double width = place.right - place.left;
+            if (!severalRightToLeft(line, cluster)) {
+                invisibleText(origin + QPointF(place.left, place.baseline), width, told, text);
+                continue;
+            }
+            // A reader that spreads a marked text's characters over its
+            // place from the left, and reads a right-to-left line from its
+            // right, would read a letter's marks before it: one character
+            // to a piece of the place, the first at its right.
+            const qsizetype characters =
+                told.size() - std::count_if(told.begin(), told.end(), [](QChar ch) { return ch.isLowSurrogate(); });
+            const double piece = width / double(characters);
+            double right = place.right;
+            for (qsizetype at = 0; at < told.size();) {
+                const qsizetype length = told.at(at).isHighSurrogate() && at + 1 < told.size() ? 2 : 1;
+                right -= piece;
+                invisibleText(origin + QPointF(right, place.baseline), piece, told.mid(at, length), text);
+                at += length;
+            }
         }
+    }
+
+    // Whether `cluster` is of several characters of a right-to-left script.
+    static bool severalRightToLeft(const QString& line, const ShapedTexts::Cluster& cluster)
+    {
+        if (cluster.length < 2)
+            return false;
+        const QStringView told = QStringView(line).mid(cluster.from, cluster.length);
+        return !(told.size() == 2 && told.at(0).isHighSurrogate()) && told.isRightToLeft();
     }
 
     // The characters no face has, drawn as boxes, as invisible text: over

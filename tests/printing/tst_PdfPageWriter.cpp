@@ -417,12 +417,11 @@ void tst_PdfPageWriter::namesReadBackAsTyped_data()
     // letters typed, in the order typed.
     QTest::newRow("Arabic") << QStringLiteral("DejaVu Sans")
                             << QStringLiteral("\u0645\u062d\u0645\u062f \u0639\u0644\u064a") << -1 << true << true;
-    // Letters in joined forms with their vowel marks. Poppler reads each
-    // mark of such a line before its letter, which is not mended yet: only
-    // mupdf's reading is checked.
+    // Letters in joined forms with their vowel marks: a letter reads
+    // before its marks.
     QTest::newRow("Arabic with vowel marks")
         << QStringLiteral("DejaVu Sans") << QStringLiteral("\u0645\u064f\u062d\u064e\u0645\u0651\u064e\u062f") << -1
-        << true << false;
+        << true << true;
     QTest::newRow("Arabic with lam-alef")
         << QStringLiteral("DejaVu Sans") << QStringLiteral("\u0639\u0628\u062f \u0627\u0644\u0644\u0647") << -1 << true
         << true;
