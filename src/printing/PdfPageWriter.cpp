@@ -849,38 +849,44 @@ private:
         m_content += "3 Tr ";
         number(100.0 * each / (TextGlyphWidth * size / 1000.0), 2);
         m_content += "Tz\n";
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            auto found = m_textCodes.constFind(pieces.at(i));
-            if (found == m_textCodes.constEnd()) {
-                if (m_textParts.empty() || m_textParts.back().texts.size() >= TextsAFont) {
-                    TextPart part;
-                    part.index = m_fontCount++;
-                    part.resource = "/F" + QByteArray::number(part.index);
-                    m_textParts.push_back(part);
-                }
-                TextPart& part = m_textParts.back();
-                found = m_textCodes.insert(pieces.at(i), {int(m_textParts.size()) - 1, int(part.texts.size())});
-                part.texts.push_back(pieces.at(i));
-            }
-            const TextPart& part = m_textParts[size_t(found->first)];
-            const TextFont textFont{-1 - part.index, size};
-            if (!(m_state.font == textFont)) {
-                m_content += part.resource.constData();
-                m_content += ' ';
-                number(size, 2);
-                m_content += "Tf\n";
-                m_state.font = textFont;
-            }
-            m_content += "1 0 0 -1 ";
-            number(at.x() + i * each, 2);
-            number(at.y(), 2);
-            m_content += "Tm (";
-            glyphByte(char(found->second));
-            m_content += ") Tj\n";
-        }
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            textGlyph(pieces.at(i), QPointF(at.x() + i * each, at.y()), size);
         m_content += "0 Tr 100 Tz\n";
         endText();
         m_content += "EMC\n";
+    }
+
+    // The glyph of a font of texts that its map reads as `piece`, set at
+    // `at` (the left end of its baseline) in a text object.
+    void textGlyph(const QString& piece, const QPointF& at, double size)
+    {
+        auto found = m_textCodes.constFind(piece);
+        if (found == m_textCodes.constEnd()) {
+            if (m_textParts.empty() || m_textParts.back().texts.size() >= TextsAFont) {
+                TextPart part;
+                part.index = m_fontCount++;
+                part.resource = "/F" + QByteArray::number(part.index);
+                m_textParts.push_back(part);
+            }
+            TextPart& part = m_textParts.back();
+            found = m_textCodes.insert(piece, {int(m_textParts.size()) - 1, int(part.texts.size())});
+            part.texts.push_back(piece);
+        }
+        const TextPart& part = m_textParts[size_t(found->first)];
+        const TextFont textFont{-1 - part.index, size};
+        if (!(m_state.font == textFont)) {
+            m_content += part.resource.constData();
+            m_content += ' ';
+            number(size, 2);
+            m_content += "Tf\n";
+            m_state.font = textFont;
+        }
+        m_content += "1 0 0 -1 ";
+        number(at.x(), 2);
+        number(at.y(), 2);
+        m_content += "Tm (";
+        glyphByte(char(found->second));
+        m_content += ") Tj\n";
     }
 
     // A font of texts (see textOverBoxes()): every glyph is empty and as
@@ -1069,8 +1075,43 @@ private:
             m_content += "Tm (";
             glyphByte(char(found->second));
             m_content += ") Tj\n";
+            // A reader of fonts' maps (mupdf 1.21) cannot read a map's text
+            // of several characters beyond U+FFFF: the characters after the
+            // first are invisible glyphs of a font of texts, one apiece,
+            // where the picture's advance ends and of next to no width, so
+            // that they read on as one word. Marked text, where the line has it, is
+            // read instead of all of them.
+            const QString text = face.font.textInFile(glyph);
+            double right = at.x();
+            if (text.size() > firstCharacter(text)) {
+                const QList<QPointF> advance = raw.advancesForGlyphIndexes({glyph});
+                right += advance.isEmpty() ? 0 : advance.first().x();
+            }
+            // (A glyph much narrower than a tenth of its width mupdf leaves
+            // out.)
+            const double each = TextGlyphWidth * size / 1000.0 / 10;
+            bool invisible = false;
+            for (qsizetype from = firstCharacter(text); from < text.size();) {
+                const qsizetype length = firstCharacter(QStringView(text).mid(from));
+                if (!invisible)
+                    m_content += "3 Tr 10 Tz\n";
+                invisible = true;
+                textGlyph(text.mid(from, length), QPointF(right, at.y()), size);
+                right += each;
+                from += length;
+            }
+            if (invisible)
+                m_content += "0 Tr 100 Tz\n";
         }
         m_content += tail.constData();
+    }
+
+    // The length of the first character of `text` (a pair of surrogates is
+    // one).
+    static qsizetype firstCharacter(QStringView text)
+    {
+        return text.size() >= 2 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate() ? 2
+                                                                                               : qMin(text.size(), 1);
     }
 
     // One font of pictures: each glyph drawn in colour into an image, which
@@ -1105,9 +1146,12 @@ private:
             const int width = face.font.width(glyph);
             widths += QByteArray::number(width) + ' ';
             names += '/' + name + ' ';
+            // A picture of a sequence (a family, a flag) maps to its first
+            // character; the others follow it in a font of texts (see
+            // setColourGlyphs()).
             const QString text = face.font.textInFile(glyph);
             if (!text.isEmpty())
-                texts.append({quint32(code), text});
+                texts.append({quint32(code), text.left(firstCharacter(text))});
             QByteArray procedure = QByteArray::number(width) + " 0 d0\n";
             const QRectF box = big.boundingRect(glyph);
             if (box.width() >= 1 && box.height() >= 1) {

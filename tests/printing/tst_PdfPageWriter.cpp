@@ -398,67 +398,56 @@ void tst_PdfPageWriter::namesReadBackAsTyped_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("face"); // the TestFaces face the text needs, or -1
-    // Whether mupdf (which reads each glyph's text from its font's map
-    // alone) can read the name back; poppler always must.
-    QTest::addColumn<bool>("byMaps");
-    // Whether poppler is held to it (all but one row).
-    QTest::addColumn<bool>("byMarks");
     // Accents typed as marks of their own, as pasted text often has them;
     // the face asked for has no such mark, which a second face draws.
-    QTest::newRow("accents typed apart") << QStringLiteral("Arial") << QStringLiteral("Jose\u0301 Pe\u0301rez") << -1
-                                         << true << true;
+    QTest::newRow("accents typed apart") << QStringLiteral("Arial") << QStringLiteral("Jose\u0301 Pe\u0301rez") << -1;
     QTest::newRow("accents typed apart, one face")
-        << QStringLiteral("DejaVu Sans") << QStringLiteral("Jose\u0301 Pe\u0301rez") << -1 << true << true;
-    QTest::newRow("accents typed whole") << QStringLiteral("Arial") << QStringLiteral("Jos\u00e9 P\u00e9rez") << -1
-                                         << true << true;
+        << QStringLiteral("DejaVu Sans") << QStringLiteral("Jose\u0301 Pe\u0301rez") << -1;
+    QTest::newRow("accents typed whole") << QStringLiteral("Arial") << QStringLiteral("Jos\u00e9 P\u00e9rez") << -1;
     QTest::newRow("two marks on one letter")
-        << QStringLiteral("DejaVu Sans") << QStringLiteral("Nguye\u0302\u0303n Va\u0306n") << -1 << true << true;
+        << QStringLiteral("DejaVu Sans") << QStringLiteral("Nguye\u0302\u0303n Va\u0306n") << -1;
     // Arabic joins its letters in forms of their own: read back as the
     // letters typed, in the order typed.
     QTest::newRow("Arabic") << QStringLiteral("DejaVu Sans")
-                            << QStringLiteral("\u0645\u062d\u0645\u062f \u0639\u0644\u064a") << -1 << true << true;
+                            << QStringLiteral("\u0645\u062d\u0645\u062f \u0639\u0644\u064a") << -1;
     // Letters in joined forms with their vowel marks: a letter reads
     // before its marks.
     QTest::newRow("Arabic with vowel marks")
-        << QStringLiteral("DejaVu Sans") << QStringLiteral("\u0645\u064f\u062d\u064e\u0645\u0651\u064e\u062f") << -1
-        << true << true;
+        << QStringLiteral("DejaVu Sans") << QStringLiteral("\u0645\u064f\u062d\u064e\u0645\u0651\u064e\u062f") << -1;
     QTest::newRow("Arabic with lam-alef")
-        << QStringLiteral("DejaVu Sans") << QStringLiteral("\u0639\u0628\u062f \u0627\u0644\u0644\u0647") << -1 << true
-        << true;
+        << QStringLiteral("DejaVu Sans") << QStringLiteral("\u0639\u0628\u062f \u0627\u0644\u0644\u0647") << -1;
     QTest::newRow("Hebrew") << QStringLiteral("DejaVu Sans") << QStringLiteral("\u05d3\u05d5\u05d3 \u05db\u05d4\u05df")
-                            << -1 << true << true;
+                            << -1;
     QTest::newRow("Chinese") << TestFaces::family(TestFaces::Cjk) << QStringLiteral("\u738b\u5c0f\u660e")
-                             << int(TestFaces::Cjk) << true << true;
+                             << int(TestFaces::Cjk);
     QTest::newRow("Chinese beside Latin")
-        << QStringLiteral("Arial") << QStringLiteral("Zhang \u5f20\u4f1f") << int(TestFaces::Cjk) << true << true;
+        << QStringLiteral("Arial") << QStringLiteral("Zhang \u5f20\u4f1f") << int(TestFaces::Cjk);
     // No face has Devanagari: boxes on the page, and the letters typed in
     // the file's text.
     QTest::newRow("script without a face")
-        << QStringLiteral("Arial") << QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 Ltd") << -1 << true << true;
-    QTest::newRow("ligature") << QStringLiteral("Arial") << QStringLiteral("Office Affairs") << -1 << true << true;
+        << QStringLiteral("Arial") << QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 Ltd") << -1;
+    QTest::newRow("ligature") << QStringLiteral("Arial") << QStringLiteral("Office Affairs") << -1;
     // No face has Sinhala either: its letters join across a virama and a
     // zero-width joiner, and its boxes stand at one place.
     QTest::newRow("Sinhala") << QStringLiteral("Arial")
-                             << QStringLiteral("\u0dc1\u0dca\u200d\u0dbb\u0dd3 \u0dc3\u0dd2\u0d82\u0dc4\u0dbd") << -1
-                             << true << true;
+                             << QStringLiteral("\u0dc1\u0dca\u200d\u0dbb\u0dd3 \u0dc3\u0dd2\u0d82\u0dc4\u0dbd") << -1;
     // Mathematical Fraktur, beyond U+FFFF, and an emoji of one character.
     QTest::newRow("beyond U+FFFF") << QStringLiteral("Arial")
                                    << QString::fromUtf8("\xf0\x9d\x94\x98\xf0\x9d\x94\xab\xf0\x9d\x94\xa6 Fraktur")
-                                   << int(TestFaces::Fraktur) << true << true;
+                                   << int(TestFaces::Fraktur);
     QTest::newRow("emoji") << QStringLiteral("Arial") << QString::fromUtf8("Law \xf0\x9f\x92\xbc Office")
-                           << int(TestFaces::Emoji) << true << true;
+                           << int(TestFaces::Emoji);
     // Pictures that stand for a sequence of characters, no single one: a
-    // family joined by zero-width joiners, a flag. The font's map gives
-    // such a picture the whole sequence, which mupdf 1.21 cannot read: it
-    // reads a text of several characters beyond U+FFFF as unpaired
-    // surrogates, and ignores one longer than eight UTF-16 units.
+    // family joined by zero-width joiners, a flag. mupdf 1.21 reads a map's
+    // text of several characters beyond U+FFFF as unpaired surrogates, and
+    // ignores one longer than eight UTF-16 units.
     QTest::newRow("emoji family")
         << QStringLiteral("Arial")
         << QString::fromUtf8("Family \xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7 Law")
-        << int(TestFaces::Emoji) << false << true;
+        << int(TestFaces::Emoji);
     QTest::newRow("flag") << QStringLiteral("Arial")
                           << QString::fromUtf8("Berlin \xf0\x9f\x87\xa9\xf0\x9f\x87\xaa Office")
-                          << int(TestFaces::Emoji) << false << true;
+                          << int(TestFaces::Emoji);
 }
 
 // A name reads back from the file exactly as it was typed, whatever its
@@ -471,8 +460,6 @@ void tst_PdfPageWriter::namesReadBackAsTyped()
     QFETCH(QString, family);
     QFETCH(QString, typed);
     QFETCH(int, face);
-    QFETCH(bool, byMaps);
-    QFETCH(bool, byMarks);
     if (face >= 0 && !TestFaces::has(TestFaces::Face(face)))
         QSKIP(qPrintable(TestFaces::missing(TestFaces::Face(face))));
     Page page;
@@ -491,15 +478,12 @@ void tst_PdfPageWriter::namesReadBackAsTyped()
                  QString::fromLatin1(typed.toUtf8().toHex(' ')));
     };
     const QString read = PdfText::plainText(path);
-    if (byMarks)
-        QVERIFY2(read == typed, qPrintable(said(QStringLiteral("pdftotext"), read, typed)));
-    if (byMaps) {
-        QString error;
-        const QString mapped = PdfText::glyphMapText(path, &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY2(mapped.normalized(QString::NormalizationForm_C) == typed.normalized(QString::NormalizationForm_C),
-                 qPrintable(said(QStringLiteral("mutool"), mapped, typed)));
-    }
+    QVERIFY2(read == typed, qPrintable(said(QStringLiteral("pdftotext"), read, typed)));
+    QString error;
+    const QString mapped = PdfText::glyphMapText(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(mapped.normalized(QString::NormalizationForm_C) == typed.normalized(QString::NormalizationForm_C),
+             qPrintable(said(QStringLiteral("mutool"), mapped, typed)));
     // The page still looks as the screen shows it.
     const QImage shown = PagePainter::render(page, 100).convertToFormat(QImage::Format_Grayscale8);
     const QImage mine = rendered(path, 100);
