@@ -860,32 +860,55 @@ private:
     // `at` (the left end of its baseline) in a text object.
     void textGlyph(const QString& piece, const QPointF& at, double size)
     {
-        auto found = m_textCodes.constFind(piece);
-        if (found == m_textCodes.constEnd()) {
-            if (m_textParts.empty() || m_textParts.back().texts.size() >= TextsAFont) {
-                TextPart part;
-                part.index = m_fontCount++;
-                part.resource = "/F" + QByteArray::number(part.index);
-                m_textParts.push_back(part);
-            }
-            TextPart& part = m_textParts.back();
-            found = m_textCodes.insert(piece, {int(m_textParts.size()) - 1, int(part.texts.size())});
-            part.texts.push_back(piece);
+        const QPair<int, int> code = codeIn(m_textParts, m_textCodes, &TextPart::texts, TextsAFont, piece);
+        const TextPart& part = m_textParts[size_t(code.first)];
+        showCode(TextFont{-1 - part.index, size}, part.resource, at, char(code.second));
+    }
+
+    // The part (a font of a byte's codes) and code of `key` among `parts`,
+    // given the next free code (and a new part when the last is full) the
+    // first time it is drawn.
+    template <typename Part, typename Key>
+    QPair<int, int> codeIn(std::vector<Part>& parts, QHash<Key, QPair<int, int>>& codes, std::vector<Key> Part::*keys,
+                           size_t codesAFont, const Key& key)
+    {
+        auto found = codes.constFind(key);
+        if (found != codes.constEnd())
+            return *found;
+        if (parts.empty() || (parts.back().*keys).size() >= codesAFont) {
+            Part part;
+            part.index = m_fontCount++;
+            part.resource = "/F" + QByteArray::number(part.index);
+            parts.push_back(part);
         }
-        const TextPart& part = m_textParts[size_t(found->first)];
-        const TextFont textFont{-1 - part.index, size};
-        if (!(m_state.font == textFont)) {
-            m_content += part.resource.constData();
-            m_content += ' ';
-            number(size, 2);
-            m_content += "Tf\n";
-            m_state.font = textFont;
-        }
+        Part& part = parts.back();
+        const QPair<int, int> code{int(parts.size()) - 1, int((part.*keys).size())};
+        codes.insert(key, code);
+        (part.*keys).push_back(key);
+        return code;
+    }
+
+    // Sets `font` (named `resource` on the page) unless it is the one in use.
+    void selectFont(const TextFont& font, const QByteArray& resource)
+    {
+        if (m_state.font == font)
+            return;
+        m_content += resource.constData();
+        m_content += ' ';
+        number(font.size, 2);
+        m_content += "Tf\n";
+        m_state.font = font;
+    }
+
+    // The one-byte `code` of `font`, the left end of its baseline at `at`.
+    void showCode(const TextFont& font, const QByteArray& resource, const QPointF& at, char code)
+    {
+        selectFont(font, resource);
         m_content += "1 0 0 -1 ";
         number(at.x(), 2);
         number(at.y(), 2);
         m_content += "Tm (";
-        glyphByte(char(found->second));
+        glyphByte(code);
         m_content += ") Tj\n";
     }
 
@@ -979,14 +1002,7 @@ private:
             return;
         beginText();
         setFill(color.rgb());
-        const TextFont font{face.index, size};
-        if (!(m_state.font == font)) {
-            m_content += face.resource.constData();
-            m_content += ' ';
-            number(size, 2);
-            m_content += "Tf\n";
-            m_state.font = font;
-        }
+        selectFont(TextFont{face.index, size}, face.resource);
         const double toThousandths = 1000.0 / size;
         double penX = 0;
         double baseline = 0;
@@ -1047,34 +1063,11 @@ private:
             const quint32 glyph = glyphs.at(i);
             if (marks && i < marks->size())
                 m_content += marks->at(i).constData();
-            auto found = face.colourCodes.constFind(glyph);
-            if (found == face.colourCodes.constEnd()) {
-                if (face.colourParts.empty() || face.colourParts.back().glyphs.size() >= ColourGlyphsAFont) {
-                    ColourPart part;
-                    part.index = m_fontCount++;
-                    part.resource = "/F" + QByteArray::number(part.index);
-                    face.colourParts.push_back(part);
-                }
-                ColourPart& part = face.colourParts.back();
-                found = face.colourCodes.insert(glyph, {int(face.colourParts.size()) - 1, int(part.glyphs.size())});
-                part.glyphs.push_back(glyph);
-            }
-            const ColourPart& part = face.colourParts[size_t(found->first)];
-            const TextFont font{-1 - part.index, size};
-            if (!(m_state.font == font)) {
-                m_content += part.resource.constData();
-                m_content += ' ';
-                number(size, 2);
-                m_content += "Tf\n";
-                m_state.font = font;
-            }
+            const QPair<int, int> code =
+                codeIn(face.colourParts, face.colourCodes, &ColourPart::glyphs, ColourGlyphsAFont, glyph);
+            const ColourPart& part = face.colourParts[size_t(code.first)];
             const QPointF at = origin + positions.at(i);
-            m_content += "1 0 0 -1 ";
-            number(at.x(), 2);
-            number(at.y(), 2);
-            m_content += "Tm (";
-            glyphByte(char(found->second));
-            m_content += ") Tj\n";
+            showCode(TextFont{-1 - part.index, size}, part.resource, at, char(code.second));
             // A reader of fonts' maps (mupdf 1.21) cannot read a map's text
             // of several characters beyond U+FFFF: the characters after the
             // first are invisible glyphs of a font of texts, one apiece,
