@@ -382,8 +382,11 @@ void mdiMain::MDIForm_Unload()
 {
     // Every step runs whatever the one before did: the program always ends
     // here, so it never outlives its window.
+    // The idle close asks nothing: nobody is there to answer, and a question
+    // left on screen would hold the book from every colleague until morning.
     int answer = Vb::No;
-    ErrorTrap::ignore([&] { answer = Prompts::msgBox(kBackupQuestion, Vb::YesNo | Vb::Question, caption()); });
+    if (!m_closingIdle)
+        ErrorTrap::ignore([&] { answer = Prompts::msgBox(kBackupQuestion, Vb::YesNo | Vb::Question, caption()); });
     if (answer == Vb::Yes) {
         ErrorTrap::ignore([&] {
             if (connectionOpen()) {
@@ -440,6 +443,7 @@ void mdiMain::closeFromTopLevel()
         });
         return;
     }
+    m_closingIdle = true;
     Unload();
 }
 

@@ -28,7 +28,7 @@ class frmParent;
 //     MainWindow->show();
 // It ends through Unload(): File > Exit, the close box or the idle timer.
 // The workspace unloads first, then the exit handler asks the backup
-// question, saves the settings, releases the application-wide objects,
+// question (not at the idle close, where nobody is there to answer), saves the settings, releases the application-wide objects,
 // closes every other window and ends the program at once
 // (Prompts::endProgramNow; under a test backend that throws ProgramEnded).
 //
@@ -151,6 +151,7 @@ private:
     bool m_loaded = false;
     bool m_exiting = false;
     bool m_idleClosePending = false;
+    bool m_closingIdle = false; // the exit runs because the user was idle
     CommonDialog m_dlg;
     PanelStatusBar* m_statusBar = nullptr;
     InactiveTimer* m_itmrClose = nullptr;

@@ -139,6 +139,7 @@ private Q_SLOTS:
     void idleTimeBelowTheLimitKeepsTheWindow();
     void idleTimeClosesTheWindowExactlyOnce();
     void idleTimerTicksOnItsOwn();
+    void idleCloseWaitsForNoAnswerAndGivesTheBookUp();
     void idleTimeClosesAnOpenDialogFirst();
     void idleTimeEndsNestedModalLoopsTopDown();
 
@@ -809,7 +810,8 @@ void tst_mdiMain::everyOrdinaryEndLeavesNoLockFile()
     QVERIFY(QFile::exists(bookLock));
 
     ScriptedPrompts prompts;
-    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No);
+    if (!idle) // the idle close asks nothing
+        prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No);
     prompts.expectEndProgram(0);
     if (idle) {
         Clock::advance(900001);
@@ -841,8 +843,6 @@ void tst_mdiMain::idleTimeClosesTheWindowExactlyOnce()
 {
     mdiMain& mdi = start();
     ScriptedPrompts prompts;
-    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No)
-        .withTitle(QStringLiteral("Trust Account"));
     prompts.expectEndProgram(0);
 
     Clock::advance(900001);
@@ -860,19 +860,42 @@ void tst_mdiMain::idleTimeClosesTheWindowExactlyOnce()
     QVERIFY(mdi.exiting());
     QVERIFY(!Module1::DbConnection);
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(prompts.records().size(), 2);
+    QCOMPARE(prompts.records().size(), 1);
 }
 
 void tst_mdiMain::idleTimerTicksOnItsOwn()
 {
     mdiMain& mdi = start();
     ScriptedPrompts prompts;
-    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No);
     prompts.expectEndProgram(0);
     Clock::advance(900001);
     QVERIFY(eventLoopEndsProgram());
     QVERIFY(prompts.verifyDone());
     QVERIFY(mdi.exiting());
+}
+
+// A question on screen at the idle close would wait for someone who went
+// home, holding the book: here nobody answers any box, and the program must
+// end all the same, leaving the book to the next user.
+void tst_mdiMain::idleCloseWaitsForNoAnswerAndGivesTheBookUp()
+{
+    mdiMain& mdi = start();
+    QCoreApplication::processEvents();
+    const QString bookLock = InstanceLock::databaseLockPath(dbPath());
+    {
+        InstanceLock colleague(bookLock, dbPath());
+        QVERIFY(!colleague.tryAcquire()); // held while the program runs
+    }
+    ScriptedPrompts prompts; // a box would meet no expectation: nobody answers
+    prompts.expectEndProgram(0);
+    Clock::advance(900001);
+    mdi.itmrClose()->tmrInactive_Timer();
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, QCoreApplication::sendPostedEvents());
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.msgBoxTexts(), QStringList());
+    QVERIFY(!QFile::exists(bookLock));
+    QCOMPARE(InstanceLock::takeDatabase(dbPath()), InstanceLock::Hold::Held);
+    InstanceLock::releaseAll();
 }
 
 void tst_mdiMain::idleTimeClosesAnOpenDialogFirst()
@@ -888,7 +911,6 @@ void tst_mdiMain::idleTimeClosesAnOpenDialogFirst()
         closedInside = !d.isVisible();
         exitingInside = mdi.exiting();
     });
-    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No);
     prompts.expectEndProgram(0);
 
     mdi.mnuHelpAbout_Click();   // the handler that showed the dialog runs to its end
@@ -906,8 +928,6 @@ void tst_mdiMain::idleTimeEndsNestedModalLoopsTopDown()
     // first, and the main window closes only once both openers have finished.
     mdiMain& mdi = start();
     ScriptedPrompts prompts;
-    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No)
-        .withTitle(QStringLiteral("Trust Account"));
     prompts.expectEndProgram(0);
 
     QDialog outer;
@@ -932,7 +952,7 @@ void tst_mdiMain::idleTimeEndsNestedModalLoopsTopDown()
     QVERIFY(!exitingAfterInner);
     QVERIFY(!mdi.exiting());
     QVERIFY(eventLoopEndsProgram());
-    QVERIFY(prompts.verifyDone());   // one backup question, one end
+    QVERIFY(prompts.verifyDone()); // one end, no question
     QVERIFY(mdi.exiting());
     QVERIFY(!Module1::DbConnection);
 }
