@@ -195,17 +195,26 @@ QString InUseMessage(const InstanceLock::Holder& holder)
 QString HolderText(const InstanceLock::Holder& holder)
 {
     QString who = holder.user.isEmpty() ? QStringLiteral("another user") : holder.user;
-    if (!holder.host.isEmpty())
+    // A lock refused on this computer is held by a program that runs here:
+    // removing its file would only let a second copy in beside it.
+    const bool here = holder.runsHere();
+    if (here)
+        who += QStringLiteral(" on this computer (%1)").arg(holder.host);
+    else if (!holder.host.isEmpty())
         who += QStringLiteral(" on the computer %1").arg(holder.host);
     QString text = QStringLiteral("It is used by %1").arg(who);
     if (holder.since.isValid())
         text += QStringLiteral(" since %1").arg(QLocale().toString(holder.since, QLocale::ShortFormat));
     text += u'.';
-    if (!holder.lockFile.isEmpty())
+    if (here)
         text += QStringLiteral("\r\n")
-                + QStringLiteral("If the program no longer runs there (that computer is off), remove this file and "
-                                 "start again:")
-                + QStringLiteral("\r\n") + QDir::toNativeSeparators(holder.lockFile);
+            + QStringLiteral("It is open in the program on this computer (process %1): close it there first.")
+                  .arg(holder.pid);
+    else if (!holder.lockFile.isEmpty() && !holder.onThisComputer())
+        text += QStringLiteral("\r\n")
+            + QStringLiteral("Only if that computer is off (the program cannot run there any more), remove "
+                             "this file and start again:")
+            + QStringLiteral("\r\n") + QDir::toNativeSeparators(holder.lockFile);
     return text;
 }
 

@@ -74,11 +74,12 @@ InstanceLock::Hold LockDatabase(const QString& DbPath);
 // of access (a full disk, no room for another file), that the lock file
 // cannot be made there, and the system's reason.
 QString FolderNotWritableMessage(const QString& DbPath, int error = 0);
-// 701, and who works on the file (user, computer, since when) and which lock
-// file to remove when the program no longer runs there.
+// 701, and who works on the file, as HolderText says it.
 QString InUseMessage(const InstanceLock::Holder& holder);
-// Who works on a file (user, computer, since when) and which lock file to
-// remove when the program no longer runs there, as InUseMessage says it.
+// Who works on a file (user, computer, since when). A holder whose program
+// runs on this computer is said to have it open here, to be closed there
+// (removing anything would let a second copy in); for one of another
+// computer, which lock file to remove, only if that computer is off.
 QString HolderText(const InstanceLock::Holder& holder);
 // "The file is write-protected."
 QString WriteProtectedReason();

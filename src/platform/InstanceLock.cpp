@@ -163,6 +163,16 @@ bool refusedFolder(const QString& folder)
 
 } // namespace
 
+bool InstanceLock::Holder::onThisComputer() const
+{
+    return !host.isEmpty() && host == QSysInfo::machineHostName();
+}
+
+bool InstanceLock::Holder::runsHere() const
+{
+    return onThisComputer() && pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
 InstanceLock::InstanceLock(const QString& lockFilePath, const QString& likeFile)
     : m_path(lockFilePath)
     , m_likeFile(likeFile)
@@ -268,8 +278,8 @@ InstanceLock::Attempt InstanceLock::attempt()
             // runs is taken over.
             if (!created) {
                 const Holder holder = readHolder(fd, m_path);
-                const bool gone = holder.pid > 0 && holder.host == QSysInfo::machineHostName()
-                                  && ::kill(pid_t(holder.pid), 0) != 0 && errno == ESRCH;
+                const bool gone =
+                    holder.pid > 0 && holder.onThisComputer() && ::kill(pid_t(holder.pid), 0) != 0 && errno == ESRCH;
                 struct stat old;
                 if (gone && ::fstat(fd, &old) == 0 && isFileAt(path.constData(), old.st_dev, old.st_ino)
                     && ::unlink(path.constData()) == 0) {

@@ -30,6 +30,10 @@ public:
         qint64 pid = 0;
         QDateTime since;
         QString lockFile;
+        // The holder wrote that it runs on this computer.
+        bool onThisComputer() const;
+        // ...and its process runs here now.
+        bool runsHere() const;
     };
     // Why a lock was not taken: who holds it, or why its file could not be
     // made or opened (the system's error number and words).

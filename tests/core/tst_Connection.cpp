@@ -96,6 +96,8 @@ private slots:
     void setWhileOpenReopensOnCurrentPath();
     void setOnMissingFileReportsThen704();
     void setOnADatabaseAnotherCopyWorksOnIsRefused();
+    void holderTextAdvisesByWhereTheHolderRuns_data();
+    void holderTextAdvisesByWhereTheHolderRuns();
     void dbThrowsWhileClosed();
 };
 
@@ -458,11 +460,13 @@ void tst_Connection::setOnADatabaseAnotherCopyWorksOnIsRefused()
     Module1::Options.DatabasePath = theirs;
     Module1::SetConnection();
     QVERIFY(prompts.verifyDone());
-    // Who works on it, and the file to remove if that copy no longer runs.
+    // Who works on it: a program of this computer, to be closed there; no
+    // file to remove, which would let a second copy in.
     const QString said = prompts.msgBoxTexts().first();
     QVERIFY(said.startsWith(Module1::LoadRES(701)));
-    QVERIFY(said.contains(QStringLiteral(" on the computer ") + QSysInfo::machineHostName()));
-    QVERIFY(said.endsWith(QDir::toNativeSeparators(InstanceLock::databaseLockPath(theirs))));
+    QVERIFY(said.contains(QStringLiteral(" on this computer (%1)").arg(QSysInfo::machineHostName())));
+    QVERIFY2(said.endsWith(QStringLiteral("close it there first.")), qPrintable(said));
+    QVERIFY(!said.contains(QStringLiteral("remove")));
     QVERIFY(!Module1::DbConnection->isOpen());
     QVERIFY(otherCopy.isHeld());
 
@@ -472,6 +476,42 @@ void tst_Connection::setOnADatabaseAnotherCopyWorksOnIsRefused()
     QVERIFY(Module1::DbConnection->isOpen());
     QCOMPARE(Module1::DbConnection->path(), theirs);
     InstanceLock::resetApplication();
+}
+
+void tst_Connection::holderTextAdvisesByWhereTheHolderRuns_data()
+{
+    QTest::addColumn<bool>("here");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("notSaid");
+    const QString lockFile = QDir::toNativeSeparators(QStringLiteral("/srv/office/book.mdb.lock"));
+    // A holder of this computer runs: closing it there is the only way.
+    QTest::newRow("this computer") << true
+                                   << QStringLiteral("It is used by ann on this computer (%1).\r\nIt is open in the "
+                                                     "program on this computer (process %2): close it there first.")
+                                          .arg(QSysInfo::machineHostName())
+                                          .arg(::getpid())
+                                   << lockFile;
+    QTest::newRow("another computer")
+        << false
+        << QStringLiteral("It is used by ann on the computer frontdesk-pc.\r\nOnly if that computer is off (the "
+                          "program cannot run there any more), remove this file and start again:\r\n")
+            + lockFile
+        << QStringLiteral("close it there");
+}
+
+void tst_Connection::holderTextAdvisesByWhereTheHolderRuns()
+{
+    QFETCH(bool, here);
+    QFETCH(QString, said);
+    QFETCH(QString, notSaid);
+    InstanceLock::Holder holder;
+    holder.user = QStringLiteral("ann");
+    holder.host = here ? QSysInfo::machineHostName() : QStringLiteral("frontdesk-pc");
+    holder.pid = here ? qint64(::getpid()) : 4242;
+    holder.lockFile = QStringLiteral("/srv/office/book.mdb.lock");
+    const QString text = Module1::HolderText(holder);
+    QCOMPARE(text, said);
+    QVERIFY(!text.contains(notSaid));
 }
 
 void tst_Connection::dbThrowsWhileClosed()

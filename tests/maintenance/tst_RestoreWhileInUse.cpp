@@ -64,8 +64,8 @@ void tst_RestoreWhileInUse::restoreWaitsForTheOtherCopy()
     QVERIFY2(first.start(), first.said().constData());
 
     // While the first copy works on the database, this one cannot restore
-    // over it, and is told who works on it and which file to remove should
-    // that copy no longer run.
+    // over it, and is told who works on it: a program of this computer, to
+    // be closed there.
     const QByteArray before = bytesOf(database);
     {
         ScriptedPrompts prompts;
@@ -79,10 +79,11 @@ void tst_RestoreWhileInUse::restoreWaitsForTheOtherCopy()
         QVERIFY(said.startsWith(Module1::LoadRES(701)));
         const passwd* me = ::getpwuid(::geteuid());
         QVERIFY(me);
-        QVERIFY2(said.contains(QStringLiteral("It is used by %1 on the computer %2 since ")
+        QVERIFY2(said.contains(QStringLiteral("It is used by %1 on this computer (%2) since ")
                                    .arg(QString::fromLocal8Bit(me->pw_name), QSysInfo::machineHostName())),
                  qPrintable(said));
-        QVERIFY2(said.endsWith(QDir::toNativeSeparators(InstanceLock::databaseLockPath(database))), qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("close it there first.")), qPrintable(said));
+        QVERIFY2(!said.contains(QDir::toNativeSeparators(InstanceLock::databaseLockPath(database))), qPrintable(said));
     }
     QCOMPARE(bytesOf(database), before);
     QVERIFY(QDir(shared.path())

@@ -34,6 +34,7 @@ public:
     // Closes its input and waits until it has ended; true when it ended well.
     bool stop();
     bool isRunning() const { return m_process.state() == QProcess::Running; }
+    qint64 processId() const { return m_process.processId(); }
     // What it said on its output, for a failure message.
     QByteArray said() const { return m_said; }
 

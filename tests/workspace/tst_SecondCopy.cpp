@@ -63,16 +63,21 @@ void tst_SecondCopy::secondCopyOnTheSameDatabaseIsRefused()
         prompts.expectEndProgram(0);
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
         QVERIFY(prompts.verifyDone());
-        // Said once, with who runs it and the lock file to remove if that
-        // copy no longer runs: the program folder's, or the book's.
+        // Said once, with who runs it: a program of this computer, to be
+        // closed there, and no lock file to remove (the program folder's, or
+        // the book's), which would let this copy in beside it.
         QCOMPARE(prompts.msgBoxTexts().size(), 1);
         const QString said = prompts.msgBoxTexts().first();
         QVERIFY(said.startsWith(QStringLiteral("One Instance of the Quorvale is already running!\r\n\r\n")
                                 + QStringLiteral("It is used by ")));
-        QVERIFY(said.contains(QStringLiteral(" on the computer ") + QSysInfo::machineHostName()));
+        QVERIFY(said.contains(QStringLiteral(" on this computer (%1)").arg(QSysInfo::machineHostName())));
+        QVERIFY2(said.endsWith(QStringLiteral("It is open in the program on this computer (process %1): close it "
+                                              "there first.")
+                                   .arg(first.processId())),
+                 qPrintable(said));
         const QString lockFile = sameFolder ? app.file(QStringLiteral("Quorvale.lock"))
                                             : InstanceLock::databaseLockPath(database);
-        QVERIFY2(said.endsWith(QDir::toNativeSeparators(lockFile)), qPrintable(said));
+        QVERIFY2(!said.contains(QDir::toNativeSeparators(lockFile)), qPrintable(said));
         QVERIFY(!Module1::MainWindow);
         QVERIFY(!Module1::DbConnection || !Module1::DbConnection->isOpen());
     }

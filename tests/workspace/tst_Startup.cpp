@@ -377,7 +377,9 @@ void tst_Startup::secondCopyIsRefusedAndBothRunsLogTheirStart()
     const QString said = prompts.msgBoxTexts().first();
     QVERIFY2(said.contains(QStringLiteral(" since ") + QLocale().toString(TestApp::defaultNow(), QLocale::ShortFormat)),
              qPrintable(said));
-    QVERIFY(said.endsWith(QDir::toNativeSeparators(InstanceLock::defaultPath())));
+    // A copy of this computer: closed there, no lock file to remove.
+    QVERIFY2(said.endsWith(QStringLiteral("close it there first.")), qPrintable(said));
+    QVERIFY(!said.contains(QDir::toNativeSeparators(InstanceLock::defaultPath())));
     QVERIFY(!Module1::MainWindow);
     QVERIFY(!Module1::DbConnection);
     QVERIFY(running.isHeld());
