@@ -12,6 +12,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Database.h"
 #include "platform/FileDialogRequest.h"
+#include "platform/InstanceLock.h"
 #include "platform/KeyPreview.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBoxStyle.h"
@@ -522,6 +523,13 @@ void frmPreferences::tblClient_ButtonClick(const QString& key)
         trap.step(10, [&] { valid = Module1::ValidateDatabase(m_txtDBPath->text().trimmed()); });
         if (!valid)
             return; // the user was told why; every value stays as entered
+        // A book another running copy works on is refused before anything is
+        // stored: a path saved to it would end every later start at "already
+        // running". The book this run holds stays held until the new one is.
+        InstanceLock::Hold held = InstanceLock::Hold::NoLock;
+        trap.step(15, [&] { held = Module1::LockDatabase(m_txtDBPath->text().trimmed()); });
+        if (held != InstanceLock::Hold::Held)
+            return; // said who works on it, or why no lock can be kept there
         trap.step(20, [&] { UpdateGlbVars(); });
         trap.step(30, [&] { Module1::SaveOptions(); });
         trap.step(40, [&] { Module1::WidenStateColumns(); });

@@ -87,14 +87,12 @@ void StartMainWindow()
         MainWindow = new mdiMain;
 
     // A file is usable when it passes the check and this run can hold its
-    // lock; another running copy working on it ends this one.
+    // lock; one another running copy works on is said so (who, where), and
+    // another book is picked as for an unusable one.
     auto usable = [] {
         if (!ValidateDatabase(Options.DatabasePath))
             return false;
-        const InstanceLock::Hold hold = LockDatabase(Options.DatabasePath);
-        if (hold == InstanceLock::Hold::InUse)
-            endWithoutDatabase();
-        return hold == InstanceLock::Hold::Held;
+        return LockDatabase(Options.DatabasePath) == InstanceLock::Hold::Held;
     };
 
     ErrorTrap trap(QStringLiteral("Module1.StartMainWindow Error Line:"));

@@ -460,6 +460,12 @@ void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen_data()
     QTest::newRow("folder cannot be written")
         << "Locked/Trust.mdb" << QByteArray("unwritable folder")
         << Msg705 + QStringLiteral("\nIts folder cannot be written: ") << int(Vb::OKOnly | Vb::Critical);
+    // A proper book another running copy works on: saved, its path would
+    // end every later start at "already running".
+    QTest::newRow("book another copy works on")
+        << "Shared/Trust.mdb" << QByteArray("in use")
+        << QStringLiteral("One Instance of the Quorvale is already running!\r\n\r\nIt is used by ")
+        << int(Vb::OKOnly | Vb::Exclamation);
 }
 
 void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen()
@@ -473,10 +479,11 @@ void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen()
     QString path = fx.app.file(QStringLiteral("Nowhere.mdb"));
     if (!file.isEmpty()) {
         path = fx.app.file(file);
-        if (bytes == "unwritable folder") {
+        if (bytes == "unwritable folder" || bytes == "in use") {
             QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
             DatabaseSchema::createStartingDatabase(path);
-            message += QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+            if (bytes == "unwritable folder")
+                message += QDir::toNativeSeparators(QFileInfo(path).absolutePath());
         } else if (bytes == "hollow") {
             auto other = Database::create(path);
             for (const char* table : {"Client", "Trans", "Users", "States"})
@@ -488,6 +495,13 @@ void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen()
     std::optional<InstanceLock::ScopedUnwritableFolder> unwritable;
     if (bytes == "unwritable folder")
         unwritable.emplace(QFileInfo(path).absolutePath());
+    std::optional<InstanceLock> otherCopy;
+    if (bytes == "in use") {
+        otherCopy.emplace(InstanceLock::databaseLockPath(path), path);
+        QVERIFY(otherCopy->tryAcquire());
+    }
+    // This run works on its own book, and keeps it whatever is refused.
+    QCOMPARE(InstanceLock::takeDatabase(fx.dbPath), InstanceLock::Hold::Held);
     frmPreferences w;
     const QByteArray afterOpening = bytesOf(fx.ini);
     QVERIFY(TestWindow::showActive(w));
@@ -505,6 +519,9 @@ void tst_frmPreferences::pathThatIsNoDatabaseKeepsTheDialogOpen()
     QCOMPARE(Module1::Options.Currency, QStringLiteral("$"));
     // Nothing was stored: the file holds what it held after opening.
     QCOMPARE(bytesOf(fx.ini), afterOpening);
+    QVERIFY(InstanceLock::databaseLock());
+    QCOMPARE(InstanceLock::databaseLock()->lockFilePath(), InstanceLock::databaseLockPath(fx.dbPath));
+    QVERIFY(InstanceLock::databaseLock()->isHeld());
     w.reject();
 }
 

@@ -1,8 +1,9 @@
 // Two copies of the program on one database file, as two processes: the
 // first copy runs in a child process (this test executable started again,
 // with its own application folder, or the same one); the second, started
-// here, is refused with message 701 before it opens the database. Once the
-// first copy has ended, the second starts normally.
+// here, is refused with message 701 before it opens the database (and, when
+// only the book is shared, offered the pick of another one). Once the first
+// copy has ended, the second starts normally.
 
 #include <QtTest>
 
@@ -54,19 +55,31 @@ void tst_SecondCopy::secondCopyOnTheSameDatabaseIsRefused()
     OtherRunningCopy first(firstFolder);
     QVERIFY2(first.start(), first.said().constData());
 
+    // A book of the user's own, to go on with while the shared one is used.
+    const QString own = app.file(QStringLiteral("Own.mdb"));
+    DatabaseSchema::createStartingDatabase(own);
     {
         ProgramRun run;
         ScriptedPrompts prompts;
         prompts.expectMsgBoxContaining(Module1::LoadRES(701), Vb::OK)
             .withStyle(Vb::OKOnly | Vb::Exclamation)
             .withTitle(QStringLiteral("Quorvale"));
-        prompts.expectEndProgram(0);
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
+        if (sameFolder) {
+            // The program folder's own lock: this copy ends.
+            prompts.expectEndProgram(0);
+            QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::Main());
+        } else {
+            // Only the book is used: another one is picked, as for a book
+            // that cannot be used.
+            prompts.expectMsgBox(Module1::SelectValidDatabaseMessage(), Vb::OK);
+            prompts.expectOpenFile(FileDialogResult::chosen(own));
+            Module1::Main();
+        }
         QVERIFY(prompts.verifyDone());
         // Said once, with who runs it: a program of this computer, to be
         // closed there, and no lock file to remove (the program folder's, or
         // the book's), which would let this copy in beside it.
-        QCOMPARE(prompts.msgBoxTexts().size(), 1);
+        QCOMPARE(prompts.msgBoxTexts().size(), sameFolder ? 1 : 2); // and the pick's own box
         const QString said = prompts.msgBoxTexts().first();
         QVERIFY(said.startsWith(QStringLiteral("One Instance of the Quorvale is already running!\r\n\r\n")
                                 + QStringLiteral("It is used by ")));
@@ -78,9 +91,16 @@ void tst_SecondCopy::secondCopyOnTheSameDatabaseIsRefused()
         const QString lockFile = sameFolder ? app.file(QStringLiteral("Quorvale.lock"))
                                             : InstanceLock::databaseLockPath(database);
         QVERIFY2(!said.contains(QDir::toNativeSeparators(lockFile)), qPrintable(said));
-        QVERIFY(!Module1::MainWindow);
-        QVERIFY(!Module1::DbConnection || !Module1::DbConnection->isOpen());
+        if (sameFolder) {
+            QVERIFY(!Module1::MainWindow);
+            QVERIFY(!Module1::DbConnection || !Module1::DbConnection->isOpen());
+        } else {
+            QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+            QCOMPARE(Module1::DbConnection->path(), own);
+        }
     }
+    if (!sameFolder) // the next start finds the shared book again
+        QVERIFY(OtherRunningCopy::writePreferences(app.folder(), database));
 
     // The first copy ends: now this one runs on the file.
     QVERIFY(first.stop());
