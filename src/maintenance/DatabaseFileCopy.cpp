@@ -1,5 +1,6 @@
 #include "maintenance/DatabaseFileCopy.h"
 
+#include "platform/BookGroupFiles.h"
 #include "platform/FileAccess.h"
 #include "platform/FileIdentity.h"
 #include "platform/PartialCopies.h"
@@ -72,7 +73,7 @@ public:
     Handle(const QString& path, int flags)
     {
         const QByteArray file = path.toUtf8();
-        const int rc = sqlite3_open_v2(file.constData(), &m_db, flags, nullptr);
+        const int rc = sqlite3_open_v2(file.constData(), &m_db, flags, BookGroupFiles::vfsName());
         if (rc != SQLITE_OK) {
             const QString message = sqliteMessage(m_db, rc);
             sqlite3_close_v2(m_db);

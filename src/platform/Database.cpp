@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include "platform/BookGroupFiles.h"
 #include "platform/Currency.h"
 #include "platform/StatementCache.h"
 
@@ -131,7 +132,7 @@ std::unique_ptr<Database> Database::openWith(const QString& path, int flags)
     // A connection belongs to the thread that opened it and is never shared
     // between threads, so SQLite's own per-connection lock (taken on every
     // column read of every row) is left out.
-    const int rc = sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, BookGroupFiles::vfsName());
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_extended_errcode(db) : rc;
         const QString message = db ? sqliteMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "platform/InstanceLock.h"
+#include "support/OfficeUsers.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,65 +24,6 @@
 namespace {
 
 const char* const kChildVariable = "QUORVALE_LOCK_CHILD";
-
-// Two users of one group, made for the test and removed after it.
-class OfficeUsers {
-public:
-    OfficeUsers()
-    {
-        const QString tag = QString::number(::getpid());
-        m_group = QStringLiteral("qvoff") + tag;
-        m_names = {QStringLiteral("qva") + tag, QStringLiteral("qvb") + tag};
-        if (QProcess::execute(QStringLiteral("groupadd"), {m_group}) != 0)
-            return;
-        for (const QString& name : m_names)
-            if (QProcess::execute(QStringLiteral("useradd"), {QStringLiteral("-M"), QStringLiteral("-N"),
-                                                              QStringLiteral("-g"), m_group, name})
-                != 0)
-                return;
-        m_made = true;
-    }
-    ~OfficeUsers()
-    {
-        for (const QString& name : m_names)
-            QProcess::execute(QStringLiteral("userdel"), {name});
-        QProcess::execute(QStringLiteral("groupdel"), {m_group});
-    }
-    bool made() const { return m_made; }
-    QString name(int user) const { return m_names.at(user); }
-    uid_t uid(int user) const
-    {
-        const struct passwd* entry = ::getpwnam(m_names.at(user).toLocal8Bit().constData());
-        return entry ? entry->pw_uid : uid_t(-1);
-    }
-    gid_t gid() const
-    {
-        const struct group* entry = ::getgrnam(m_group.toLocal8Bit().constData());
-        return entry ? entry->gr_gid : gid_t(-1);
-    }
-
-private:
-    QString m_group;
-    QStringList m_names;
-    bool m_made = false;
-};
-
-// Runs `work` in a child process as `uid` of group `gid`; its exit code, or
-// -1 when it did not end by itself.
-template<typename Work>
-int runAs(uid_t uid, gid_t gid, Work work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(100);
-        ::_exit(work());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
 
 // A copy that holds the lock and runs until its pipe closes.
 class RunningCopy {
@@ -155,7 +97,6 @@ void tst_InstanceLock::anotherUserOfTheGroupTakesTurnsOnTheBook()
     OfficeUsers office;
     QVERIFY(office.made());
     const uid_t a = office.uid(0);
-    const uid_t b = office.uid(1);
     const gid_t group = office.gid();
 
     QTemporaryDir dir;
@@ -178,13 +119,13 @@ void tst_InstanceLock::anotherUserOfTheGroupTakesTurnsOnTheBook()
     std::unique_ptr<RunningCopy> running;
     if (leftBy == QLatin1String("crash")) {
         // The copy ends without a word: its lock file stays behind.
-        QCOMPARE(runAs(a, group,
-                       [&] {
-                           InstanceLock lock(lockPath, book);
-                           if (lock.tryAcquire())
-                               ::_exit(0);
-                           return 1;
-                       }),
+        QCOMPARE(office.runAs(0,
+                              [&] {
+                                  InstanceLock lock(lockPath, book);
+                                  if (lock.tryAcquire())
+                                      ::_exit(0);
+                                  return 1;
+                              }),
                  0);
     } else if (leftBy == QLatin1String("older")) {
         QFile f(lockPath);
@@ -202,7 +143,7 @@ void tst_InstanceLock::anotherUserOfTheGroupTakesTurnsOnTheBook()
     // 0: taken; 1: refused, naming A on this computer and the file to remove;
     // 2: refused otherwise.
     const QString nameOfA = office.name(0);
-    const int answer = runAs(b, group, [&] {
+    const int answer = office.runAs(1, [&] {
         InstanceLock lock(lockPath, book);
         if (lock.tryAcquire())
             ::_exit(0); // kept, as by a copy that runs on
@@ -221,7 +162,7 @@ void tst_InstanceLock::anotherUserOfTheGroupTakesTurnsOnTheBook()
         QCOMPARE(::stat(lockName.constData(), &st), 0);
         QCOMPARE(st.st_gid, group);
         QCOMPARE(st.st_mode & 07777, mode_t(0660));
-        QCOMPARE(runAs(a, group, [&] { return InstanceLock(lockPath, book).tryAcquire() ? 0 : 1; }), 0);
+        QCOMPARE(office.runAs(0, [&] { return InstanceLock(lockPath, book).tryAcquire() ? 0 : 1; }), 0);
     }
 }
 
