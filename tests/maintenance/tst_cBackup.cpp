@@ -28,11 +28,13 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
 #include <grp.h>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -186,6 +188,39 @@ QPair<mode_t, gid_t> accessOf(const QString& path)
     return {st.st_mode & 07777, st.st_gid};
 }
 
+// An access list as the system stores it (system.posix_acl_access): the
+// owner may read and write, so may the named user `colleague`; the owning
+// group may do nothing, others nothing; the mask allows reading and writing.
+QByteArray colleagueAccessList(uid_t colleague)
+{
+    struct Entry {
+        quint16 tag;
+        quint16 perm;
+        quint32 id;
+    };
+    const quint32 none = 0xFFFFFFFFu;
+    const Entry entries[] = {
+        {0x01, 6, none}, {0x02, 6, quint32(colleague)}, {0x04, 0, none}, {0x10, 6, none}, {0x20, 0, none}};
+    QByteArray acl;
+    const quint32 version = 2;
+    acl.append(reinterpret_cast<const char*>(&version), sizeof version);
+    for (const Entry& e : entries) {
+        acl.append(reinterpret_cast<const char*>(&e.tag), sizeof e.tag);
+        acl.append(reinterpret_cast<const char*>(&e.perm), sizeof e.perm);
+        acl.append(reinterpret_cast<const char*>(&e.id), sizeof e.id);
+    }
+    return acl;
+}
+
+// The access list of `path`, empty when it has none.
+QByteArray accessListOf(const QString& path)
+{
+    QByteArray acl(1024, Qt::Uninitialized);
+    const ssize_t size =
+        ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", acl.data(), size_t(acl.size()));
+    return size > 0 ? acl.left(size) : QByteArray();
+}
+
 struct Fixture : StartingDatabase {
     Fixture()
     {
@@ -258,6 +293,8 @@ private slots:
     void longBackupNameSaves();
     void copiesKeepWhoMayReadAndWrite_data();
     void copiesKeepWhoMayReadAndWrite();
+    void copiesKeepTheAccessList_data();
+    void copiesKeepTheAccessList();
 };
 
 void tst_cBackup::backupNameReplacesTheLastExtension_data()
@@ -1248,6 +1285,49 @@ void tst_cBackup::copiesKeepWhoMayReadAndWrite()
     QCOMPARE(accessOf(target), expected);
     if (copy == QLatin1String("restore"))
         QCOMPARE(accessOf(kept), expected);
+    QVERIFY(leftovers(fx.app.folder()).isEmpty());
+}
+
+void tst_cBackup::copiesKeepTheAccessList_data()
+{
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("restore") << "restore";
+    QTest::newRow("backup over an older one") << "backup over";
+    QTest::newRow("new backup") << "new backup";
+}
+
+// A book shared with one colleague by an entry of its access list, its
+// group given nothing: a copy in its place keeps the list whole, so the
+// colleague may still write it and the group may still not read it.
+void tst_cBackup::copiesKeepTheAccessList()
+{
+    QFETCH(QString, copy);
+    Fixture fx;
+    const QString backup = fx.otherDatabase(QStringLiteral("Friday.bak"), 5);
+    const QString model = copy == QLatin1String("backup over") ? backup : fx.dbPath;
+    const QByteArray name = QFile::encodeName(model);
+    QCOMPARE(::chmod(name.constData(), 0600), 0);
+    const QByteArray acl = colleagueAccessList(65534);
+    if (::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0) {
+        if (errno == ENOTSUP || errno == EOPNOTSUPP)
+            QSKIP("the file system of the test keeps no access lists");
+        QFAIL(qPrintable(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    QCOMPARE(accessListOf(model), acl);
+    QCOMPARE(accessOf(model).first, mode_t(0660)); // the group bits show the mask
+    const QString kept = fx.app.file(QStringLiteral("kept.bak"));
+    const QString target = copy == QLatin1String("restore") ? fx.dbPath
+        : copy == QLatin1String("backup over")              ? backup
+                                                            : fx.app.file(QStringLiteral("Monday.bak"));
+    if (copy == QLatin1String("restore"))
+        DatabaseFileCopy::replaceDatabase(backup, fx.dbPath, kept);
+    else
+        DatabaseFileCopy::copyOver(fx.dbPath, target);
+    QCOMPARE(clientCount(target), copy == QLatin1String("restore") ? 5 : 3);
+    QCOMPARE(accessListOf(target), acl);
+    QCOMPARE(accessOf(target).first, mode_t(0660));
+    if (copy == QLatin1String("restore"))
+        QCOMPARE(accessListOf(kept), acl);
     QVERIFY(leftovers(fx.app.folder()).isEmpty());
 }
 
