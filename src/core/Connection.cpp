@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
 #include <cstring>
 
 namespace Module1 {
@@ -226,6 +227,11 @@ QString WriteProtectedReason()
 QString FolderNotWritableMessage(const QString& DbPath, int error)
 {
     const QString folder = QDir::toNativeSeparators(QFileInfo(InstanceLock::databaseLockPath(DbPath)).absolutePath());
+    if (error == ENOSPC || error == EDQUOT)
+        return LoadRES(705) + u'\n'
+            + QStringLiteral("The disk is full: the folder %1 has no room for the program's files or for a save "
+                             "(%2). Make room there, or choose another database.")
+                  .arg(folder, InstanceLock::systemReason(error));
     if (error != 0 && !InstanceLock::isAccessError(error))
         return LoadRES(705) + u'\n'
                + QStringLiteral("The program keeps a lock file beside the database, and it cannot be made in %1 (%2).")

@@ -70,9 +70,10 @@ InstanceLock::Hold LockDatabase(const QString& DbPath);
 
 // 705, a line break, and that the folder of the file `DbPath` names (the
 // real file's, through a link) cannot be written, so the program cannot keep
-// its lock file beside the database; when the system's `error` is not one
-// of access (a full disk, no room for another file), that the lock file
-// cannot be made there, and the system's reason.
+// its lock file beside the database; for a full disk (ENOSPC, EDQUOT: no
+// room for another file or for a save), that the disk is full; for another
+// error that is not one of access, that the lock file cannot be made there;
+// each with the system's reason.
 QString FolderNotWritableMessage(const QString& DbPath, int error = 0);
 // 701, and who works on the file, as HolderText says it.
 QString InUseMessage(const InstanceLock::Holder& holder);

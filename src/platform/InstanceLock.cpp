@@ -415,8 +415,9 @@ bool InstanceLock::canLockIn(const QString& folder, int* error)
     if (refusedFolder(folder)) {
         failure = EACCES;
     } else {
-        // A file of its own is made and removed: a folder may be writable
-        // and still have no room for another file.
+        // A file of its own is made, written and removed: a folder may be
+        // writable and still have no room for another file, or for the
+        // pages a save writes.
         const QByteArray probe = QFile::encodeName(folder) + "/.quorvale-lock-test-" + QByteArray::number(::getpid());
         int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && errno == EEXIST && ::unlink(probe.constData()) == 0)
@@ -424,6 +425,17 @@ bool InstanceLock::canLockIn(const QString& folder, int* error)
         if (fd < 0) {
             failure = errno;
         } else {
+            static const QByteArray room(RoomForASave, '\0');
+            qint64 done = 0;
+            while (failure == 0 && done < room.size()) {
+                const ssize_t n = ::write(fd, room.constData() + done, size_t(room.size() - done));
+                if (n > 0)
+                    done += n;
+                else if (n < 0 && errno != EINTR)
+                    failure = errno;
+                else if (n == 0)
+                    failure = ENOSPC;
+            }
             ::close(fd);
             ::unlink(probe.constData());
         }

@@ -97,9 +97,11 @@ public:
     // lock file.
     enum class Hold { Held, InUse, NoLock };
     static Hold takeDatabase(const QString& databasePath, Refusal* why = nullptr);
-    // True when the lock file of a database in `folder` can be made there;
-    // otherwise `error` (when given) says why (errno).
+    // True when the lock file of a database in `folder` can be made there
+    // and the disk has room for a save (RoomForASave bytes); otherwise
+    // `error` (when given) says why (errno; ENOSPC for a full disk).
     static bool canLockIn(const QString& folder, int* error = nullptr);
+    static constexpr int RoomForASave = 64 * 1024;
     // The system's words for `error` (errno).
     static QString systemReason(int error);
     // True for an error of access (permission, a read-only file system),

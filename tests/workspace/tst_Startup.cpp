@@ -18,11 +18,12 @@
 #include "platform/ProgramEnded.h"
 #include "platform/Twips.h"
 #include "services/ServiceWindows.h"
-#include "support/PlainMaintenanceDialogs.h"
 #include "support/EndedProcess.h"
 #include "support/FakeLedgerSheet.h"
+#include "support/PlainMaintenanceDialogs.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SmallDisk.h"
 #include "support/TestApp.h"
 #include "workspace/AppWindows.h"
 #include "workspace/Startup.h"
@@ -36,6 +37,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +95,7 @@ private Q_SLOTS:
     void exitAsksForBackupAndWritesTheSixteenKeys();
     void exitReleasesEverythingAndTheLoggerLast();
     void cleanRunLogsOnlyItsStartLine();
+    void bookOnAFullDiskIsSaidOnceAndAnotherIsPicked();
 
     void centerFormPlacesAndLifts_data();
     void centerFormPlacesAndLifts();
@@ -692,6 +695,43 @@ void tst_Startup::cleanRunLogsOnlyItsStartLine()
     const QRegularExpression startLine(QStringLiteral(
         "^Error : 94 - Application start Module - <Strat main> @@ Filtered @@  \\S+ \\S+( [AP]M)?$"));
     QVERIFY2(startLine.match(lines.at(0)).hasMatch(), qPrintable(lines.at(0)));
+}
+
+// A book on a disk with no room left: said once, naming its folder, before
+// anything is written to it; then another book is picked, as for a book
+// that cannot be used.
+void tst_Startup::bookOnAFullDiskIsSaidOnceAndAnotherIsPicked()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting the small file system of the test needs root");
+    const QString folder = db(QStringLiteral("small disk"));
+    QVERIFY(QDir().mkpath(folder));
+    SmallDisk disk(folder, 2048);
+    QVERIFY(disk.isMounted());
+    const QString book = folder + QStringLiteral("/Trust.mdb");
+    makeDatabase(book);
+    QVERIFY(disk.fillLeaving(8 * 1024));
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(book);
+    writePreferences(book);
+    const QString other = db(QStringLiteral("Other.mdb"));
+    makeDatabase(other);
+
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(Module1::FolderNotWritableMessage(book, ENOSPC), Vb::OKOnly | Vb::Critical, Vb::OK);
+    prompts.expectMsgBox(QStringLiteral("Please select a valid Database !"), Vb::OK);
+    prompts.expectOpenFile(FileDialogResult::chosen(other));
+    Module1::Main();
+    QVERIFY(prompts.verifyDone());
+    const QString said = prompts.msgBoxTexts().first();
+    QVERIFY2(said.contains(QStringLiteral("The disk is full: the folder ") + QDir::toNativeSeparators(folder)),
+             qPrintable(said));
+    QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+    QCOMPARE(Module1::DbConnection->path(), other);
+    QCOMPARE(bytesOf(book), before);
 }
 
 void tst_Startup::centerFormPlacesAndLifts_data()
