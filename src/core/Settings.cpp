@@ -9,7 +9,10 @@
 #include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/IniFile.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/Prompts.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSettings>
 #include <cmath>
@@ -37,6 +40,13 @@ RunDatabase& runDatabase()
 }
 
 QString defaultDatabasePath() { return AppFolder::file(QStringLiteral("Quorvale.mdb")); }
+
+// Why the settings file could not be read, once the user was told.
+QString& unreadableSettings()
+{
+    static QString told;
+    return told;
+}
 QString defaultVersionFilePath() { return AppFolder::file(QStringLiteral("VerFile.txt")); }
 
 QString expandBackupPath(const QString& value)
@@ -205,6 +215,14 @@ const QStringList& OfferedCurrencies()
     return currencies;
 }
 
+QString UnreadableSettingsMessage(const QString& why, const QString& book)
+{
+    return why + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("The program works with this database and its first settings for this session only:")
+        + QStringLiteral("\r\n") + QDir::toNativeSeparators(book) + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("The settings file is not changed.");
+}
+
 QString PreferenceFilePath()
 {
     return AppFolder::file(QStringLiteral("Preference.ini"));
@@ -231,10 +249,20 @@ void LoadOptions()
     setFixedValues(o);
 
     IniFile ini(PreferenceFilePath());
-    trap.step(20, [&] {
-        if (!ini.load())
-            throw RaisedError(75, ini.errorString());
-    });
+    if (!ini.load()) {
+        // Said once a run: every later load and save meets the same file.
+        // The settings start from their defaults, the book beside the
+        // program among them, and the file is left as it is.
+        if (unreadableSettings() != ini.errorString()) {
+            unreadableSettings() = ini.errorString();
+            Prompts::msgBox(UnreadableSettingsMessage(ini.errorString(), defaultDatabasePath()),
+                            Vb::OKOnly | Vb::Exclamation, Prompts::applicationTitle());
+        }
+        o.DatabasePath = defaultDatabasePath();
+        readFromFile(ini, o, trap);
+        return;
+    }
+    unreadableSettings().clear();
 
     QString databasePath;
     trap.step(30, [&] { databasePath = ini.value(QString::fromLatin1(PreferenceSection), QStringLiteral("DatabasePath")); });
@@ -259,8 +287,10 @@ void SaveOptions()
     ErrorTrap trap(QStringLiteral("fPref.SaveOptions Error Line:"));
     const Settings& o = Options;
     IniFile ini(PreferenceFilePath());
+    if (!ini.load() && ini.errorString() == unreadableSettings())
+        return; // the load has said so, and that the file is left as it is
     if (!trap.step(20, [&] {
-            if (!ini.load())
+            if (!ini.errorString().isEmpty())
                 throw RaisedError(75, ini.errorString());
         }))
         return; // a file that cannot be read is never overwritten

@@ -70,13 +70,21 @@ namespace Module1 {
 // or empty key takes its default without a word; a value that cannot be
 // read (letters in a number, a number out of range, a yes/no that is
 // neither) is reported ("fPref.LoadOptions Error Line:" and the key's step)
-// and leaves that setting as it was. Never throws.
+// and leaves that setting as it was. A file that cannot be read (no right to
+// read it, a folder of that name, a loop of links) is said once a run
+// (UnreadableSettingsMessage), and every setting takes its default, the
+// database beside the program among them. Never throws.
 void LoadOptions();
 // Writes the sixteen keys in one save of the file, and CurrentPrinterName
 // once a printer was chosen by name (or the file has the key); a file that
 // cannot be written is reported once ("fPref.SaveOptions Error Line:180").
-// Never throws.
+// A file that cannot be read is never overwritten, and says nothing more
+// once the load has said why. Never throws.
 void SaveOptions();
+// The settings file cannot be read (`why` names it and the system's
+// reason): the database `book` is used, with the first settings, for this
+// session only, and the file is not changed.
+QString UnreadableSettingsMessage(const QString& why, const QString& book);
 
 // Application folder + "Preference.ini".
 QString PreferenceFilePath();

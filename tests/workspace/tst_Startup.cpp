@@ -96,6 +96,8 @@ private Q_SLOTS:
     void exitReleasesEverythingAndTheLoggerLast();
     void cleanRunLogsOnlyItsStartLine();
     void bookOnAFullDiskIsSaidOnceAndAnotherIsPicked();
+    void unreadableSettingsAreSaidOnce_data();
+    void unreadableSettingsAreSaidOnce();
 
     void centerFormPlacesAndLifts_data();
     void centerFormPlacesAndLifts();
@@ -732,6 +734,59 @@ void tst_Startup::bookOnAFullDiskIsSaidOnceAndAnotherIsPicked()
     QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
     QCOMPARE(Module1::DbConnection->path(), other);
     QCOMPARE(bytesOf(book), before);
+}
+
+void tst_Startup::unreadableSettingsAreSaidOnce_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("a folder of that name") << "folder";
+    QTest::newRow("a loop of links") << "loop";
+    QTest::newRow("no right to read it") << "mode 000";
+}
+
+// A settings file the program cannot read is said once, naming it and the
+// book opened instead for this session; the start and the exit say nothing
+// more of it, and the file is left as it is.
+void tst_Startup::unreadableSettingsAreSaidOnce()
+{
+    QFETCH(QString, settings);
+    const QString book = db(QStringLiteral("Quorvale.mdb"));
+    makeDatabase(book);
+    const QString ini = Module1::PreferenceFilePath();
+    if (settings == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(ini));
+    } else if (settings == QLatin1String("loop")) {
+        QVERIFY(QFile::link(QStringLiteral("Preference.ini"), ini));
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root reads a file whatever its mode");
+        writePreferences(book);
+        QVERIFY(QFile::setPermissions(ini, QFileDevice::Permissions()));
+    }
+
+    {
+        ScriptedPrompts prompts;
+        prompts.expectMsgBoxContaining(QStringLiteral("Cannot read ") + ini, Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Exclamation)
+            .withTitle(QStringLiteral("Quorvale"));
+        Module1::Main();
+        QVERIFY(prompts.verifyDone());
+        const QString said = prompts.msgBoxTexts().value(0);
+        QVERIFY2(said.contains(QStringLiteral("for this session only:\r\n") + QDir::toNativeSeparators(book)),
+                 qPrintable(said));
+        QVERIFY(Module1::MainWindow && Module1::MainWindow->isVisible());
+        QCOMPARE(Module1::DbConnection->path(), book);
+    }
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(QStringLiteral("Do you want to backup your database?"), Vb::No);
+    prompts.expectEndProgram(0);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, Module1::MainWindow->mnuFileExit_Click());
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().size(), 2);
+    if (settings == QLatin1String("folder"))
+        QVERIFY(QFileInfo(ini).isDir());
+    else if (settings == QLatin1String("loop"))
+        QVERIFY(QFileInfo(ini).isSymLink());
 }
 
 void tst_Startup::centerFormPlacesAndLifts_data()
