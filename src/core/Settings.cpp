@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <cmath>
 #include <optional>
@@ -114,17 +115,21 @@ QString textOrDefault(const QString& text, const QString& defaultValue)
 
 // A hand-edited value that is none of the choices offered would make every
 // date or amount unreadable: the default is used, and the line is written
-// to the log.
+// to the log once a run, however often the settings are read.
 QString offeredOrDefault(const char* key, const QString& text, const QStringList& offered, const QString& defaultValue)
 {
     if (text.trimmed().isEmpty())
         return defaultValue;
     if (offered.contains(text))
         return text;
-    if (ErrorLogger)
+    static QSet<QString> logged;
+    const QString line = QString::fromLatin1(key) + u'=' + text;
+    if (ErrorLogger && !logged.contains(line)) {
+        logged.insert(line);
         ErrorLogger->LogString(QStringLiteral("Preference.ini: %1=%2 is not one of the choices (%3); %4 is used %5")
                                    .arg(QString::fromLatin1(key), text, offered.join(QStringLiteral(" ")), defaultValue,
                                         ErrorLogTimestamp(Clock::now())));
+    }
     return defaultValue;
 }
 

@@ -328,7 +328,8 @@ void tst_Settings::choicesPreferencesDoesNotOffer_data()
 }
 
 // A hand-edited date pattern or currency symbol that Preferences does not
-// offer is not used: the default is, and the line is written to the log.
+// offer is not used: the default is, and the line is written to the log,
+// once however often the settings are read.
 void tst_Settings::choicesPreferencesDoesNotOffer()
 {
     QFETCH(QString, line);
@@ -338,12 +339,17 @@ void tst_Settings::choicesPreferencesDoesNotOffer()
     World w;
     ScriptedPrompts prompts;
     QVERIFY(w.app.writeFile("Preference.ini", ("[Preference]\r\nDatabasePath=/d.mdb\r\n" + line + "\r\n").toUtf8()));
-    Module1::LoadOptions();
-    QCOMPARE(key == QLatin1String("DateFormat") ? Module1::Options.DateFormat : Module1::Options.Currency, expected);
+    // A start reads the settings three times (the start, the main window,
+    // the workspace): the line is logged once.
+    for (int load = 0; load < 3; ++load) {
+        Module1::LoadOptions();
+        QCOMPARE(key == QLatin1String("DateFormat") ? Module1::Options.DateFormat : Module1::Options.Currency,
+                 expected);
+    }
     QVERIFY(prompts.verifyDone());
     QFile log(Module1::ErrorLogger->filePath());
     const QString written = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    QCOMPARE(written.contains(QStringLiteral("Preference.ini: ") + line), logged);
+    QCOMPARE(written.count(QStringLiteral("Preference.ini: ") + line), logged ? 1 : 0);
 }
 
 void tst_Settings::alphanumericZipCode_data()
