@@ -6,7 +6,6 @@
 #include "core/FormHelpers.h"
 #include "core/MessageCatalogue.h"
 #include "core/Settings.h"
-#include "core/TypingLimit.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
@@ -16,6 +15,7 @@
 #include "platform/Prompts.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 
 #include <QAction>
 #include <QApplication>

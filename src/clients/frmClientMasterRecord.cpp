@@ -11,7 +11,6 @@
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
 #include "core/Settings.h"
-#include "core/TypingLimit.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
@@ -21,6 +20,7 @@
 #include "platform/ProgramEnded.h"
 #include "platform/Prompts.h"
 #include "platform/Recordset.h"
+#include "platform/TypingLimit.h"
 
 #include <QComboBox>
 #include <QLabel>

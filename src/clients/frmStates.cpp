@@ -3,13 +3,13 @@
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
 #include "core/MessageCatalogue.h"
-#include "core/TypingLimit.h"
 #include "platform/LeaveCheck.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 #include "platform/StandardIcon.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "platform/VbNumeric.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "core/TypingLimit.h"
+#include "platform/TypingLimit.h"
 
 #include <QLineEdit>
 #include <QVariant>
