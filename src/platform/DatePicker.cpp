@@ -29,7 +29,13 @@ DatePicker::DatePicker(QWidget* parent)
     setDate(Clock::today());
     connect(this, &QDateEdit::dateChanged, this, &DatePicker::onDateChanged);
     lineEdit()->installEventFilter(this);
-    lineEdit()->setProperty(OneLineBox::ReadsOwnPastes, true); // a pasted date is read whole (pasteDate)
+    // A date put in whole (a middle click, a drop) is read whole, as Ctrl+V's.
+    OneLineBox::Rules rules;
+    rules.reader = [this](const QString& text) {
+        if (!isReadOnly())
+            pasteDate(text);
+    };
+    OneLineBox::keep(lineEdit(), rules);
 }
 
 void DatePicker::setCustomFormat(const QString& classicPattern)
@@ -204,7 +210,7 @@ bool DatePicker::typingKey(QKeyEvent* event)
 
     if (event->matches(QKeySequence::Paste)) {
         if (!isReadOnly())
-            pasteDate();
+            pasteDate(QGuiApplication::clipboard()->text());
         event->accept();
         return true;
     }
@@ -987,11 +993,11 @@ void DatePicker::restoreBeforeTyping()
     }
 }
 
-bool DatePicker::pasteDate()
+bool DatePicker::pasteDate(const QString& text)
 {
     // A pasted date replaces the whole date, read as a typed one is, the
     // blanks around it left out.
-    const QString pasted = QGuiApplication::clipboard()->text().trimmed();
+    const QString pasted = text.trimmed();
     const QDate read = DateText::parse(pasted, displayPattern());
     if (!inRange(read)) {
         Prompts::msgBox(

@@ -189,7 +189,7 @@ private:
     QString padded(int part, const QString& digits) const;
     void selectAllTyped();
     void restoreBeforeTyping();
-    bool pasteDate();
+    bool pasteDate(const QString& text);
 
     QString m_customFormat;
     int m_userInput = 0;   // > 0 while a key, wheel or step of the user is handled

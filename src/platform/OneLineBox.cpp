@@ -1,7 +1,9 @@
 #include "platform/OneLineBox.h"
 
+#include "platform/MouseSelection.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
+#include "platform/TypingLimit.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -9,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +22,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -78,46 +82,75 @@ private:
     QPointer<const QValidator> m_rules;
 };
 
-// Watches a box (and the combo box it edits for) for pastes: QLineEdit cuts
-// an inserted text to its length limit before any validator sees it, so a
-// paste that does not fit is measured here, before it is inserted, and
-// refused whole with a message.
+// Watches a box (and the combo box it edits for) for every text put into
+// it whole: QLineEdit cuts an inserted text to its length limit before any
+// validator sees it, so such a text is measured here, before it is
+// inserted, against the box's column, and refused whole with a message.
 class PasteGuard final : public QObject {
 public:
-    explicit PasteGuard(QLineEdit* box) : QObject(box), m_box(box) {}
+    PasteGuard(QLineEdit* box, OneLineBox::Rules rules) : QObject(box), m_box(box), m_rules(std::move(rules))
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(box->parentWidget()); combo && combo->lineEdit() == box)
+            m_combo = combo;
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_box->isReadOnly() || m_box->property(OneLineBox::ReadsOwnPastes).toBool())
+        if (m_box->isReadOnly())
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
             if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
                 return false;
-            if (!takenHere(QGuiApplication::clipboard()->text(), true))
+            if (!takenHere(QGuiApplication::clipboard()->text(), Where::OverSelection))
                 return false;
             event->accept();
             return true;
         case QEvent::MouseButtonRelease:
+            // The X selection, pasted where the press put the cursor.
             if (watched != m_box || static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton
-                || !QGuiApplication::clipboard()->supportsSelection())
+                || !MouseSelection::available())
                 return false;
-            if (!takenHere(QGuiApplication::clipboard()->text(QClipboard::Selection), false))
-                return false;
+            m_box->deselect();
+            if (!takenHere(MouseSelection::text(), Where::AtCursor))
+                m_box->insert(MouseSelection::text());
             event->accept();
             return true;
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
             if (watched != m_box || drop->source() == m_box || !drop->mimeData()->hasText())
                 return false;
-            if (!takenHere(drop->mimeData()->text(), false))
-                return false;
+            // Where the text is dropped, as the box would put it.
+            m_box->setCursorPosition(m_box->cursorPositionAt(drop->position().toPoint()));
+            if (!takenHere(drop->mimeData()->text(), Where::AtCursor))
+                m_box->insert(drop->mimeData()->text());
             drop->acceptProposedAction();
             return true;
         }
+        case QEvent::InputMethod: {
+            auto* input = static_cast<QInputMethodEvent*>(event);
+            // A box that reads its texts itself takes a character an input
+            // method commits as it takes a typed one.
+            if (watched != m_box || input->commitString().isEmpty()
+                || (m_rules.reader && input->commitString().size() == 1))
+                return false;
+            const bool taken = takenHere(input->commitString(), Where::OverSelection);
+            if (!taken)
+                return false;
+            // Refused or put in here: what the input method was composing goes.
+            QInputMethodEvent done;
+            QCoreApplication::sendEvent(m_box, &done);
+            event->accept();
+            return true;
+        }
         case QEvent::ContextMenu:
-            if (watched == m_box && m_box->contextMenuPolicy() == Qt::DefaultContextMenu) {
+            // A line box shows its own menu; an editable combo box shows
+            // that of its line box for it.
+            if ((watched == m_box && m_box->contextMenuPolicy() == Qt::DefaultContextMenu)
+                || (watched == m_combo && m_box->contextMenuPolicy() == Qt::NoContextMenu
+                    && m_combo->contextMenuPolicy() == Qt::DefaultContextMenu)) {
                 showMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+                event->accept();
                 return true;
             }
             return false;
@@ -127,24 +160,36 @@ public:
     }
 
 private:
-    // False when the box may paste `pasted` itself: it fits as it comes.
-    // Else it is dealt with here: a text that does not fit where it would go
-    // (over the selection when `overSelection`) is refused, saying so; one
-    // that fits only once its line breaks are blanks is put in made one line
-    // (the box would cut it to its length first).
-    bool takenHere(const QString& pasted, bool overSelection) const
+    enum class Where { OverSelection, AtCursor };
+
+    // False when the box may put `arriving` in itself: it fits as it
+    // comes. Else it is dealt with here: a text the box reads itself is
+    // handed to it; one that does not fit the column where it would go
+    // (over the selection, or at the cursor) is refused, saying so; one that
+    // fits only once made one line (or trimmed) is put in so.
+    bool takenHere(const QString& arriving, Where where) const
     {
-        const QString clean = OneLineBox::text(pasted);
-        const qsizetype room =
-            m_box->maxLength() - m_box->text().size() + (overSelection ? m_box->selectedText().size() : 0);
+        if (m_rules.reader) {
+            m_rules.reader(arriving);
+            return true;
+        }
+        QString clean = OneLineBox::text(arriving);
+        if (m_rules.trimmed)
+            clean = clean.trimmed();
+        const int limit = TypingLimit::of(m_box);
+        const qsizetype kept =
+            m_box->text().size() - (where == Where::OverSelection ? m_box->selectedText().size() : 0);
+        const qsizetype room = limit - kept;
         if (clean.size() > room) {
-            Prompts::msgBox(OneLineBox::tooLongPasteText(clean.size(), m_box->maxLength(), qMax<qsizetype>(room, 0)),
+            const qsizetype left = qMax<qsizetype>(room, 0);
+            Prompts::msgBox(m_rules.refusal ? m_rules.refusal(clean, limit, left)
+                                            : OneLineBox::tooLongPasteText(clean.size(), limit, left),
                             Vb::OKOnly | Vb::Exclamation);
             return true;
         }
-        if (pasted.size() <= room)
+        if (clean == arriving && kept + arriving.size() <= m_box->maxLength())
             return false;
-        if (!overSelection)
+        if (where == Where::AtCursor)
             m_box->deselect();
         m_box->insert(clean);
         return true;
@@ -160,7 +205,7 @@ private:
                 action->disconnect();
                 connect(action, &QAction::triggered, m_box, [box = m_box, this] {
                     const QString pasted = QGuiApplication::clipboard()->text();
-                    if (!takenHere(pasted, true))
+                    if (!takenHere(pasted, Where::OverSelection))
                         box->insert(pasted);
                 });
             }
@@ -169,6 +214,8 @@ private:
     }
 
     QLineEdit* m_box;
+    QComboBox* m_combo = nullptr;
+    OneLineBox::Rules m_rules;
 };
 
 } // namespace
@@ -216,10 +263,15 @@ bool OneLineBox::hasLineBreak(const QString& text)
 
 void OneLineBox::keep(QLineEdit* box)
 {
+    keep(box, Rules());
+}
+
+void OneLineBox::keep(QLineEdit* box, Rules rules)
+{
     if (!box || dynamic_cast<const OneLineValidator*>(box->validator()))
         return;
     box->setValidator(new OneLineValidator(box->validator(), box));
-    auto* guard = new PasteGuard(box);
+    auto* guard = new PasteGuard(box, std::move(rules));
     box->installEventFilter(guard);
     if (auto* combo = qobject_cast<QComboBox*>(box->parentWidget()); combo && combo->lineEdit() == box)
         combo->installEventFilter(guard);

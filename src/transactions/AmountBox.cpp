@@ -2,22 +2,21 @@
 
 #include "core/AmountText.h"
 #include "core/FormHelpers.h"
-#include "platform/MsgBoxStyle.h"
 #include "platform/OneLineBox.h"
-#include "platform/Prompts.h"
-
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMenu>
+#include "platform/TypingLimit.h"
 
 AmountBox::AmountBox(int maxLength, QWidget* parent) : QLineEdit(parent), m_maxLength(maxLength)
 {
     setObjectName(QStringLiteral("txtAmount"));
-    setMaxLength(maxLength);
+    TypingLimit::set(this, maxLength);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setProperty(OneLineBox::ReadsOwnPastes, true); // pasteText() says what does not fit
+    // Every amount put in whole (pasted, dropped, a middle click) is read
+    // without the blanks around it, and refused whole, with the range an
+    // amount has, when it does not fit.
+    OneLineBox::Rules rules;
+    rules.trimmed = true;
+    rules.refusal = [](const QString& text, int limit, qsizetype) { return tooLongMessage(text, limit); };
+    OneLineBox::keep(this, rules);
 }
 
 std::optional<Currency> AmountBox::amount() const
@@ -27,10 +26,7 @@ std::optional<Currency> AmountBox::amount() const
 
 void AmountBox::showAmount(const Currency& amount, const QString& typed)
 {
-    const QString text = AmountText::shown(amount, m_maxLength, typed);
-    if (text.size() > maxLength())
-        setMaxLength(int(text.size()));
-    setText(text);
+    TypingLimit::fill(this, AmountText::shown(amount, m_maxLength, typed));
 }
 
 void AmountBox::showStored(const Currency& amount)
@@ -50,18 +46,6 @@ bool AmountBox::acceptOnLeaving()
     return false;
 }
 
-bool AmountBox::pasteText(const QString& pasted)
-{
-    const QString clean = OneLineBox::text(pasted).trimmed();
-    const qsizetype kept = text().size() - selectedText().size();
-    if (kept + clean.size() > maxLength()) {
-        Prompts::msgBox(tooLongMessage(clean, m_maxLength), Vb::OKOnly | Vb::Exclamation);
-        return false;
-    }
-    insert(clean);
-    return true;
-}
-
 QString AmountBox::tooLongMessage(const QString& pasted, int maxLength)
 {
     // The largest and smallest amounts that can be written in the box.
@@ -71,31 +55,6 @@ QString AmountBox::tooLongMessage(const QString& pasted, int maxLength)
         .arg(pasted)
         .arg(maxLength)
         .arg(nines.left(maxLength - 1), nines);
-}
-
-void AmountBox::keyPressEvent(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Paste)) {
-        if (!isReadOnly())
-            pasteText(QGuiApplication::clipboard()->text());
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void AmountBox::contextMenuEvent(QContextMenuEvent* event)
-{
-    // The menu's Paste goes through the same check as Ctrl+V.
-    QMenu* menu = createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* action : menu->actions()) {
-        if (OneLineBox::isPasteAction(action)) {
-            action->disconnect();
-            connect(action, &QAction::triggered, this, [this] { pasteText(QGuiApplication::clipboard()->text()); });
-        }
-    }
-    menu->popup(event->globalPos());
 }
 
 #include "moc_AmountBox.cpp"

@@ -6,9 +6,10 @@
 #include <optional>
 
 // The amount box of the check and deposit dialogs ("txtAmount"): right
-// aligned, at most `maxLength` characters as typed. A paste that would make
-// the text longer is refused whole, saying why (the box never cuts an
-// amount to what fits). The amount it holds is
+// aligned, at most `maxLength` characters as typed. An amount put in whole
+// (Ctrl+V, Shift+Insert, the menu, a middle click, a drop: OneLineBox's
+// guard) that would make the text longer is refused whole, saying why (the
+// box never cuts an amount to what fits). The amount it holds is
 // read by AmountText; once the box is left it shows that amount rounded to
 // cents, the value a save writes.
 class AmountBox : public QLineEdit {
@@ -28,16 +29,8 @@ public:
     // caller says why.
     bool acceptOnLeaving();
 
-    // Puts `pasted` where the text is selected (or at the cursor), as a
-    // paste does: false, with a message giving the most the box takes, when
-    // the text would then be longer than the box's limit.
-    bool pasteText(const QString& pasted);
     // "The amount <pasted> does not fit the box: ..."
     static QString tooLongMessage(const QString& pasted, int maxLength);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     int m_maxLength;

@@ -11,9 +11,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "platform/MouseSelection.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/OneLineBox.h"
+#include "platform/TypingLimit.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TextArrival.h"
 
 // A line box holds one line: breaks that arrive by paste, by setText or by
 // insert become blanks before any signal of the box tells of the change,
@@ -158,40 +161,72 @@ private Q_SLOTS:
             QCOMPARE(dates->date(), QDate(2026, 7, 2));
     }
 
-    // A paste that does not fit the box's length limit is refused whole,
-    // saying so; one that fits is taken whole. Nothing is ever cut.
+    // A text put in whole that does not fit the box's column is refused
+    // whole, saying so, however it arrives; one that fits is taken whole.
+    // Nothing is ever cut.
     void pasteThatDoesNotFitIsRefused_data()
     {
-        QTest::addColumn<QString>("how"); // keys, shift insert, combo box, menu
-        QTest::addColumn<int>("limit");
-        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("how");  // keys, shift insert, menu, middle click, drop, input method
+        QTest::addColumn<bool>("inCombo"); // the line box of an editable combo box (Attorney, Pay to)
+        QTest::addColumn<int>("limit");    // the column's
+        QTest::addColumn<QString>("held"); // filled whole, even when longer than the column
         QTest::addColumn<bool>("overAll"); // the paste replaces what the box holds
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown"); // afterwards; empty: refused
         const QString attorney = QString(300, u'A');
-        QTest::newRow("longer than the column") << "keys" << 255 << "" << false << attorney << "";
-        QTest::newRow("fits to the last character") << "keys" << 10 << "abc" << false << "1234567"
+        QTest::newRow("longer than the column") << "keys" << false << 255 << "" << false << attorney << "";
+        QTest::newRow("fits to the last character") << "keys" << false << 10 << "abc" << false << "1234567"
                                                     << "abc1234567";
-        QTest::newRow("a character past the room left") << "keys" << 10 << "abc" << false << "12345678"
+        QTest::newRow("a character past the room left") << "keys" << false << 10 << "abc" << false << "12345678"
                                                         << "";
-        QTest::newRow("over the selection") << "keys" << 10 << "abcdefghij" << true << "0123456789"
+        QTest::newRow("over the selection") << "keys" << false << 10 << "abcdefghij" << true << "0123456789"
                                             << "0123456789";
-        QTest::newRow("a run of breaks is one blank") << "keys" << 10 << "" << false << "12345\r\n\r\n6789"
+        QTest::newRow("a run of breaks is one blank") << "keys" << false << 10 << "" << false << "12345\r\n\r\n6789"
                                                       << "12345 6789";
-        QTest::newRow("Shift+Insert") << "shift insert" << 10 << "" << false << "12345678901"
+        QTest::newRow("Shift+Insert") << "shift insert" << false << 10 << "" << false << "12345678901"
                                       << "";
-        QTest::newRow("an editable combo box (Attorney)") << "combo box" << 255 << "" << false << attorney << "";
-        QTest::newRow("an editable combo box, fits") << "combo box" << 255 << "Lee" << true << "Ann Lee"
+        QTest::newRow("an editable combo box (Attorney)") << "keys" << true << 255 << "" << false << attorney << "";
+        QTest::newRow("an editable combo box, fits") << "keys" << true << 255 << "Lee" << true << "Ann Lee"
                                                      << "Ann Lee";
-        QTest::newRow("the menu's Paste") << "menu" << 10 << "" << false << "12345678901"
+        QTest::newRow("the menu's Paste") << "menu" << false << 10 << "" << false << "12345678901"
                                           << "";
-        QTest::newRow("the menu's Paste, fits") << "menu" << 10 << "ab" << false << "cd"
+        QTest::newRow("the menu's Paste, fits") << "menu" << false << 10 << "ab" << false << "cd"
                                                 << "abcd";
+        QTest::newRow("an editable combo box's menu") << "menu" << true << 255 << "Lee" << true << attorney << "";
+        QTest::newRow("an editable combo box's menu, fits") << "menu" << true << 255 << "Lee" << true << "Ann Lee"
+                                                            << "Ann Lee";
+        QTest::newRow("a middle click") << "middle click" << false << 255 << "" << false << attorney << "";
+        QTest::newRow("a middle click, fits") << "middle click" << false << 10 << "ab" << false << "c\nd"
+                                              << "abc d";
+        QTest::newRow("a middle click into a combo box")
+            << "middle click" << true << 255 << "Lee" << false << attorney << "";
+        QTest::newRow("a drop") << "drop" << false << 10 << "abc" << false << "12345678"
+                                << "";
+        QTest::newRow("a drop, fits") << "drop" << false << 10 << "abc" << false << "1234567"
+                                      << "abc1234567";
+        QTest::newRow("a drop into a combo box") << "drop" << true << 255 << "" << false << attorney << "";
+        QTest::newRow("an input method's commit") << "input method" << false << 10 << "abc" << false << "12345678"
+                                                  << "";
+        QTest::newRow("an input method's commit, fits") << "input method" << false << 10 << "abc" << false << "1234567"
+                                                        << "abc1234567";
+        // A stored value longer than the column is shown whole; what is
+        // pasted over it must still fit the column.
+        const QString stored = QString(300, u'S');
+        QTest::newRow("over a stored value longer than the column")
+            << "keys" << true << 255 << stored << true << QString(290, u'P') << "";
+        QTest::newRow("over a stored value, by the menu")
+            << "menu" << true << 255 << stored << true << QString(290, u'P') << "";
+        QTest::newRow("over a stored value, fits the column")
+            << "keys" << true << 255 << stored << true << QString(255, u'P') << QString(255, u'P');
+        QTest::newRow("added to a stored value longer than the column")
+            << "drop" << false << 255 << stored << false << "x"
+            << "";
     }
 
     void pasteThatDoesNotFitIsRefused()
     {
         QFETCH(QString, how);
+        QFETCH(bool, inCombo);
         QFETCH(int, limit);
         QFETCH(QString, held);
         QFETCH(bool, overAll);
@@ -202,7 +237,7 @@ private Q_SLOTS:
         auto* layout = new QVBoxLayout(&window);
         QComboBox* combo = nullptr;
         QLineEdit* box = nullptr;
-        if (how == QLatin1String("combo box")) {
+        if (inCombo) {
             combo = new QComboBox(&window);
             combo->setEditable(true);
             layout->addWidget(combo);
@@ -211,8 +246,8 @@ private Q_SLOTS:
             box = new QLineEdit(&window);
             layout->addWidget(box);
         }
-        box->setMaxLength(limit);
-        box->setText(held);
+        TypingLimit::set(box, limit);
+        TypingLimit::fill(box, held);
         OneLineBox::keepAll(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -225,28 +260,11 @@ private Q_SLOTS:
 
         ScriptedPrompts prompts;
         if (shown.isEmpty()) {
-            const qsizetype room = limit - held.size() + (overAll ? held.size() : 0);
+            const qsizetype room = qMax<qsizetype>(limit - held.size() + (overAll ? held.size() : 0), 0);
             prompts.expectMsgBox(OneLineBox::tooLongPasteText(OneLineBox::text(pasted).size(), limit, room),
                                  Vb::OKOnly | Vb::Exclamation, Vb::OK);
         }
-        QGuiApplication::clipboard()->setText(pasted);
-        if (how == QLatin1String("menu")) {
-            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, box->rect().center(),
-                                      box->mapToGlobal(box->rect().center()));
-            QCoreApplication::sendEvent(box, &menuKey);
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            const QList<QAction*> actions = menu->actions();
-            const auto paste = std::find_if(actions.begin(), actions.end(), OneLineBox::isPasteAction);
-            QVERIFY(paste != actions.end());
-            (*paste)->trigger();
-            menu->close();
-        } else if (how == QLatin1String("shift insert")) {
-            QTest::keyClick(focus, Qt::Key_Insert, Qt::ShiftModifier);
-        } else {
-            QTest::keySequence(focus, QKeySequence::Paste);
-        }
-        QCoreApplication::processEvents();
+        TextArrival::put(how, box, combo, pasted);
         QVERIFY(prompts.verifyDone());
         QCOMPARE(box->text(), shown.isEmpty() ? held : shown);
     }

@@ -17,6 +17,7 @@
 #include "platform/DatePicker.h"
 #include "platform/MsgBoxStyle.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TextArrival.h"
 #include "transactions/TransactionWindows.h"
 #include "transactions/addMemo.h"
 #include "transactions/frmCheck.h"
@@ -335,6 +336,68 @@ private slots:
             w.fx.db().query(QStringLiteral("SELECT PayTo FROM Trans WHERE TransID = ?"), {qint64(dlg.TransID())});
         QVERIFY(!rs.eof());
         QCOMPARE(rs.text("PayTo"), oneLine);
+        QVERIFY(prompts.verifyDone());
+    }
+
+    // An amount, a payee or a memo put in by a middle click, a drop or a
+    // menu's Paste that does not fit its column is refused whole, saying
+    // so: what the boxes held is what is saved, never a part of it.
+    void textPastTheColumnIsRefusedHoweverItArrives_data()
+    {
+        QTest::addColumn<QString>("box"); // txtAmount, cmbPayTo, cmbDetails
+        QTest::addColumn<QString>("how"); // as TextArrival::put
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("amount by a middle click") << "txtAmount"
+                                                  << "middle click"
+                                                  << "922337203685477.58";
+        QTest::newRow("amount by a middle click, cents") << "txtAmount"
+                                                         << "middle click"
+                                                         << "99999999999999.9999";
+        QTest::newRow("amount dropped") << "txtAmount"
+                                        << "drop"
+                                        << "922337203685477.58";
+        QTest::newRow("amount by the menu") << "txtAmount"
+                                            << "menu"
+                                            << "99999999999999.9999";
+        QTest::newRow("Pay to by its menu") << "cmbPayTo"
+                                            << "menu" << QString(300, u'P');
+        QTest::newRow("Pay to by a middle click") << "cmbPayTo"
+                                                  << "middle click" << QString(300, u'P');
+        QTest::newRow("Memo by its menu") << "cmbDetails"
+                                          << "menu" << QString(300, u'M');
+        QTest::newRow("Memo dropped") << "cmbDetails"
+                                      << "drop" << QString(300, u'M');
+    }
+
+    void textPastTheColumnIsRefusedHoweverItArrives()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, how);
+        QFETCH(QString, pasted);
+        World w;
+        ScriptedPrompts prompts;
+        frmCheck dlg;
+        QVERIFY(TransactionFixture::openNewShown(dlg, w.client));
+        dlg.dtDate()->setValue(QDate(2024, 3, 1));
+        TransactionFixture::fillCheck(dlg, QStringLiteral("1001"), QStringLiteral("1000"), QStringLiteral("Smith"),
+                                      QStringLiteral("Filing fee"));
+        QComboBox* combo = box == QLatin1String("txtAmount") ? nullptr : dlg.findChild<QComboBox*>(box);
+        QLineEdit* line = combo ? combo->lineEdit() : dlg.txtAmount();
+        QVERIFY(line);
+        line->setFocus();
+        line->selectAll();
+        prompts.expectMsgBoxContaining(
+            combo ? QStringLiteral("but this box takes at most 255") : QStringLiteral("at most 14 characters"), Vb::OK);
+        TextArrival::put(how, line, combo, pasted);
+        QVERIFY(prompts.verifyDone());
+        dlg.button(QStringLiteral("Save"))->trigger();
+        QVERIFY(dlg.IsSaved());
+        Recordset rs = w.fx.db().query(QStringLiteral("SELECT Debit, PayTo, Details FROM Trans WHERE TransID = ?"),
+                                       {qint64(dlg.TransID())});
+        QVERIFY(!rs.eof());
+        QCOMPARE(rs.currency("Debit"), Currency::fromInt(1000));
+        QCOMPARE(rs.text("PayTo"), QStringLiteral("Smith"));
+        QCOMPARE(rs.text("Details"), QStringLiteral("Filing fee"));
         QVERIFY(prompts.verifyDone());
     }
 

@@ -13,6 +13,7 @@
 #include "platform/DatePicker.h"
 #include "platform/MsgBoxStyle.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TextArrival.h"
 #include "transactions/frmDeposit.h"
 
 namespace {
@@ -241,40 +242,74 @@ private slots:
         }
     }
 
-    // An amount pasted that is longer than the box is refused whole, with
-    // the range it could have; the box keeps what it held and nothing is
-    // cut to fit or stored.
+    // An amount pasted, dropped or put in by a middle click that is longer
+    // than the box is refused whole, with the range it could have; the box
+    // keeps what it held and nothing is cut to fit or stored.
     void pastedAmountPastTheBoxIsRefused_data()
     {
+        QTest::addColumn<QString>("how"); // as TextArrival::put
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("held");  // what the box holds, the end selected
         QTest::addColumn<QString>("shown"); // afterwards; empty: refused
-        QTest::newRow("past the range of an amount") << "922337203685477.58"
+        QTest::newRow("past the range of an amount") << "keys"
+                                                     << "922337203685477.58"
                                                      << ""
                                                      << "";
-        QTest::newRow("cents past 14 characters") << "99999999999999.9999"
+        QTest::newRow("cents past 14 characters") << "keys"
+                                                  << "99999999999999.9999"
                                                   << ""
                                                   << "";
-        QTest::newRow("blanks around a long amount") << "  12345678901.234  \n"
+        QTest::newRow("blanks around a long amount") << "keys"
+                                                     << "  12345678901.234  \n"
                                                      << ""
                                                      << "";
-        QTest::newRow("added to what the box holds") << "12345678901"
+        QTest::newRow("added to what the box holds") << "keys"
+                                                     << "12345678901"
                                                      << "1000"
                                                      << "";
-        QTest::newRow("full-width digits") << QStringLiteral(
-            "\uff11\uff12\uff13\uff14\uff15\uff16\uff17\uff18\uff19\uff10\uff11\uff12\uff13\uff14\uff15")
-                                           << ""
-                                           << "";
-        QTest::newRow("14 characters fit") << "99999999999.99"
+        QTest::newRow("full-width digits")
+            << "keys"
+            << QStringLiteral(
+                   "\uff11\uff12\uff13\uff14\uff15\uff16\uff17\uff18\uff19\uff10\uff11\uff12\uff13\uff14\uff15")
+            << ""
+            << "";
+        QTest::newRow("14 characters fit") << "keys"
+                                           << "99999999999.99"
                                            << ""
                                            << "99999999999.99";
-        QTest::newRow("over a selection") << "12345.67"
+        QTest::newRow("over a selection") << "keys"
+                                          << "12345.67"
                                           << "1000"
                                           << "12345.67";
+        QTest::newRow("a middle click past the range") << "middle click"
+                                                       << "922337203685477.58"
+                                                       << ""
+                                                       << "";
+        QTest::newRow("a middle click into an amount") << "middle click"
+                                                       << "922337203685477.58"
+                                                       << "1000"
+                                                       << "";
+        QTest::newRow("a middle click losing cents") << "middle click"
+                                                     << "99999999999999.9999"
+                                                     << ""
+                                                     << "";
+        QTest::newRow("a middle click that fits") << "middle click"
+                                                  << " 12345.67 "
+                                                  << ""
+                                                  << "12345.67";
+        QTest::newRow("a drop past the range") << "drop"
+                                               << "922337203685477.58"
+                                               << "1000"
+                                               << "";
+        QTest::newRow("the menu's Paste losing cents") << "menu"
+                                                       << "99999999999999.9999"
+                                                       << ""
+                                                       << "";
     }
 
     void pastedAmountPastTheBoxIsRefused()
     {
+        QFETCH(QString, how);
         QFETCH(QString, pasted);
         QFETCH(QString, held);
         QFETCH(QString, shown);
@@ -292,8 +327,7 @@ private slots:
         } else {
             box->selectAll();
         }
-        QGuiApplication::clipboard()->setText(pasted);
-        QTest::keySequence(box, QKeySequence::Paste);
+        TextArrival::put(how, box, nullptr, pasted);
         QVERIFY(prompts.verifyDone());
         QCOMPARE(box->text(), shown.isEmpty() ? held : shown);
         if (!shown.isEmpty())
