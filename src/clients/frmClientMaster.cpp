@@ -11,6 +11,7 @@
 #include "platform/DatePicker.h"
 #include "platform/KeyPreview.h"
 #include "platform/LeaveCheck.h"
+#include "platform/ManyLinesBox.h"
 #include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 #include "platform/StandardIcon.h"
@@ -203,6 +204,7 @@ void frmClientMaster::buildFields()
     info->setTabChangesFocus(true);
     info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     info->setFixedHeight(Twips::toPixels(900));
+    ManyLinesBox::keep(info);
     m_txtInPut.insert(3, info);
     QLineEdit* street1 = lineBox(4, 250);
     QLineEdit* street2 = lineBox(5, 250);

@@ -38,6 +38,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <QPlainTextEdit>
+
 namespace {
 
 const QString kWhereActive = QStringLiteral(" Where Active = True");
@@ -199,6 +201,7 @@ private slots:
     void attorneyListIsDistinctAndOrdered();
     void pastedAttorneyPastItsColumnIsRefused_data();
     void pastedAttorneyPastItsColumnIsRefused();
+    void informationKeepsItsLinesAndNoControlCharacters();
     void escapeAndCancel();
     void closePromptInEditMode();
     void altKeysFollowTheButtons();
@@ -1797,6 +1800,32 @@ void tst_frmClientMaster::pastedAttorneyPastItsColumnIsRefused()
     w.tblClient_ButtonClick(QStringLiteral("Save"));
     QCOMPARE(w.EditMode(), 0);
     QCOMPARE(f.text(QStringLiteral("SELECT Attorney FROM Client WHERE ClientID = ?"), {id}), stored);
+}
+
+// The Information box keeps the lines and tabs pasted into it and leaves
+// out every other control character (BEL, ESC, vertical tab, DEL), as the
+// line boxes do: what is stored is what the box shows.
+void tst_frmClientMaster::informationKeepsItsLinesAndNoControlCharacters()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 id = f.addClient(QStringLiteral("Pat"), true, QDate(2024, 3, 1), QVariant(), QStringLiteral("F-0"),
+                                  QStringLiteral("Lee"));
+    frmClientMaster w;
+    editClient(w, id);
+    QVERIFY(TestWindow::showActive(w));
+    auto* info = qobject_cast<QPlainTextEdit*>(w.txtInPut(3));
+    QVERIFY(info);
+    info->setFocus();
+    info->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Sale\a of\x1b[0m 12 Elm\r\nClosing\vdate\x7f\tJune"));
+    QTest::keySequence(info, QKeySequence::Paste);
+    QCOMPARE(info->toPlainText(), QStringLiteral("Sale of[0m 12 Elm\nClosingdate\tJune"));
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(f.text(QStringLiteral("SELECT CaseDetail FROM Client WHERE ClientID = ?"), {id}),
+             QStringLiteral("Sale of[0m 12 Elm\r\nClosingdate\tJune"));
 }
 
 QTEST_MAIN(tst_frmClientMaster)
