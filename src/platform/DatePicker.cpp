@@ -46,7 +46,7 @@ void DatePicker::setCustomFormat(const QString& classicPattern)
         qtPattern = DateText::toQtPattern(u"M/d/yyyy");
     const QDate keep = date();
     dropTyping();
-    readFields(classicPattern.trimmed().isEmpty() ? QStringLiteral("M/d/yyyy") : classicPattern);
+    m_entry = DateEntry(classicPattern.trimmed().isEmpty() ? QStringLiteral("M/d/yyyy") : classicPattern);
     setDisplayFormat(qtPattern);
     // A new pattern must not move the date.
     if (date() != keep && keep.isValid())
@@ -316,10 +316,7 @@ bool DatePicker::typingKey(QKeyEvent* event)
         if (!m_typing)
             beginParts();
         // A digit of any script is the digit it stands for.
-        if (text.at(0).isDigit())
-            typePartDigit(QChar(u'0' + text.at(0).digitValue()));
-        else
-            typePartSeparator();
+        sayRefused(text.at(0).isDigit() ? m_entry.typeDigit(text.at(0).digitValue()) : m_entry.typeSeparator());
         event->accept();
         return true;
     }
@@ -404,6 +401,8 @@ void DatePicker::followTypedText()
 
 QDate DatePicker::typedDate() const
 {
+    if (byParts())
+        return m_entry.date();
     return DateText::parse(lineEdit()->text(), displayPattern());
 }
 
@@ -477,7 +476,6 @@ void DatePicker::takeTypedDate(const QDate& typed)
     m_typing = false;
     m_firstRun = false;
     m_run.clear();
-    m_undo.clear();
     setRefused(false);
     showDateText();
     emit dateTyped(typed);
@@ -485,7 +483,6 @@ void DatePicker::takeTypedDate(const QDate& typed)
 
 void DatePicker::dropTyping()
 {
-    m_undo.clear();
     if (!m_typing)
         return;
     m_typing = false;
@@ -617,55 +614,8 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ---------------------------------------------------------------------------
-// Typing part by part
+// Typing part by part: the rules are DateEntry's; the box shows its text.
 // ---------------------------------------------------------------------------
-
-void DatePicker::readFields(const QString& classicPattern)
-{
-    // A pattern of a month, a day and a year in numbers, with separators
-    // between them; anything else (names, times) is typed as free text.
-    m_fields.clear();
-    m_separators.clear();
-    QList<Field> fields;
-    QStringList separators{QString()};
-    bool month = false, day = false, year = false;
-    for (qsizetype i = 0; i < classicPattern.size();) {
-        const QChar c = classicPattern.at(i).toLower();
-        if (c == u'm' || c == u'd' || c == u'y') {
-            qsizetype n = 0;
-            while (i + n < classicPattern.size() && classicPattern.at(i + n).toLower() == c)
-                ++n;
-            if (c == u'y') {
-                if ((n != 2 && n != 4) || year)
-                    return;
-                year = true;
-                fields.append({PartKind::Year, int(n), true});
-            } else {
-                bool& seen = c == u'm' ? month : day;
-                if (n > 2 || seen)
-                    return;
-                seen = true;
-                fields.append({c == u'm' ? PartKind::Month : PartKind::Day, 2, n == 2});
-            }
-            separators.append(QString());
-            i += n;
-            continue;
-        }
-        if (c == u'"' || c == u'\\' || !isSeparator(c))
-            return;
-        separators.last() += classicPattern.at(i);
-        ++i;
-    }
-    if (!(month && day && year))
-        return;
-    // Parts directly next to each other cannot be told apart while typed.
-    for (qsizetype k = 1; k + 1 < separators.size(); ++k) {
-        if (separators.at(k).isEmpty())
-            return;
-    }
-    m_fields = fields;
-    m_separators = separators;
-}
 
 void DatePicker::beginParts()
 {
@@ -673,247 +623,52 @@ void DatePicker::beginParts()
     const int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     m_dateBeforeTyping = date();
     m_typing = true;
-    m_undo.clear();
-    const QDate d = date();
-    PartState state;
-    for (const Field& f : std::as_const(m_fields)) {
-        int v = f.kind == PartKind::Month ? d.month() : f.kind == PartKind::Day ? d.day() : d.year();
-        if (f.kind == PartKind::Year && f.width == 2)
-            v %= 100;
-        const int digits = f.kind == PartKind::Year ? f.width : (f.pad ? 2 : 1);
-        state.values.append(QStringLiteral("%1").arg(v, digits, 10, QLatin1Char('0')));
-    }
-    state.part = partAt(at);
-    state.runStart = state.part;
-    m_parts = state;
-    m_partsBefore = state;
-}
-
-int DatePicker::partStart(int part) const
-{
-    int at = 0;
-    for (int k = 0; k < part; ++k)
-        at += int(m_separators.at(k).size() + m_parts.values.value(k).size());
-    return at + int(m_separators.at(part).size());
+    m_entry.begin(date(), partAt(at));
 }
 
 int DatePicker::partAt(int position) const
 {
-    // The part the position is in or right after; a position past a
-    // separator is in the part that follows it.
-    const QString text = lineEdit()->text();
-    int part = 0;
-    int at = int(m_separators.value(0).size());
-    for (int k = 0; k < m_fields.size(); ++k) {
-        if (position >= at)
-            part = k;
-        // The digits of the part as the text shows them.
-        while (at < text.size() && text.at(at).isDigit())
-            ++at;
-        while (at < text.size() && !text.at(at).isDigit())
-            ++at;
-    }
-    return part;
+    return m_entry.partAt(lineEdit()->text(), position);
 }
 
 void DatePicker::showParts()
 {
-    QString text = m_separators.value(0);
-    for (int k = 0; k < m_fields.size(); ++k)
-        text += m_parts.values.at(k) + m_separators.value(k + 1);
-    const int start = partStart(m_parts.part);
-    const int end = start + int(m_parts.values.at(m_parts.part).size());
-    setTypedText(text, end);
+    const int part = m_entry.part();
+    const int start = m_entry.partStart(part);
+    const int end = m_entry.partEnd(part);
+    setTypedText(m_entry.text(), end);
     followTypedText();
     QLineEdit* edit = lineEdit();
     const QSignalBlocker quiet(edit);
-    if (m_parts.fresh && end > start)
+    if (m_entry.partSelected() && end > start)
         edit->setSelection(start, end - start);
     else
         edit->setCursorPosition(end);
 }
 
-QString DatePicker::padded(int part, const QString& digits) const
+void DatePicker::sayRefused(const QString& why)
 {
-    // A month or day the pattern pads, and one digit of a two-digit year
-    // (read as the two digits shown: "6" is "06", 2006).
-    const Field& f = m_fields.at(part);
-    if (digits.size() == 1 && (f.kind == PartKind::Year ? f.width == 2 : f.pad))
-        return QLatin1Char('0') + digits;
-    return digits;
-}
-
-bool DatePicker::partComplete(int part, const QString& digits) const
-{
-    const Field& f = m_fields.at(part);
-    if (digits.size() >= f.width)
-        return true;
-    if (f.kind == PartKind::Year)
-        return false;
-    // One digit that no second digit could follow (a month from 2, a day
-    // from 4) is the whole part.
-    const int v = digits.toInt();
-    const int most = f.kind == PartKind::Month ? 12 : 31;
-    return !digits.isEmpty() && v * 10 > most;
-}
-
-QString DatePicker::partRefusal(int part, const QString& digits, bool whole) const
-{
-    // Why the digits do not fit the part; empty when they do. `whole`: the
-    // digits are all the part will have.
-    const Field& f = m_fields.at(part);
-    const int v = digits.toInt();
-    const int n = int(digits.size());
-    switch (f.kind) {
-    case PartKind::Month:
-        if (n > 2 || v > 12 || ((n == 2 || whole) && v < 1))
-            return QStringLiteral("Please type a month from 1 to 12.");
-        return QString();
-    case PartKind::Day: {
-        // A day of the month, where the month comes first; February as in
-        // a leap year, since the year may be typed after it.
-        int most = 31;
-        for (int k = 0; k < part; ++k) {
-            if (m_fields.at(k).kind == PartKind::Month) {
-                const int month = m_parts.values.at(k).toInt();
-                if (month >= 1 && month <= 12)
-                    most = QDate(2000, month, 1).daysInMonth();
-            }
-        }
-        if (n > 2 || v > most || ((n == 2 || whole) && v < 1))
-            return QStringLiteral("Please type a day from 1 to %1.").arg(most);
-        return QString();
-    }
-    case PartKind::Year: {
-        const QString range = QStringLiteral("Please type a year from %1 to %2.").arg(FirstYear).arg(LastYear);
-        if (n > f.width)
-            return range;
-        if (f.width == 2 || n <= 2) {
-            // Two digits read as 1930 to 2029; one is no year yet.
-            return whole && n == 1 && f.width == 4 ? range : QString();
-        }
-        // Three or four digits of a four-digit year: some year of the
-        // range must still start with them.
-        int low = v, high = v;
-        for (int k = n; k < 4; ++k) {
-            low = low * 10;
-            high = high * 10 + 9;
-        }
-        if (high < FirstYear || low > LastYear || (whole && n != 4))
-            return range;
-        return QString();
-    }
-    }
-    return QString();
-}
-
-void DatePicker::typePartDigit(QChar digit)
-{
-    const PartState before = m_parts;
-    PartState& s = m_parts;
-    const int part = s.part;
-    const QString digits = s.fresh ? QString(digit) : s.values.at(part) + digit;
-    const QString why = partRefusal(part, digits, false);
-    if (!why.isEmpty()) {
-        // Not taken: the part stays as it was, and the box says why.
-        showParts();
+    showParts();
+    if (!why.isEmpty())
         Prompts::msgBox(why, Vb::OKOnly | Vb::Information);
-        return;
-    }
-    m_undo.append(before);
-    s.values[part] = digits;
-    s.fresh = false;
-    s.filled = false;
-    if (s.runOpen)
-        s.run += digit;
-    if (partComplete(part, digits)) {
-        s.values[part] = padded(part, digits);
-        if (part + 1 < m_fields.size())
-            s.part = part + 1;
-        // The last part filled: a further digit starts it afresh.
-        s.fresh = true;
-        s.filled = true;
-    }
-    showParts();
-}
-
-void DatePicker::typePartSeparator()
-{
-    const PartState before = m_parts;
-    PartState& s = m_parts;
-    // Right after the first digits typed into the box: those digits are the
-    // first part, and the date goes on from the second.
-    if (s.runOpen && !s.run.isEmpty() && s.runStart > 0 && partRefusal(0, s.run, true).isEmpty()) {
-        m_undo.append(before);
-        const QString run = s.run;
-        s = m_partsBefore;
-        s.values[0] = padded(0, run);
-        s.part = 1;
-        s.fresh = true;
-        s.filled = false;
-        s.runOpen = false;
-        s.run.clear();
-        showParts();
-        return;
-    }
-    s.runOpen = false;
-    if (s.filled) {
-        // The part before filled itself: the separator is the one after it.
-        s.filled = false;
-        return;
-    }
-    const int part = s.part;
-    if (!s.fresh) {
-        const QString why = partRefusal(part, s.values.at(part), true);
-        if (!why.isEmpty()) {
-            showParts();
-            Prompts::msgBox(why, Vb::OKOnly | Vb::Information);
-            return;
-        }
-        m_undo.append(before);
-        s.values[part] = padded(part, s.values.at(part));
-    } else {
-        m_undo.append(before);
-    }
-    if (part + 1 < m_fields.size())
-        s.part = part + 1;
-    s.fresh = true;
-    showParts();
 }
 
 void DatePicker::closePart()
 {
-    // The part being typed, left with one digit that is the whole part (a
-    // month "7", a year "6" of a two-digit year), shows it as the pattern
-    // does, so that the date read is the one shown.
-    if (!byParts() || !m_typing || m_parts.fresh)
+    if (!byParts() || !m_typing)
         return;
-    const int part = m_parts.part;
-    const QString digits = m_parts.values.at(part);
-    if (digits.isEmpty() || !partRefusal(part, digits, true).isEmpty() || padded(part, digits) == digits)
-        return;
-    m_parts.values[part] = padded(part, digits);
+    m_entry.closePart();
     showParts();
 }
 
 void DatePicker::movePart(int key)
 {
-    PartState& s = m_parts;
-    const int last = int(m_fields.size()) - 1;
-    // A part left with one digit shows it as the pattern does.
-    if (!s.fresh && partRefusal(s.part, s.values.at(s.part), true).isEmpty())
-        s.values[s.part] = padded(s.part, s.values.at(s.part));
-    if (key == Qt::Key_Left)
-        s.part = qMax(0, s.part - 1);
-    else if (key == Qt::Key_Right)
-        s.part = qMin(last, s.part + 1);
-    else if (key == Qt::Key_Home)
-        s.part = 0;
-    else
-        s.part = last;
-    s.fresh = true;
-    s.filled = false;
-    s.runOpen = false;
+    const int last = m_entry.partCount() - 1;
+    const int part = m_entry.part();
+    m_entry.selectPart(key == Qt::Key_Left        ? qMax(0, part - 1)
+                           : key == Qt::Key_Right ? qMin(last, part + 1)
+                           : key == Qt::Key_Home  ? 0
+                                                  : last);
     showParts();
 }
 
@@ -925,57 +680,26 @@ void DatePicker::selectPartAt(int position)
         setSelectedSection(currentSection());
         return;
     }
-    closePart();
-    m_parts.part = partAt(position);
-    m_parts.fresh = true;
-    m_parts.filled = false;
-    m_parts.runOpen = false;
+    m_entry.selectPart(partAt(position));
     showParts();
 }
 
 void DatePicker::erasePart()
 {
-    if (!m_typing) {
+    if (!m_typing)
         beginParts();
-    } else if (!m_undo.isEmpty()) {
-        // Backspace takes back the last keystroke.
-        m_parts = m_undo.takeLast();
-        if (m_undo.isEmpty() && m_parts.values == m_partsBefore.values) {
-            // Taken back to nothing: the box is as it was before the typing.
-            restoreBeforeTyping();
-            return;
-        }
-        showParts();
+    m_entry.erase();
+    if (!m_entry.holdsTyping()) {
+        // Everything typed cleared away: the box is as it was before the typing.
+        restoreBeforeTyping();
         return;
     }
-    // Nothing typed to take back: the part is emptied.
-    m_undo.append(m_parts);
-    m_parts.values[m_parts.part].clear();
-    m_parts.fresh = false;
-    m_parts.filled = false;
-    m_parts.runOpen = false;
     showParts();
-}
-
-void DatePicker::selectAllTyped()
-{
-    // The whole typed text selected: what is typed next starts again from
-    // the first part.
-    if (byParts() && m_typing) {
-        m_parts.part = 0;
-        m_parts.fresh = true;
-        m_parts.filled = false;
-        m_parts.runOpen = true;
-        m_parts.runStart = 0;
-        m_parts.run.clear();
-        m_partsBefore = m_parts;
-    }
-    lineEdit()->selectAll();
 }
 
 void DatePicker::restoreBeforeTyping()
 {
-    const int part = m_parts.part;
+    const int part = m_entry.part();
     if (date() != m_dateBeforeTyping && m_dateBeforeTyping.isValid()) {
         m_followingText = true;
         ++m_userInput;
@@ -984,7 +708,6 @@ void DatePicker::restoreBeforeTyping()
         m_followingText = false;
     }
     m_typing = false;
-    m_undo.clear();
     setRefused(false);
     showDateText();
     if (part < sectionCount()) {
@@ -993,12 +716,20 @@ void DatePicker::restoreBeforeTyping()
     }
 }
 
+void DatePicker::selectAllTyped()
+{
+    // The whole typed text selected: what is typed next starts again from
+    // the first part.
+    if (byParts() && m_typing)
+        m_entry.restart();
+    lineEdit()->selectAll();
+}
+
 bool DatePicker::pasteDate(const QString& text)
 {
     // A pasted date replaces the whole date, read as a typed one is, the
     // blanks around it left out.
-    const QString pasted = text.trimmed();
-    const QDate read = DateText::parse(pasted, displayPattern());
+    const QDate read = m_entry.read(text.trimmed());
     if (!inRange(read)) {
         Prompts::msgBox(
             refusedDateMessage(m_fieldName.isEmpty() ? QStringLiteral("date") : m_fieldName, displayPattern()),

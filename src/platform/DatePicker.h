@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DateEntry.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QList>
@@ -30,30 +32,22 @@ class QCalendarWidget;
 // dateChanged() of QDateEdit still reports every change.
 //
 // Typing: in a pattern of numbers (month, day and year, as the DateFormat
-// choices are) the box is typed part by part. A digit replaces the part it
-// is typed into (the part selected: the first one after Tab, the one under
-// a click, the last one after End), then goes on filling it; a part that is
-// full, or that no further digit could fit, hands on to the next part. Each
-// part takes only what fits it: a month from 1 to 12, a day of that month,
-// as many year digits as the pattern shows (a further digit starts the
-// year afresh; one digit of a two-digit year, left, is read as the two the
-// box then shows: "6" is "06", 2006) and a year from 1900 to 2099; a digit
-// that does not fit is not taken and the box says why at once. A separator
-// moves to the next part (after a part that filled itself it is taken as
-// read); a separator
-// right after the first digits typed into the box makes them the first
-// part, so that a whole date ("12/05/26") can be typed from any part.
-// Backspace takes back what was typed, keystroke by keystroke; taken back
-// to nothing, the box is as it was before the typing. A day and month that
-// each fit but make no date together (02/29/27) turn the text red when the
-// box is left: the focus goes, the text stays as typed, and the command
-// that needs the date says why (confirmEntry). In other patterns (month
-// names) the box takes the text as typed and reads it when it is taken.
-// Either way the picker's date follows the text while it reads as a date,
-// and a text that is not a date is refused when the entry is taken: it
-// stays as typed and turns red, the date goes back to what it was before
-// the typing, and acceptEntry() answers false until it is mended. A pasted
-// date is taken whole, blanks around it trimmed. Only digits and the
+// choices are) the box is typed part by part by DateEntry's rules (a digit
+// that does not fit its part is refused at once, saying why, and the part
+// goes back to what it held; a four-digit year is taken as typed; two
+// digits are read in a window around today; Backspace and Delete clear the
+// part, and with nothing typed left the box is as it was). A day and month
+// that each fit but make no date together (02/29/27), or a part left
+// empty, turn the text red when the box is left: the focus goes, the text
+// stays as typed, and the command that needs the date says why
+// (confirmEntry). In other patterns (month names) the box takes the text
+// as typed and reads it when it is taken. Either way the picker's date
+// follows the text while it reads as a date, and a text that is not a date
+// is refused when the entry is taken: it stays as typed and turns red, the
+// date goes back to what it was before the typing, and acceptEntry()
+// answers false until it is mended. A date pasted (Ctrl+V, Shift+Insert,
+// a middle click, an input method) is taken whole,
+// blanks around it trimmed, or refused saying why. Only digits and the
 // pattern's separators are taken as typed (letters too where the pattern
 // spells a month or day name); any other key is not typed.
 //
@@ -99,8 +93,8 @@ public:
     void setFieldName(const QString& field) { m_fieldName = field; }
     QString fieldName() const { return m_fieldName; }
     // The years a typed date may have.
-    static constexpr int FirstYear = 1900;
-    static constexpr int LastYear = 2099;
+    static constexpr int FirstYear = DateEntry::FirstYear;
+    static constexpr int LastYear = DateEntry::LastYear;
     // The pattern dates are typed and shown in.
     QString displayPattern() const;
     // Whether `c` can be typed into the box: a digit or a separator of the
@@ -155,40 +149,20 @@ private:
     // false when the typed text is not a date (it stays, refused).
     bool settleTyping();
 
-    // Typing part by part (patterns of numbers only)
-    enum class PartKind { Month, Day, Year };
-    struct Field {
-        PartKind kind;
-        int width; // the most digits the part takes
-        bool pad;  // shown with a leading zero
-    };
-    struct PartState {
-        QStringList values;  // the digits of each part, as shown
-        int part = 0;        // the part typed into
-        bool fresh = true;   // the next digit replaces the part
-        bool filled = false; // the part before filled itself: a separator now is taken as read
-        bool runOpen = true; // nothing but digits typed yet: a separator makes them the first part
-        int runStart = 0;
-        QString run;
-    };
-    void readFields(const QString& classicPattern);
-    bool byParts() const { return !m_fields.isEmpty(); }
+    // Typing part by part (patterns of numbers only): the rules are m_entry's.
+    bool byParts() const { return m_entry.byParts(); }
     void beginParts();
     int partAt(int position) const;
-    int partStart(int part) const;
     void showParts();
-    void typePartDigit(QChar digit);
-    void typePartSeparator();
+    // Shows the parts, and says why a key was refused (empty: taken).
+    void sayRefused(const QString& why);
     // The part being typed, left: its digits shown as the pattern shows them.
     void closePart();
     void movePart(int key);
     void selectPartAt(int position);
     void erasePart();
-    bool partComplete(int part, const QString& digits) const;
-    QString partRefusal(int part, const QString& digits, bool whole) const;
-    QString padded(int part, const QString& digits) const;
-    void selectAllTyped();
     void restoreBeforeTyping();
+    void selectAllTyped();
     bool pasteDate(const QString& text);
 
     QString m_customFormat;
@@ -202,9 +176,5 @@ private:
     bool m_stepping = true;
     QDate m_dateBeforeTyping;
     QString m_fieldName;
-    QList<Field> m_fields;    // the parts of the pattern; empty when it is not made of numbers
-    QStringList m_separators; // before, between and after the parts
-    PartState m_parts;
-    PartState m_partsBefore; // as the typing began
-    QList<PartState> m_undo;
+    DateEntry m_entry; // the parts of the pattern, as typed
 };

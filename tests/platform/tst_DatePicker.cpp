@@ -2,6 +2,7 @@
 #include "platform/DateText.h"
 #include "platform/MsgBoxStyle.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TextArrival.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -559,7 +560,6 @@ void tst_DatePicker::typingFillsThePartsOfTheDate_data()
     QTest::addColumn<QStringList>("refusals"); // said at once, in order
     QTest::addColumn<QString>("shown");        // once the box is left
     QTest::addColumn<QDate>("taken");          // invalid: nothing taken, the date as before
-    const QDate shown(2026, 12, 15);
     struct Pattern {
         const char* pattern;
         bool monthFirst;
@@ -575,16 +575,20 @@ void tst_DatePicker::typingFillsThePartsOfTheDate_data()
         row("End and two digits replace the year")
             << "{End}25" << QStringList() << text(QDate(2025, 12, 15)) << QDate(2025, 12, 15);
         if (p.fullYear) {
-            // The third and fourth digits fit no year from 1900 to 2099.
-            row("a year past the range") << "{End}2625" << QStringList({YearRefused, YearRefused})
-                                         << text(QDate(2026, 12, 15)) << QDate(2026, 12, 15);
+            // The third digit fits no year from 1900 to 2099: the year is
+            // as it was.
+            row("a year past the range") << "{End}262" << QStringList({YearRefused}) << text(QDate(2026, 12, 15))
+                                         << QDate(2026, 12, 15);
             row("four digits") << "{End}2031" << QStringList() << text(QDate(2031, 12, 15)) << QDate(2031, 12, 15);
-            row("1899 is refused") << "{End}1899" << QStringList({YearRefused, YearRefused})
-                                   << text(QDate(2018, 12, 15)) << QDate(2018, 12, 15);
+            row("1899 is refused") << "{End}189" << QStringList({YearRefused}) << text(QDate(2026, 12, 15))
+                                   << QDate(2026, 12, 15);
         } else {
-            // Two digits fill the year; two more start it afresh.
-            row("a year past the pattern's digits")
-                << "{End}2625" << QStringList() << text(QDate(2025, 12, 15)) << QDate(2025, 12, 15);
+            // A year typed in four digits is that year, in a pattern of two.
+            row("four digits") << "{End}2031" << QStringList() << text(QDate(2031, 12, 15)) << QDate(2031, 12, 15);
+            row("four digits of the last century")
+                << "{End}1931" << QStringList() << text(QDate(1931, 12, 15)) << QDate(1931, 12, 15);
+            row("a year past the range") << "{End}210" << QStringList({YearRefused}) << text(QDate(2026, 12, 15))
+                                         << QDate(2026, 12, 15);
             // One digit left in the year is read as the two the box shows.
             row("one digit of the year") << "{End}6" << QStringList() << text(QDate(2006, 12, 15))
                                          << QDate(2006, 12, 15);
@@ -601,20 +605,32 @@ void tst_DatePicker::typingFillsThePartsOfTheDate_data()
         row("digits in the middle replace their part")
             << "{Right}{Right}{Left}03" << QStringList() << text(secondPart) << secondPart;
         if (p.monthFirst) {
-            row("month 13") << "13" << QStringList({MonthRefused}) << text(QDate(2026, 1, 15)) << QDate(2026, 1, 15);
+            // A refused digit puts the part back as it was.
+            row("month 13") << "13" << QStringList({MonthRefused}) << text(QDate(2026, 12, 15)) << QDate(2026, 12, 15);
             row("a day of that month") << "2/30" << QStringList({QStringLiteral("Please type a day from 1 to 29.")})
-                                       << text(QDate(2026, 2, 3)) << QDate(2026, 2, 3);
+                                       << text(QDate(2026, 2, 15)) << QDate(2026, 2, 15);
+            row("an impossible day typed in full")
+                << "12/45/26" << QStringList({QStringLiteral("Please type a day from 1 to 31.")})
+                << text(QDate(2026, 12, 15)) << QDate(2026, 12, 15);
         } else {
             row("day 32") << "32" << QStringList({QStringLiteral("Please type a day from 1 to 31.")})
-                          << text(QDate(2026, 12, 3)) << QDate(2026, 12, 3);
-            row("month 13") << "{Right}13" << QStringList({MonthRefused}) << text(QDate(2026, 1, 15))
-                            << QDate(2026, 1, 15);
+                          << text(QDate(2026, 12, 15)) << QDate(2026, 12, 15);
+            row("month 13") << "{Right}13" << QStringList({MonthRefused}) << text(QDate(2026, 12, 15))
+                            << QDate(2026, 12, 15);
+            row("an impossible day typed in full")
+                << "45/12/26" << QStringList({QStringLiteral("Please type a day from 1 to 31.")})
+                << text(QDate(2026, 12, 15)) << QDate(2026, 12, 15);
         }
         row("a whole date") << (p.monthFirst ? "1/5/27" : "5/1/27") << QStringList() << text(QDate(2027, 1, 5))
                             << QDate(2027, 1, 5);
         row("a whole date from the year") << (p.monthFirst ? "{End}01/05/2027" : "{End}05/01/2027") << QStringList()
                                           << text(QDate(2027, 1, 5)) << QDate(2027, 1, 5);
-        row("typed and taken back") << "12{BS}{BS}" << QStringList() << text(shown) << QDate();
+        // Backspace clears the part just typed, and it stays cleared; with
+        // nothing typed left the box is as before, and more presses leave it so.
+        row("typed and taken back") << "12{BS}{BS}{BS}" << QStringList() << text(QDate(2026, 12, 15)) << QDate();
+        const QString year = p.fullYear ? QStringLiteral("2026") : QStringLiteral("26");
+        row("Backspace twice in a part, another typed")
+            << "{Right}1{Left}{BS}{BS}" << QStringList() << "/01/" + year << QDate();
         row("typed, taken back and typed again")
             << "1{BS}3" << QStringList() << text(p.monthFirst ? QDate(2026, 3, 15) : QDate(2026, 12, 3))
             << (p.monthFirst ? QDate(2026, 3, 15) : QDate(2026, 12, 3));
@@ -642,8 +658,9 @@ void tst_DatePicker::typingFillsThePartsOfTheDate()
     QCOMPARE(typed.count(), 0);
     QTest::keyClick(w.picker, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.after));
-    QCOMPARE(w.picker->text(), shown);
-    QVERIFY(!w.picker->isRefused());
+    QCOMPARE(w.picker->findChild<QLineEdit*>()->text(), shown);
+    // Nothing taken: what is shown is the date as it was, or no date, refused.
+    QCOMPARE(w.picker->isRefused(), !taken.isValid() && shown != DateText::format(QDate(2026, 12, 15), pattern));
     QCOMPARE(w.picker->value(), taken.isValid() ? taken : QDate(2026, 12, 15));
     QCOMPARE(typed.count(), taken.isValid() ? 1 : 0);
     if (taken.isValid())
@@ -652,25 +669,43 @@ void tst_DatePicker::typingFillsThePartsOfTheDate()
 
 void tst_DatePicker::pastedDateIsTakenWhole_data()
 {
+    QTest::addColumn<QString>("how"); // as TextArrival::put
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QDate>("taken"); // invalid: refused, with a word
-    QTest::newRow("blanks around it") << "MM/dd/yy"
+    QTest::newRow("blanks around it") << "keys"
+                                      << "MM/dd/yy"
                                       << " 12/05/26 " << QDate(2026, 12, 5);
-    QTest::newRow("a tab and a line break") << "dd/MM/yyyy"
+    QTest::newRow("a tab and a line break") << "keys"
+                                            << "dd/MM/yyyy"
                                             << "\t05/12/2026\n"
                                             << QDate(2026, 12, 5);
-    QTest::newRow("over the year alone") << "MM/dd/yyyy"
+    QTest::newRow("over the year alone") << "keys"
+                                         << "MM/dd/yyyy"
                                          << "1/5/2027" << QDate(2027, 1, 5);
-    QTest::newRow("no date") << "MM/dd/yy"
+    QTest::newRow("no date") << "keys"
+                             << "MM/dd/yy"
                              << "next week" << QDate();
-    QTest::newRow("a year past the range") << "MM/dd/yyyy"
+    QTest::newRow("a year past the range") << "keys"
+                                           << "MM/dd/yyyy"
                                            << "12/05/2625" << QDate();
-    QTest::newRow("right-to-left digits") << "MM/dd/yy" << QStringLiteral("\u0661\u0662/05/26") << QDate();
+    QTest::newRow("right-to-left digits") << "keys"
+                                          << "MM/dd/yy" << QStringLiteral("\u0661\u0662/05/26") << QDate();
+    // A middle click and an input method read the date as Ctrl+V.
+    QTest::newRow("a middle click") << "middle click"
+                                    << "MM/dd/yyyy"
+                                    << " 1/5/2027 " << QDate(2027, 1, 5);
+    QTest::newRow("a middle click, past the range") << "middle click"
+                                                    << "dd/MM/yy"
+                                                    << "05/12/2100" << QDate();
+    QTest::newRow("an input method's commit") << "input method"
+                                              << "dd/MM/yyyy"
+                                              << "05/12/2026" << QDate(2026, 12, 5);
 }
 
 void tst_DatePicker::pastedDateIsTakenWhole()
 {
+    QFETCH(QString, how);
     QFETCH(QString, pattern);
     QFETCH(QString, pasted);
     QFETCH(QDate, taken);
@@ -683,8 +718,7 @@ void tst_DatePicker::pastedDateIsTakenWhole()
             .withStyle(Vb::OKOnly | Vb::Information);
     w.enter(QStringLiteral("tab"));
     QTest::keyClick(w.picker, Qt::Key_End);
-    QGuiApplication::clipboard()->setText(pasted);
-    QTest::keySequence(w.picker, QKeySequence::Paste);
+    TextArrival::put(how, w.picker->findChild<QLineEdit*>(), nullptr, pasted);
     QVERIFY(prompts.verifyDone());
     const QDate expected = taken.isValid() ? taken : QDate(2024, 3, 15);
     QCOMPARE(w.picker->value(), expected);
