@@ -8,10 +8,12 @@
 
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QSignalBlocker>
@@ -135,6 +137,32 @@ bool DatePicker::event(QEvent* event)
         }
     }
     return QDateEdit::event(event);
+}
+
+void DatePicker::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The box's menu, its Paste read as Ctrl+V's: a whole date.
+    QMenu* menu = lineEdit()->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* action : menu->actions()) {
+        if (OneLineBox::isPasteAction(action)) {
+            action->disconnect();
+            connect(action, &QAction::triggered, this, [this] {
+                if (!isReadOnly())
+                    pasteDate(QGuiApplication::clipboard()->text());
+            });
+        }
+    }
+    if (m_stepping) {
+        menu->addSeparator();
+        const StepEnabled steps = stepEnabled();
+        QAction* up = menu->addAction(QStringLiteral("&Step up"), this, [this] { stepBy(1); });
+        up->setEnabled(steps & StepUpEnabled);
+        QAction* down = menu->addAction(QStringLiteral("Step &down"), this, [this] { stepBy(-1); });
+        down->setEnabled(steps & StepDownEnabled);
+    }
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event)

@@ -46,7 +46,7 @@ class QCalendarWidget;
 // is refused when the entry is taken: it stays as typed and turns red, the
 // date goes back to what it was before the typing, and acceptEntry()
 // answers false until it is mended. A date pasted (Ctrl+V, Shift+Insert,
-// a middle click, an input method) is taken whole,
+// the menu's Paste, a middle click, an input method) is taken whole,
 // blanks around it trimmed, or refused saying why. Only digits and the
 // pattern's separators are taken as typed (letters too where the pattern
 // spells a month or day name); any other key is not typed.
@@ -119,6 +119,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void stepBy(int steps) override;

@@ -691,7 +691,17 @@ void tst_DatePicker::pastedDateIsTakenWhole_data()
                                            << "12/05/2625" << QDate();
     QTest::newRow("right-to-left digits") << "keys"
                                           << "MM/dd/yy" << QStringLiteral("\u0661\u0662/05/26") << QDate();
-    // A middle click and an input method read the date as Ctrl+V.
+    // The menu's Paste, a middle click and an input method read the date
+    // as Ctrl+V.
+    QTest::newRow("the menu's Paste") << "menu"
+                                      << "MM/dd/yy"
+                                      << "12/05/26" << QDate(2026, 12, 5);
+    QTest::newRow("the menu's Paste, a four-digit year") << "menu"
+                                                         << "dd/MM/yy"
+                                                         << "05/12/1931" << QDate(1931, 12, 5);
+    QTest::newRow("the menu's Paste, no date") << "menu"
+                                               << "MM/dd/yyyy"
+                                               << "next week" << QDate();
     QTest::newRow("a middle click") << "middle click"
                                     << "MM/dd/yyyy"
                                     << " 1/5/2027 " << QDate(2027, 1, 5);
