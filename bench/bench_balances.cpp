@@ -35,10 +35,16 @@
 
 namespace {
 
+// The data layer sums as the program does, with money_sum (which cannot
+// overflow on the way); the C API beside it with SQLite's own sum.
 const char* const BalanceSql =
     "SELECT ClientID, Sum(Deposit) - Sum(Debit) AS Balance, "
     "Sum(CASE WHEN Status = 'C' THEN Deposit ELSE 0 END) - Sum(CASE WHEN Status = 'C' THEN Debit ELSE 0 END) "
     "AS ClearedBalance FROM Trans GROUP BY ClientID";
+const char* const ProgramBalanceSql = "SELECT ClientID, money_sum(Deposit) - money_sum(Debit) AS Balance, "
+                                      "money_sum(CASE WHEN Status = 'C' THEN Deposit ELSE 0 END) - "
+                                      "money_sum(CASE WHEN Status = 'C' THEN Debit ELSE 0 END) "
+                                      "AS ClearedBalance FROM Trans GROUP BY ClientID";
 
 struct Totals {
     qint64 rows = 0;
@@ -52,7 +58,7 @@ Totals throughDataLayer(const QString& path)
     Totals t;
     std::unique_ptr<Database> db = Database::open(path);
     std::vector<std::pair<qint64, Currency>> balances;
-    for (Recordset rs = db->query(QString::fromLatin1(BalanceSql)); !rs.eof(); rs.next()) {
+    for (Recordset rs = db->query(QString::fromLatin1(ProgramBalanceSql)); !rs.eof(); rs.next()) {
         const qint64 id = rs.integer(0);
         const Currency balance = rs.currency(1);
         const Currency cleared = rs.currency(2);

@@ -54,6 +54,7 @@
 #include "platform/Database.h"
 #include "platform/HeapSettings.h"
 #include "platform/ModalRunner.h"
+#include "platform/MoneySum.h"
 #include "printing/report/ReportPageView.h"
 #include "printing/report/ReportPreview.h"
 #include "pages/Page.h"
@@ -129,6 +130,9 @@ QString withLiterals(const ReportStatement& q)
         out += literal(q.params.value(index));
         i = j - 1;
     }
+    // The tool knows no money_sum: it runs SQLite's own sum, the same work
+    // on the same rows.
+    out.replace(QStringLiteral("money_sum("), QStringLiteral("sum("));
     return out;
 }
 
@@ -158,6 +162,7 @@ qint64 firstRowsThroughCApi(const QString& path, const ReportStatement& q, qint6
         sqlite3_close(db);
         return 0;
     }
+    MoneySum::installSqlFunction(db); // the builder's sums
     const QByteArray sql = q.sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     bool ok = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK;

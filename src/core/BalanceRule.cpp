@@ -4,10 +4,10 @@
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
 #include "core/Settings.h"
+#include "core/TransSums.h"
 #include "platform/Database.h"
 #include "platform/DbTransaction.h"
 #include "platform/Prompts.h"
-#include "platform/Recordset.h"
 
 #include <optional>
 
@@ -26,13 +26,7 @@ QString balanceLine(const Currency& balance)
 
 Currency ClientBalance(Database& db, qint64 ClientID)
 {
-    // Sums of whole 1/10000 units are exact; SQLite refuses a sum that
-    // would overflow instead of wrapping it.
-    Recordset rs = db.query(
-        QStringLiteral("SELECT sum(Deposit) - sum(Debit) AS Balance FROM Trans WHERE ClientID = ?"), {ClientID});
-    if (rs.eof() || rs.isNull(0))
-        return Currency();
-    return Currency::fromUnits(rs.integer(0));
+    return TransSums::ofClient(db, ClientID).balance();
 }
 
 QString RefusalText(const Currency& Balance, Entry entry)
@@ -93,16 +87,13 @@ bool AskOverBalance(const Currency& Balance, Entry entry)
 
 bool FitsTotals(Database& db, qint64 ClientID, const Currency& deposits, const Currency& debits)
 {
-    const auto fits = [&](Recordset rs) {
-        const auto sum = [&](int column) {
-            return rs.eof() || rs.isNull(column) ? Currency() : Currency::fromUnits(rs.integer(column));
-        };
-        const std::optional<Currency> raisedDeposits = Currency::checkedAdd(sum(0), deposits);
-        const std::optional<Currency> raisedDebits = Currency::checkedAdd(sum(1), debits);
+    const auto fits = [&](const TransSums::Sums& sums) {
+        const std::optional<Currency> raisedDeposits =
+            Currency::checkedAdd(sums.deposits.value_or(Currency()), deposits);
+        const std::optional<Currency> raisedDebits = Currency::checkedAdd(sums.debits.value_or(Currency()), debits);
         return raisedDeposits && raisedDebits && Currency::checkedSub(*raisedDeposits, *raisedDebits).has_value();
     };
-    return fits(db.query(QStringLiteral("SELECT sum(Deposit), sum(Debit) FROM Trans WHERE ClientID = ?"), {ClientID}))
-        && fits(db.query(QStringLiteral("SELECT sum(Deposit), sum(Debit) FROM Trans")));
+    return fits(TransSums::ofClient(db, ClientID)) && fits(TransSums::ofBook(db));
 }
 
 QString TotalsRefusalText(Entry entry)

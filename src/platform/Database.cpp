@@ -2,6 +2,7 @@
 
 #include "platform/BookGroupFiles.h"
 #include "platform/Currency.h"
+#include "platform/MoneySum.h"
 #include "platform/StatementCache.h"
 
 #include <QDate>
@@ -158,6 +159,8 @@ std::unique_ptr<Database> Database::openWith(const QString& path, int flags)
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
+    // Totals of money are read with money_sum(), which cannot overflow on the way.
+    MoneySum::installSqlFunction(db);
     // References between tables are plain values: no foreign keys.
     sqlite3_exec(db, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
     // A save reported as done survives a power cut: the rollback journal

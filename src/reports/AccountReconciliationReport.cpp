@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
+#include "platform/MoneySum.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportQuerySource.h"
 #include "reports/ReportText.h"
@@ -34,9 +35,9 @@ ReportStatement AccountReconciliationReport::query(const Criteria& c)
     // first: the "+" keeps SQLite from fetching the clients by id instead.
     const QString sql = QStringLiteral(
         "SELECT c.FName, c.FileNo, c.DateOpened, "
-        "(SELECT sum(a.Deposit) - sum(a.Debit) FROM Trans a WHERE a.ClientID = c.ClientID) AS Balance, "
-        "(SELECT sum(b.Deposit) - sum(b.Debit) FROM Trans b WHERE b.ClientID = c.ClientID AND b.Status = 'C' "
-        "AND b.TransDate >= ?1 AND b.TransDate < ?2) AS ClearedBalance "
+        "(SELECT money_sum(a.Deposit) - money_sum(a.Debit) FROM Trans a WHERE a.ClientID = c.ClientID) AS Balance, "
+        "(SELECT money_sum(b.Deposit) - money_sum(b.Debit) FROM Trans b WHERE b.ClientID = c.ClientID "
+        "AND b.Status = 'C' AND b.TransDate >= ?1 AND b.TransDate < ?2) AS ClearedBalance "
         "FROM Client c WHERE +c.ClientID IN "
         "(SELECT r.ClientID FROM Trans r WHERE r.TransDate >= ?1 AND r.TransDate < ?2) "
         "ORDER BY c.FName, c.ClientID");
@@ -52,7 +53,7 @@ ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, 
 
     struct State {
         ReportSettings settings;
-        Currency total;
+        MoneySum total;
     };
     const auto state = std::make_shared<State>(State{settings, {}});
     const auto rows = ReportQuerySource::open(
@@ -73,7 +74,7 @@ ReportBuild AccountReconciliationReport::build(Database& db, const Criteria& c, 
         },
         [state](ReportData& data) {
             data.setCaption(QStringLiteral("Section5"), QStringLiteral("Function1"),
-                            ReportText::total(state->total, state->settings.currency));
+                            ReportText::total(state->total.value(), state->settings.currency));
             return true;
         });
     if (!rows)

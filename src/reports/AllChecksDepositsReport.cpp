@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
+#include "platform/MoneySum.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
 #include "reports/ReportDates.h"
@@ -57,9 +58,9 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
         QByteArray item = checkPrefix; // "Check <number>", made anew in place for each row
         qint64 items = 0;
         // What the listed items add up to, for the complete report's
-        // balance lines; unset once a sum has left Currency's range.
-        std::optional<Currency> listedCleared = Currency();
-        std::optional<Currency> listedAll = Currency();
+        // balance lines.
+        MoneySum listedCleared;
+        MoneySum listedAll;
 
         explicit State(const ReportSettings& settings)
             : symbol(settings.currency), symbolUtf8(settings.currency.toUtf8()), dates(settings.dateFormat)
@@ -81,13 +82,11 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
             const Currency debit = rs.currency(6);
             const Currency deposit = rs.currency(7);
             const bool cleared = ReportText::isCleared(status);
-            if (s.listedAll) {
-                const std::optional<Currency> change = Currency::checkedSub(deposit, debit);
-                s.listedAll = change ? Currency::checkedAdd(*s.listedAll, *change) : std::nullopt;
-                if (cleared && s.listedCleared)
-                    s.listedCleared = change ? Currency::checkedAdd(*s.listedCleared, *change) : std::nullopt;
-                if (!s.listedCleared)
-                    s.listedAll.reset();
+            s.listedAll += deposit;
+            s.listedAll -= debit;
+            if (cleared) {
+                s.listedCleared += deposit;
+                s.listedCleared -= debit;
             }
             ReportRow row;
             row.reserve(7);
@@ -121,25 +120,32 @@ ReportBuild AllChecksDepositsReport::build(Database& db, const Criteria& c, cons
             Currency allBalance;
             ErrorTrap trap(QString::fromLatin1(Source));
             const bool sums = trap.step(20, [&] {
-                if (s.listedAll) {
-                    Recordset rs = db.query(QStringLiteral(
-                        "SELECT (SELECT count(*) FROM Trans), count(t.TransID), "
-                        "coalesce(sum(CASE WHEN t.Status = 'C' THEN t.Deposit - t.Debit END), 0), "
-                        "coalesce(sum(t.Deposit - t.Debit), 0) "
-                        "FROM Client c CROSS JOIN Trans t ON t.ClientID = c.ClientID WHERE (c.Active <> 0) IS NOT 1"));
-                    const std::optional<Currency> cleared = Currency::checkedAdd(*s.listedCleared, rs.currency(2));
-                    const std::optional<Currency> all = Currency::checkedAdd(*s.listedAll, rs.currency(3));
-                    if (cleared && all && rs.integer(0) == s.items + rs.integer(1)) {
-                        clearedBalance = *cleared;
-                        allBalance = *all;
-                        return;
-                    }
+                Recordset rs = db.query(QStringLiteral(
+                    "SELECT (SELECT count(*) FROM Trans), count(t.TransID), "
+                    "coalesce(money_sum(CASE WHEN t.Status = 'C' THEN t.Deposit END), 0), "
+                    "coalesce(money_sum(CASE WHEN t.Status = 'C' THEN t.Debit END), 0), "
+                    "coalesce(money_sum(t.Deposit), 0), coalesce(money_sum(t.Debit), 0) "
+                    "FROM Client c CROSS JOIN Trans t ON t.ClientID = c.ClientID WHERE (c.Active <> 0) IS NOT 1"));
+                MoneySum cleared;
+                MoneySum all;
+                int first = 2;
+                if (rs.integer(0) == s.items + rs.integer(1)) {
+                    cleared = s.listedCleared;
+                    all = s.listedAll;
+                } else {
+                    rs = db.query(
+                        QStringLiteral("SELECT coalesce(money_sum(CASE WHEN Status = 'C' THEN Deposit END), 0), "
+                                       "coalesce(money_sum(CASE WHEN Status = 'C' THEN Debit END), 0), "
+                                       "coalesce(money_sum(Deposit), 0), coalesce(money_sum(Debit), 0) "
+                                       "FROM Trans"));
+                    first = 0;
                 }
-                Recordset rs =
-                    db.query(QStringLiteral("SELECT coalesce(sum(CASE WHEN Status = 'C' THEN Deposit - Debit END), 0), "
-                                            "coalesce(sum(Deposit - Debit), 0) FROM Trans"));
-                clearedBalance = rs.currency(0);
-                allBalance = rs.currency(1);
+                cleared += rs.currency(first);
+                cleared -= rs.currency(first + 1);
+                all += rs.currency(first + 2);
+                all -= rs.currency(first + 3);
+                clearedBalance = cleared.value();
+                allBalance = all.value();
             });
             if (!sums)
                 return false;

@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
+#include "platform/MoneySum.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportQuerySource.h"
@@ -89,7 +90,7 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
         QByteArray amountText; // the room each row's amount is written in
         bool withStatus = false;
         bool withFileNo = false;
-        Currency total;
+        MoneySum total;
         ReportDates dates;
         const QString fName = QStringLiteral("ClientName");
         const QString fFileNo = QStringLiteral("fileno");
@@ -132,7 +133,7 @@ ReportBuild CheckListReport::build(Database& db, const Criteria& c, const Report
         },
         [state](ReportData& data) {
             data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("Function1"),
-                            ReportText::total(state->total, state->symbol));
+                            ReportText::total(state->total.value(), state->symbol));
             return true;
         });
     if (!rows)

@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
+#include "platform/MoneySum.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Prompts.h"
 #include "platform/TextPool.h"
@@ -77,16 +78,16 @@ ReportBuild ClientLedgerReport::build(Database& db, const Criteria& c, const Rep
         ReportSettings settings;
         ReportDates dates;
         TextPool payees, details;
-        Currency actual;
-        Currency cleared;
+        MoneySum actual;
+        MoneySum cleared;
         explicit State(const ReportSettings& s) : settings(s), dates(s.dateFormat) {}
     };
     const auto state = std::make_shared<State>(settings);
     auto balances = [state](ReportData& data) {
         data.setCaption(QStringLiteral("ClientDetail_Footer"), QStringLiteral("ClearedBalance"),
-                        ReportText::total(state->cleared, state->settings.currency));
+                        ReportText::total(state->cleared.value(), state->settings.currency));
         data.setCaption(QStringLiteral("ClientDetail_Footer"), QStringLiteral("ActualBalance"),
-                        ReportText::total(state->actual, state->settings.currency));
+                        ReportText::total(state->actual.value(), state->settings.currency));
         return true;
     };
     auto captionsBefore = [&](ReportData& data) {

@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
+#include "platform/MoneySum.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportQuerySource.h"
 #include "reports/ReportText.h"
@@ -21,7 +22,7 @@ ReportStatement ClientSummaryReport::query(const Criteria& c)
     // is not "C" (in any case) makes it.
     QString sql = QStringLiteral(
         "SELECT c.ClientID, c.FileNo, c.FName, c.DateOpened, "
-        "sum(t.Deposit) - sum(t.Debit) AS Balance, "
+        "money_sum(t.Deposit) - money_sum(t.Debit) AS Balance, "
         "max(t.Status IS NULL OR t.Status <> 'C') AS Uncleared "
         "FROM Client c JOIN Trans t ON t.ClientID = c.ClientID WHERE 1 = 1");
     QVariantList params;
@@ -50,7 +51,7 @@ ReportStatement ClientSummaryReport::query(const Criteria& c)
     }
     sql += QStringLiteral(" GROUP BY c.ClientID");
     if (c.amountFilter) {
-        const QString balance = QStringLiteral("(sum(t.Deposit) - sum(t.Debit))");
+        const QString balance = QStringLiteral("(money_sum(t.Deposit) - money_sum(t.Debit))");
         if (!c.leftAmount.isZero() && !c.rightAmount.isZero()) {
             sql += QStringLiteral(" HAVING %1 >= ? AND %1 <= ?").arg(balance);
             params << QVariant::fromValue(c.leftAmount) << QVariant::fromValue(c.rightAmount);
@@ -75,7 +76,7 @@ ReportBuild ClientSummaryReport::build(Database& db, const Criteria& c, const Re
     const ReportStatement q = query(c);
     struct State {
         ReportSettings settings;
-        Currency total;
+        MoneySum total;
     };
     const auto state = std::make_shared<State>(State{settings, {}});
     const auto rows = ReportQuerySource::open(
@@ -97,7 +98,7 @@ ReportBuild ClientSummaryReport::build(Database& db, const Criteria& c, const Re
         },
         [state](ReportData& data) {
             data.setCaption(QStringLiteral("Section5"), QStringLiteral("TotalBal"),
-                            ReportText::total(state->total, state->settings.currency));
+                            ReportText::total(state->total.value(), state->settings.currency));
             return true;
         });
     if (!rows)

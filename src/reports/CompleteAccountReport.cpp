@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
+#include "platform/MoneySum.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuerySource.h"
 #include "reports/ReportText.h"
@@ -15,8 +16,8 @@ const char* const Source = "fFilter.ProShowCompleteAccountRpt Line number :";
 struct ClientSums {
     bool any = false;
     bool anyCleared = false;
-    Currency actual;
-    Currency cleared;
+    MoneySum actual;
+    MoneySum cleared;
 };
 
 } // namespace
@@ -44,7 +45,7 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
         QByteArray symbolUtf8;
         QByteArray amountText; // the room each row's amount is written in
         ReportDates dates;
-        Currency clearChecks, notClearChecks, clearDeposits, notClearDeposits;
+        MoneySum clearChecks, notClearChecks, clearDeposits, notClearDeposits;
         qint64 currentClient = 0;
         bool inGroup = false;
         ClientSums sums;
@@ -73,9 +74,10 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
                 return;
             ReportRow& fields = data.groups.last().fields;
             fields.insert(fBalance,
-                          ReportText::signedSum(sums.any ? std::optional(sums.actual) : std::nullopt, symbol));
-            fields.insert(fCleared,
-                          ReportText::signedSum(sums.anyCleared ? std::optional(sums.cleared) : std::nullopt, symbol));
+                          ReportText::signedSum(sums.any ? std::optional(sums.actual.value()) : std::nullopt, symbol));
+            fields.insert(
+                fCleared,
+                ReportText::signedSum(sums.anyCleared ? std::optional(sums.cleared.value()) : std::nullopt, symbol));
         }
     };
     const auto state = std::make_shared<State>(settings);
@@ -132,15 +134,17 @@ ReportBuild CompleteAccountReport::build(Database& db, const Criteria& c, const 
         [state](ReportData& data) {
             State& s = *state;
             s.closeGroup(data);
-            const Currency currentBalance = s.clearDeposits - s.clearChecks;
+            MoneySum balance = s.clearDeposits;
+            balance -= s.clearChecks;
+            const Currency currentBalance = balance.value();
             data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("NotClearChecks"),
-                            ReportText::total(s.notClearChecks, s.symbol));
+                            ReportText::total(s.notClearChecks.value(), s.symbol));
             data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("NotClearDeposits"),
-                            ReportText::total(s.notClearDeposits, s.symbol));
+                            ReportText::total(s.notClearDeposits.value(), s.symbol));
             data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("ClearChecks"),
-                            ReportText::total(s.clearChecks, s.symbol));
+                            ReportText::total(s.clearChecks.value(), s.symbol));
             data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("ClearDeposits"),
-                            ReportText::total(s.clearDeposits, s.symbol));
+                            ReportText::total(s.clearDeposits.value(), s.symbol));
             data.setCaption(QStringLiteral("Report_Footer"), QStringLiteral("CurrentBalance"),
                             ReportText::signedSum(currentBalance, s.symbol));
             return true;

@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "platform/Database.h"
+#include "platform/MoneySum.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportQuerySource.h"
@@ -64,7 +65,7 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
         QByteArray symbolUtf8;
         QByteArray amountText; // the room each row's amount is written in
         ReportDates dates;
-        Currency total;
+        MoneySum total;
         const QString nameField = QStringLiteral("CName");
         QString fileField;
         const QString dateField = QStringLiteral("TransDate");
@@ -100,7 +101,7 @@ ReportBuild TransactionListReport::build(Database& db, const Criteria& c, const 
         },
         [state](ReportData& data) {
             data.setCaption(QStringLiteral("ReportFooter"), QStringLiteral("Function1"),
-                            ReportText::total(state->total, state->symbol));
+                            ReportText::total(state->total.value(), state->symbol));
             return true;
         });
     if (!rows)

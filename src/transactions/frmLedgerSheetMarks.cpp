@@ -202,18 +202,19 @@ QString frmLedgerSheet::balancesQuery()
     // One pass over the active clients' items. The clients are the outer
     // loop (CROSS JOIN keeps that order), so each active client's items are
     // read from the client index alone, without a look-up per item.
-    return QStringLiteral("SELECT Sum(CASE WHEN Trans.Status = 'C' THEN Trans.Deposit END) AS clDeposit, "
-                          "Sum(CASE WHEN Trans.Status = 'C' THEN Trans.Debit END) AS clDebit, "
-                          "Sum(Trans.Deposit) AS Deposit, Sum(Trans.Debit) AS Debit "
+    return QStringLiteral("SELECT money_sum(CASE WHEN Trans.Status = 'C' THEN Trans.Deposit END) AS clDeposit, "
+                          "money_sum(CASE WHEN Trans.Status = 'C' THEN Trans.Debit END) AS clDebit, "
+                          "money_sum(Trans.Deposit) AS Deposit, money_sum(Trans.Debit) AS Debit "
                           "FROM Client CROSS JOIN Trans ON Trans.ClientID = Client.ClientID "
                           "WHERE Client.Active <> 0");
 }
 
 frmLedgerSheet::Balances frmLedgerSheet::computeBalances(Database& db)
 {
-    // The amounts are whole 1/10000 units, so the sums are exact (an
-    // overflow fails, it never wraps). Deposits and debits are summed apart:
-    // a balance is missing only when there is no amount of that kind at all.
+    // The amounts are whole 1/10000 units, so the sums are exact; money_sum
+    // fails only when a final sum is out of range, never on the way.
+    // Deposits and debits are summed apart: a balance is missing only when
+    // there is no amount of that kind at all.
     Recordset rs = db.query(balancesQuery());
     Balances b;
     if (rs.eof())

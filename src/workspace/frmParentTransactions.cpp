@@ -5,6 +5,7 @@
 #include "workspace/frmParent.h"
 
 #include "core/AppReferences.h"
+#include "core/BalanceRule.h"
 #include "core/ErrorReporter.h"
 #include "core/ErrorTrap.h"
 #include "core/GridColumnWidths.h"
@@ -187,14 +188,7 @@ void frmParent::SetTranWidths()
 void frmParent::ShowBalance(qint64 ClientID)
 {
     // No trap of its own: SetTranDB reports a failure here.
-    Recordset rs = Module1::Db().query(
-        QStringLiteral("Select sum(Deposit) as Deposits, sum(Debit) as Debits from Trans Where ClientID = ?"),
-        {ClientID});
-    Currency balance;
-    if (!rs.eof()) {
-        // Each sum is exact in 1/10000 units; the difference is checked.
-        balance = rs.currency(0) - rs.currency(1);
-    }
+    const Currency balance = BalanceRule::ClientBalance(Module1::Db(), ClientID);
     txtBalance->setText(Module1::Options.Currency + balance.format(u"0.00"));
 }
 

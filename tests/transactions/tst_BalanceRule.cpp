@@ -12,6 +12,8 @@
 #include "platform/MsgBoxStyle.h"
 #include "platform/PromptBackend.h"
 #include "platform/Prompts.h"
+#include "reports/ClientSummaryReport.h"
+#include "reports/ReportText.h"
 #include "support/BeforeFirstBox.h"
 #include "support/ScriptedPrompts.h"
 #include "transactions/frmCheck.h"
@@ -523,6 +525,80 @@ private slots:
         QCOMPARE(fx.db().scalar(allRows).toString() == before, refused);
         // What is stored still adds up.
         QVERIFY(BalanceRule::FitsTotals(fx.db(), client, Currency(), Currency()));
+    }
+
+    // Sums whose running value leaves the range of an amount on the way,
+    // in the order the book is read (client by client), though every final
+    // total fits: a deposit that keeps every total in range is stored, and
+    // every save after it still goes through and the clients summary is
+    // complete.
+    void sumLeavingTheRangeOnTheWay_data()
+    {
+        QTest::addColumn<QString>("save"); // what is saved after the large deposit
+        QTest::newRow("deposit of another client") << "deposit";
+        QTest::newRow("check of another client") << "check";
+    }
+
+    void sumLeavingTheRangeOnTheWay()
+    {
+        QFETCH(QString, save);
+        TransactionFixture fx;
+        Module1::Options.BalanceExceed = 1;
+        const qint64 able = fx.addClient(QStringLiteral("Able, Ann"), QStringLiteral("F-1"));
+        const qint64 baker = fx.addClient(QStringLiteral("Baker, Bo"), QStringLiteral("F-2"));
+        const qint64 cole = fx.addClient(QStringLiteral("Cole, Cy"), QStringLiteral("F-3"));
+        fx.addDeposit(able, QStringLiteral("900000000000000"));
+        fx.addDeposit(baker, QStringLiteral("1"));
+        fx.addDeposit(cole, QStringLiteral("-99999999999999"));
+
+        ScriptedPrompts prompts; // no box at all
+        {
+            frmDeposit dlg;
+            TransactionFixture::openNew(dlg, baker);
+            QVERIFY(TransactionFixture::showActive(dlg));
+            typeDeposit(dlg, QStringLiteral("99999999999999"));
+            dlg.tblClient_ButtonClick(QStringLiteral("SAVE"));
+            QVERIFY(!dlg.isVisible());
+        }
+        QCOMPARE(fx.count(QStringLiteral("SELECT count(*) FROM Trans")), 4);
+        Currency total = *Currency::parse(u"900000000000001");
+        if (save == QLatin1String("deposit")) {
+            frmDeposit dlg;
+            TransactionFixture::openNew(dlg, cole);
+            QVERIFY(TransactionFixture::showActive(dlg));
+            typeDeposit(dlg, QStringLiteral("1.00"));
+            dlg.tblClient_ButtonClick(QStringLiteral("SAVE"));
+            QVERIFY(!dlg.isVisible());
+            total += *Currency::parse(u"1.00");
+        } else {
+            frmCheck dlg;
+            TransactionFixture::openNew(dlg, able);
+            QVERIFY(TransactionFixture::showActive(dlg));
+            fillCheck(dlg, QStringLiteral("1.00"));
+            dlg.tblClient_ButtonClick(QStringLiteral("SAVE"));
+            QVERIFY(!dlg.isVisible());
+            total -= *Currency::parse(u"1.00");
+        }
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(fx.count(QStringLiteral("SELECT count(*) FROM Trans")), 5);
+        QCOMPARE(BalanceRule::ClientBalance(fx.db(), baker), *Currency::parse(u"100000000000000"));
+        QVERIFY(BalanceRule::FitsTotals(fx.db(), cole, Currency(), Currency()));
+
+        ClientSummaryReport::Criteria criteria;
+        criteria.printDate = QDate(2026, 1, 5);
+        const ReportSettings settings = ReportSettings::current();
+        ReportBuild b = ClientSummaryReport::build(fx.db(), criteria, settings);
+        QVERIFY(b.ready());
+        QVERIFY(b.data.readAll());
+        QVERIFY(!b.data.readFailed());
+        QCOMPARE(b.data.rows.size(), 3);
+        QVERIFY(prompts.verifyDone());
+        QString totalCaption;
+        for (const ReportCaption& c : b.data.captions) {
+            if (c.section == QLatin1String("Section5") && c.control == QLatin1String("TotalBal"))
+                totalCaption = c.text;
+        }
+        QCOMPARE(totalCaption, ReportText::total(total, settings.currency));
     }
 
     // The rule on its own: a balance that cannot be read refuses the check
