@@ -629,13 +629,38 @@ void frmClientMaster::commandDeactivate()
     const long id = m_currentClientID;
     if (id == 0)
         return;
-    if (!Module1::DeactivateClient(id, false))
+    bool gone = false;
+    if (!Module1::DeactivateClient(id, false, QDate(), &gone)) {
+        if (gone)
+            clientIsGone(id);
         return; // reported by the helper; nothing changed
+    }
     emit DeactivatedClient(id);
     SetClientRecordset(m_sqlString, 0);
     if (m_rsClient.isOpen() && !m_rsClient.findClient(id))
         m_rsClient.moveFirst();
     UpdateInActiveStatus(false);
+}
+
+void frmClientMaster::clientIsGone(long ClientID)
+{
+    ErrorTrap trap(kWindowSource, QStringLiteral("ClientID=") + QString::number(ClientID));
+    m_editMode = ViewMode;
+    m_closingDatePicked = false;
+    emit DataIsGone(ClientID);
+    trap.step(200, [&] { SetClientRecordset(m_sqlString, 0); });
+    if (!m_rsClient.isOpen() || m_rsClient.isEmpty()) {
+        m_currentClientID = 0;
+        trap.step(210, [&] { close(); });
+        return;
+    }
+    trap.step(220, [&] {
+        m_rsClient.moveFirst();
+        m_currentClientID = long(m_rsClient.integer(QStringLiteral("ClientID")));
+    });
+    trap.step(230, [&] { UpdateControls(); });
+    trap.step(240, [&] { UpdateInActiveStatus(m_rsClient.boolean(QStringLiteral("Active"))); });
+    trap.step(250, [&] { enterViewState(); });
 }
 
 // ---------------------------------------------------------------------------

@@ -164,6 +164,11 @@ private:
     void showClosingDate(const QDate& date);
     void setPositionCaption();
     void reopenBrowseSetAtClient();
+    // The client shown was deleted beside the program: nothing was stored;
+    // the window has said so, reads its browse set again and shows its first
+    // client in view mode (closes when none is left), and the workspace
+    // reads its list again (DataIsGone).
+    void clientIsGone(long ClientID);
 
     // frmClientMasterRecord.cpp: loading and saving
     void writeClient(Database& db, bool adding, qint64& clientID);

@@ -10,6 +10,7 @@
 #include "core/DataHelpers.h"
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
+#include "core/RowGone.h"
 #include "core/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -369,6 +370,11 @@ bool frmClientMaster::SaveData()
         }
     } catch (const ProgramEnded&) {
         throw;
+    } catch (const RowGone& gone) {
+        // Rolled back: nothing is stored for a client that is gone.
+        Prompts::msgBox(gone.message(), Vb::OKOnly | Vb::Exclamation);
+        clientIsGone(long(clientID));
+        return false;
     } catch (...) {
         const auto [number, description] = ErrorTrap::describe(std::current_exception());
         trap.report(line, number, description);
@@ -415,10 +421,9 @@ void frmClientMaster::writeClient(Database& db, bool adding, qint64& clientID)
         clientID = ClientStatements::insertClient(db, client);
         return;
     }
+    // No row changed: the client was deleted beside the program.
     if (ClientStatements::updateClient(db, clientID, client) == 0)
-        throw DbError(DbError::NoCurrentRecord,
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                     "Requested operation requires a current record."));
+        throw RowGone(RowGone::Client);
 }
 
 void frmClientMaster::WriteDeposit(Database& db, qint64 ClientID, const QString& CName, const QString& FileNo,

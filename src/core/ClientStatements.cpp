@@ -79,3 +79,14 @@ int ClientStatements::updateClient(Database& db, qint64 clientId, const Fields& 
         QStringLiteral("UPDATE Client SET %1 WHERE ClientID = ?").arg(assignments.join(QStringLiteral(", "))),
         c.values);
 }
+
+int ClientStatements::setActive(Database& db, qint64 clientId, bool active, const QDate& dateClosed)
+{
+    if (active)
+        return db.execute(QStringLiteral("UPDATE Client SET Active = ?, DateClosed = NULL WHERE ClientID = ?"),
+                          {true, clientId});
+    if (dateClosed.isValid())
+        return db.execute(QStringLiteral("UPDATE Client SET Active = ?, DateClosed = ? WHERE ClientID = ?"),
+                          {false, dateClosed, clientId});
+    return db.execute(QStringLiteral("UPDATE Client SET Active = ? WHERE ClientID = ?"), {false, clientId});
+}

@@ -7,9 +7,10 @@
 
 class Database;
 
-// The statements that write a client (its Client row) as the Client Master
-// window writes it. A restore tries the same statement on the file before
-// it takes it (RestoreTrial).
+// The statements that write a client (its Client row) as the program's
+// windows write it: the Client Master's add and edit, archiving and
+// activating. A restore tries the Client Master's statements on the file
+// before it takes it (RestoreTrial).
 class ClientStatements {
 public:
     // One client as the window saves it, each text as it is stored (an empty
@@ -35,4 +36,8 @@ public:
     static qint64 insertClient(Database& db, const Fields& client);
     // An edit of client `clientId`; gives the number of rows changed.
     static int updateClient(Database& db, qint64 clientId, const Fields& client);
+    // Archives a client (active false: Active = 0, and DateClosed written
+    // when one is given, else left as stored) or activates it again (Active
+    // = 1, DateClosed emptied); gives the number of rows changed.
+    static int setActive(Database& db, qint64 clientId, bool active, const QDate& dateClosed = QDate());
 };

@@ -1,11 +1,15 @@
 #include "core/DataHelpers.h"
 
 #include "core/AppReferences.h"
+#include "core/ClientStatements.h"
 #include "core/ErrorTrap.h"
+#include "core/RowGone.h"
 #include "core/SharedConnection.h"
 #include "platform/Currency.h"
 #include "platform/Database.h"
 #include "platform/DbTransaction.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/Prompts.h"
 #include "platform/RaisedError.h"
 #include "platform/Recordset.h"
 
@@ -63,7 +67,7 @@ bool sharedConnectionOpen()
 
 } // namespace
 
-bool DeactivateClient(qint64 ClientID, bool Activate, const QDate& DateClosed)
+bool DeactivateClient(qint64 ClientID, bool Activate, const QDate& DateClosed, bool* gone)
 {
     ErrorTrap trap = ErrorTrap::lineInParameters(
         QStringLiteral("Module1.DeactivateClient"),
@@ -71,29 +75,32 @@ bool DeactivateClient(qint64 ClientID, bool Activate, const QDate& DateClosed)
     Database* db = nullptr;
     if (!trap.step(10, [&] { db = &Db(); }))
         return false;
-    return DeactivateClient(*db, ClientID, Activate, DateClosed);
+    return DeactivateClient(*db, ClientID, Activate, DateClosed, gone);
 }
 
-bool DeactivateClient(Database& db, qint64 ClientID, bool Activate, const QDate& DateClosed)
+bool DeactivateClient(Database& db, qint64 ClientID, bool Activate, const QDate& DateClosed, bool* gone)
 {
     ErrorTrap trap = ErrorTrap::lineInParameters(
         QStringLiteral("Module1.DeactivateClient"),
         QStringLiteral("ClientID=") + QString::number(ClientID) + QStringLiteral(" Error Line: "));
+    if (gone)
+        *gone = false;
     std::optional<DbTransaction> tx;
     if (!trap.step(20, [&] { tx.emplace(db); }))
         return false;
-    const bool written = trap.step(30, [&] {
-        if (Activate)
-            db.execute(QStringLiteral("UPDATE Client SET Active = ?, DateClosed = NULL WHERE ClientID = ?"),
-                       {true, ClientID});
-        else if (DateClosed.isValid())
-            db.execute(QStringLiteral("UPDATE Client SET Active = ?, DateClosed = ? WHERE ClientID = ?"),
-                       {false, DateClosed, ClientID});
-        else
-            db.execute(QStringLiteral("UPDATE Client SET Active = ? WHERE ClientID = ?"), {false, ClientID});
-    });
+    int changed = 0;
+    const bool written =
+        trap.step(30, [&] { changed = ClientStatements::setActive(db, ClientID, Activate, DateClosed); });
     if (!written)
         return false; // the transaction rolls back as it goes
+    if (changed == 0) {
+        // Deleted after the list that showed it was read: nothing is written.
+        tx.reset(); // rolled back
+        if (gone)
+            *gone = true;
+        Prompts::msgBox(RowGone::message(RowGone::Client), Vb::OKOnly | Vb::Exclamation);
+        return false;
+    }
     return trap.step(40, [&] { tx->commit(); });
 }
 

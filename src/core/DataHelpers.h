@@ -25,10 +25,13 @@ namespace Module1 {
 // writes `DateClosed` with the flag when one is given, else leaves the
 // stored date as it is. One transaction: a failure is reported (source
 // "Module1.DeactivateClient", parameters "ClientID=<id> Error Line: <n>")
-// and nothing is changed. True when the change was written (also when no
-// client has that id).
-bool DeactivateClient(qint64 ClientID, bool Activate, const QDate& DateClosed = QDate());
-bool DeactivateClient(Database& db, qint64 ClientID, bool Activate, const QDate& DateClosed = QDate());
+// and nothing is changed. True when the change was written. A client that
+// is no longer stored (deleted after the list that showed it was read, as
+// found inside the transaction) changes nothing: RowGone's message is said
+// and false returned, with *gone (when given) set true.
+bool DeactivateClient(qint64 ClientID, bool Activate, const QDate& DateClosed = QDate(), bool* gone = nullptr);
+bool DeactivateClient(Database& db, qint64 ClientID, bool Activate, const QDate& DateClosed = QDate(),
+                      bool* gone = nullptr);
 
 // The StateID (What 0) or StateName (What 1) of the States row with ID `ID`.
 // Empty text for any other What, for an id without a row, and when the

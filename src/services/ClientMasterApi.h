@@ -45,6 +45,9 @@ Q_SIGNALS:
     void DataIsSaved(long NewClientID);
     // After the window's own Deactivate button has archived the shown client.
     void DeactivatedClient(long ClientID);
+    // After a Save or Deactivate found the client deleted beside the program
+    // (nothing was stored, and the window said so).
+    void DataIsGone(long ClientID);
 
 protected:
     explicit ClientMasterApi(QWidget* parent = nullptr) : QDialog(parent) {}

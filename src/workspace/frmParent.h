@@ -4,6 +4,7 @@
 #include "services/WorkspaceWindow.h"
 #include "workspace/RowSnapshot.h"
 
+#include "core/GridHelpers.h"
 #include "platform/CommonDialog.h"
 
 #include <QColor>
@@ -15,6 +16,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CheckApi;
 class ClientMasterApi;
@@ -109,9 +111,10 @@ public:
     // OrderByName) and the first client's transactions. Nothing happens while
     // no database was found (Module1::DatabaseFound false).
     void LoadData(bool OrderByName);
-    // Remembers sqlString (a query without ORDER BY) as ClientListQuery and
-    // opens the client list with it (" Order By FName" appended when
-    // OrderByName); sets MasterEmpty and the toolbars (SetControls).
+    // Remembers sqlString (a query without ORDER BY) as ClientListQuery, and
+    // OrderByName, and opens the client list with it (" Order By FName"
+    // appended when OrderByName); sets MasterEmpty and the toolbars
+    // (SetControls). A heading sort of the list before is forgotten.
     void SetMasterDB(const QString& sqlString, bool OrderByName);
     // Fills dbMaster from the client list, with its headings and widths,
     // selects the whole first row and follows it (colours, the All view's
@@ -303,6 +306,10 @@ private:
     void buildAltKeys();
     // The client commands' list refresh (after DELETE and DEACTIVATE).
     void refreshClientList();
+    // The client list read again (ClientListQuery) and filled in, in the
+    // order the user chose: by name when it was opened so, then by the
+    // heading last clicked, in the same direction; the first row current.
+    void rereadClientList();
     // Makes that client's row current and selected (false when not listed).
     bool selectClientRow(qint64 ClientID);
     void reloadTransactionsOfCurrentRow();
@@ -324,6 +331,16 @@ private:
     QString ClientListQuery;
     bool MasterEmpty = false;
     bool MasterHeadingPressed = false;
+    // The order of the client list: by name (SetMasterDB), then the heading
+    // last clicked, with the grid's Tag before the click (which decides
+    // the direction), so that the same sort can be made again.
+    struct HeadingSort {
+        int column = 0;
+        Module1::HeadingSortKind kind = Module1::HeadingSortKind::Text;
+        QString tagBefore;
+    };
+    bool m_masterByName = false;
+    std::optional<HeadingSort> m_masterSort;
     bool TranHeadingPressed = false;
     ClientMasterApi* fClient = nullptr; // the client form while it is open
     DepositApi* fDeposit = nullptr;     // the deposit dialog while it is open

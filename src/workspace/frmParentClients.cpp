@@ -162,6 +162,8 @@ void frmParent::SetMasterDB(const QString& sqlString, bool OrderByName)
 {
     ErrorTrap trap(QStringLiteral("fParent.SetMasterDB line No:"));
     ClientListQuery = sqlString;
+    m_masterByName = OrderByName;
+    m_masterSort.reset();
     const QString sql = OrderByName ? sqlString + orderByName() : sqlString;
     trap.setParameters(QStringLiteral("sqlString=") + sql);
     trap.step(30, [&] { rsMaster.close(); });
@@ -393,8 +395,10 @@ void frmParent::dbMaster_MouseUp(int button, int shift, int x, int y)
         Module1::ClassifyHeading(heading, {QStringLiteral("OPENED"), QStringLiteral("CLOSED")},
                                  {QStringLiteral("FILE #"), QStringLiteral("SR")});
     const QString currentClient = dbMaster->textMatrix(dbMaster->row(), 1);
+    const HeadingSort chosen{dbMaster->col(), kind, dbMaster->tag()};
     const bool ascending =
         trap.value(50, [&] { return Module1::SortByHeading(*dbMaster, kind, Module1::Options.DateFormat); }, true);
+    m_masterSort = chosen;
     // The current client stays current: its row is made current again
     // where the sort put it.
     trap.step(55, [&] { keepCurrentRowOn(*dbMaster, currentClient); });

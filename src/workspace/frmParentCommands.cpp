@@ -8,6 +8,7 @@
 #include "core/DataHelpers.h"
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
+#include "core/Settings.h"
 #include "core/TransStatements.h"
 #include "platform/AppFolder.h"
 #include "platform/Clock.h"
@@ -40,6 +41,7 @@ void frmParent::tblClient_ButtonClick(const QString& key)
             fClient = form.get();
             connect(form.get(), &ClientMasterApi::DataIsSaved, this, &frmParent::fClient_DataIsSaved);
             connect(form.get(), &ClientMasterApi::DeactivatedClient, this, &frmParent::fClient_DeactivatedClient);
+            connect(form.get(), &ClientMasterApi::DataIsGone, this, &frmParent::entry_DataIsGone);
         });
         if (!form)
             return;
@@ -292,18 +294,33 @@ void frmParent::DeleteTransaction(qint64 TransID)
 void frmParent::refreshClientList()
 {
     ErrorTrap trap(QStringLiteral("fParent.refreshClientList line No:"));
-    trap.step(10, [&] { SetMasterDB(ClientListQuery, false); });
-    trap.step(20, [&] { SetMasterGrid(); });
+    trap.step(10, [&] { rereadClientList(); });
     trap.step(30, [&] { dbMaster->setFocus(); });
     trap.step(40, [&] { reloadTransactionsOfCurrentRow(); });
     trap.step(50, [&] { UpdateToolbar(); });
 }
 
+void frmParent::rereadClientList()
+{
+    const std::optional<HeadingSort> sort = m_masterSort;
+    SetMasterDB(ClientListQuery, m_masterByName);
+    SetMasterGrid();
+    if (!sort || MasterEmpty || !rsMaster.isOpen())
+        return;
+    m_masterSort = sort;
+    dbMaster->setCol(sort->column);
+    dbMaster->setTag(sort->tagBefore);
+    Module1::SortByHeading(*dbMaster, sort->kind, Module1::Options.DateFormat);
+    MasterHeadingPressed = false;
+    dbMaster->setRow(dbMaster->fixedRows());
+    dbMaster_Click();
+    followCurrentClientRow(false);
+}
+
 void frmParent::reloadKeepingCurrentClient()
 {
     const qint64 id = currentClientID();
-    SetMasterDB(ClientListQuery, false);
-    SetMasterGrid();
+    rereadClientList();
     selectClientRow(id);
     reloadTransactionsOfCurrentRow();
     UpdateToolbar();

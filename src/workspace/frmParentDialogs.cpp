@@ -197,10 +197,7 @@ void frmParent::fClient_DataIsSaved(long NewClientID)
 {
     ErrorTrap trap(QStringLiteral("fParent.fClient_DataIsSaved line No:"));
     m_lastSavedClient = NewClientID;
-    trap.step(10, [&] {
-        SetMasterDB(ClientListQuery, false);
-        SetMasterGrid();
-    });
+    trap.step(10, [&] { rereadClientList(); });
     // The saved client (a new one included) becomes the current row; one
     // that the view does not list leaves the first row current.
     trap.step(20, [&] { selectClientRow(NewClientID); });
@@ -211,10 +208,7 @@ void frmParent::fClient_DeactivatedClient(long ClientID)
 {
     ErrorTrap trap(QStringLiteral("fParent.fClient_DeactivatedClient line No:"),
                    QStringLiteral("ClientID=") + QString::number(ClientID));
-    trap.step(10, [&] {
-        SetMasterDB(ClientListQuery, false);
-        SetMasterGrid();
-    });
+    trap.step(10, [&] { rereadClientList(); });
     // The transactions shown are those of the current row.
     trap.step(20, [&] { reloadTransactionsOfCurrentRow(); });
     trap.step(30, [&] { UpdateToolbar(); });

@@ -3,6 +3,7 @@
 #include "core/AppReferences.h"
 #include "core/DatabaseSchema.h"
 #include "core/FormHelpers.h"
+#include "core/RowGone.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "core/cLogger.h"
@@ -16,6 +17,7 @@
 #include "workspace/frmParent.h"
 #include "workspace/mdiMain.h"
 
+#include "support/BeforeFirstBox.h"
 #include "support/ScriptedPrompts.h"
 #include "support/StartingDatabase.h"
 #include "support/TestApp.h"
@@ -188,6 +190,9 @@ private slots:
     void futureOpeningDate();
     void failureInTheMiddleOfASaveLeavesTheDatabase();
     void failingEditSaveKeepsTheRow();
+    void saveOfAClientDeletedBesideTheProgram_data();
+    void saveOfAClientDeletedBesideTheProgram();
+    void deactivateOfAClientDeletedWhileAsking();
     void dataIsSavedCarriesTheNewClientUnderAnyOrder();
     void zipFillsCityAndState();
     void lettersZipIsRefused();
@@ -1157,16 +1162,101 @@ void tst_frmClientMaster::failingEditSaveKeepsTheRow()
     QCOMPARE(w.EditMode(), 2);
     QCOMPARE(f.text(QStringLiteral("SELECT FName FROM Client")), QStringLiteral("Kept Name"));
 
-    // A client deleted meanwhile: the save fails and says so.
+    // A client deleted meanwhile: nothing is stored, and the window says
+    // the client is gone.
     f.db().execute(QStringLiteral("DROP TRIGGER fail_rewrite"));
     f.db().execute(QStringLiteral("DELETE FROM Trans"));
     f.db().execute(QStringLiteral("DELETE FROM Client"));
-    prompts.expectMsgBoxContaining(QStringLiteral("fClient.SaveData line No:30"), Vb::OK);
+    prompts.expectMsgBox(RowGone::message(RowGone::Client), Vb::OK).withStyle(Refusal);
     w.tblClient_ButtonClick(QStringLiteral("Save"));
-    QCOMPARE(w.EditMode(), 2);
+    QCOMPARE(w.EditMode(), 0);
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), 0);
-    prompts.expectMsgBox(QStringLiteral("Are you sure you want to cancel this Task?"), Vb::Yes);
-    w.tblClient_ButtonClick(QStringLiteral("Cancel"));
+    QVERIFY(prompts.verifyDone());
+}
+
+// Deleted by another program while the window edits it: Save says the
+// client no longer exists, stores nothing (its entries keep their names),
+// the workspace hears of it, and the window shows the browse set as it now
+// is (closing when it is empty).
+void tst_frmClientMaster::saveOfAClientDeletedBesideTheProgram_data()
+{
+    QTest::addColumn<bool>("otherLeft");
+    QTest::newRow("another client left") << true;
+    QTest::newRow("no client left") << false;
+}
+
+void tst_frmClientMaster::saveOfAClientDeletedBesideTheProgram()
+{
+    QFETCH(bool, otherLeft);
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 first = otherLeft ? f.addClient(QStringLiteral("First")) : 0;
+    const qint64 id = f.addClient(QStringLiteral("Kept Name"));
+    f.addTrans(id, QStringLiteral("NC"), 500);
+    frmClientMaster w;
+    editClient(w, id);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.setInputText(0, QStringLiteral("F-2"));
+    w.setInputText(2, QStringLiteral("New Name"));
+    QSignalSpy gone(&w, &ClientMasterApi::DataIsGone);
+    QSignalSpy saved(&w, &ClientMasterApi::DataIsSaved);
+    Database::open(f.dbPath)->execute(QStringLiteral("DELETE FROM Client WHERE ClientID = ?"), {id});
+
+    prompts.expectMsgBox(RowGone::message(RowGone::Client), Vb::OK).withStyle(Refusal);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(gone.count(), 1);
+    QCOMPARE(gone.at(0).at(0).value<long>(), long(id));
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client")), otherLeft ? 1 : 0);
+    QCOMPARE(f.text(QStringLiteral("SELECT FileNo || '|' || CName FROM Trans")), QStringLiteral("old|old"));
+    QCOMPARE(w.EditMode(), 0);
+    if (otherLeft) {
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.CurrentClientID(), long(first));
+        QCOMPARE(w.rsClient().recordCount(), 1);
+        QCOMPARE(line(w, 2)->text(), QStringLiteral("First"));
+    } else {
+        QTRY_VERIFY(!w.isVisible());
+    }
+}
+
+// Deleted by another program while Deactivate's question is open: the
+// window says the client no longer exists, archives nothing and shows the
+// browse set as it now is.
+void tst_frmClientMaster::deactivateOfAClientDeletedWhileAsking()
+{
+    Fixture f;
+    ScriptedPrompts prompts;
+    const qint64 first = f.addClient(QStringLiteral("First"));
+    const qint64 second = f.addClient(QStringLiteral("Second"));
+    frmClientMaster w;
+    editClient(w, second);
+    w.tblClient_ButtonClick(QStringLiteral("Save"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.CurrentClientID(), long(second));
+    QSignalSpy deactivated(&w, &ClientMasterApi::DeactivatedClient);
+    QSignalSpy gone(&w, &ClientMasterApi::DataIsGone);
+
+    prompts.expectMsgBox(QStringLiteral("Are you sure you want to Deactivate this Client?"), Vb::YesNo | Vb::Question,
+                         Vb::Yes);
+    prompts.expectMsgBox(RowGone::message(RowGone::Client), Vb::OK).withStyle(Refusal);
+    {
+        BeforeFirstBox other(prompts, [&] {
+            Database::open(f.dbPath)->execute(QStringLiteral("DELETE FROM Client WHERE ClientID = ?"), {second});
+        });
+        w.tblClient_ButtonClick(QStringLiteral("Deactivate"));
+    }
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(deactivated.count(), 0);
+    QCOMPARE(gone.count(), 1);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Client WHERE Active <> 0")), 1);
+    QCOMPARE(w.EditMode(), 0);
+    QCOMPARE(w.CurrentClientID(), long(first));
+    QCOMPARE(w.rsClient().recordCount(), 1);
+    QVERIFY(!w.lblActive()->isVisibleTo(&w));
 }
 
 void tst_frmClientMaster::dataIsSavedCarriesTheNewClientUnderAnyOrder()

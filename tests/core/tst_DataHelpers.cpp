@@ -8,6 +8,7 @@
 #include "core/AppReferences.h"
 #include "core/DataHelpers.h"
 #include "core/DatabaseSchema.h"
+#include "core/RowGone.h"
 #include "core/SharedConnection.h"
 #include "core/cLogger.h"
 #include "platform/Currency.h"
@@ -267,9 +268,15 @@ private slots:
         QVERIFY(b.isNull(1));
 
         QCOMPARE(db.scalar(QStringLiteral("SELECT Active FROM Client WHERE ClientID = ?"), {other}).toLongLong(), 1);
-        // No such client: nothing changes, nothing is reported.
-        QVERIFY(Module1::DeactivateClient(999, false));
+        // No such client (deleted after the list was read): nothing changes,
+        // and the window says so.
+        prompts.expectMsgBox(RowGone::message(RowGone::Client), Vb::OK).withStyle(Vb::OKOnly | Vb::Exclamation);
+        bool gone = false;
+        QVERIFY(!Module1::DeactivateClient(999, false, QDate(), &gone));
+        QVERIFY(gone);
+        QVERIFY(prompts.verifyDone());
         QVERIFY(!db.inTransaction());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Client WHERE Active = 0")).toLongLong(), 0);
     }
 
     void deactivateFailureIsReportedAndChangesNothing()

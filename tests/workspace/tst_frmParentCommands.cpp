@@ -38,6 +38,7 @@
 #include "platform/Twips.h"
 #include "reports/frmFilterAccRec.h"
 #include "services/ServiceWindows.h"
+#include "support/BeforeFirstBox.h"
 #include "support/FakeCloseDate.h"
 #include "support/FakeLedgerSheet.h"
 #include "support/FileSizeLimit.h"
@@ -941,6 +942,63 @@ private Q_SLOTS:
         QVERIFY(prompts.verifyDone()); // no window was shown, no question asked
         QCOMPARE(rowOfClient(m_alice), 0);
         QVERIFY(rowOfClient(m_bob) > 0);
+    }
+
+    // Deleted by another program while Deactivate's or Activate's question
+    // is open: the command says the client no longer exists (no success),
+    // writes nothing, and reads the list again in the order it was shown
+    // (by name; here not the order of the file numbers).
+    void clientDeletedWhileAskingIsSaid_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("listed"); // names after the command
+        QTest::newRow("Deactivate") << 0 << "Are you sure you want to Deactivate Client 'carol White' ?"
+                                    << QStringList{"Aaron Zed", "alice Brown", "Bob O'Brien"};
+        QTest::newRow("Activate") << 1 << "Are you sure you want to Activate Client 'Dave Archer' ?"
+                                  << QStringList{"Al Young", "Bea Zed"};
+    }
+
+    void clientDeletedWhileAskingIsSaid()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, question);
+        QFETCH(QStringList, listed);
+        makeDatabase();
+        {
+            // Last by file number (and as stored), first by name.
+            auto d = Database::open(m_dbPath);
+            addClient(*d, QStringLiteral("Aaron Zed"), QStringLiteral("F-9"), true);
+            addClient(*d, QStringLiteral("Bea Zed"), QStringLiteral("F-8"), false, QDate(2020, 6, 30));
+            addClient(*d, QStringLiteral("Al Young"), QStringLiteral("F-9"), false, QDate(2020, 6, 30));
+        }
+        ServiceWindows::ScopedFactory<CloseDateApi> f([] { return std::make_unique<FakeCloseDate>(); });
+        ScriptedPrompts prompts;
+        openWorkspace();
+        if (view == 1)
+            chooseView(1);
+        const qint64 target = view == 0 ? m_carol : m_dave;
+        QVERIFY(m_w->selectClient(target));
+        prompts.expectMsgBox(question, Vb::Yes);
+        if (view == 0) {
+            prompts.expectDialog(QStringLiteral("frmCloseDate"), [](QDialog& d) {
+                auto& dialog = static_cast<FakeCloseDate&>(d);
+                dialog.dtDate()->setDate(QDate(2024, 3, 1));
+                dialog.cmdOK()->click();
+            });
+        }
+        prompts.expectMsgBox(frmParent::clientGoneMessage(), Vb::OK).withStyle(Vb::OKOnly | Vb::Exclamation);
+        {
+            BeforeFirstBox other(prompts, [&] {
+                Database::open(m_dbPath)->execute(QStringLiteral("DELETE FROM Client WHERE ClientID = ?"), {target});
+            });
+            m_w->tblClient_ButtonClick(QStringLiteral("Deactivate"));
+        }
+        QVERIFY(prompts.verifyDone()); // no success, nothing else
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Client WHERE ClientID = ?"), {target}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Client WHERE Active <> 0")), view == 0 ? 3 : 4);
+        QCOMPARE(rowOfClient(target), 0);
+        QCOMPARE(GridProbe::columnTexts(*m_w->dbMaster, 2), listed);
     }
 
     // A deposit or check dialog that found its client or entry gone on Save
