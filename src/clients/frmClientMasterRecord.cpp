@@ -12,6 +12,7 @@
 #include "core/FormHelpers.h"
 #include "core/RowGone.h"
 #include "core/Settings.h"
+#include "core/TransStatements.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DatePicker.h"
@@ -357,14 +358,10 @@ bool frmClientMaster::SaveData()
                 WriteDeposit(db, clientID, name, fileNo, *deposit);
             }
             line = 60;
-            db.execute(QStringLiteral("UPDATE Trans SET FileNo = ?, CName = ? WHERE ClientID = ?"),
-                       {fileNo, name, clientID});
+            TransStatements::copyClientNames(db, clientID, fileNo, name);
             // The marker from the client's own rows: "*" while one is not cleared.
             line = 62;
-            db.execute(QStringLiteral("UPDATE Client SET Cleared = CASE WHEN EXISTS (SELECT 1 FROM Trans WHERE "
-                                      "ClientID = ? AND Status = 'NC' COLLATE BINARY) THEN '*' ELSE ' ' END "
-                                      "WHERE ClientID = ?"),
-                       {clientID, clientID});
+            ClientStatements::markClearedFromEntries(db, clientID);
             line = 65;
             tx.commit();
         }
@@ -429,8 +426,12 @@ void frmClientMaster::writeClient(Database& db, bool adding, qint64& clientID)
 void frmClientMaster::WriteDeposit(Database& db, qint64 ClientID, const QString& CName, const QString& FileNo,
                                    Currency Amount)
 {
-    db.execute(QStringLiteral("INSERT INTO Trans (ClientID, TransDate, CName, FileNo, Deposit, Status, Details) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-               {ClientID, Clock::today(), CName, FileNo, QVariant::fromValue(Amount), QStringLiteral("NC"),
-                QStringLiteral("Deposit")});
+    TransStatements::Fields entry;
+    entry.clientId = ClientID;
+    entry.date = Clock::today();
+    entry.fileNo = FileNo;
+    entry.clientName = CName;
+    entry.details = QStringLiteral("Deposit");
+    entry.amount = Amount;
+    TransStatements::insertDeposit(db, entry);
 }

@@ -90,3 +90,18 @@ int ClientStatements::setActive(Database& db, qint64 clientId, bool active, cons
                           {false, dateClosed, clientId});
     return db.execute(QStringLiteral("UPDATE Client SET Active = ? WHERE ClientID = ?"), {false, clientId});
 }
+
+int ClientStatements::markClearedFromEntries(Database& db, qint64 clientId)
+{
+    return db.execute(QStringLiteral("UPDATE Client SET Cleared = CASE WHEN EXISTS (SELECT 1 FROM Trans WHERE "
+                                     "ClientID = ? AND Status = 'NC' COLLATE BINARY) THEN '*' ELSE ' ' END "
+                                     "WHERE ClientID = ?"),
+                      {clientId, clientId});
+}
+
+int ClientStatements::writeClearedMarker(Database& db, qint64 clientId, const QString& marker)
+{
+    return db.execute(
+        QStringLiteral("Update Client Set Cleared = ? Where ClientID = ? And (Cleared Is Null Or Cleared <> ?)"),
+        {marker, clientId, marker});
+}

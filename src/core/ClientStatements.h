@@ -9,8 +9,8 @@ class Database;
 
 // The statements that write a client (its Client row) as the program's
 // windows write it: the Client Master's add and edit, archiving and
-// activating. A restore tries the Client Master's statements on the file
-// before it takes it (RestoreTrial).
+// activating, and the cleared marker. A restore tries every one of them on
+// the file before it takes it (RestoreTrial).
 class ClientStatements {
 public:
     // One client as the window saves it, each text as it is stored (an empty
@@ -40,4 +40,10 @@ public:
     // when one is given, else left as stored) or activates it again (Active
     // = 1, DateClosed emptied); gives the number of rows changed.
     static int setActive(Database& db, qint64 clientId, bool active, const QDate& dateClosed = QDate());
+    // The cleared marker made from the client's own entries: "*" while one
+    // has the Status "NC" exactly (case and blanks count), else one blank.
+    static int markClearedFromEntries(Database& db, qint64 clientId);
+    // The cleared marker given ("*" or " "); a row that already holds it is
+    // not rewritten (gives 0 for it).
+    static int writeClearedMarker(Database& db, qint64 clientId, const QString& marker);
 };

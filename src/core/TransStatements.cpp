@@ -36,6 +36,23 @@ int TransStatements::updateCheck(Database& db, qint64 transId, const Fields& ent
                        entry.payTo, QVariant::fromValue(entry.amount), transId});
 }
 
+int TransStatements::copyClientNames(Database& db, qint64 clientId, const QString& fileNo, const QString& clientName)
+{
+    return db.execute(QStringLiteral("UPDATE Trans SET FileNo = ?, CName = ? WHERE ClientID = ?"),
+                      {fileNo, clientName, clientId});
+}
+
+int TransStatements::markStatus(Database& db, qint64 transId, const QString& status)
+{
+    return db.execute(QStringLiteral("UPDATE Trans SET Status = ? WHERE TransID = ?"), {status, transId});
+}
+
+int TransStatements::markStatusOfClient(Database& db, qint64 transId, qint64 clientId, const QString& status)
+{
+    return db.execute(QStringLiteral("UPDATE Trans Set Status = ? WHERE TransID = ? AND ClientID = ?"),
+                      {status, transId, clientId});
+}
+
 int TransStatements::deleteEntry(Database& db, qint64 transId)
 {
     return db.execute(QStringLiteral("Delete From Trans Where TransID = ?"), {transId});

@@ -4,9 +4,11 @@
 #include "transactions/frmLedgerSheet.h"
 
 #include "core/AppReferences.h"
+#include "core/ClientStatements.h"
 #include "core/ErrorReporter.h"
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
+#include "core/TransStatements.h"
 #include "platform/AppFolder.h"
 #include "platform/Database.h"
 #include "platform/DbError.h"
@@ -178,7 +180,7 @@ void frmLedgerSheet::writeMarks(Database& db, const QString& status, const std::
 {
     DbTransaction tx(db);
     for (qint64 transId : transIds) {
-        if (db.execute(QStringLiteral("UPDATE Trans SET Status = ? WHERE TransID = ?"), {status, transId}) != 1)
+        if (TransStatements::markStatus(db, transId, status) != 1)
             throw missingTransaction(transId);
     }
     const std::set<qint64> clients(clientIds.begin(), clientIds.end());
@@ -189,10 +191,7 @@ void frmLedgerSheet::writeMarks(Database& db, const QString& status, const std::
 
 void frmLedgerSheet::RefreshClientCleared(Database& db, qint64 clientId)
 {
-    db.execute(QStringLiteral("UPDATE Client SET Cleared = CASE WHEN EXISTS "
-                              "(SELECT 1 FROM Trans WHERE Status = 'NC' AND ClientID = ?) "
-                              "THEN '*' ELSE ' ' END WHERE ClientID = ?"),
-               {clientId, clientId});
+    ClientStatements::markClearedFromEntries(db, clientId);
 }
 
 // --------------------------------------------------------------- balances ----

@@ -6,22 +6,13 @@
 
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
+#include "core/TransStatements.h"
 #include "platform/Database.h"
 #include "platform/DbTransaction.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
-
-namespace {
-
-const QString& statusUpdate()
-{
-    static const QString s = QStringLiteral("UPDATE Trans Set Status = ? WHERE TransID = ? AND ClientID = ?");
-    return s;
-}
-
-} // namespace
 
 // --- the status combo ----------------------------------------------------------------
 
@@ -71,7 +62,7 @@ void frmParent::CboClear_Click()
     });
     trap.step(20, [&] { CboClear->hide(); });
     if (transId != 0 && !status.isEmpty())
-        trap.step(30, [&] { Module1::Db().execute(statusUpdate(), {status, transId, clientId}); });
+        trap.step(30, [&] { TransStatements::markStatusOfClient(Module1::Db(), transId, clientId, status); });
     trap.step(40, [&] { checkClearedAccountofClient(QString::number(clientId)); });
     trap.step(50, [&] { SetTranDB(clientId); });
 }
@@ -134,7 +125,7 @@ void frmParent::ChangeCheckedStatus(const QString& Status)
             Database& db = Module1::Db();
             DbTransaction tx(db);
             for (qint64 id : ticked)
-                db.execute(statusUpdate(), {Status, id, clientId});
+                TransStatements::markStatusOfClient(db, id, clientId, Status);
             tx.commit();
         });
     }

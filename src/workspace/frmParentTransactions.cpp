@@ -6,6 +6,7 @@
 
 #include "core/AppReferences.h"
 #include "core/BalanceRule.h"
+#include "core/ClientStatements.h"
 #include "core/ErrorReporter.h"
 #include "core/ErrorTrap.h"
 #include "core/GridColumnWidths.h"
@@ -48,9 +49,7 @@ QString clearedMarker(bool anyNotCleared) { return anyNotCleared ? QStringLitera
 // Writes the marker; a row that already holds it is not rewritten.
 void writeClearedMarker(qint64 clientId, const QString& marker)
 {
-    Module1::Db().execute(
-        QStringLiteral("Update Client Set Cleared = ? Where ClientID = ? And (Cleared Is Null Or Cleared <> ?)"),
-        {marker, clientId, marker});
+    ClientStatements::writeClearedMarker(Module1::Db(), clientId, marker);
 }
 
 // The narrowest the payee and details columns get to make room for whole

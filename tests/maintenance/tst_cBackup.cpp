@@ -636,6 +636,39 @@ void tst_cBackup::restoreRefusesAFileThatIsNoSoundDatabase_data()
         << QByteArray("sql:CREATE TABLE Audit (TransID INTEGER);;CREATE TRIGGER Audited AFTER INSERT ON Trans BEGIN "
                       "INSERT INTO Audit VALUES (NEW.TransID); END;;DROP TABLE Audit")
         << "cannot be restored: a deposit cannot be saved in it (no such table: main.Audit)";
+    // Files where the program's writes go through but are changed, or
+    // where a later write (a mark, archiving) fails: each write is tried and
+    // read back by value.
+    QTest::newRow("a trigger that zeroes every amount")
+        << "Zeroed.bak"
+        << QByteArray("sql:CREATE TRIGGER Zero AFTER INSERT ON Trans BEGIN "
+                      "UPDATE Trans SET Deposit = 0, Debit = 0 WHERE TransID = NEW.TransID; END")
+        << "cannot be restored: a deposit cannot be saved in it (what it stores is not what was written: "
+           "Trans.Deposit holds 0.00, not 125.00)";
+    QTest::newRow("a CHECK constraint on the status")
+        << "Uncleared.bak"
+        << QByteArray("sql:PRAGMA writable_schema = ON;;UPDATE sqlite_master SET sql = "
+                      "substr(sql, 1, length(rtrim(sql)) - 1) || ', CHECK (Status IS NULL OR Status = ''NC''))' "
+                      "WHERE type = 'table' AND name = 'Trans'")
+        << "cannot be restored: an entry cannot be marked cleared or not cleared in it (CHECK constraint failed: ";
+    QTest::newRow("a CHECK constraint on the active flag")
+        << "AlwaysActive.bak"
+        << QByteArray("sql:PRAGMA writable_schema = ON;;UPDATE sqlite_master SET sql = "
+                      "substr(sql, 1, length(rtrim(sql)) - 1) || ', CHECK (Active <> 0))' "
+                      "WHERE type = 'table' AND name = 'Client'")
+        << "cannot be restored: a client cannot be deactivated in it (CHECK constraint failed: ";
+    QTest::newRow("a trigger that keeps every client active")
+        << "KeptActive.bak"
+        << QByteArray("sql:CREATE TRIGGER KeepActive AFTER UPDATE OF Active ON Client BEGIN "
+                      "UPDATE Client SET Active = 1 WHERE ClientID = NEW.ClientID; END")
+        << "cannot be restored: a client cannot be deactivated in it (what it stores is not what was written: "
+           "Client.Active holds 1, not 0)";
+    QTest::newRow("a trigger that clears every new entry")
+        << "Cleared.bak"
+        << QByteArray("sql:CREATE TRIGGER Clear AFTER UPDATE OF Status ON Trans BEGIN "
+                      "UPDATE Trans SET Status = 'C' WHERE TransID = NEW.TransID AND NEW.Status = 'NC'; END")
+        << "cannot be restored: an entry cannot be marked cleared or not cleared in it (what it stores is not what "
+           "was written: Trans.Status holds 'C', not 'NC')";
     QTest::newRow("a key that is no key") << "NoKey.bak" << QByteArray("no key")
                                           << "(Users.UserID is not the key of its table)";
     QTest::newRow("a database of another program")
