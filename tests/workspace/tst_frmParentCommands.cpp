@@ -947,22 +947,28 @@ private Q_SLOTS:
     // Deleted by another program while Deactivate's or Activate's question
     // is open: the command says the client no longer exists (no success),
     // writes nothing, and reads the list again in the order it was shown
-    // (by name; here not the order of the file numbers).
+    // (by name, here not the order of the file numbers, then by the heading
+    // last clicked).
     void clientDeletedWhileAskingIsSaid_data()
     {
         QTest::addColumn<int>("view");
         QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("nameClicks");     // clicks on the Name heading before the command
         QTest::addColumn<QStringList>("listed"); // names after the command
-        QTest::newRow("Deactivate") << 0 << "Are you sure you want to Deactivate Client 'carol White' ?"
+        QTest::newRow("Deactivate") << 0 << "Are you sure you want to Deactivate Client 'carol White' ?" << 0
                                     << QStringList{"Aaron Zed", "alice Brown", "Bob O'Brien"};
-        QTest::newRow("Activate") << 1 << "Are you sure you want to Activate Client 'Dave Archer' ?"
+        QTest::newRow("Activate") << 1 << "Are you sure you want to Activate Client 'Dave Archer' ?" << 0
                                   << QStringList{"Al Young", "Bea Zed"};
+        QTest::newRow("Deactivate, names sorted down")
+            << 0 << "Are you sure you want to Deactivate Client 'carol White' ?" << 2
+            << QStringList{"Bob O'Brien", "alice Brown", "Aaron Zed"};
     }
 
     void clientDeletedWhileAskingIsSaid()
     {
         QFETCH(int, view);
         QFETCH(QString, question);
+        QFETCH(int, nameClicks);
         QFETCH(QStringList, listed);
         makeDatabase();
         {
@@ -978,6 +984,11 @@ private Q_SLOTS:
         if (view == 1)
             chooseView(1);
         const qint64 target = view == 0 ? m_carol : m_dave;
+        FlexGrid& g = *m_w->dbMaster;
+        for (int i = 0; i < nameClicks; ++i) {
+            const QPoint heading = g.cellRect(0, 2).center();
+            QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, g.viewport()->mapFrom(&g, heading));
+        }
         QVERIFY(m_w->selectClient(target));
         prompts.expectMsgBox(question, Vb::Yes);
         if (view == 0) {
