@@ -36,18 +36,19 @@ QStringList cPrint::GetPrinters()
 {
     ErrorTrap trap(QStringLiteral("cPrint.GetPrinters line No:"));
     m_printers = QStringList{NoPrintersFound};
+    Printers::Listing listing;
     trap.step(20, [&] {
-        const QStringList names = Printers::names();
-        if (!names.isEmpty())
-            m_printers = names;
+        listing = Printers::list();
+        if (!listing.names.isEmpty())
+            m_printers = listing.names;
     });
     if (m_printers.constFirst().toUpper() == NoPrintersFound.toUpper()) {
-        trap.step(30, [] {
-            // No printer is listed also when the print system does not answer:
-            // that is said instead, with its reason.
-            QString why;
-            if (!Printers::reachable(&why))
-                Prompts::msgBox(Printers::unreachableText(why), Vb::OKOnly | Vb::Exclamation);
+        trap.step(30, [&] {
+            // No printer is listed also when the print system cannot be
+            // reached or does not answer: that is said instead, with its
+            // reason.
+            if (!listing.unreachable.isEmpty())
+                Prompts::msgBox(Printers::unreachableText(listing.unreachable), Vb::OKOnly | Vb::Exclamation);
             else
                 Prompts::msgBox(QStringLiteral("No Printers Installed on this Computer!"),
                                 Vb::OKOnly | Vb::Exclamation);
@@ -117,8 +118,13 @@ void cPrint::ShowPage(bool ShowForm)
 
 PrinterChoice cPrint::printerChoice() const
 {
-    return PrinterChoice::resolve(Printers::names(), m_printers, Module1::Options.CurrentPrinter,
-                                  Module1::Options.CurrentPrinterName, Printers::defaultName());
+    return printerChoice(Printers::list());
+}
+
+PrinterChoice cPrint::printerChoice(const Printers::Listing& printers) const
+{
+    return PrinterChoice::resolve(printers.names, m_printers, Module1::Options.CurrentPrinter,
+                                  Module1::Options.CurrentPrinterName, printers.defaultName);
 }
 
 QString cPrint::chosenPrinter() const
@@ -130,16 +136,16 @@ QString cPrint::chosenPrinter() const
 bool cPrint::PrintOnPrinter()
 {
     ErrorTrap trap(QStringLiteral("cPrint.PrintOnPrinter line No:"));
-    const PrinterChoice choice = printerChoice();
+    const Printers::Listing printers = Printers::list();
+    const PrinterChoice choice = printerChoice(printers);
     PageOutput::Target target;
     target.printerName = choice.printer;
     target.documentName = QStringLiteral("Check");
     if (choice.printer.isEmpty()) {
-        // No printer listed: a print system that does not answer lists none,
-        // whatever is installed.
-        QString why;
-        if (!Printers::reachable(&why)) {
-            const QString down = Printers::unreachableText(why);
+        // No printer listed: a print system that cannot be reached or does
+        // not answer lists none, whatever is installed.
+        if (!printers.unreachable.isEmpty()) {
+            const QString down = Printers::unreachableText(printers.unreachable);
             trap.report(10, 482, QStringLiteral("Printer error: ") + down);
             trap.step(10, [&] {
                 Prompts::msgBox(down + QStringLiteral("\r\nThe check was not printed."), Vb::OKOnly | Vb::Exclamation);

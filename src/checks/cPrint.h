@@ -3,6 +3,7 @@
 #include "checks/PrinterChoice.h"
 #include "pages/Page.h"
 #include "pages/PageFont.h"
+#include "printing/Printers.h"
 #include "services/PrintEngineApi.h"
 
 #include <QString>
@@ -67,6 +68,8 @@ public:
     // the chosen printer is not installed (then the user is asked first).
     QString chosenPrinter() const;
     PrinterChoice printerChoice() const;
+    // The same from printers already listed.
+    PrinterChoice printerChoice(const Printers::Listing& printers) const;
     // Pages printed so far.
     int pagesPrinted() const { return m_pagesPrinted; }
 

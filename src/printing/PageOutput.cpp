@@ -241,17 +241,16 @@ PageOutput::Result PageOutput::print(const PaintPage& paint, const Target& targe
         return result;
     }
 
+    // One question to the print system: one that cannot be reached or does
+    // not answer lists no printer at all, and is said as such.
+    const Printers::Listing printers = Printers::list();
+    if (!printers.unreachable.isEmpty())
+        return failed(Printers::unreachableText(printers.unreachable));
     if (asked.printerName.isEmpty())
-        asked.printerName = Printers::defaultName();
-    if (!Printers::isInstalled(asked.printerName)) {
-        // A print system that does not answer lists no printer at all.
-        QString why;
-        if (!Printers::reachable(&why))
-            return failed(Printers::unreachableText(why));
-    }
+        asked.printerName = printers.defaultName;
     if (asked.printerName.isEmpty())
         return failed(QStringLiteral("No printer is installed."));
-    if (!Printers::isInstalled(asked.printerName))
+    if (!printers.names.contains(asked.printerName))
         return failed(QStringLiteral("The printer \"%1\" is not installed.").arg(asked.printerName));
 
     if (g_redirect) {

@@ -23,6 +23,9 @@ struct PrintDialogResult {
     // or even pages), as name and value in turn; handed on to the printer
     // as they are.
     QStringList printerOptions;
+    // Not empty: the dialog could not be shown (a print system that cannot
+    // be reached or does not answer), for this reason; nothing is printed.
+    QString unavailable;
 
     bool accepted() const { return !cancelled; }
     bool allPages() const { return fromPage <= 0 && toPage <= 0; }
@@ -44,4 +47,10 @@ struct PrintDialogResult {
         return result;
     }
     static PrintDialogResult cancel() { return PrintDialogResult(); }
+    static PrintDialogResult notShown(const QString& reason)
+    {
+        PrintDialogResult result;
+        result.unavailable = reason;
+        return result;
+    }
 };

@@ -16,7 +16,9 @@
 //     else if (job.held) ... it prints when the printer is started ...
 //
 // The print system is the one the environment names (CUPS_SERVER, the
-// client.conf of the user or of the machine), as for the printer list.
+// client.conf of the user or of the machine), as for the printer list, and
+// is reached through PrintSystem: one that does not answer within its bound
+// takes no job, and says so.
 class PrintJob {
 public:
     struct Option {

@@ -1,14 +1,10 @@
 #include "printing/Printers.h"
 
-#include <QPrinterInfo>
+#include "printing/PrintSystem.h"
 
 #include <cups/cups.h>
 
-#include <cerrno>
 #include <optional>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -18,54 +14,64 @@ struct FakeList {
     QString unreachable; // not empty: the print system cannot be reached, for this reason
 };
 
-// How long the print system has to answer before it counts as unreachable.
-constexpr int AnswerMs = 10000;
-
 std::optional<FakeList> g_fake;
 
-// Connects to `address` and closes again; 0, or the error of the attempt
-// (ETIMEDOUT after AnswerMs without an answer).
-int connectionError(int family, const sockaddr* address, socklen_t length)
+// Asks the print system for its default printer: any answer, even that
+// there is none, says it answers; no answer at all gives why not.
+QString askDefault(http_t* http)
 {
-    const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return errno;
-    int error = 0;
-    if (::connect(fd, address, length) != 0) {
-        error = errno;
-        if (error == EINPROGRESS) {
-            pollfd wait{fd, POLLOUT, 0};
-            int ready;
-            do
-                ready = ::poll(&wait, 1, AnswerMs);
-            while (ready < 0 && errno == EINTR);
-            socklen_t size = sizeof error;
-            if (ready == 0)
-                error = ETIMEDOUT;
-            else if (ready < 0)
-                error = errno;
-            else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
-                error = errno;
-        }
+    ipp_t* answer = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    if (answer) {
+        ippDelete(answer);
+        return {};
     }
-    ::close(fd);
-    return error;
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+QString nameOf(const cups_dest_t& dest)
+{
+    QString name = QString::fromLocal8Bit(dest.name);
+    if (dest.instance)
+        name += QLatin1Char('/') + QString::fromLocal8Bit(dest.instance);
+    return name;
 }
 
 } // namespace
 
-QStringList Printers::names()
+Printers::Listing Printers::list()
 {
     if (g_fake)
-        return g_fake->names;
-    return QPrinterInfo::availablePrinterNames();
+        return Listing{g_fake->names, g_fake->defaultName, g_fake->unreachable};
+    // The printers as Qt's print support lists them (each instance by
+    // "name/instance"), asked only of a print system that answers.
+    Listing listing;
+    listing.unreachable = PrintSystem::call([&](http_t* http) {
+        const QString problem = askDefault(http);
+        if (!problem.isEmpty())
+            return problem;
+        cups_dest_t* dests = nullptr;
+        const int count = cupsGetDests2(http, &dests);
+        for (int i = 0; i < count; ++i) {
+            listing.names.append(nameOf(dests[i]));
+            if (dests[i].is_default && listing.defaultName.isEmpty())
+                listing.defaultName = listing.names.constLast();
+        }
+        cupsFreeDests(count, dests);
+        return QString();
+    });
+    if (!listing.unreachable.isEmpty())
+        listing = Listing{{}, {}, listing.unreachable};
+    return listing;
+}
+
+QStringList Printers::names()
+{
+    return list().names;
 }
 
 QString Printers::defaultName()
 {
-    if (g_fake)
-        return g_fake->defaultName;
-    return QPrinterInfo::defaultPrinterName();
+    return list().defaultName;
 }
 
 bool Printers::isInstalled(const QString& name)
@@ -80,25 +86,10 @@ bool Printers::reachable(QString* why)
             *why = g_fake->unreachable;
         return g_fake->unreachable.isEmpty();
     }
-    // Each address of the print system is tried with a connection of our
-    // own, whose error is read before anything else runs: libcups closes its
-    // sockets after a failed attempt, and errno then tells of the close.
-    const QByteArray port = QByteArray::number(ippPort());
-    http_addrlist_t* addresses = httpAddrGetList(cupsServer(), AF_UNSPEC, port.constData());
-    int failure = 0;
-    for (http_addrlist_t* at = addresses; at; at = at->next) {
-        failure = connectionError(at->addr.addr.sa_family, &at->addr.addr, socklen_t(httpAddrLength(&at->addr)));
-        if (failure == 0)
-            break;
-    }
-    const bool reached = addresses && failure == 0;
-    httpAddrFreeList(addresses);
-    if (reached)
-        return true;
+    const QString problem = PrintSystem::call(askDefault);
     if (why)
-        *why = failure != 0 ? qt_error_string(failure)
-                            : QStringLiteral("no answer from %1").arg(QString::fromUtf8(cupsServer()));
-    return false;
+        *why = problem;
+    return problem.isEmpty();
 }
 
 QString Printers::unreachableText(const QString& why)

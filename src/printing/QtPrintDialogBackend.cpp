@@ -69,6 +69,12 @@ PrintDialogResult QtPrintDialogBackend::askPrint(const PrintDialogRequest& reque
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent)
         parent = QApplication::activeWindow();
+    // The dialog lists the printers through Qt's print support, which waits
+    // minutes on a print system that takes the connection and never answers:
+    // it is asked first, within its bound.
+    QString why;
+    if (!Printers::reachable(&why))
+        return PrintDialogResult::notShown(Printers::unreachableText(why));
     QPrinter printer(QPrinter::HighResolution);
     auto dialog = buildDialog(request, printer, parent);
     if (dialog->exec() != QDialog::Accepted)

@@ -10,10 +10,25 @@
 #include "core/cLogger.h"
 #include "platform/MsgBoxStyle.h"
 #include "printing/PageOutput.h"
+#include "printing/PrintSystem.h"
 #include "printing/Printers.h"
 #include "support/LoggedTestApp.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SilentPrintServer.h"
+
+namespace {
+
+// A window that counts how often it is painted.
+class PaintedWindow : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+} // namespace
 
 class tst_cPrint : public QObject {
     Q_OBJECT
@@ -265,6 +280,49 @@ private slots:
                                              "(Connection refused).")),
                  qPrintable(log));
         QVERIFY2(!log.contains(QStringLiteral("not installed")), qPrintable(log));
+    }
+
+    // A print system that takes the connection and never answers (a hung
+    // scheduler): the start's printer list and a check printed are each told
+    // that it does not answer, naming it, after a wait within its bound
+    // during which a window shown keeps being painted; the check is not
+    // printed and is logged.
+    void aPrintSystemThatDoesNotAnswerIsToldWhileTheWindowPaints()
+    {
+        SilentPrintServer hung;
+        QVERIFY(hung.isListening());
+        const QString down = QStringLiteral("The print system cannot be reached (%1 did not answer within %2 seconds).")
+                                 .arg(hung.address())
+                                 .arg(PrintSystem::AnswerMs / 1000);
+        PaintedWindow window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTimer repaint;
+        connect(&repaint, &QTimer::timeout, &window, qOverload<>(&QWidget::update));
+        repaint.start(20);
+
+        ScriptedPrompts prompts;
+        prompts.expectMsgBox(down, Vb::OK).withStyle(Vb::OKOnly | Vb::Exclamation);
+        cPrint engine;
+        int painted = window.paints;
+        engine.Init();
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(window.paints > painted);
+        QCOMPARE(engine.PrintersInstalled(), QStringList{QStringLiteral("No Printers Found")});
+
+        prompts.expectMsgBox(down + QStringLiteral("\r\nThe check was not printed."), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Exclamation);
+        engine.ClearPage();
+        engine.PrintValue(QStringLiteral("Hello"));
+        painted = window.paints;
+        engine.ShowPage(false);
+        QVERIFY(prompts.verifyDone());
+        QVERIFY(window.paints > painted);
+        QVERIFY(!engine.PagePrinted());
+        QCOMPARE(engine.pagesPrinted(), 0);
+        const QString log = errorLog();
+        QVERIFY2(log.contains(QStringLiteral("Error : 482 - Printer error: ") + down), qPrintable(log));
     }
 
     // A position no page can hold is refused before it is converted.

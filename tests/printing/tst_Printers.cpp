@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include "printing/PrintJob.h"
 #include "printing/Printers.h"
+#include "support/SilentPrintServer.h"
 
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void clearFakeGivesTheSystemsList();
     void printSystemDownGivesTheRealReason_data();
     void printSystemDownGivesTheRealReason();
+    void aPrintSystemThatDoesNotAnswerIsGivenUp();
 };
 
 void tst_Printers::cleanup()
@@ -103,6 +106,43 @@ void tst_Printers::printSystemDownGivesTheRealReason()
     QString why;
     QVERIFY(!Printers::reachable(&why));
     QCOMPARE(why, qt_error_string(error));
+}
+
+// A scheduler that takes the connection and never answers: the printer
+// list, the question whether it answers and a job are each given up on
+// within their bound, naming it, while the event loop runs (a timer keeps
+// firing). Nothing is handed over.
+void tst_Printers::aPrintSystemThatDoesNotAnswerIsGivenUp()
+{
+    SilentPrintServer hung;
+    QVERIFY(hung.isListening());
+    const QString noAnswer = QStringLiteral("%1 did not answer within").arg(hung.address());
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+    tick.start(20);
+
+    QVERIFY(Printers::names().isEmpty());
+    QVERIFY(ticks > 0);
+    QString why;
+    ticks = 0;
+    QVERIFY(!Printers::reachable(&why));
+    QVERIFY2(why.startsWith(noAnswer), qPrintable(why));
+    QVERIFY(ticks > 0);
+    QCOMPARE(Printers::unreachableText(why), QStringLiteral("The print system cannot be reached (%1).").arg(why));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("check.job"));
+    {
+        QFile job(file);
+        QVERIFY(job.open(QIODevice::WriteOnly));
+        job.write("a job");
+    }
+    ticks = 0;
+    const PrintJob::Outcome job = PrintJob::submit(QStringLiteral("Front Desk"), file, QStringLiteral("Check"), {});
+    QVERIFY(!job.taken());
+    QVERIFY2(job.error.startsWith(noAnswer), qPrintable(job.error));
+    QVERIFY(ticks > 0);
 }
 
 QTEST_MAIN(tst_Printers)

@@ -123,6 +123,8 @@ ReportOutcome ReportPrinting::printWithDialog(const ReportDocument& document, in
     request.title = document.title;
     request.pageCount = pageCount;
     const PrintDialogResult answer = PrintDialog::ask(request);
+    if (!answer.unavailable.isEmpty())
+        return ReportOutcome::failure(answer.unavailable);
     if (answer.cancelled)
         return ReportOutcome::cancelled();
     return printAsAnswered(document, answer, progress, pageCount);
