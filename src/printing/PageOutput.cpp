@@ -68,8 +68,12 @@ PageOutput::Result paintPages(QPrinter& printer, const PageOutput::PaintPage& pa
     const double scaleY = printer.logicalDpiY() / double(Twips::PerInch);
     for (int page = 0;; ++page) {
         if (page > 0 && !printer.newPage()) {
+            // Qt's PDF engine refuses a new page once a write of the file
+            // failed, and says no more: a full disk, as at the job's end.
             painter.end();
-            result.error = QStringLiteral("Page %1 could not be started.").arg(page + 1);
+            result.error = QStringLiteral("Page %1 could not be started: the output was cut short (%2).")
+                               .arg(page + 1)
+                               .arg(ReplacementFile::reason(ENOSPC, printer.outputFileName()));
             return result;
         }
         painter.save();

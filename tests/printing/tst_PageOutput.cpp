@@ -119,6 +119,7 @@ private Q_SLOTS:
     void pdfIsNeverWrittenInPlace();
     void fullDiskKeepsTheOldPdfAndSaysWhy_data();
     void fullDiskKeepsTheOldPdfAndSaysWhy();
+    void aPageThatCannotBeStartedSaysWhy();
     void longFileNameSaves_data();
     void longFileNameSaves();
     void printDialogIsAnsweredByTheBackend_data();
@@ -440,6 +441,35 @@ void tst_PageOutput::fullDiskKeepsTheOldPdfAndSaysWhy()
     QVERIFY2(!result.error.contains(QStringLiteral("Unknown error")), qPrintable(result.error));
     QCOMPARE(bytesOf(path), before);
     QCOMPARE(filesIn(disk), QStringList{QFileInfo(path).fileName()});
+}
+
+// Pages painted through Qt's PDF engine onto a disk that fills up: the
+// engine refuses the next page at a page boundary and says no more; the
+// message gives the page, the reason and the folder, as the end of the
+// output does, and no file is left.
+void tst_PageOutput::aPageThatCannotBeStartedSaysWhy()
+{
+    QTemporaryDir folder;
+    const QString disk = folder.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+    SmallDisk mounted(disk, 64);
+    if (!mounted.isMounted())
+        QSKIP("no small disk can be mounted here");
+    PageOutput::Target target;
+    target.pdfPath = disk + QStringLiteral("/Trust account.pdf");
+    const PageOutput::Result result = PageOutput::print(
+        [](QPainter& p, int page) {
+            for (int line = 0; line < 40; ++line)
+                p.drawText(QPointF(720, 1440 + line * 300),
+                           QStringLiteral("Deposit %1 O'Brien").arg(qint64(page) * 7919 + line * 104729));
+            return page < 4000;
+        },
+        target);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QStringLiteral("could not be started")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("No space left on device")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("'%1'").arg(disk)), qPrintable(result.error));
+    QCOMPARE(filesIn(disk), QStringList());
 }
 
 // A file name of up to 255 bytes saves, whatever its letters: the name the
