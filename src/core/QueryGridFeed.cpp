@@ -467,7 +467,7 @@ void QueryGridFeed::takeFirstRows(Recordset& rs)
         m_idsToOpen = m_ids.size() == static_cast<size_t>(FirstChunk);
     } catch (const DbError& e) {
         // The rows read so far stay; the failure is said once.
-        reportOnce(e, 7, e.context());
+        reportFailure(e, 7);
     }
 }
 
@@ -512,7 +512,7 @@ void QueryGridFeed::readIds(int limit)
         try {
             openIds(true);
         } catch (const DbError& e) {
-            reportOnce(e, 7, e.context());
+            reportFailure(e, 7);
             return;
         }
     }
@@ -544,7 +544,7 @@ void QueryGridFeed::readIds(int limit)
     } catch (const DbError& e) {
         // The rows read so far stay; the failure is said once.
         m_keys.reset();
-        reportOnce(e, 7, e.context());
+        reportFailure(e, 7);
     }
     if (firstChanged) {
         m_firstRows.clear();
@@ -691,7 +691,7 @@ bool QueryGridFeed::sort(int col, int code, bool byDate)
         openIds(false);
     } catch (const DbError& e) {
         m_keys.reset();
-        reportOnce(e, 7, e.context());
+        reportFailure(e, 7);
         m_sorts = before;
         m_ids = (shown.empty() && count > 0) ? m_numberedIds : std::move(shown);
         if (partial) {
@@ -778,7 +778,7 @@ void QueryGridFeed::read(int first, int n, std::vector<Row>& out)
                 cellsOf(rs, out[it->second], dates);
         }
     } catch (const DbError& e) {
-        reportOnce(e, 7, e.context());
+        reportFailure(e, 7);
     }
 }
 
@@ -801,7 +801,7 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
         try {
             inactive = !rs.isNull(m_activeField + 1) && !rs.boolean(m_activeField + 1);
         } catch (const DbError& e) {
-            reportOnce(e, 75, m_source);
+            reportValue(e, 75);
         }
     }
     static const QColor red = FlexGrid::fromOleColor(255);
@@ -825,7 +825,7 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
             }
         } catch (const DbError& e) {
             // Shown as stored, never left out; said once.
-            reportOnce(e, 7, m_source);
+            reportValue(e, 7);
             row.text[col] = rs.text(f);
         }
         if (!inactive && key.isNull())
@@ -841,18 +841,33 @@ void QueryGridFeed::cellsOf(const Recordset& rs, Row& row, DateCells& dates)
     }
 }
 
-void QueryGridFeed::reportOnce(const DbError& e, int line, const QString& context)
+void QueryGridFeed::reportValue(const DbError& e, int line)
 {
-    if (m_reported)
+    if (m_valuesReported)
         return;
     // What the rows read until the report is said are counted with it, as a
     // fill counts its values: said once, from the event loop (a read may run
-    // while the grid paints), as every list says it.
-    m_failures.add(FillFailures::numberOf(e), e.description(), context, line);
-    if (m_failures.count() > 1)
+    // while the grid paints), as every list says it. A value read again
+    // (the grid reads its rows again as it scrolls) is not said again.
+    m_values.add(FillFailures::numberOf(e), e.description(), m_source, line);
+    if (m_values.count() > 1)
         return;
     QTimer::singleShot(0, m_context.get(), [this] {
-        m_reported = true;
-        m_failures.report(false);
+        m_valuesReported = true;
+        m_values.report(false);
+    });
+}
+
+void QueryGridFeed::reportFailure(const DbError& e, int line)
+{
+    // Each read or sort that fails is said, after the bad values that may
+    // have been said before it: the failures of one turn of the event loop
+    // together, with their count.
+    m_failed.add(FillFailures::numberOf(e), e.description(), e.context(), line);
+    if (m_failed.count() > 1)
+        return;
+    QTimer::singleShot(0, m_context.get(), [this] {
+        const FillFailures failed = std::exchange(m_failed, FillFailures());
+        failed.report(false);
     });
 }

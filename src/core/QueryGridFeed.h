@@ -31,7 +31,8 @@ class Recordset;
 // column 0, and with markInactive the cells of a row whose "Active" is False
 // in red. A value that cannot be shown as its column says is shown as
 // stored and said as the fill says it (FillFailures), once, with the count
-// of those the rows read until then held. A column is aligned as the fill
+// of those the rows read until then held; a read or a sort that fails is
+// said each time it fails, also after that. A column is aligned as the fill
 // aligns it once a value of it (not Null) has been read: a column of
 // nothing but Null keeps the grid's own alignment, as in the fill.
 //
@@ -114,9 +115,13 @@ private:
     void ensureIds(size_t upTo);
     // The row number shown for a row id: its place in the query's own order.
     int rowNumberOf(qint64 id) const;
-    // Says a failure as every list says it (FillFailures), once; `context`
-    // is what the report names as the rows' source.
-    void reportOnce(const DbError& e, int line, const QString& context);
+    // Says a value that cannot be shown as its column says as every list
+    // says it (FillFailures): the first, with the count of those read until
+    // it is said, once for the feed.
+    void reportValue(const DbError& e, int line);
+    // Says a read or a sort that failed, each time (those of one turn of the
+    // event loop together, with their count).
+    void reportFailure(const DbError& e, int line);
     void reportUndated(int col, const std::vector<qint64>& shownOrder);
     void ensureFunctions();
 
@@ -145,8 +150,9 @@ private:
     std::vector<std::pair<QString, bool>> m_plans;      // (first rows' SQL, in order at once)
     int m_number = 0;                                  // names the feed to the sort functions
     QString m_source;                                  // the list's query, as a failure names it
-    FillFailures m_failures;                           // counted until they are said
-    bool m_reported = false;
+    FillFailures m_values;                             // values shown as stored, counted until said
+    bool m_valuesReported = false;
+    FillFailures m_failed; // reads and sorts failed, until said
 
     friend struct QueryGridFeedFunctions;
 };

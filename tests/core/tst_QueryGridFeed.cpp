@@ -6,6 +6,10 @@
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 
+#include "platform/MsgBoxStyle.h"
+#include "support/EventLoopWait.h"
+#include "support/LoggedTestApp.h"
+#include "support/ScriptedPrompts.h"
 #include "support/StartingDatabase.h"
 
 #include <QRandomGenerator>
@@ -85,6 +89,7 @@ private Q_SLOTS:
     void aWriteBeforeTheRestIsReadShowsTheRowsAsTheyAreNow();
     void aNameSortShowsItsFirstRowsBeforeTheWholeOrder_data();
     void aNameSortShowsItsFirstRowsBeforeTheWholeOrder();
+    void everyFailedReadIsSaidAfterABadValue();
 };
 
 void tst_QueryGridFeed::showsAndSortsAsTheHeldGrid_data()
@@ -313,6 +318,39 @@ void tst_QueryGridFeed::aNameSortShowsItsFirstRowsBeforeTheWholeOrder()
         QTRY_VERIFY(f->complete());
         QCOMPARE(cells(fed), cells(held));
     }
+}
+
+// A value that is no amount is said once, however often its rows are read;
+// each read that fails after it is said, with its reason.
+void tst_QueryGridFeed::everyFailedReadIsSaidAfterABadValue()
+{
+    LoggedTestApp app;
+    StartingDatabase fx;
+    fill(fx.db(), QueryGridFeed::FirstChunk * 3);
+    fx.db().execute(QStringLiteral("UPDATE Trans SET Debit = 'n/a' WHERE rowid = 2"));
+    ScriptedPrompts prompts;
+    prompts.expectMsgBoxContaining(QStringLiteral("Error : 13 - "), Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
+    FlexGrid fed;
+    auto feed = transFeed(fx.db());
+    QueryGridFeed* f = feed.get();
+    QVERIFY(Module1::ShowQueryInGrid(fed, std::move(feed)));
+    EventLoopWait::until([&] { return f->complete() && prompts.records().size() == 1; });
+    QVERIFY(prompts.verifyDone());
+
+    // The table goes from under the list: reading rows not read yet fails.
+    fx.db().execute(QStringLiteral("ALTER TABLE Trans RENAME TO TransAway"));
+    prompts.expectMsgBoxContaining(QStringLiteral("no such table: Trans"), Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
+    QCOMPARE(fed.textMatrix(QueryGridFeed::FirstChunk + 10, 2), QString());
+    QCoreApplication::processEvents();
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().size(), 2);
+
+    // Each read that fails is said, not only the first.
+    prompts.expectMsgBoxContaining(QStringLiteral("no such table: Trans"), Vb::OK).withStyle(Vb::OKOnly | Vb::Critical);
+    QCOMPARE(fed.textMatrix(QueryGridFeed::FirstChunk * 2 + 10, 2), QString());
+    QCoreApplication::processEvents();
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(prompts.records().size(), 3);
 }
 
 QTEST_MAIN(tst_QueryGridFeed)
