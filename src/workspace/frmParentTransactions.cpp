@@ -71,12 +71,14 @@ void frmParent::SetTranDB(qint64 ClientID)
     if (!rsTran)
         return;
     trap.step(20, [&] { rsTran->close(); });
-    trap.step(30, [&] { rsTran->open(Module1::Db(), tranQuery(), {ClientID}); });
+    const bool read = trap.step(30, [&] { rsTran->open(Module1::Db(), tranQuery(), {ClientID}); });
     if (!rsTran->isOpen()) {
         // Never another client's rows under this one: the list and the
-        // balance go blank.
+        // balance go blank. A read that failed was told by the trap, with
+        // its reason (a damaged book as damaged): it is not told again.
         trap.step(35, [&] { clearTransactions(); });
-        Prompts::msgBox(Module1::LoadRES(6002), Vb::Exclamation);
+        if (read)
+            Prompts::msgBox(Module1::LoadRES(6002), Vb::Exclamation);
         return;
     }
     m_tranClientId = ClientID;

@@ -27,6 +27,7 @@
 #include "core/AppReferences.h"
 #include "core/Connection.h"
 #include "core/DatabaseSchema.h"
+#include "core/ErrorReporter.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "core/cLogger.h"
@@ -327,8 +328,8 @@ private Q_SLOTS:
         openWorkspace();
         QCOMPARE(m_w->dbTran->rows(), 4); // alice's three rows
         db().execute(QStringLiteral("ALTER TABLE Trans RENAME TO TransAway"));
+        // One box for one failure: the read's, with its reason.
         prompts.expectMsgBoxContaining(QStringLiteral("fParent.SetTranDB line No:30"), Vb::OK);
-        prompts.expectMsgBox(QStringLiteral("Couldn't Open the Client Detail!"), Vb::Exclamation, Vb::OK);
         m_w->dbMaster->setRow(rowOfClient(m_bob));
         FlexGrid& t = *m_w->dbTran;
         QCOMPARE(t.rows(), 2);
@@ -337,6 +338,39 @@ private Q_SLOTS:
         QCOMPARE(m_w->txtBalance->text(), QString());
         QCOMPARE(m_w->shownTransactionsClientID(), qint64(0));
         QVERIFY(prompts.verifyDone());
+    }
+
+    // The book damaged under the program (the transactions' page overwritten,
+    // as by a failing disk): picking another client says once that the
+    // book is damaged, and nothing else; its list goes blank.
+    void aBookDamagedUnderTheProgramIsSaidOnceAtAClick()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        const qint64 root =
+            db().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Trans'")).toLongLong();
+        const qint64 pageSize = db().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        QVERIFY(root > 1 && pageSize >= 512);
+        {
+            QFile file(m_dbPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek((root - 1) * pageSize));
+            QCOMPARE(file.write(QByteArray(pageSize, '\xa5')), pageSize);
+            // The file change counter moves, so no page is taken from the cache.
+            QVERIFY(file.seek(24));
+            QByteArray counter = file.read(4);
+            counter[3] = char(counter.at(3) + 1);
+            QVERIFY(file.seek(24));
+            QCOMPARE(file.write(counter), qint64(4));
+        }
+        prompts.expectMsgBox(Module1::DamagedDatabaseMessage(Module1::Options.DatabasePath), Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Critical);
+        const qsizetype before = prompts.records().size();
+        m_w->dbMaster->setRow(rowOfClient(m_bob));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(prompts.records().size(), before + 1);
+        QCOMPARE(m_w->shownTransactionsClientID(), qint64(0));
     }
 
     // --- cleared and not-cleared marks ------------------------------------------------------
