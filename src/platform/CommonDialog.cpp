@@ -28,6 +28,9 @@ void CommonDialog::ShowOpen()
 void CommonDialog::ShowSave()
 {
     FileDialogRequest r = request();
+    // A file that cannot be written is refused before the question whether
+    // to replace it.
+    r.noReadOnlyReturn = true;
     r.overwritePrompt = true;
     const FileDialogResult result = Prompts::saveFile(r);
     take(result.cancelled, result.fileName);

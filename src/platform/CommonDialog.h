@@ -18,7 +18,8 @@
 // "Cancel was selected.", source "CommonDialog"); with it off, Cancel leaves
 // FileName empty and returns. A chosen file sets FileName to its full path;
 // with DefaultExt set ("csv", no dot), a name chosen without an extension
-// gets it ("alice" becomes "alice.csv").
+// gets it ("alice" becomes "alice.csv"). ShowSave refuses a write-protected
+// file, then asks before an existing one is replaced.
 class CommonDialog {
 public:
     QString DialogTitle;

@@ -5,6 +5,7 @@
 #include "platform/QtPromptBackend.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -27,6 +28,50 @@ QString titleOrDefault(const QString& title)
     return title.isEmpty() ? Prompts::applicationTitle() : title;
 }
 
+// Whether the file chosen may be written: a file no one may write (0444) is
+// write-protected, also for the administrator, who could write it all the
+// same; so is one in a folder that cannot be written.
+bool writableTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (info.exists())
+        return info.isWritable() && (info.permissions() & anyWrite) && QFileInfo(info.absolutePath()).isWritable();
+    return QFileInfo(info.absolutePath()).isWritable();
+}
+
+// A file dialog's answer, checked before it is taken: a write-protected file
+// is refused (once, and the dialog comes again) before anything else is
+// asked of it, and only then is a file to be replaced asked about.
+FileDialogResult chooseFile(const FileDialogRequest& request, bool save)
+{
+    const QString title = !request.title.isEmpty() ? request.title
+        : save                                     ? QStringLiteral("Save As")
+                                                   : QStringLiteral("Open");
+    FileDialogRequest asked = request;
+    for (;;) {
+        const FileDialogResult result = save ? current().saveFile(asked) : current().openFile(asked);
+        if (result.cancelled)
+            return result;
+        const QString& chosen = result.fileName;
+        asked.fileName = chosen;
+        if (request.noReadOnlyReturn && !writableTarget(chosen)) {
+            Prompts::msgBox(chosen
+                                + QStringLiteral("\nThe file is read-only or its folder is write-protected.\n"
+                                                 "Choose another file."),
+                            Vb::OKOnly | Vb::Exclamation, title);
+            continue;
+        }
+        if (save && request.overwritePrompt && QFileInfo::exists(chosen)
+            && Prompts::msgBox(
+                   QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(chosen).fileName()),
+                   Vb::YesNo | Vb::Exclamation | Vb::DefaultButton2, title)
+                != Vb::Yes)
+            continue;
+        return result;
+    }
+}
+
 } // namespace
 
 int Prompts::msgBox(const QString& text, int style, const QString& title)
@@ -36,12 +81,12 @@ int Prompts::msgBox(const QString& text, int style, const QString& title)
 
 FileDialogResult Prompts::openFile(const FileDialogRequest& request)
 {
-    return current().openFile(request);
+    return chooseFile(request, false);
 }
 
 FileDialogResult Prompts::saveFile(const FileDialogRequest& request)
 {
-    return current().saveFile(request);
+    return chooseFile(request, true);
 }
 
 std::optional<FontChoice> Prompts::chooseFont(const std::optional<FontChoice>& preset, const QString& title)

@@ -26,7 +26,12 @@ public:
     static int msgBox(const QString& text, int style = Vb::OKOnly, const QString& title = {});
 
     // File dialogs. A cancel is FileDialogResult::cancelled (callers that
-    // keep the error-driven flow map it to CancelErrorNumber, 32755).
+    // keep the error-driven flow map it to CancelErrorNumber, 32755). The
+    // file chosen is checked here, whoever answered the dialog: with
+    // noReadOnlyReturn a write-protected file is refused first (said once,
+    // and the dialog comes again), and only then, with overwritePrompt, is a
+    // file that exists asked about ("... already exists. Do you want to
+    // replace it?"; No shows the dialog again).
     static FileDialogResult openFile(const FileDialogRequest& request);
     static FileDialogResult saveFile(const FileDialogRequest& request);
 

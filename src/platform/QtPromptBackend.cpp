@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -60,17 +59,6 @@ QString displayText(QString text)
     return text;
 }
 
-bool writableTarget(const QString& path)
-{
-    const QFileInfo info(path);
-    // A file no one may write (0444) is write-protected, also for the
-    // administrator, who could write it all the same.
-    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (info.exists())
-        return info.isWritable() && (info.permissions() & anyWrite) && QFileInfo(info.absolutePath()).isWritable();
-    return QFileInfo(info.absolutePath()).isWritable();
-}
-
 } // namespace
 
 std::unique_ptr<QMessageBox> QtPromptBackend::buildMessageBox(const QString& text, int style,
@@ -113,7 +101,9 @@ std::unique_ptr<QFileDialog> QtPromptBackend::buildFileDialog(const FileDialogRe
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(!save && request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog->setNameFilters(request.qtNameFilters());
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, !(save && request.overwritePrompt));
+    // A file to be replaced is asked about by Prompts, after it is checked
+    // for write protection: never by the dialog before that.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!request.defaultExt.isEmpty())
         dialog->setDefaultSuffix(request.defaultExt);
     if (!request.initDir.isEmpty())
@@ -150,24 +140,13 @@ FileDialogResult QtPromptBackend::runFileDialog(const FileDialogRequest& request
 {
     if (Prompts::nobodyToAnswer())
         refuseToBlock(save ? "a save file dialog" : "an open file dialog", request.title);
-    FileDialogRequest current = request;
-    for (;;) {
-        auto dialog = buildFileDialog(current, save, parentWindow());
-        if (dialog->exec() != QDialog::Accepted)
-            return FileDialogResult::cancel();
-        const QStringList files = dialog->selectedFiles();
-        if (files.isEmpty())
-            return FileDialogResult::cancel();
-        const QString chosen = files.first();
-        if (current.noReadOnlyReturn && !writableTarget(chosen)) {
-            msgBox(chosen + QStringLiteral("\nThe file is read-only or its folder is write-protected.\n"
-                                           "Choose another file."),
-                   Vb::OKOnly | Vb::Exclamation, dialog->windowTitle());
-            current.fileName = chosen;
-            continue;
-        }
-        return FileDialogResult::chosen(chosen);
-    }
+    auto dialog = buildFileDialog(request, save, parentWindow());
+    if (dialog->exec() != QDialog::Accepted)
+        return FileDialogResult::cancel();
+    const QStringList files = dialog->selectedFiles();
+    if (files.isEmpty())
+        return FileDialogResult::cancel();
+    return FileDialogResult::chosen(files.first());
 }
 
 FileDialogResult QtPromptBackend::openFile(const FileDialogRequest& request)

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void productionMessageBoxEscape_data();
     void productionMessageBoxEscape();
     void productionFileDialog();
+    void aChosenFileIsCheckedBeforeItIsTaken_data();
+    void aChosenFileIsCheckedBeforeItIsTaken();
     void nobodyToAnswerOffscreen();
     void shellUrlFor();
 };
@@ -522,11 +524,84 @@ void tst_Prompts::productionFileDialog()
     QVERIFY(saveDialog->testOption(QFileDialog::DontConfirmOverwrite));
     QVERIFY(saveDialog->defaultSuffix().isEmpty());
 
+    // Nor when asked for: Prompts asks, after the write protection is checked.
     save.overwritePrompt = true;
     save.defaultExt = QStringLiteral("csv");
     auto asking = QtPromptBackend::buildFileDialog(save, true);
-    QVERIFY(!asking->testOption(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(asking->testOption(QFileDialog::DontConfirmOverwrite));
     QCOMPARE(asking->defaultSuffix(), QStringLiteral("csv"));
+}
+
+// The file a save dialog gives is checked before it is taken, whoever
+// answered the dialog: a write-protected file is refused first, said once,
+// and the dialog comes again; only a file that may be replaced is asked
+// about, and "No" shows the dialog again.
+void tst_Prompts::aChosenFileIsCheckedBeforeItIsTaken_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("writeProtected");
+    QTest::addColumn<bool>("refuseProtected"); // noReadOnlyReturn
+    QTest::addColumn<bool>("askToReplace");    // overwritePrompt
+    QTest::addColumn<QStringList>("boxes");    // what is said, in turn ("refused", "replace?")
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a new file") << false << false << true << true << QStringList{} << true;
+    QTest::newRow("a file to replace, yes") << true << false << true << true << QStringList{"replace?"} << true;
+    QTest::newRow("a file to replace, no") << true << false << true << true << QStringList{"replace?"} << false;
+    QTest::newRow("write-protected (0444)") << true << true << true << true << QStringList{"refused"} << false;
+    QTest::newRow("write-protected, not asked to refuse")
+        << true << true << false << true << QStringList{"replace?"} << true;
+    QTest::newRow("replaced without a question") << true << false << true << false << QStringList{} << true;
+}
+
+void tst_Prompts::aChosenFileIsCheckedBeforeItIsTaken()
+{
+    QFETCH(bool, exists);
+    QFETCH(bool, writeProtected);
+    QFETCH(bool, refuseProtected);
+    QFETCH(bool, askToReplace);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("O'Brien.csv"));
+    if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    if (writeProtected)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("Export");
+    request.noReadOnlyReturn = refuseProtected;
+    request.overwritePrompt = askToReplace;
+    ScriptedPrompts prompts;
+    prompts.expectSaveFile(FileDialogResult::chosen(path));
+    for (const QString& box : boxes) {
+        if (box == QLatin1String("refused"))
+            prompts
+                .expectMsgBox(path
+                                  + QStringLiteral("\nThe file is read-only or its folder is write-protected.\n"
+                                                   "Choose another file."),
+                              Vb::OK)
+                .withStyle(Vb::OKOnly | Vb::Exclamation)
+                .withTitle(QStringLiteral("Export"));
+        else
+            prompts
+                .expectMsgBox(QStringLiteral("O'Brien.csv already exists.\nDo you want to replace it?"),
+                              taken ? Vb::Yes : Vb::No)
+                .withStyle(Vb::YesNo | Vb::Exclamation | Vb::DefaultButton2)
+                .withTitle(QStringLiteral("Export"));
+    }
+    if (!taken)
+        prompts.expectSaveFile(FileDialogResult::cancel());
+    const FileDialogResult result = Prompts::saveFile(request);
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(!result.cancelled, taken);
+    if (taken)
+        QCOMPARE(result.fileName, path);
+    if (!taken) // the dialog came again on the file chosen
+        QCOMPARE(prompts.records().constLast().file.fileName, path);
 }
 
 void tst_Prompts::nobodyToAnswerOffscreen()

@@ -122,6 +122,7 @@ private slots:
     void reportThatCannotBeLaidOutIsAFailure();
     void windowShowsPagesWithNavigationAndZoom();
     void windowSavesAsPdfAndPrints();
+    void aWriteProtectedPdfIsRefusedBeforeTheQuestion();
     void windowSavesNamesOfEveryScript();
     void windowShowsTheFirstPageBeforeLayingOutTheRest();
     void windowPaintsItsFirstPageBeforeLayingOutMore();
@@ -298,6 +299,44 @@ void tst_ReportPreview::windowShowsPagesWithNavigationAndZoom()
     QVERIFY(ran);
     QCOMPARE(outcome.kind, ReportOutcome::Kind::Shown);
     QCOMPARE(outcome.pages, 3);
+}
+
+// Save as PDF over a write-protected PDF (0444): refused when chosen, once,
+// before the question whether to replace it; a PDF that may be replaced is
+// asked about, and replaced on Yes.
+void tst_ReportPreview::aWriteProtectedPdfIsRefusedBeforeTheQuestion()
+{
+    const ReportLayout layout = SyntheticReport::layout();
+    const QString path = m_dir.filePath("kept.pdf");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not replaced");
+    }
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ScriptedPrompts prompts;
+    prompts.expectSaveFile(FileDialogResult::chosen(path));
+    prompts
+        .expectMsgBox(path
+                          + QStringLiteral("\nThe file is read-only or its folder is write-protected.\n"
+                                           "Choose another file."),
+                      Vb::OK)
+        .withStyle(Vb::OKOnly | Vb::Exclamation);
+    prompts.expectSaveFile(FileDialogResult::cancel());
+    ReportPreview window(documentOf(layout, SyntheticReport::rows(40)));
+    QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Cancelled);
+    QVERIFY(prompts.verifyDone());
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("not replaced"));
+
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    prompts.expectSaveFile(FileDialogResult::chosen(path));
+    prompts.expectMsgBox(QStringLiteral("kept.pdf already exists.\nDo you want to replace it?"), Vb::Yes)
+        .withStyle(Vb::YesNo | Vb::Exclamation | Vb::DefaultButton2);
+    QCOMPARE(window.saveAsPdf().kind, ReportOutcome::Kind::Printed);
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(PdfText::read(path).pageCount(), 2);
 }
 
 void tst_ReportPreview::windowSavesAsPdfAndPrints()

@@ -1256,6 +1256,7 @@ private Q_SLOTS:
         const QString path = m_app->file(QStringLiteral("alice.csv"));
         m_app->writeFile(QStringLiteral("alice.csv"), "an older, longer file that is replaced whole\r\n");
         prompts.expectSaveFile(FileDialogResult::chosen(path));
+        prompts.expectMsgBox(QStringLiteral("alice.csv already exists.\nDo you want to replace it?"), Vb::Yes);
         prompts.expectMsgBox(QStringLiteral("Data Exported Successfully at:\r\n") + path
                                  + QStringLiteral("\r\n\r\nDo you wish to open it now?"),
                              Vb::YesNo | Vb::Question, Vb::Yes);
@@ -1349,6 +1350,7 @@ private Q_SLOTS:
         QVERIFY(m_app->writeFile(name, "old"));
         const QString path = m_app->file(name);
         prompts.expectSaveFile(FileDialogResult::chosen(path));
+        prompts.expectMsgBoxContaining(QStringLiteral("already exists.\nDo you want to replace it?"), Vb::Yes);
         prompts.expectMsgBoxContaining(QStringLiteral("The file could not be written:"), Vb::OK)
             .withStyle(Vb::Critical);
         {
@@ -1363,6 +1365,33 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_app->folder()).entryList(QDir::Files).filter(QStringLiteral("xxxxxxxx")).size(), 1);
     }
 
+    // A write-protected file (0444) is refused when it is chosen, once,
+    // before any question whether to replace it, and the dialog comes
+    // again; cancelled, the file is as it was.
+    void exportOverAWriteProtectedFileIsRefusedBeforeTheQuestion()
+    {
+        makeDatabase();
+        ScriptedPrompts prompts;
+        openWorkspace();
+        QVERIFY(m_app->writeFile(QStringLiteral("alice.csv"), "kept"));
+        const QString path = m_app->file(QStringLiteral("alice.csv"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        prompts.expectSaveFile(FileDialogResult::chosen(path));
+        prompts
+            .expectMsgBox(path
+                              + QStringLiteral("\nThe file is read-only or its folder is write-protected.\n"
+                                               "Choose another file."),
+                          Vb::OK)
+            .withStyle(Vb::OKOnly | Vb::Exclamation);
+        prompts.expectSaveFile(FileDialogResult::cancel());
+        m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
+        QVERIFY(prompts.verifyDone());
+        QCOMPARE(prompts.records().at(prompts.records().size() - 1).file.fileName, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("kept"));
+    }
+
     void exportOnAFullDiskKeepsTheOldFileAndSaysSo()
     {
         makeDatabase();
@@ -1372,6 +1401,7 @@ private Q_SLOTS:
         QVERIFY(m_app->writeFile(QStringLiteral("alice.csv"), old));
         const QString path = m_app->file(QStringLiteral("alice.csv"));
         prompts.expectSaveFile(FileDialogResult::chosen(path));
+        prompts.expectMsgBox(QStringLiteral("alice.csv already exists.\nDo you want to replace it?"), Vb::Yes);
         // A failure, never "Data Exported Successfully".
         prompts.expectMsgBoxContaining(QStringLiteral("The file could not be written:"), Vb::OK)
             .withStyle(Vb::Critical);
@@ -1483,6 +1513,7 @@ private Q_SLOTS:
         m_w->dbMaster->setRow(rowOfClient(m_carol));
         QVERIFY(m_app->writeFile(QStringLiteral("carol.csv"), "kept"));
         prompts.expectSaveFile(FileDialogResult::chosen(m_app->file(QStringLiteral("carol.csv"))));
+        prompts.expectMsgBox(QStringLiteral("carol.csv already exists.\nDo you want to replace it?"), Vb::Yes);
         m_w->tlbTrans_ButtonClick(QStringLiteral("Export"));
         QVERIFY(prompts.verifyDone());
         QFile file(m_app->file(QStringLiteral("carol.csv")));
