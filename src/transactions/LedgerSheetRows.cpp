@@ -30,12 +30,9 @@ void LedgerSheetRows::readRows(Recordset& rs, int shown, int activeField, FillFa
     GridCells::DateCells dates(m_dateFormat);
     // File numbers, names, statuses and client ids recur down their columns.
     TextPool pools[Columns];
-    // Most books list a few thousand items; the rows grow from there.
-    reserve(std::max<size_t>(m_items.size(), 4096));
     QString key;
     for (; !rs.eof(); rs.next()) {
-        addItem();
-        const int index = count() - 1;
+        Item& item = addItem();
         bool archived = false;
         try {
             archived = activeField >= 0 && !rs.isNull(activeField) && !rs.boolean(activeField);
@@ -46,33 +43,38 @@ void LedgerSheetRows::readRows(Recordset& rs, int shown, int activeField, FillFa
             try {
                 if (rs.isNull(j))
                     continue;
-                setAnyValue(index);
+                item.anyValue = true;
                 key = QString();
-                setText(index, j, GridCells::cellText(rs, j, kinds[j], dates, &pools[j], &key));
+                item.text[j] = keep(GridCells::cellText(rs, j, kinds[j], dates, &pools[j], &key));
                 if (j == DateColumn && !key.isNull())
-                    setDateKey(index, key);
+                    setDateKey(item, key);
             } catch (const DbError& e) {
                 // The value is shown as stored; the row is never left out.
                 failures.add(e, 75);
                 try {
-                    setText(index, j, rs.text(j));
+                    item.text[j] = keep(rs.text(j));
                 } catch (const DbError&) {
                 }
             }
+            // An archived client's value is red.
             if (archived && j != DebitColumn && j != CreditColumn)
-                setRed(index, j);
+                item.red |= quint16(1u << j);
         }
     }
 }
 
-void LedgerSheetRows::reserve(size_t items)
+void LedgerSheetRows::reserve(size_t rows)
 {
-    m_items.reserve(items);
+    m_items.reserve(rows);
+    m_order.reserve(rows);
 }
 
-void LedgerSheetRows::addItem()
+LedgerSheetRows::Item& LedgerSheetRows::addItem()
 {
-    m_items.emplace_back();
+    if (m_items.size() >= std::numeric_limits<quint32>::max())
+        throw std::length_error("the ledger lists more items than it can place");
+    m_order.push_back(quint32(m_items.size()));
+    return m_items.emplace_back();
 }
 
 LedgerSheetRows::Span LedgerSheetRows::keep(QStringView text)
@@ -98,12 +100,11 @@ void LedgerSheetRows::setText(int index, int col, QStringView text)
 {
     // A text written later (a status) is kept after the others; the one it
     // replaces stays unused in the block.
-    m_items[static_cast<size_t>(index)].text[col] = keep(text);
+    listed(index).text[col] = keep(text);
 }
 
-void LedgerSheetRows::setDateKey(int index, QStringView stored)
+void LedgerSheetRows::setDateKey(Item& item, QStringView stored)
 {
-    Item& item = m_items[static_cast<size_t>(index)];
     item.dateKey = keep(stored);
     item.day = DateText::fromIso(stored).toJulianDay();
     item.hasDateKey = true;
@@ -118,9 +119,9 @@ void LedgerSheetRows::read(int first, int n, std::vector<Row>& out)
         row.text.clear();
         row.extras.clear();
         const size_t index = static_cast<size_t>(first + i);
-        if (index >= m_items.size())
+        if (index >= m_order.size())
             continue;
-        const Item& item = m_items[index];
+        const Item& item = m_items[m_order[index]];
         row.text.resize(Columns);
         for (int j = 0; j < Columns; ++j)
             row.text[static_cast<size_t>(j)] = view(item.text[j]).toString();
@@ -149,11 +150,13 @@ bool LedgerSheetRows::sort(int col, int code, bool byDate)
 {
     if (col < 0 || col >= Columns)
         return false;
+    // The keys in the order listed now; the order found is of those places.
     std::vector<size_t> order;
     if (byDate) {
         DateSortKeys keys(m_dateFormat);
-        keys.reserve(m_items.size());
-        for (const Item& item : m_items) {
+        keys.reserve(m_order.size());
+        for (quint32 at : m_order) {
+            const Item& item = m_items[at];
             if (col == DateColumn && item.hasDateKey)
                 keys.addDay(view(item.text[col]), item.day);
             else
@@ -162,15 +165,15 @@ bool LedgerSheetRows::sort(int col, int code, bool byDate)
         order = keys.sorted(code == FlexGrid::SortNumericAscending);
     } else {
         std::vector<QStringView> texts;
-        texts.reserve(m_items.size());
-        for (const Item& item : m_items)
-            texts.push_back(view(item.text[col]));
+        texts.reserve(m_order.size());
+        for (quint32 at : m_order)
+            texts.push_back(view(m_items[at].text[col]));
         order = RowOrder::byCode(texts, 1, code);
     }
-    std::vector<Item> sorted;
-    sorted.reserve(m_items.size());
-    for (size_t i : order)
-        sorted.push_back(m_items[i]);
-    m_items = std::move(sorted);
+    // Only the index moves: the rows stay where they were read.
+    std::vector<quint32> listedBefore = std::move(m_order);
+    m_order.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        m_order[i] = listedBefore[order[i]];
     return true;
 }

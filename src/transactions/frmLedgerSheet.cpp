@@ -257,6 +257,11 @@ QString frmLedgerSheet::loadingQuery()
         "ORDER BY Trans.TransDate DESC, Trans.TransID");
 }
 
+QString frmLedgerSheet::countingQuery()
+{
+    return QStringLiteral("SELECT count(*) FROM Trans WHERE Trans.Status = 'NC'");
+}
+
 void frmLedgerSheet::Form_Load()
 {
     ErrorTrap trap(QStringLiteral("fLedger.Form_Load Line Number :"));
@@ -273,9 +278,14 @@ void frmLedgerSheet::Form_Load()
     });
     hideSortArrows();
     Recordset rs;
-    bool opened = trap.step(50, [&] { rs = Module1::Db().query(loadingQuery()); });
+    qint64 rowsAtMost = 0;
+    bool opened = trap.step(50, [&] {
+        // Counted first, so that the rows are made room for once.
+        rowsAtMost = Module1::Db().scalar(countingQuery()).toLongLong();
+        rs = Module1::Db().query(loadingQuery());
+    });
     if (opened) {
-        trap.step(60, [&] { PopulateFlexGrid(*msFlxLedger, rs); });
+        trap.step(60, [&] { PopulateFlexGrid(*msFlxLedger, rs, rowsAtMost); });
     } else {
         // Nothing could be read: the headings over no rows, nothing listed.
         trap.step(60, [&] {
@@ -298,7 +308,7 @@ void frmLedgerSheet::Form_Load()
     });
 }
 
-bool frmLedgerSheet::PopulateFlexGrid(FlexGrid& grid, Recordset& rs)
+bool frmLedgerSheet::PopulateFlexGrid(FlexGrid& grid, Recordset& rs, qint64 rowsAtMost)
 {
     ErrorTrap trap(QStringLiteral("fLedger.PopulateFlexGrid Line Number:"));
     const bool redrawBefore = grid.redraw();
@@ -331,6 +341,7 @@ bool frmLedgerSheet::PopulateFlexGrid(FlexGrid& grid, Recordset& rs)
     // Every item is read now into a compact row; the grid makes its cells
     // only for the rows it shows (LedgerSheetRows).
     auto rows = std::make_unique<LedgerSheetRows>(m_unchecked, m_checked, Module1::Options.DateFormat);
+    rows->reserve(static_cast<size_t>(std::max<qint64>(rowsAtMost, 0)));
     FillFailures failures;
     trap.step(70, [&] { rows->readRows(rs, shown, activeField, failures); });
     trap.step(75, [&] {

@@ -78,6 +78,10 @@ public:
     // archived) whose client row exists, newest date first and by TransID
     // within a date; the client's Active flag comes with each row.
     static QString loadingQuery();
+    // How many rows the loading query gives at most: the not-cleared items,
+    // counted through the index of their status (a missing client is not
+    // looked for).
+    static QString countingQuery();
 
     // The two balances of the active clients: cleared (Deposit - Debit over
     // their "C" items) and actual (over all their items). nullopt where no
@@ -179,7 +183,8 @@ private:
     void makePictures();
     void buildControls();
     void buildToolbar();
-    bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs);
+    // rowsAtMost: room made at once for the rows of rs (more still fit).
+    bool PopulateFlexGrid(FlexGrid& grid, Recordset& rs, qint64 rowsAtMost);
     // The rows listed behind the grid, or none (nothing listed).
     LedgerSheetRows* listedRows() const;
     // A listed cell's text, and writing it (kept with its row).
