@@ -14,6 +14,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/PanelStatusBar.h"
 #include "platform/Prompts.h"
+#include "platform/ScreenFit.h"
 #include "platform/RaisedError.h"
 #include "services/CheckPrint.h"
 #include "services/ServiceWindows.h"
@@ -31,7 +32,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
@@ -106,16 +106,16 @@ void mdiMain::buildWindow()
     connect(m_itmrClose, &InactiveTimer::UserInactive, this, &mdiMain::itmrClose_UserInactive);
 
     // The smallest size the workspace is laid out for: below it, frames and
-    // lists would overlap or be cut.
-    setMinimumSize(MinimumWidth, MinimumHeight);
+    // lists would overlap or be cut. A smaller screen (640 x 480 is, once
+    // the title bar is there) gets the window at the room it has, and the
+    // workspace in it scrolls.
+    setMinimumSize(QSize(MinimumWidth, MinimumHeight).boundedTo(ScreenFit::room(this)));
 
     // A sensible first size; the window is shown maximised on a desktop.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect avail = screen->availableGeometry();
+    if (const QRect avail = ScreenFit::availableArea(this); avail.isValid())
         resize(avail.width() * 9 / 10, avail.height() * 9 / 10);
-    } else {
+    else
         resize(1024, 768);
-    }
 }
 
 // --- life ---------------------------------------------------------------------------
@@ -130,8 +130,12 @@ void mdiMain::ensureLoaded()
 
 void mdiMain::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         ensureLoaded();
+        // Title bar, menus, workspace and status bar on the screen, as every
+        // window is shown.
+        ScreenFit::fit(this);
+    }
     QMainWindow::setVisible(visible);
 }
 

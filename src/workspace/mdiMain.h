@@ -44,7 +44,8 @@ public:
     // Where the workspace is placed before it is maximised (twips).
     static constexpr float WorkspaceHeightTwips = 7605.0f;
     static constexpr float WorkspaceWidthTwips = 11655.0f;
-    // The main window is never made smaller than this (pixels).
+    // The main window is never made smaller than this (pixels), but on a
+    // screen with less room than that, which it then fills.
     static constexpr int MinimumWidth = 640;
     static constexpr int MinimumHeight = 480;
     // The database files the file dialogs offer.

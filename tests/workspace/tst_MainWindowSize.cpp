@@ -8,6 +8,8 @@
 #include "platform/Currency.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "platform/PanelStatusBar.h"
+#include "platform/ScreenFit.h"
 #include "platform/Twips.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
@@ -161,6 +163,31 @@ private Q_SLOTS:
         QVERIFY(mdi.minimumWidth() >= 640);
         QVERIFY(mdi.minimumHeight() >= 480);
         grab(mdi, QStringLiteral("mdiMain-smallest"));
+    }
+
+    // On a screen of 640 x 480 the main window fits, title bar included,
+    // and its status bar (Ready, the date, the time) is on the screen.
+    void mainWindowFitsASmallScreen()
+    {
+        const QRect screen(0, 0, 640, 480);
+        ScreenFit::ScopedFake small(screen);
+        mdiMain& mdi = start();
+        QVERIFY(QTest::qWaitForWindowExposed(&mdi));
+        QCoreApplication::processEvents();
+        grab(mdi, QStringLiteral("mdiMain-on-640x480"));
+        const QSize outer = mdi.size() + ScreenFit::frameAllowance(&mdi);
+        QVERIFY2(outer.width() <= screen.width() && outer.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(outer.width()).arg(outer.height())));
+        QVERIFY(screen.contains(QRect(mdi.pos(), outer)));
+        auto* bar = mdi.findChild<PanelStatusBar*>(QStringLiteral("StatusBar1"));
+        QVERIFY(bar && bar->isVisible());
+        QVERIFY(mdi.rect().contains(rectIn(bar, &mdi)));
+        for (int i = 1; i <= PanelStatusBar::PanelCount; ++i) {
+            QLabel* panel = bar->panel(i);
+            QVERIFY(panel && panel->isVisible());
+            QVERIFY(mdi.rect().contains(rectIn(panel, &mdi)));
+        }
+        QCOMPARE(bar->panelText(2), PanelStatusBar::dateText());
     }
 
 private:
