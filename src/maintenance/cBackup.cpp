@@ -70,19 +70,21 @@ QString cBackup::databaseInUseText(const QString& path, const InstanceLock::Hold
         + QStringLiteral("\r\n\r\n") + Module1::HolderText(holder);
 }
 
-QString cBackup::databaseNotLockedText(const QString& path)
+QString cBackup::databaseNotLockedText(const QString& path, const InstanceLock::Refusal& why)
 {
-    return QStringLiteral("The database '%1' cannot be restored: its folder cannot be written. Your current data was "
-                          "not changed.")
-        .arg(path);
+    QString cause = QStringLiteral("its folder cannot be written");
+    if (why.error != 0 && !InstanceLock::isAccessError(why.error))
+        cause = QStringLiteral("no lock file can be made in its folder");
+    if (!why.reason.isEmpty())
+        cause += QStringLiteral(" (%1)").arg(why.reason);
+    return QStringLiteral("The database '%1' cannot be restored: %2. Your current data was not changed.")
+        .arg(path, cause);
 }
 
 QString cBackup::backupFolderNotWritableText(const QString& path, const QString& reason)
 {
-    const QString why = reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason);
-    return QStringLiteral("The backup '%1' cannot be made: its folder cannot be written%2. Please choose another "
-                          "folder.")
-        .arg(path, why);
+    const QString cause = reason.isEmpty() ? QStringLiteral("its folder cannot be written") : reason;
+    return QStringLiteral("The backup '%1' cannot be made: %2. Please choose another folder.").arg(path, cause);
 }
 
 cBackup::Overwrite cBackup::askOverwrite(QString& target)
@@ -167,7 +169,7 @@ bool cBackup::RestoreFile(const QString& BakFileName, const QString& MDBFilePath
     if (held != InstanceLock::Hold::Held) {
         trap.step(16, [&] {
             box(held == InstanceLock::Hold::InUse ? databaseInUseText(MDBFilePath, why.holder)
-                                                  : databaseNotLockedText(MDBFilePath),
+                                                  : databaseNotLockedText(MDBFilePath, why),
                 Vb::OKOnly | Vb::Exclamation);
         });
         return false;

@@ -54,13 +54,15 @@ public:
     // The refusals of a restore over a database another running copy works
     // on (message 701 first, then who works on it and which lock file to
     // remove when that copy no longer runs, as a refused start says it), and
-    // over one whose folder cannot hold its lock.
+    // over one whose folder cannot hold its lock, with the system's reason
+    // (a folder the user may not write, or a disk with no room for a file).
     static QString databaseInUseText(const QString& path, const InstanceLock::Holder& holder);
-    static QString databaseNotLockedText(const QString& path);
+    static QString databaseNotLockedText(const QString& path, const InstanceLock::Refusal& why = {});
     // The refusal of a backup name that is the database file itself.
     static QString backupIsDatabaseText(const QString& path);
-    // The refusal of a backup into a folder that cannot be written, with
-    // the system's reason when it is known.
+    // The refusal of a backup that no new file can be made for, with the
+    // system's reason when it is known (no right to write the folder, no
+    // room left, a chain of links that never ends).
     static QString backupFolderNotWritableText(const QString& path, const QString& reason = QString());
 
 Q_SIGNALS:

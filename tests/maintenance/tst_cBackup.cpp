@@ -17,6 +17,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SmallDisk.h"
 #include "support/StartingDatabase.h"
 
 #include <QDir>
@@ -288,6 +289,7 @@ private slots:
     void restoreThroughALinkReplacesTheFileItLeadsTo();
     void backupThroughALinkWritesTheFileItLeadsTo();
     void backupIntoAFolderThatTakesNoNewFileSaysWhy();
+    void refusalsForWantOfAFileSayTheSystemsReason();
     void restoreLeavesASourceInWriteAheadModeAsItWas_data();
     void restoreLeavesASourceInWriteAheadModeAsItWas();
     void longBackupNameSaves();
@@ -1131,6 +1133,50 @@ void tst_cBackup::backupIntoAFolderThatTakesNoNewFileSaysWhy()
     QVERIFY(prompts.verifyDone());
     QCOMPARE(bytesOf(target), QByteArray("the old backup"));
     QVERIFY(leftovers(fx.app.folder()).isEmpty());
+}
+
+// A folder that can be written but takes no new file says the system's
+// reason, not that the folder cannot be written: a restore over a book on a
+// disk with no inodes left (its lock file cannot be made), and a backup
+// named by a link that leads round in a loop.
+void tst_cBackup::refusalsForWantOfAFileSayTheSystemsReason()
+{
+    Fixture fx;
+    const QString backup = fx.otherDatabase(QStringLiteral("Friday.bak"), 5);
+
+    const QString loop = fx.app.file(QStringLiteral("Loop.bak"));
+    QVERIFY(QFile::link(loop, loop));
+    QString why;
+    QVERIFY(!DatabaseFileCopy::canWriteBeside(loop, &why));
+    QVERIFY2(why.contains(QString::fromLocal8Bit(std::strerror(ELOOP))), qPrintable(why));
+    ScriptedPrompts prompts;
+    prompts.expectMsgBox(cBackup::backupFolderNotWritableText(loop, why), Vb::OKOnly | Vb::Exclamation, Vb::OK);
+    cBackup worker;
+    QVERIFY(!worker.BackupFile(fx.dbPath, loop));
+    QVERIFY(prompts.verifyDone());
+    QVERIFY2(!prompts.msgBoxTexts().first().contains(QStringLiteral("cannot be written")),
+             qPrintable(prompts.msgBoxTexts().first()));
+
+    const QString folder = fx.app.file(QStringLiteral("full"));
+    QVERIFY(QDir().mkpath(folder));
+    SmallDisk disk(folder, 4096, 64);
+    if (!disk.isMounted())
+        QSKIP("This process may not mount a disk of its own.");
+    const QString book = folder + QStringLiteral("/Trust.mdb");
+    DatabaseSchema::createStartingDatabase(book);
+    Fixture::addClients(book, QStringLiteral("Kept"), 2);
+    const QStringList before = contents(book);
+    QVERIFY(disk.useEveryInode());
+
+    InstanceLock::Refusal full;
+    full.error = ENOSPC;
+    full.reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString said = cBackup::databaseNotLockedText(book, full);
+    QVERIFY2(!said.contains(QStringLiteral("cannot be written")) && said.contains(full.reason), qPrintable(said));
+    prompts.expectMsgBox(said, Vb::OKOnly | Vb::Exclamation, Vb::OK);
+    QVERIFY(!worker.RestoreFile(backup, book));
+    QVERIFY(prompts.verifyDone());
+    QCOMPARE(contents(book), before);
 }
 
 // A backup file in write-ahead mode: the restore holds its newest rows,

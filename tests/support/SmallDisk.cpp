@@ -2,14 +2,17 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-SmallDisk::SmallDisk(const QString& folder, int kilobytes) : m_folder(QFile::encodeName(folder))
+SmallDisk::SmallDisk(const QString& folder, int kilobytes, int inodes) : m_folder(QFile::encodeName(folder))
 {
-    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+    QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+    if (inodes > 0)
+        options += ",nr_inodes=" + QByteArray::number(inodes);
     m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
 }
 
@@ -42,4 +45,19 @@ bool SmallDisk::fillLeaving(qint64 bytes)
     }
     ::close(fd);
     return left == 0;
+}
+
+bool SmallDisk::useEveryInode()
+{
+    if (!m_mounted)
+        return false;
+    // Bounded: a disk made with a small count of inodes runs out long before.
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray path = m_folder + "/inode-" + QByteArray::number(i);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return errno == ENOSPC;
+        ::close(fd);
+    }
+    return false;
 }
