@@ -55,17 +55,9 @@ AppFolder::Choice& choiceSlot()
     return choice;
 }
 
-// The places path() resolves from, when a test set them.
-struct Places {
-    bool set = false;
-    QString exeDir;
-    QString fallbackDir;
-    AppFolder::WritableTest isWritable;
-};
-
-Places& placesSlot()
+AppFolder::Places& placesSlot()
 {
-    static Places places;
+    static AppFolder::Places places;
     return places;
 }
 
@@ -121,7 +113,7 @@ AppFolder::ScopedOverride::~ScopedOverride()
 }
 
 AppFolder::ScopedPlaces::ScopedPlaces(const QString& exeDir, const QString& fallbackDir, WritableTest isWritable)
-    : m_previousOverride(overrideSlot())
+    : m_previousPlaces(placesSlot()), m_previousOverride(overrideSlot())
 {
     placesSlot() = Places{true, exeDir, fallbackDir, std::move(isWritable)};
     setOverride({});
@@ -129,7 +121,7 @@ AppFolder::ScopedPlaces::ScopedPlaces(const QString& exeDir, const QString& fall
 
 AppFolder::ScopedPlaces::~ScopedPlaces()
 {
-    placesSlot() = Places();
+    placesSlot() = m_previousPlaces;
     setOverride(m_previousOverride);
 }
 

@@ -82,9 +82,18 @@ public:
     // it (an installed program), else empty.
     static QString installedShareFolder(const QString& exeDir);
 
+    // The places path() resolves from, when a test set them.
+    struct Places {
+        bool set = false;
+        QString exeDir;
+        QString fallbackDir;
+        WritableTest isWritable;
+    };
+
     // For tests: until the object goes, path() resolves from these folders
     // and this writability test in place of the executable's folder, the
     // user's data folder and canWriteIn(); an override is set aside meanwhile.
+    // The places and the override that were there before are put back.
     class ScopedPlaces {
     public:
         ScopedPlaces(const QString& exeDir, const QString& fallbackDir, WritableTest isWritable);
@@ -93,6 +102,7 @@ public:
         ScopedPlaces& operator=(const ScopedPlaces&) = delete;
 
     private:
+        Places m_previousPlaces;
         QString m_previousOverride;
     };
 

@@ -300,6 +300,14 @@ void tst_AppFolder::scopedPlacesAreUsedByPathAndPutBack()
         QCOMPARE(AppFolder::path(), user);
         QCOMPARE(AppFolder::lastChoice().folder, user);
         QVERIFY(AppFolder::lastChoice().madeFolder);
+        {
+            // A guard inside another puts back the outer one's places.
+            QTemporaryDir innerExe, innerHome;
+            const QString innerUser = QDir::cleanPath(innerHome.filePath(QStringLiteral("Quorvale")));
+            AppFolder::ScopedPlaces inner(innerExe.path(), innerUser, [](const QString&) { return false; });
+            QCOMPARE(AppFolder::path(), innerUser);
+        }
+        QCOMPARE(AppFolder::path(), user);
     }
     QCOMPARE(AppFolder::path(), app.folder());
     QCOMPARE(AppFolder::lastChoice().folder, QString());
