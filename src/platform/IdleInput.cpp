@@ -62,6 +62,16 @@ void IdleInput::setIdleMs(qint64 ms)
     lastInputTick() = Clock::tickCountMs() - ms;
 }
 
+IdleInput::ScopedIdle::ScopedIdle(qint64 ms) : m_previousTick(lastInputTick())
+{
+    setIdleMs(ms);
+}
+
+IdleInput::ScopedIdle::~ScopedIdle()
+{
+    lastInputTick() = m_previousTick;
+}
+
 bool IdleInput::isUserInput(int eventType)
 {
     switch (eventType) {

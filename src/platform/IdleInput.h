@@ -26,6 +26,20 @@ public:
     // For tests: pretends the last input came `ms` milliseconds ago.
     static void setIdleMs(qint64 ms);
 
+    // For tests: until the object goes, the last input came `ms`
+    // milliseconds before it was made (as setIdleMs); then the time of the
+    // last input that was there before is put back.
+    class ScopedIdle {
+    public:
+        explicit ScopedIdle(qint64 ms);
+        ~ScopedIdle();
+        ScopedIdle(const ScopedIdle&) = delete;
+        ScopedIdle& operator=(const ScopedIdle&) = delete;
+
+    private:
+        qint64 m_previousTick;
+    };
+
     // True for the events that count as the user's input.
     static bool isUserInput(int eventType);
 

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void keyboardAndMouseInputResetTheIdleTime();
     void otherEventsDoNotCount();
     void setIdleMsForTests();
+    void scopedIdleIsPutBack();
     void userInputEvents_data();
     void userInputEvents();
 };
@@ -149,6 +150,23 @@ void tst_Clock::setIdleMsForTests()
     QCOMPARE(IdleInput::idleMs(), 0);
     IdleInput::setIdleMs(-5);   // never negative
     QCOMPARE(IdleInput::idleMs(), 0);
+}
+
+void tst_Clock::scopedIdleIsPutBack()
+{
+    const Clock::ScopedFake clock(TestApp::defaultNow());
+    IdleInput::noteInput();
+    Clock::advance(3000);
+    {
+        const IdleInput::ScopedIdle idle(900001);
+        QCOMPARE(IdleInput::idleMs(), 900001);
+        {
+            const IdleInput::ScopedIdle inner(-5); // never negative
+            QCOMPARE(IdleInput::idleMs(), 0);
+        }
+        QCOMPARE(IdleInput::idleMs(), 900001);
+    }
+    QCOMPARE(IdleInput::idleMs(), 3000);
 }
 
 void tst_Clock::userInputEvents_data()
