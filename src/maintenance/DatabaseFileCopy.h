@@ -65,6 +65,19 @@ public:
     // Installs `hook` and gives back the one it replaces (empty: none).
     static StageHook setStageHook(StageHook hook);
 
+    // For tests: `hook` is called at each stage until the object goes; then
+    // the hook that was there before is put back.
+    class ScopedStageHook {
+    public:
+        explicit ScopedStageHook(StageHook hook) : m_previous(setStageHook(std::move(hook))) {}
+        ~ScopedStageHook() { setStageHook(std::move(m_previous)); }
+        ScopedStageHook(const ScopedStageHook&) = delete;
+        ScopedStageHook& operator=(const ScopedStageHook&) = delete;
+
+    private:
+        StageHook m_previous;
+    };
+
     static void copyOver(const QString& source, const QString& target);
     // A trial of the copy a restore is about to put in place (its path):
     // empty text when the program can work on it, else why not.

@@ -32,6 +32,7 @@
 #include <cstring>
 #include <grp.h>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -230,7 +231,6 @@ struct Fixture : StartingDatabase {
         Module1::Options.DatabasePath = dbPath;
         addClients(dbPath, QStringLiteral("Live"), 3);
     }
-    ~Fixture() { DatabaseFileCopy::setStageHook({}); }
 
     static void addClients(const QString& path, const QString& prefix, int count)
     {
@@ -519,7 +519,7 @@ void tst_cBackup::failedBackupLeavesNoFileAndReportsIt()
     const QString target = fx.app.file(QStringLiteral("Ledger.bak"));
     if (oldBackup)
         QVERIFY(writeBytes(target, "the old backup"));
-    DatabaseFileCopy::setStageHook([stage](DatabaseFileCopy::Stage s) {
+    const DatabaseFileCopy::ScopedStageHook hook([stage](DatabaseFileCopy::Stage s) {
         if (int(s) == stage)
             throw RaisedError(61, QStringLiteral("Disk full"));
     });
@@ -816,7 +816,7 @@ void tst_cBackup::failedRestoreLeavesTheDatabaseAsItWas()
     const QByteArray before = bytesOf(fx.dbPath);
     const QStringList committed = committedContents(fx.dbPath);
     QCOMPARE(committed.first(), QStringLiteral("ok"));
-    DatabaseFileCopy::setStageHook([stage](DatabaseFileCopy::Stage s) {
+    const DatabaseFileCopy::ScopedStageHook hook([stage](DatabaseFileCopy::Stage s) {
         if (int(s) == stage)
             throw RaisedError(57, QStringLiteral("Device I/O error"));
     });
@@ -983,8 +983,9 @@ void tst_cBackup::restoreOverAnUnreadableDatabaseKeepsItsBytes()
     const QByteArray journal = QByteArray(1, '\0') + QByteArray(1023, 'j');
     QVERIFY(writeBytes(fx.dbPath, garbage));
     QVERIFY(writeBytes(fx.dbPath + QStringLiteral("-journal"), journal));
+    std::optional<DatabaseFileCopy::ScopedStageHook> hook;
     if (failToPlace)
-        DatabaseFileCopy::setStageHook([](DatabaseFileCopy::Stage s) {
+        hook.emplace([](DatabaseFileCopy::Stage s) {
             if (s == DatabaseFileCopy::Stage::Placing)
                 throw RaisedError(57, QStringLiteral("Device I/O error"));
         });
