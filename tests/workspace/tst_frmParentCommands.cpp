@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "core/AppReferences.h"
 #include "core/Connection.h"
@@ -188,6 +189,7 @@ class tst_frmParentCommands : public QObject, protected WorkspaceFixture {
     Q_OBJECT
 
     qint64 m_alice = 0, m_bob = 0, m_carol = 0, m_dave = 0;
+    std::optional<ServiceWindows::ScopedFactory<LedgerSheetApi>> m_ledgerSheet;
 
     // Opens the workspace on carol and exports her rows through the toolbar,
     // answering the save dialog and the success message; bytes gets the file.
@@ -284,14 +286,14 @@ private Q_SLOTS:
     {
         made().clear();
         FakeReportFilter::log().clear();
-        ServiceWindows::setLedgerSheetFactory([] { return std::make_unique<FakeLedgerSheet>(); });
+        m_ledgerSheet.emplace([] { return std::make_unique<FakeLedgerSheet>(); });
         setUpWorkspace();
     }
 
     void cleanup()
     {
         tearDownWorkspace();
-        ServiceWindows::setLedgerSheetFactory({});
+        m_ledgerSheet.reset();
     }
 
     // --- transaction list and balance ---------------------------------------------------

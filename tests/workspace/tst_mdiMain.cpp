@@ -50,6 +50,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 
 void makeDatabase(const QString& path)
@@ -148,6 +150,7 @@ private:
     QTemporaryDir m_storeDir;
     std::unique_ptr<ProgramRun> m_run;
     std::unique_ptr<PlainMaintenanceDialogs> m_dialogs;
+    std::optional<ServiceWindows::ScopedFactory<LedgerSheetApi>> m_ledgerSheet;
 
     QString dbPath() const { return m_app->file(QStringLiteral("Quorvale.mdb")); }
     // Starts the program on a database with two clients; the workspace is open.
@@ -167,12 +170,13 @@ void tst_mdiMain::init()
     m_run = std::make_unique<ProgramRun>();
     m_dialogs = std::make_unique<PlainMaintenanceDialogs>();
     registerReportWindows();
-    ServiceWindows::setLedgerSheetFactory([] { return std::make_unique<FakeLedgerSheet>(); });
+    m_ledgerSheet.emplace([] { return std::make_unique<FakeLedgerSheet>(); });
 }
 
 void tst_mdiMain::cleanup()
 {
     m_dialogs.reset();
+    m_ledgerSheet.reset();
     ServiceWindows::resetAllFactories();
     m_run.reset();
     m_app.reset();
@@ -616,7 +620,7 @@ void tst_mdiMain::masterLedgerIsMadeOnceAndShownEachTime()
 void tst_mdiMain::masterLedgerThatIsNotInstalledIsReported()
 {
     mdiMain& mdi = start();
-    ServiceWindows::setLedgerSheetFactory({});
+    const ServiceWindows::ScopedFactory<LedgerSheetApi> none{ServiceWindows::Factory<LedgerSheetApi>()};
     ScriptedPrompts prompts;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no factory is registered for LedgerSheetApi"));
     prompts.expectMsgBoxContaining(QStringLiteral("The master ledger is not installed."), Vb::OK);
