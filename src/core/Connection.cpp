@@ -11,6 +11,7 @@
 #include "platform/DbError.h"
 #include "platform/InstanceLock.h"
 #include "platform/Prompts.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,11 +232,11 @@ QString FolderNotWritableMessage(const QString& DbPath, int error)
         return LoadRES(705) + u'\n'
             + QStringLiteral("The disk is full: the folder %1 has no room for the program's files or for a save "
                              "(%2). Make room there, or choose another database.")
-                  .arg(folder, InstanceLock::systemReason(error));
+                  .arg(folder, SystemError::text(error));
     if (error != 0 && !InstanceLock::isAccessError(error))
         return LoadRES(705) + u'\n'
                + QStringLiteral("The program keeps a lock file beside the database, and it cannot be made in %1 (%2).")
-                     .arg(folder, InstanceLock::systemReason(error));
+                     .arg(folder, SystemError::text(error));
     return LoadRES(705) + u'\n'
            + QStringLiteral("Its folder cannot be written: %1. The program keeps a lock file beside the database; "
                             "move the database to a folder you can write, or choose another one.")

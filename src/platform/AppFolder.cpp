@@ -2,6 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/ReplacementFile.h"
+#include "platform/SystemError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,7 +34,7 @@ bool makeFolder(const QString& folder, QString* reason)
     errno = 0;
     if (::mkdir(QFile::encodeName(missing).constData(), 0700) == 0)
         errno = EIO; // made now, yet the whole path could not be
-    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    *reason = SystemError::text(errno);
     return false;
 }
 

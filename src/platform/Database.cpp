@@ -4,6 +4,7 @@
 #include "platform/Currency.h"
 #include "platform/MoneySum.h"
 #include "platform/StatementCache.h"
+#include "platform/SystemError.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -35,7 +36,7 @@ QString sqliteMessage(sqlite3* db)
     if (code == SQLITE_IOERR && system == 0 && file && *file && ::access(file, W_OK) != 0)
         system = errno;
     if ((code == SQLITE_IOERR || code == SQLITE_FULL) && system > 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(system));
+        const QString reason = SystemError::text(system);
         if (system == EPERM || system == EACCES || system == EROFS)
             text += QStringLiteral(": the file is write-protected (%1)").arg(reason);
         else

@@ -2,6 +2,7 @@
 
 #include "platform/AppFolder.h"
 #include "platform/Clock.h"
+#include "platform/SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -214,7 +215,7 @@ void InstanceLock::refuse(bool heldElsewhere, int error)
 {
     m_heldElsewhere = heldElsewhere;
     m_refusal.error = error;
-    m_refusal.reason = error ? systemReason(error) : QString();
+    m_refusal.reason = error ? SystemError::text(error) : QString();
     m_refusal.holder.lockFile = m_path;
 }
 
@@ -443,11 +444,6 @@ bool InstanceLock::canLockIn(const QString& folder, int* error)
     if (error)
         *error = failure;
     return failure == 0;
-}
-
-QString InstanceLock::systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool InstanceLock::isAccessError(int error)

@@ -102,8 +102,6 @@ public:
     // `error` (when given) says why (errno; ENOSPC for a full disk).
     static bool canLockIn(const QString& folder, int* error = nullptr);
     static constexpr int RoomForASave = 64 * 1024;
-    // The system's words for `error` (errno).
-    static QString systemReason(int error);
     // True for an error of access (permission, a read-only file system),
     // false for one of room (a full disk) and the others.
     static bool isAccessError(int error);

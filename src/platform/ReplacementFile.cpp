@@ -2,6 +2,7 @@
 
 #include "platform/FileAccess.h"
 #include "platform/PartialCopies.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,13 +91,13 @@ QString ReplacementFile::temporaryName(const QString& target, const QString& pre
 
 QString ReplacementFile::reason(int error, const QString& path)
 {
-    return QStringLiteral("%1 (in the folder '%2')").arg(QString::fromLocal8Bit(std::strerror(error)), folderOf(path));
+    return QStringLiteral("%1 (in the folder '%2')").arg(SystemError::text(error), folderOf(path));
 }
 
 QString ReplacementFile::noNewFileReason(int error, const QString& path)
 {
     return QStringLiteral("no new file can be made in the folder '%1' (%2), and the file is never written in place")
-        .arg(folderOf(path), QString::fromLocal8Bit(std::strerror(error)));
+        .arg(folderOf(path), SystemError::text(error));
 }
 
 bool ReplacementFile::writeAll(int fd, const char* data, qint64 size, const QString& path, QString* error, int* number)

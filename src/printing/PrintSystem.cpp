@@ -1,5 +1,7 @@
 #include "printing/PrintSystem.h"
 
+#include "platform/SystemError.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
@@ -91,7 +93,7 @@ void run(Work& work)
     if (!addresses || failure != 0) {
         httpAddrFreeList(addresses);
         work.problem =
-            failure != 0 ? qt_error_string(failure) : QStringLiteral("no address for %1").arg(addressOf(work.server));
+            failure != 0 ? SystemError::text(failure) : QStringLiteral("no address for %1").arg(addressOf(work.server));
         return;
     }
     http_t* http = httpConnect2(work.server.host.constData(), work.server.port, addresses, AF_UNSPEC,
