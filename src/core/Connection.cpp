@@ -11,15 +11,14 @@
 #include "platform/DbError.h"
 #include "platform/InstanceLock.h"
 #include "platform/Prompts.h"
+#include "platform/SqliteFile.h"
 #include "platform/SystemError.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <cerrno>
-#include <cstring>
 
 namespace Module1 {
 
@@ -37,19 +36,6 @@ SharedConnection& connection()
     if (!DbConnection)
         throw ErrorTrap::vbError(91);
     return *DbConnection;
-}
-
-// True when the file at `path` is a database in write-ahead mode (its
-// header's read and write versions).
-bool inWriteAheadMode(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(20);
-    static const char magic[] = "SQLite format 3";
-    return head.size() == 20 && std::memcmp(head.constData(), magic, sizeof magic) == 0
-           && (head.at(18) == 2 || head.at(19) == 2);
 }
 
 } // namespace
@@ -147,7 +133,7 @@ bool ValidateDatabase(const QString& DbPath)
     // The program's own opening turns a file in write-ahead mode to a
     // rollback journal and merges its log into it: such a file is looked at
     // without changing it first, and changed only once it has passed.
-    if (inWriteAheadMode(DbPath) && (schemaRefused() || lockRefused()))
+    if (SqliteFile::inWriteAheadMode(DbPath) && (schemaRefused() || lockRefused()))
         return false;
 
     // Opened as the program opens it, and read once: a save a crash left

@@ -1,6 +1,7 @@
 #include "platform/ReadOnlyDatabase.h"
 
 #include "platform/ReplacementFile.h"
+#include "platform/SqliteFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,17 +11,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-// Whether the file's header says it is in write-ahead mode (its read or
-// write version 2).
-bool inWriteAheadMode(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(20);
-    return header.size() == 20 && header.startsWith("SQLite format 3") && (header.at(18) == 2 || header.at(19) == 2);
-}
 
 // Copies the bytes of `from` to the new file `to`; the system's reason when
 // it cannot.
@@ -55,7 +45,7 @@ ReadOnlyDatabase::ReadOnlyDatabase(const QString& path) : m_untouched(path)
     // SQLite opens lazily: the first read says whether the file can be read
     // where it lies.
     const int rc = sqlite3_exec(m_db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if ((rc & 0xff) != SQLITE_CANTOPEN || !inWriteAheadMode(path))
+    if ((rc & 0xff) != SQLITE_CANTOPEN || !SqliteFile::inWriteAheadMode(path))
         return; // what fails here fails again, with its reason, on the caller's first read
     close();
 
