@@ -1,6 +1,7 @@
 #include "maintenance/DatabaseFileCopy.h"
 
 #include "platform/BookGroupFiles.h"
+#include "platform/ByteCopy.h"
 #include "platform/FileAccess.h"
 #include "platform/FileIdentity.h"
 #include "platform/PartialCopies.h"
@@ -273,26 +274,19 @@ void writeCopy(const QString& source, const QString& temporary, bool announce, b
 // A file SQLite cannot read, copied byte for byte to `temporary`.
 void writeBytes(const QString& source, const QString& temporary)
 {
-    QFile from(source);
-    QFile to(temporary);
-    if (!from.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("'%1' cannot be read (%2).").arg(source, from.errorString()));
-    // Unbuffered: a write that fails says why at once.
-    if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        fail(QStringLiteral("'%1' cannot be written (%2).").arg(temporary, to.errorString()));
-    QByteArray block;
-    while (!(block = from.read(1 << 20)).isEmpty()) {
-        QString why;
-        int number = 0;
-        if (!ReplacementFile::writeAll(to.handle(), block.constData(), block.size(), temporary, &why, &number)) {
-            if (noRoom(number))
-                failNoRoom(temporary);
-            fail(QStringLiteral("'%1' cannot be written: %2.").arg(temporary, why));
-        }
+    const ByteCopy copy = ByteCopy::copy(source, temporary);
+    switch (copy.failed) {
+    case ByteCopy::Failed::Nothing:
+        break;
+    case ByteCopy::Failed::Read:
+        fail(QStringLiteral("'%1' cannot be read (%2).").arg(source, copy.why));
+    case ByteCopy::Failed::Create:
+        fail(QStringLiteral("'%1' cannot be written (%2).").arg(temporary, copy.why));
+    case ByteCopy::Failed::Write:
+        if (noRoom(copy.number))
+            failNoRoom(temporary);
+        fail(QStringLiteral("'%1' cannot be written: %2.").arg(temporary, copy.why));
     }
-    if (from.error() != QFileDevice::NoError)
-        fail(QStringLiteral("'%1' cannot be read (%2).").arg(source, from.errorString()));
-    to.close();
     flushToDisk(temporary);
 }
 

@@ -1,9 +1,9 @@
 #include "platform/ReadOnlyDatabase.h"
 
+#include "platform/ByteCopy.h"
 #include "platform/ReplacementFile.h"
 #include "platform/SqliteFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -16,22 +16,17 @@ namespace {
 // it cannot.
 QString copyBytes(const QString& from, const QString& to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return QStringLiteral("'%1' cannot be read: %2").arg(from, source.errorString());
-    QFile target(to);
-    // Unbuffered: a write that fails says why at once.
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return QStringLiteral("'%1' cannot be written: %2").arg(to, target.errorString());
-    QByteArray block;
-    while (!(block = source.read(1 << 20)).isEmpty()) {
-        QString why;
-        if (!ReplacementFile::writeAll(target.handle(), block.constData(), block.size(), to, &why))
-            return QStringLiteral("'%1' cannot be written: %2").arg(to, why);
+    const ByteCopy copy = ByteCopy::copy(from, to);
+    switch (copy.failed) {
+    case ByteCopy::Failed::Nothing:
+        return {};
+    case ByteCopy::Failed::Read:
+        return QStringLiteral("'%1' cannot be read: %2").arg(from, copy.why);
+    case ByteCopy::Failed::Create:
+    case ByteCopy::Failed::Write:
+        break;
     }
-    if (source.error() != QFileDevice::NoError)
-        return QStringLiteral("'%1' cannot be read: %2").arg(from, source.errorString());
-    return {};
+    return QStringLiteral("'%1' cannot be written: %2").arg(to, copy.why);
 }
 
 } // namespace
