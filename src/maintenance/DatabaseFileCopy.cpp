@@ -10,6 +10,7 @@
 #include "platform/ReadOnlyOpening.h"
 #include "platform/ReplacementFile.h"
 #include "platform/SafeFileWriter.h"
+#include "platform/SqliteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,16 +74,11 @@ class Handle {
 public:
     Handle(const QString& path, int flags)
     {
-        const QByteArray file = path.toUtf8();
-        const int rc = sqlite3_open_v2(file.constData(), &m_db, flags, BookGroupFiles::vfsName());
-        if (rc != SQLITE_OK) {
-            const QString message = sqliteMessage(m_db, rc);
-            sqlite3_close_v2(m_db);
-            m_db = nullptr;
+        QString message;
+        if (SqliteFile::open(path, flags, BookGroupFiles::vfsName(), &m_db,
+                             [&message](sqlite3* db, int rc) { message = sqliteMessage(db, rc); })
+            != SQLITE_OK)
             fail(QStringLiteral("The file '%1' cannot be opened as a database (%2).").arg(path, message));
-        }
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, 5000);
         m_path = path;
     }
     ~Handle() { close(); }

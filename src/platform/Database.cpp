@@ -3,6 +3,7 @@
 #include "platform/BookGroupFiles.h"
 #include "platform/Currency.h"
 #include "platform/MoneySum.h"
+#include "platform/SqliteFile.h"
 #include "platform/StatementCache.h"
 #include "platform/SystemError.h"
 
@@ -19,8 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int DefaultBusyTimeoutMs = 5000;
 
 QString sqliteMessage(sqlite3* db)
 {
@@ -130,15 +129,17 @@ std::unique_ptr<Database> Database::create(const QString& path)
 std::unique_ptr<Database> Database::openWith(const QString& path, int flags)
 {
     sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
+    int code = SQLITE_OK;
+    QString message;
     // A connection belongs to the thread that opened it and is never shared
     // between threads, so SQLite's own per-connection lock (taken on every
     // column read of every row) is left out.
-    const int rc = sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, BookGroupFiles::vfsName());
+    const int rc = SqliteFile::open(
+        path, flags | SQLITE_OPEN_NOMUTEX, BookGroupFiles::vfsName(), &db, [&](sqlite3* made, int failure) {
+            code = made ? sqlite3_extended_errcode(made) : failure;
+            message = made ? sqliteMessage(made) : QString::fromUtf8(sqlite3_errstr(failure));
+        });
     if (rc != SQLITE_OK) {
-        const int code = db ? sqlite3_extended_errcode(db) : rc;
-        const QString message = db ? sqliteMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close_v2(db);
         long number = DbError::GeneralFailure;
         QString description;
         if ((rc & 0xff) == SQLITE_CANTOPEN) {
@@ -158,8 +159,6 @@ std::unique_ptr<Database> Database::openWith(const QString& path, int flags)
         e.setContext(path);
         throw e;
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
     // Totals of money are read with money_sum(), which cannot overflow on the way.
     MoneySum::installSqlFunction(db);
     // References between tables are plain values: no foreign keys.

@@ -62,14 +62,7 @@ ReadOnlyDatabase::~ReadOnlyDatabase()
 
 bool ReadOnlyDatabase::open(const QString& file, int flags)
 {
-    const QByteArray name = file.toUtf8();
-    if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        close();
-        return false;
-    }
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
-    return true;
+    return SqliteFile::open(file, flags, nullptr, &m_db) == SQLITE_OK;
 }
 
 void ReadOnlyDatabase::close()
