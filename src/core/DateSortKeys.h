@@ -42,10 +42,12 @@ public:
     // `first` (its text as shown, trimmed); once a sort, for every list.
     static void reportUndated(int count, const QString& first);
 
-private:
-    // The cell's day; nothing for a text that is no date.
+    // The day a cell sorts by (QDate's Julian day), the one maker of it for
+    // every list: the ISO date stored with it (when not null), else its text
+    // as shown (`trimmed`) read as a date; nothing for a text that is no date.
     static std::optional<qint64> dayOf(QStringView trimmed, QStringView stored, const QString& dateFormat);
 
+private:
     QString m_dateFormat;
     std::vector<qint64> m_days;
     int m_undated = 0;

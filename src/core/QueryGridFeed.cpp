@@ -282,11 +282,8 @@ struct QueryGridFeedFunctions {
             return;
         }
         const QString stored = StoredCell(args[1], QString()).text(0).trimmed();
-        QDate d = DateText::fromIso(stored);
-        if (!d.isValid() && !stored.isEmpty())
-            d = DateText::readAsDate(stored, feed->m_dateFormat);
-        if (d.isValid())
-            sqlite3_result_int64(context, d.toJulianDay());
+        if (const auto day = DateSortKeys::dayOf(stored, stored, feed->m_dateFormat))
+            sqlite3_result_int64(context, *day);
         else
             sqlite3_result_null(context);
     }
