@@ -38,4 +38,9 @@ int columnAlignment(FieldKind kind, QStringView fieldName)
     return right ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter;
 }
 
+int transactionAlignment(bool number)
+{
+    return number ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter;
+}
+
 } // namespace GridCells

@@ -47,6 +47,10 @@ inline FieldKind kindOf(const QString& declaredType)
 // "ChkNo" right, other texts left; -1 for money, whose alignment is left to
 // the grid. The same for every list that shows that layout.
 int columnAlignment(FieldKind kind, QStringView fieldName);
+// The alignment the transaction layout gives a column after a value that is
+// not Null (transactionCellText's `number`): a number right, a text or a
+// date left; the column keeps that of its last such value.
+int transactionAlignment(bool number);
 
 // Whether a text reads as a number, as the platform's numeric test does for
 // the common forms ("1001", "-12.50", "1,234.00", "1e3"). Most texts of a

@@ -173,7 +173,7 @@ bool populate(FlexGrid& grid, Rows& rs, bool transactionLayout, bool markInactiv
                             transactionCellText(rs, j, kinds[k], moneyHeading[k], dates, &pools[k], &key, &number));
                         if (!key.isNull())
                             grid.setCellKeyAt(r, col, key);
-                        lastAlignment[k] = number ? FlexGrid::AlignRightCenter : FlexGrid::AlignLeftCenter;
+                        lastAlignment[k] = transactionAlignment(number);
                     } else {
                         QString key;
                         grid.setTextMatrix(r, col, cellText(rs, j, kinds[k], dates, &pools[k], &key));
