@@ -22,19 +22,8 @@ bool RowGone::clientExists(Database& db, qint64 clientId)
     return !db.query(QStringLiteral("SELECT ClientID FROM Client WHERE ClientID = ?"), {clientId}).eof();
 }
 
-bool RowGone::entryExists(Database& db, qint64 transId)
-{
-    return !db.query(QStringLiteral("SELECT TransID FROM Trans WHERE TransID = ?"), {transId}).eof();
-}
-
 void RowGone::requireClient(Database& db, qint64 clientId)
 {
     if (!clientExists(db, clientId))
         throw RowGone(Client);
-}
-
-void RowGone::requireEntry(Database& db, qint64 transId)
-{
-    if (!entryExists(db, transId))
-        throw RowGone(Entry);
 }

@@ -22,12 +22,10 @@ public:
     static QString message(Kind kind);
     QString message() const { return message(m_kind); }
 
-    // True when the Client row (the Trans row) is still stored.
+    // True when the Client row is still stored.
     static bool clientExists(Database& db, qint64 clientId);
-    static bool entryExists(Database& db, qint64 transId);
-    // Raise RowGone when the row is not stored.
+    // Raises RowGone when the Client row is not stored.
     static void requireClient(Database& db, qint64 clientId);
-    static void requireEntry(Database& db, qint64 transId);
 
 private:
     Kind m_kind;
