@@ -1,7 +1,9 @@
 #include "platform/InstanceLock.h"
 
 #include "platform/AppFolder.h"
-#include "platform/Clock.h"
+#include "platform/HeldLockFiles.h"
+#include "platform/LockFileMode.h"
+#include "platform/LockHolderText.h"
 #include "platform/SystemError.h"
 
 #include <QFile>
@@ -10,127 +12,13 @@
 #include <QSysInfo>
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// The locks this run holds, as a signal handler can read them: the file's
-// path and identity, so that only the file this run locked is removed.
-struct HeldFile {
-    volatile sig_atomic_t used = 0;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    char path[PATH_MAX] = {};
-};
-constexpr int HeldFileCount = 8;
-HeldFile g_heldFiles[HeldFileCount];
-
-int keepHeldFile(const QByteArray& path, const struct stat& st)
-{
-    if (path.size() >= PATH_MAX)
-        return -1;
-    for (int i = 0; i < HeldFileCount; ++i) {
-        HeldFile& held = g_heldFiles[i];
-        if (held.used)
-            continue;
-        held.dev = st.st_dev;
-        held.ino = st.st_ino;
-        std::memcpy(held.path, path.constData(), size_t(path.size()) + 1);
-        held.used = 1;
-        return i;
-    }
-    return -1;
-}
-
-bool isFileAt(const char* path, dev_t dev, ino_t ino)
-{
-    struct stat now;
-    return ::lstat(path, &now) == 0 && now.st_dev == dev && now.st_ino == ino;
-}
-
-extern "C" void removeHeldFilesAndEnd(int signalNumber)
-{
-    const int savedErrno = errno;
-    for (HeldFile& held : g_heldFiles)
-        if (held.used && isFileAt(held.path, held.dev, held.ino))
-            ::unlink(held.path);
-    errno = savedErrno;
-    // The signal was meant to end the program: it does, as it would have.
-    ::signal(signalNumber, SIG_DFL);
-    ::raise(signalNumber);
-}
-
-QString userName(uid_t uid)
-{
-    struct passwd entry;
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
-
-// What the lock file says of its holder: "<pid>\n<program>\n<computer>\n
-// <user>\n<since>\n" (an older copy wrote the first three lines only); what
-// it does not say is taken from the file's owner and age.
-InstanceLock::Holder readHolder(int fd, const QString& lockPath)
-{
-    InstanceLock::Holder holder;
-    holder.lockFile = lockPath;
-    QByteArray text;
-    if (fd >= 0) {
-        char buffer[1024];
-        const ssize_t got = ::pread(fd, buffer, sizeof buffer, 0);
-        if (got > 0)
-            text = QByteArray(buffer, int(got));
-    }
-    const QList<QByteArray> lines = text.split('\n');
-    if (lines.size() > 0)
-        holder.pid = lines.at(0).trimmed().toLongLong();
-    if (lines.size() > 2)
-        holder.host = QString::fromUtf8(lines.at(2).trimmed());
-    if (lines.size() > 3)
-        holder.user = QString::fromUtf8(lines.at(3).trimmed());
-    if (lines.size() > 4)
-        holder.since = QDateTime::fromString(QString::fromUtf8(lines.at(4).trimmed()), Qt::ISODate).toLocalTime();
-    struct stat st;
-    const bool known = fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(QFile::encodeName(lockPath).constData(), &st) == 0;
-    if (known && holder.user.isEmpty())
-        holder.user = userName(st.st_uid);
-    if (known && !holder.since.isValid())
-        holder.since = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
-    return holder;
-}
-
-QByteArray holderText()
-{
-    QString user = userName(::geteuid());
-    return QByteArray::number(qint64(::getpid())) + "\nQuorvale\n" + QSysInfo::machineHostName().toUtf8() + '\n'
-           + user.toUtf8() + '\n' + Clock::now().toUTC().toString(Qt::ISODate).toUtf8() + '\n';
-}
-
-bool writeAll(int fd, const QByteArray& data)
-{
-    if (::ftruncate(fd, 0) != 0)
-        return false;
-    qint64 done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::pwrite(fd, data.constData() + done, size_t(data.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
 
 std::unique_ptr<InstanceLock>& applicationLock()
 {
@@ -207,7 +95,7 @@ bool InstanceLock::tryAcquire()
         }
     }
     refuse(true, 0);
-    m_refusal.holder = readHolder(-1, m_path);
+    m_refusal.holder = LockHolderText::read(-1, m_path);
     return false;
 }
 
@@ -225,18 +113,11 @@ InstanceLock::Attempt InstanceLock::attempt()
     // The lock file takes the group and the read and write bits of the
     // database (or of its folder), so that whoever may write the one may
     // take the other over.
-    mode_t mode = 0600;
-    gid_t group = gid_t(-1);
-    struct stat like;
-    const QString likePath = m_likeFile.isEmpty() ? QFileInfo(m_path).absolutePath() : m_likeFile;
-    if (::stat(QFile::encodeName(likePath).constData(), &like) == 0) {
-        mode = (like.st_mode & 0666) | 0600;
-        group = like.st_gid;
-    }
+    const LockFileMode mode = LockFileMode::like(m_likeFile.isEmpty() ? QFileInfo(m_path).absolutePath() : m_likeFile);
 
     bool created = false;
     bool writable = true;
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode.mode);
     if (fd >= 0) {
         created = true;
     } else if (errno == EEXIST) {
@@ -251,7 +132,7 @@ InstanceLock::Attempt InstanceLock::attempt()
             // Another user's file this user may not even read: whether its
             // copy still runs cannot be told, so it is left to the user.
             refuse(true, 0);
-            m_refusal.holder = readHolder(-1, m_path);
+            m_refusal.holder = LockHolderText::read(-1, m_path);
             return Attempt::Refused;
         }
     }
@@ -259,17 +140,14 @@ InstanceLock::Attempt InstanceLock::attempt()
         refuse(false, errno);
         return Attempt::Refused;
     }
-    if (created) {
-        ::fchmod(fd, mode);
-        if (group != gid_t(-1))
-            (void)::fchown(fd, uid_t(-1), group);
-    }
+    if (created)
+        mode.applyTo(fd);
 
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK || !writable) {
             refuse(true, 0);
-            m_refusal.holder = readHolder(fd, m_path);
+            m_refusal.holder = LockHolderText::read(fd, m_path);
             ::close(fd);
             return Attempt::Refused;
         }
@@ -278,11 +156,11 @@ InstanceLock::Attempt InstanceLock::attempt()
             // lock, and one left by a copy of this computer that no longer
             // runs is taken over.
             if (!created) {
-                const Holder holder = readHolder(fd, m_path);
+                const Holder holder = LockHolderText::read(fd, m_path);
                 const bool gone =
                     holder.pid > 0 && holder.onThisComputer() && ::kill(pid_t(holder.pid), 0) != 0 && errno == ESRCH;
                 struct stat old;
-                if (gone && ::fstat(fd, &old) == 0 && isFileAt(path.constData(), old.st_dev, old.st_ino)
+                if (gone && ::fstat(fd, &old) == 0 && HeldLockFiles::isFileAt(path.constData(), old.st_dev, old.st_ino)
                     && ::unlink(path.constData()) == 0) {
                     ::close(fd);
                     return Attempt::Again;
@@ -304,7 +182,7 @@ InstanceLock::Attempt InstanceLock::attempt()
     // Locked; but the holder before may have removed the file meanwhile, and
     // a lock on a removed file guards nothing.
     struct stat own;
-    if (::fstat(fd, &own) != 0 || !isFileAt(path.constData(), own.st_dev, own.st_ino)) {
+    if (::fstat(fd, &own) != 0 || !HeldLockFiles::isFileAt(path.constData(), own.st_dev, own.st_ino)) {
         ::close(fd);
         return Attempt::Again;
     }
@@ -317,10 +195,10 @@ InstanceLock::Attempt InstanceLock::attempt()
             return Attempt::Again;
         }
     } else {
-        writeAll(fd, holderText());
+        LockHolderText::write(fd, LockHolderText::ofThisRun());
     }
     m_fd = fd;
-    m_slot = keepHeldFile(path, own);
+    m_slot = HeldLockFiles::keep(path, own);
     m_heldElsewhere = false;
     return Attempt::Taken;
 }
@@ -331,12 +209,11 @@ void InstanceLock::release()
         return;
     struct stat own;
     const QByteArray path = QFile::encodeName(m_path);
-    if (m_slot >= 0)
-        g_heldFiles[m_slot].used = 0;
+    HeldLockFiles::forget(m_slot);
     m_slot = -1;
     // Only the file this lock holds goes: one put there by another copy
     // after a user removed ours stays.
-    if (::fstat(m_fd, &own) == 0 && isFileAt(path.constData(), own.st_dev, own.st_ino))
+    if (::fstat(m_fd, &own) == 0 && HeldLockFiles::isFileAt(path.constData(), own.st_dev, own.st_ino))
         ::unlink(path.constData());
     ::close(m_fd);
     m_fd = -1;
@@ -374,12 +251,7 @@ void InstanceLock::releaseAll()
 
 void InstanceLock::releaseOnTerminationSignals()
 {
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = removeHeldFilesAndEnd;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
+    HeldLockFiles::removeOnTerminationSignals();
 }
 
 QString InstanceLock::databaseLockPath(const QString& databasePath)

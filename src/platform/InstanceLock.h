@@ -16,7 +16,8 @@
 // holder writes into the file who it is (user, computer, process, since
 // when), which a refused copy reads to say so. An ordinary end of the program
 // (Prompts::endProgramNow, SIGTERM, SIGHUP) removes the files of this run's
-// locks.
+// locks. The holder's text is LockHolderText's, the files a signal removes
+// HeldLockFiles', the lock file's mode and group LockFileMode's.
 //
 //     InstanceLock& lock = InstanceLock::application();
 //     if (!lock.tryAcquire()) { ...another copy runs... }
