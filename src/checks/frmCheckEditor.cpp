@@ -9,7 +9,6 @@
 #include "core/ErrorTrap.h"
 #include "core/FormHelpers.h"
 #include "core/MessageCatalogue.h"
-#include "platform/Database.h"
 #include "platform/KeyPreview.h"
 #include "platform/LeaveCheck.h"
 #include "platform/ModalRunner.h"
@@ -17,7 +16,6 @@
 #include "platform/OneLineBox.h"
 #include "platform/Prompts.h"
 #include "platform/StandardIcon.h"
-#include "platform/WaitCursor.h"
 #include "pages/TextMeasurer.h"
 
 #include <QFontMetricsF>

@@ -6,7 +6,6 @@
 #include "core/AppReferences.h"
 #include "core/ErrorTrap.h"
 #include "core/MessageCatalogue.h"
-#include "platform/Database.h"
 #include "platform/KeyPreview.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBoxStyle.h"

@@ -6,8 +6,6 @@
 #include "core/FormHelpers.h"
 #include "core/MessageCatalogue.h"
 #include "core/Settings.h"
-#include "platform/Clock.h"
-#include "platform/Database.h"
 #include "platform/DatePicker.h"
 #include "platform/KeyPreview.h"
 #include "platform/LeaveCheck.h"

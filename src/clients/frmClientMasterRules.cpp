@@ -13,7 +13,6 @@
 #include "core/SchemaUpkeep.h"
 #include "core/Settings.h"
 #include "platform/Catalogue.h"
-#include "platform/Database.h"
 #include "platform/DatePicker.h"
 #include "platform/Prompts.h"
 #include "platform/VbNumeric.h"

@@ -18,8 +18,6 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include <cerrno>
-
 namespace Module1 {
 
 QStringList TableNames;

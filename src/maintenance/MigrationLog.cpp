@@ -1,8 +1,8 @@
 #include "maintenance/MigrationLog.h"
 
-#include "core/ErrorTrap.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
+#include "platform/RaisedError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/Currency.h"
 #include "services/DepositApi.h"
 #include "transactions/AmountBox.h"
 #include "transactions/EntryToolbar.h"

@@ -1,7 +1,6 @@
 #include "workspace/ClientListRows.h"
 
 #include "core/DateSortKeys.h"
-#include "core/ErrorReporter.h"
 #include "core/FillFailures.h"
 #include "core/HeldRows.h"
 #include "platform/DbError.h"

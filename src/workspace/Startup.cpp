@@ -20,7 +20,6 @@
 #include "services/CheckPrint.h"
 #include "services/LedgerSheetApi.h"
 #include "services/LedgerWindow.h"
-#include "services/PrintEngineApi.h"
 #include "services/ServiceWindows.h"
 #include "workspace/AppWindows.h"
 #include "workspace/frmParent.h"
